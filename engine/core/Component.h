@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Messages.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Which per-frame hooks a component class overrides; only those are put on the update lists.
+enum HookBits : uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+};
+
+// Anything attached to a game object. The hooks are called by the engine; a class overrides the
+// ones it needs. Components are created through GameObject::AddComponent<T>() and copied with
+// their object, so a component class must be copy-constructible to live in a template.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    // Convenience forwards to the owner object.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::string& Name() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Behaviours can be switched off; other components are always enabled.
+    virtual bool IsEnabled() const { return true; }
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // The explicit table of names this class answers (messages, clip events, delayed calls).
+    virtual const MessageTable* Messages() const { return nullptr; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTransformParentChanged() {}
+    // Physics callbacks, raised by the physics layer after each simulation step.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // Animation callbacks, raised by the animator.
+    virtual void OnAnimatorMove() {}
+    virtual void OnAnimatorIK(int /*layer*/) {}
+
+    // Engine bookkeeping (not for game code).
+    struct EngineState {
+        uint32_t hooks = 0;
+        bool awoken = false;
+        bool started = false;
+        bool startQueued = false;
+        bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+        int listIndex[3] = {-1, -1, -1};
+        Component* (*cloner)(const Component&) = nullptr;
+    };
+    EngineState& Engine() { return engineState_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct InstantiateAccess;
+    GameObject* gameObject_ = nullptr;
+    EngineState engineState_;
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
+
+GameObject::~GameObject() {
+    components_.clear();
+    transform_.Invalidate();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    World& w = World::Current();
+    auto* go = new GameObject(std::move(name));
+    go->sceneHandle_ = parent ? parent->gameObject().sceneHandle_ : w.Scenes().GetActiveScene().Handle();
+    w.Register(go);
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+    }
+    go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
+    if (go->activeInHierarchy_) w.Activate(*go);
+    return go;
+}
+
+GameObject* GameObject::CreateAsset(std::string name) {
+    auto* go = new GameObject(std::move(name));
+    go->sceneHandle_ = SceneManager::kAssetScene;
+    go->activeInHierarchy_ = true;
+    World::Current().Register(go);
+    return go;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (GameObject* go : AllSceneObjects(false))
+        if (go->name_ == name) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : AllSceneObjects(false))
+        if (go->tag_ == tag) out.push_back(go);
+    return out;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (GameObject* go : AllSceneObjects(false))
+        if (go->tag_ == tag) return go;
+    return nullptr;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::IsAsset() const { return sceneHandle_ == SceneManager::kAssetScene; }
+
+Scene GameObject::GetScene() const { return Scene(sceneHandle_); }
+
+void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (Transform* c : transform_.children_) c->gameObject().RefreshActive(now, changed);
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
+    std::vector<GameObject*> changed;
+    RefreshActive(parentActive, changed);
+    if (changed.empty()) return;
+    World& w = World::Current();
+    if (activeInHierarchy_) w.Activate(*this);
+    else w.Deactivate(*this);
+}
+
+void GameObject::SetSceneRecursive(int handle) {
+    sceneHandle_ = handle;
+    for (Transform* c : transform_.children_) c->gameObject().SetSceneRecursive(handle);
+}
+
+void GameObject::OnParentChanged() {
+    if (transform_.parent_) {
+        int handle = transform_.parent_->gameObject().sceneHandle_;
+        if (handle != sceneHandle_) SetSceneRecursive(handle);
+    }
+    bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
+    bool was = activeInHierarchy_;
+    std::vector<GameObject*> changed;
+    RefreshActive(parentActive, changed);
+    World& w = World::Current();
+    if (!changed.empty()) {
+        if (activeInHierarchy_ && !was) w.Activate(*this);
+        else if (!activeInHierarchy_ && was) w.Deactivate(*this);
+    }
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnTransformParentChanged();
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, Component* (*cloner)(const Component&)) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    raw->engineState_.hooks = hooks;
+    raw->engineState_.cloner = cloner;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_ && !IsAsset()) World::Current().Activate(*this);
+    return raw;
+}
+
+bool GameObject::DispatchMessage(std::string_view name, const MessageArg& arg) {
+    bool any = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsDestroying()) continue;
+        if (const MessageTable* t = c->Messages()) any |= t->Dispatch(*c, name, arg);
+    }
+    return any;
+}
+
+void GameObject::SendMessage(std::string_view name, const MessageArg& arg, SendMessageOptions options) {
+    bool any = activeInHierarchy_ && DispatchMessage(name, arg);
+    if (!any && options == SendMessageOptions::RequireReceiver)
+        Log::Error("SendMessage " + std::string(name) + " has no receiver!");
+}
+
+void GameObject::SendMessageUpwards(std::string_view name, const MessageArg& arg, SendMessageOptions options) {
+    bool any = false;
+    Ref<GameObject> self(this);
+    for (Transform* t = &transform_; t; t = t->parent_) {
+        GameObject& go = t->gameObject();
+        if (go.activeInHierarchy_) any |= go.DispatchMessage(name, arg);
+        if (!self) break;
+    }
+    if (!any && options == SendMessageOptions::RequireReceiver)
+        Log::Error("SendMessage " + std::string(name) + " has no receiver!");
+}
+
+void GameObject::BroadcastMessage(std::string_view name, const MessageArg& arg, SendMessageOptions options) {
+    std::vector<Ref<GameObject>> targets;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy_) continue;
+        targets.emplace_back(go);
+        for (auto it = go->transform_.children_.rbegin(); it != go->transform_.children_.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    bool any = false;
+    for (auto& t : targets)
+        if (t) any |= t->DispatchMessage(name, arg);
+    if (!any && options == SendMessageOptions::RequireReceiver)
+        Log::Error("BroadcastMessage " + std::string(name) + " has no receiver!");
+}
+
+std::vector<GameObject*> AllSceneObjects(bool includeInactive) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : World::Current().AllObjects()) {
+        if (!go || go->IsAsset() || go->IsDestroying()) continue;
+        if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        out.push_back(go);
+    }
+    return out;
+}
+
+// ---- component base ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::Name() const { return gameObject_->Name(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::IsActiveAndEnabled() const { return gameObject_ && gameObject_->ActiveInHierarchy() && IsEnabled() && !gameObject_->IsAsset(); }
+
+}  // namespace engine

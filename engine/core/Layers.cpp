@@ -1,0 +1,67 @@
+#include "engine/core/Layers.h"
+
+#include <array>
+
+namespace engine {
+namespace {
+// The one layer table of the game. Unnamed slots are empty strings.
+const std::array<std::string, LayerMask::kCount>& Names() {
+    static const std::array<std::string, LayerMask::kCount> names = {
+        "Default",            // 0
+        "TransparentFX",      // 1
+        "Ignore Raycast",     // 2
+        "",                   // 3
+        "Water",              // 4
+        "UI",                 // 5
+        "",                   // 6
+        "",                   // 7
+        "Terrain",            // 8
+        "Character",          // 9
+        "BigDynamic",         // 10
+        "SmallDynamic",       // 11
+        "SimpleStaticObject", // 12
+        "ComplexStaticObject",// 13
+        "CollisionSensor",    // 14
+        "TrafficPseudoObstacles", // 15
+        "AmbiantSound",       // 16
+        "MiniMap",            // 17
+        "Player",             // 18
+        "Ragdoll",            // 19
+        "NPC",                // 20
+        "Vehicle",            // 21
+        "",                   // 22
+        "",                   // 23
+        "",                   // 24
+        "",                   // 25
+        "",                   // 26
+        "",                   // 27
+        "",                   // 28
+        "",                   // 29
+        "",                   // 30
+        "",                   // 31
+    };
+    return names;
+}
+}  // namespace
+
+int LayerMask::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    const auto& n = Names();
+    for (int i = 0; i < kCount; ++i)
+        if (n[i] == name) return i;
+    return -1;
+}
+
+const std::string& LayerMask::LayerToName(int layer) {
+    static const std::string empty;
+    if (layer < 0 || layer >= kCount) return empty;
+    return Names()[layer];
+}
+
+uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (auto n : names) mask |= Bit(NameToLayer(n));
+    return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+int nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(nextInstanceId++), token_(std::make_shared<LifeToken>(LifeToken{this})) {}
+
+Object::Object(const Object&) : Object() {}
+
+Object::~Object() { Invalidate(); }
+
+void Object::Invalidate() {
+    if (token_) token_->object = nullptr;
+}
+
+namespace detail {
+CloneContext*& CurrentCloneContext() {
+    static thread_local CloneContext* context = nullptr;
+    return context;
+}
+}  // namespace detail
+
+}  // namespace engine

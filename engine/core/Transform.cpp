@@ -1,0 +1,247 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+    auto d = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+}  // namespace
+
+void Transform::MarkDirty() {
+    hasChanged = true;
+    if (dirty_) return;  // a dirty node's whole subtree is dirty already
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::EnsureWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->EnsureWorld();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->lossyScale_, localPosition_);
+        lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+Vector3 Transform::Position() const {
+    EnsureWorld();
+    return worldPosition_;
+}
+
+Quaternion Transform::Rotation() const {
+    EnsureWorld();
+    return worldRotation_;
+}
+
+Vector3 Transform::LossyScale() const {
+    EnsureWorld();
+    return lossyScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkDirty();
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q;
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+Vector3 Transform::Forward() const { return Rotation() * Vector3::Forward(); }
+Vector3 Transform::Right() const { return Rotation() * Vector3::Right(); }
+Vector3 Transform::Up() const { return Rotation() * Vector3::Up(); }
+void Transform::SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
+void Transform::SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), u)); }
+void Transform::SetRight(const Vector3& r) { SetRotation(Quaternion::FromToRotation(Vector3::Right(), r)); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    EnsureWorld();
+    return worldPosition_ + worldRotation_ * Vector3::Scale(lossyScale_, p);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    EnsureWorld();
+    return SafeDivide(Quaternion::Inverse(worldRotation_) * (p - worldPosition_), lossyScale_);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    EnsureWorld();
+    return worldRotation_ * Vector3::Scale(lossyScale_, v);
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    EnsureWorld();
+    return SafeDivide(Quaternion::Inverse(worldRotation_) * v, lossyScale_);
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    EnsureWorld();
+    return Matrix4x4::TRS(worldPosition_, worldRotation_, lossyScale_);
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+void Transform::Translate(const Vector3& delta, Space space) {
+    if (space == Space::World) SetPosition(Position() + delta);
+    else SetPosition(Position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& euler, Space space) {
+    Quaternion q = Quaternion::Euler(euler);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * Rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space space) {
+    if (space == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else SetRotation(Quaternion::AngleAxis(angle, axis) * Rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    Vector3 dir = target - Position();
+    if (dir.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("Cannot make '" + gameObject().Name() + "' a child of its own descendant '" +
+                   parent->gameObject().Name() + "'");
+        return;
+    }
+    Vector3 pos = Position();
+    Quaternion rot = Rotation();
+    Vector3 scale = LossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = parent_->InverseTransformPoint(pos);
+            localRotation_ = Quaternion::Inverse(parent_->Rotation()) * rot;
+            localScale_ = SafeDivide(scale, parent_->LossyScale());
+        } else {
+            localPosition_ = pos;
+            localRotation_ = rot;
+            localScale_ = scale;
+        }
+    }
+    dirty_ = false;  // force the subtree walk
+    MarkDirty();
+    gameObject().OnParentChanged();
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        Log::Error("Transform child out of bounds");
+        return nullptr;
+    }
+    return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject().Name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->gameObject().Name() == name) return c;
+        if (Transform* t = c->FindDeep(name)) return t;
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    std::erase(v, this);
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+void Transform::DetachChildren() {
+    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+}  // namespace engine

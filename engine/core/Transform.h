@@ -1,0 +1,101 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale in a hierarchy. World values are cached and recomputed lazily
+// after a change anywhere above.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 LossyScale() const;
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+
+    const Vector3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p);
+    const Quaternion& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q);
+    const Vector3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    void SetForward(const Vector3& forward);
+    void SetUp(const Vector3& up);
+    void SetRight(const Vector3& right);
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;          // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;             // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float angleDegrees, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    // worldPositionStays: keep the world pose (true) or the local values (false).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // A direct child by name, or a path of names "a/b/c" below this transform.
+    Transform* Find(std::string_view path) const;
+    // Depth-first search of the whole hierarchy below for a name.
+    Transform* FindDeep(std::string_view name) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+    // True when this is `ancestor` or lies anywhere below it.
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Set on every change of the local values; game code clears it when it has seen the change.
+    bool hasChanged = false;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct InstantiateAccess;
+    void MarkDirty();
+    void EnsureWorld() const;
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+
+    mutable bool dirty_ = true;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 lossyScale_ = Vector3::One();
+};
+
+}  // namespace engine

@@ -1,0 +1,434 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineRecord.h"
+#include "engine/core/Scene.h"
+#if __has_include("engine/math/Random.h")
+#include "engine/math/Random.h"
+#define WORLD_HAS_RANDOM 1
+#endif
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
+    }
+}
+}  // namespace
+
+World::World(WorldSettings settings, std::unique_ptr<IClock> clock) : settings_(settings), clock_(std::move(clock)) {
+    if (current_) Log::Error("A World is already running; the new one replaces it as current");
+    current_ = this;
+    if (!clock_) {
+        auto manual = std::make_unique<ManualClock>();
+        manualClock_ = manual.get();
+        clock_ = std::move(manual);
+    }
+    lastClock_ = clock_->Now();
+    time_.fixedDeltaTime = settings.fixedDeltaTime;
+    time_.maximumDeltaTime = settings.maximumDeltaTime;
+#ifdef WORLD_HAS_RANDOM
+    Random::InitState(static_cast<int>(settings.randomSeed));
+#endif
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+World::~World() {
+    World* previous = current_;
+    current_ = this;  // the destroy hooks below talk to this World
+    // Destroy roots first: each takes its hierarchy with it.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i];
+        if (go && !go->transform().Parent()) DestroyObjectNow(go);
+    }
+    for (GameObject* go : objects_)
+        if (go) DestroyObjectNow(go);
+    for (auto& r : routines_)
+        if (r->top) r->top.destroy();
+    routines_.clear();
+    modules_.clear();
+    scenes_.reset();
+    current_ = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+    if (!current_) throw std::runtime_error("No World is running");
+    return *current_;
+}
+
+bool World::Exists() { return current_ != nullptr; }
+
+void World::Phase(FramePhase p) {
+    for (size_t i = 0; i < modules_.size(); ++i) Guarded([&] { modules_[i]->OnPhase(p); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame.
+
+void World::Frame(float realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    inFrame_ = true;
+    if (manualClock_) manualClock_->Advance(realDelta);
+    lastClock_ = clock_->Now();
+    ++time_.frameCount;
+    ++stats_.frames;
+
+    time_.unscaledDeltaTime = realDelta;
+    time_.unscaledTime += realDelta;
+    float capped = std::min(realDelta, time_.maximumDeltaTime);
+    time_.deltaTime = capped * time_.timeScale;
+    time_.smoothDeltaTime = time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+    time_.time += time_.deltaTime;
+
+    Phase(FramePhase::FrameBegin);
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    RunList(0);
+    RunInvokes();
+    RunRoutines(detail::WaitKind::NextFrame);
+    Phase(FramePhase::AfterUpdate);
+    RunList(2);
+    Phase(FramePhase::AfterLateUpdate);
+    RunRoutines(detail::WaitKind::EndOfFrame);
+    Phase(FramePhase::FrameEnd);
+    RunDeferredDestroys();
+    scenes_->Tick();
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = static_cast<int>(i);
+    inFrame_ = false;
+}
+
+void World::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    time_.fixedAccumulator += time_.deltaTime;
+    // The catch-up cap: never more steps than the maximum frame time holds, so steps cannot spiral.
+    const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / step - 1e-6)));
+    int steps = 0;
+    const float frameDelta = time_.deltaTime;
+    while (time_.fixedAccumulator >= step - step * 1e-5) {
+        if (steps == maxSteps) {
+            time_.fixedAccumulator = 0;
+            break;
+        }
+        time_.fixedAccumulator -= step;
+        ++steps;
+        ++time_.fixedStepCount;
+        ++stats_.physicsSteps;
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        RunList(1);
+        Phase(FramePhase::FixedAfterUpdate);
+        Phase(FramePhase::FixedSimulate);
+        RunRoutines(detail::WaitKind::FixedStep);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update lists: components that override a per-frame hook, in the order they were enabled.
+
+void World::AddToLists(Component& c) {
+    auto& st = c.Engine();
+    for (int i = 0; i < 3; ++i) {
+        if (!(st.hooks & (1u << i)) || st.listIndex[i] >= 0) continue;
+        st.listIndex[i] = static_cast<int>(lists_[i].items.size());
+        lists_[i].items.push_back(&c);
+    }
+}
+
+void World::RemoveFromLists(Component& c) {
+    auto& st = c.Engine();
+    for (int i = 0; i < 3; ++i) {
+        if (st.listIndex[i] < 0) continue;
+        lists_[i].items[st.listIndex[i]] = nullptr;
+        lists_[i].dirty = true;
+        st.listIndex[i] = -1;
+        if (iterating_[i] == 0) CompactList(i);
+    }
+}
+
+void World::CompactList(int which) {
+    auto& list = lists_[which];
+    if (!list.dirty) return;
+    size_t out = 0;
+    for (size_t k = 0; k < list.items.size(); ++k) {
+        Component* c = list.items[k];
+        if (!c) continue;
+        c->Engine().listIndex[which] = static_cast<int>(out);
+        list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.dirty = false;
+}
+
+void World::RunList(int which) {
+    auto& list = lists_[which];
+    ++iterating_[which];
+    const size_t n = list.items.size();
+    for (size_t k = 0; k < n; ++k) {
+        Component* c = list.items[k];
+        if (!c) continue;
+        try {
+            switch (which) {
+                case 0: c->Update(); break;
+                case 1: c->FixedUpdate(); break;
+                default: c->LateUpdate(); break;
+            }
+        } catch (const std::exception& e) {
+            Log::Exception(e.what());
+        }
+    }
+    if (--iterating_[which] == 0) CompactList(which);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle.
+
+void World::Register(GameObject* go) {
+    go->registryIndex_ = static_cast<int>(objects_.size());
+    objects_.push_back(go);
+}
+
+void World::Unregister(GameObject* go) {
+    if (go->registryIndex_ >= 0 && go->registryIndex_ < static_cast<int>(objects_.size()) && objects_[go->registryIndex_] == go)
+        objects_[go->registryIndex_] = nullptr;
+    go->registryIndex_ = -1;
+}
+
+void World::HoldActivation() { ++activationHold_; }
+
+void World::ReleaseActivation() {
+    if (activationHold_ == 0 || --activationHold_ > 0) return;
+    auto held = std::move(heldActivations_);
+    heldActivations_.clear();
+    for (auto& ref : held)
+        if (GameObject* go = ref.Get(); go && go->ActiveInHierarchy()) ActivateSubtree(*go);
+}
+
+void World::Activate(GameObject& go) {
+    if (go.IsAsset() || go.IsDestroying()) return;
+    if (activationHold_ > 0) {
+        heldActivations_.emplace_back(&go);
+        return;
+    }
+    ActivateSubtree(go);
+}
+
+void World::ActivateSubtree(GameObject& root) {
+    // Collect first: hooks may re-parent or create objects.
+    std::vector<Ref<GameObject>> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->ActiveInHierarchy()) continue;
+        order.emplace_back(go);
+        auto& kids = go->transform().children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (auto& ref : order)
+        if (GameObject* go = ref.Get()) RunActivationHooks(*go);
+}
+
+void World::RunActivationHooks(GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+        Component* c = go.components_[i].get();
+        if (c->IsDestroying()) continue;
+        auto& st = c->Engine();
+        if (!st.awoken) {
+            st.awoken = true;
+            Guarded([&] { c->Awake(); });
+            if (i >= go.components_.size() || go.components_[i].get() != c) continue;
+        }
+        if (go.ActiveInHierarchy() && c->IsEnabled() && !st.enabledCalled && !c->IsDestroying()) EnableComponent(*c);
+    }
+}
+
+void World::Deactivate(GameObject& root) {
+    std::vector<Ref<GameObject>> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        order.emplace_back(go);
+        auto& kids = go->transform().children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (auto& ref : order) {
+        GameObject* go = ref.Get();
+        if (!go || go->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->Engine().enabledCalled) DisableComponent(*c);
+        }
+    }
+}
+
+void World::EnableComponent(Component& c) {
+    auto& st = c.Engine();
+    if (st.enabledCalled) return;
+    st.enabledCalled = true;
+    Guarded([&] { c.OnEnable(); });
+    if (!st.enabledCalled) return;  // disabled again inside OnEnable
+    if (st.started) AddToLists(c);
+    else QueueStart(c);
+}
+
+void World::DisableComponent(Component& c) {
+    auto& st = c.Engine();
+    if (!st.enabledCalled) return;
+    st.enabledCalled = false;
+    RemoveFromLists(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) StopRoutines(*b);
+    Guarded([&] { c.OnDisable(); });
+}
+
+void World::QueueStart(Component& c) {
+    auto& st = c.Engine();
+    if (st.started || st.startQueued) return;
+    st.startQueued = true;
+    startQueue_.emplace_back(&c);
+}
+
+void World::RunStarts() {
+    for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        for (auto& ref : queue) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            auto& st = c->Engine();
+            st.startQueued = false;
+            if (st.started || !st.enabledCalled || c->IsDestroying()) continue;
+            st.started = true;
+            Guarded([&] { c->Start(); });
+            if (ref && st.enabledCalled) AddToLists(*c);
+        }
+    }
+}
+
+void World::ScheduleDestroy(Object* obj, float delay) {
+    bool isObject = dynamic_cast<GameObject*>(obj) != nullptr;
+    destroyQueue_.push_back(PendingDestroy{obj->Token(), time_.time + std::max(0.0f, delay), isObject});
+}
+
+void World::RunDeferredDestroys() {
+    if (destroyQueue_.empty()) return;
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& p : queue) {
+        Object* obj = p.token->object;
+        if (!obj) continue;
+        if (p.due > time_.time + 1e-9) {
+            destroyQueue_.push_back(p);
+            continue;
+        }
+        if (p.isObject) DestroyObjectNow(static_cast<GameObject*>(obj));
+        else DestroyComponentNow(static_cast<Component*>(obj));
+    }
+}
+
+void World::DestroyObjectNow(GameObject* root) {
+    if (!root || root->IsDestroying()) return;
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go->IsDestroying()) continue;
+        subtree.push_back(go);
+        for (Transform* c : go->transform().children_) stack.push_back(&c->gameObject());
+    }
+    for (GameObject* go : subtree) go->destroying_ = true;
+    // Disable hooks first (as on deactivation), then destroy hooks, then free.
+    for (GameObject* go : subtree)
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->Engine().enabledCalled) DisableComponent(*c);
+        }
+    for (GameObject* go : subtree) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            c->destroying_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                StopRoutines(*b);
+                CancelInvokes(*b, {});
+            }
+            if (c->Engine().awoken) Guarded([&] { c->OnDestroy(); });
+        }
+        for (size_t m = 0; m < modules_.size(); ++m) Guarded([&] { modules_[m]->OnObjectDestroyed(*go); });
+    }
+    Transform& t = root->transform();
+    if (t.parent_) std::erase(t.parent_->children_, &t);
+    t.parent_ = nullptr;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* go = *it;
+        for (auto& c : go->components_) RemoveFromLists(*c);
+        Unregister(go);
+        go->transform().children_.clear();
+        delete go;
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c || c->IsDestroying()) return;
+    GameObject& go = c->gameObject();
+    if (c->Engine().enabledCalled) DisableComponent(*c);
+    c->destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        StopRoutines(*b);
+        CancelInvokes(*b, {});
+    }
+    if (c->Engine().awoken) Guarded([&] { c->OnDestroy(); });
+    RemoveFromLists(*c);
+    auto it = std::find_if(go.components_.begin(), go.components_.end(), [c](auto& p) { return p.get() == c; });
+    if (it != go.components_.end()) go.components_.erase(it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application notifications.
+
+void World::SetApplicationPause(bool paused) {
+    for (GameObject* go : AllSceneObjects(false))
+        for (size_t i = 0; i < go->ComponentCount(); ++i) {
+            Component* c = go->ComponentAt(i);
+            if (c->Engine().awoken) Guarded([&] { c->OnApplicationPause(paused); });
+        }
+}
+
+void World::SetApplicationFocus(bool focused) {
+    for (GameObject* go : AllSceneObjects(false))
+        for (size_t i = 0; i < go->ComponentCount(); ++i) {
+            Component* c = go->ComponentAt(i);
+            if (c->Engine().awoken) Guarded([&] { c->OnApplicationFocus(focused); });
+        }
+}
+
+void World::NotifyQuit() {
+    for (GameObject* go : AllSceneObjects(false))
+        for (size_t i = 0; i < go->ComponentCount(); ++i) {
+            Component* c = go->ComponentAt(i);
+            if (c->Engine().awoken) Guarded([&] { c->OnApplicationQuit(); });
+        }
+}
+
+}  // namespace engine

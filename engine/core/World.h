@@ -1,0 +1,195 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Behaviour;
+class SceneManager;
+
+// Points in the frame where engine areas (physics, animation, input, rendering) do their work.
+enum class FramePhase {
+    FrameBegin,          // before anything else: input state for the new frame
+    FixedAfterUpdate,    // in each physics step, after the physics-step hooks (animation in physics mode)
+    FixedSimulate,       // in each physics step: simulation, then contact and trigger callbacks
+    AfterUpdate,         // after frame updates and routines (animation)
+    AfterLateUpdate,     // after late updates (cameras, rendering)
+    FrameEnd,            // after end-of-frame routines, before deferred destroys
+};
+
+// An engine area that takes part in the frame. One instance per World, made on first use.
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    virtual void OnPhase(FramePhase /*phase*/) {}
+    // A game object is being destroyed (its components are still attached).
+    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+struct WorldSettings {
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    uint32_t randomSeed = 12345;
+};
+
+struct TimeState {
+    double time = 0, fixedTime = 0, unscaledTime = 0, levelLoadTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
+    float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f, timeScale = 1.0f;
+    double fixedAccumulator = 0;
+    long long frameCount = 0, fixedStepCount = 0;
+    bool inFixedStep = false;
+};
+
+struct FrameStats {
+    long long frames = 0, physicsSteps = 0;
+};
+
+// The running engine: owns every object, the clock, the frame loop, the routines and the scenes.
+// Exactly one World is current at a time (tests make one per test).
+class World {
+public:
+    explicit World(WorldSettings settings = {}, std::unique_ptr<IClock> clock = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool Exists();
+
+    // Runs one frame; `realDeltaSeconds` is the wall time since the previous frame (the headless
+    // driver passes the frame time it was asked for and advances the manual clock by it).
+    void Frame(float realDeltaSeconds);
+    bool InFrame() const { return inFrame_; }
+
+    TimeState& Time() { return time_; }
+    IClock& Clock() { return *clock_; }
+    ManualClock* ManualClockOrNull() { return manualClock_; }
+    const FrameStats& Stats() const { return stats_; }
+    SceneManager& Scenes() { return *scenes_; }
+
+    template <class M>
+    M& Module() {
+        auto it = moduleIndex_.find(typeid(M));
+        if (it != moduleIndex_.end()) return static_cast<M&>(*modules_[it->second]);
+        moduleIndex_.emplace(typeid(M), modules_.size());
+        modules_.push_back(std::make_unique<M>());
+        return static_cast<M&>(*modules_.back());
+    }
+    template <class M>
+    M* FindModule() {
+        auto it = moduleIndex_.find(typeid(M));
+        return it == moduleIndex_.end() ? nullptr : static_cast<M*>(modules_[it->second].get());
+    }
+
+    // Application notifications, delivered to every component of every active object.
+    void SetApplicationPause(bool paused);
+    void SetApplicationFocus(bool focused);
+    void NotifyQuit();
+
+    size_t LiveObjectCount() const { return objects_.size(); }
+    const std::vector<GameObject*>& AllObjects() const { return objects_; }
+
+    // While held, activation hooks of newly made objects wait until the hold ends; scene builders
+    // use it so that fields can be set before the creation hooks run.
+    void HoldActivation();
+    void ReleaseActivation();
+
+    // ---- internal: used by the object model ----
+    void Register(GameObject* go);
+    void Unregister(GameObject* go);
+    void Activate(GameObject& go);     // runs creation/enable hooks on the subtree that became active
+    void Deactivate(GameObject& go);   // runs disable hooks on the subtree that became inactive
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ScheduleDestroy(Object* obj, float delay);
+    void QueueStart(Component& c);
+
+    // Routines.
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Behaviour& owner);
+    int RoutineCount(const Behaviour& owner) const;
+    bool IsRoutineRunning(uint64_t id) const;
+    void SetRoutineWait(RoutineRecord* record, detail::WaitKind kind, double seconds, std::function<bool()> pred, uint64_t waitFor);
+
+    // Named delayed calls.
+    void AddInvoke(Behaviour& owner, std::string name, float delay, float rate);
+    void CancelInvokes(const Behaviour& owner, std::string_view name);
+    bool HasInvoke(const Behaviour& owner, std::string_view name) const;
+
+private:
+    struct UpdateList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+    struct PendingDestroy {
+        std::shared_ptr<LifeToken> token;
+        double due;
+        bool isObject;
+    };
+    struct Invocation {
+        std::shared_ptr<LifeToken> owner;
+        std::string name;
+        double due;
+        float rate;  // < 0: once
+        bool cancelled = false;
+    };
+
+    void RunStarts();
+    void RunList(int which);
+    void CompactList(int which);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void RunFixedSteps();
+    void RunRoutines(detail::WaitKind pass);
+    void RunInvokes();
+    void RunDeferredDestroys();
+    void ResumeRoutine(RoutineRecord& r);
+    void CompactRoutines();
+    void DestroyRecord(RoutineRecord& r);
+    void Phase(FramePhase p);
+    void ActivateSubtree(GameObject& go);
+    void RunActivationHooks(GameObject& go);
+
+    static World* current_;
+
+    WorldSettings settings_;
+    std::unique_ptr<IClock> clock_;
+    ManualClock* manualClock_ = nullptr;
+    double lastClock_ = 0;
+    TimeState time_;
+    FrameStats stats_;
+    bool inFrame_ = false;
+
+    std::vector<GameObject*> objects_;
+    UpdateList lists_[3];
+    int iterating_[3] = {0, 0, 0};
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<Invocation> invokes_;
+    int activationHold_ = 0;
+    std::vector<Ref<GameObject>> heldActivations_;
+
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    int routinePassDepth_ = 0;
+    detail::WaitKind routinePassKind_ = detail::WaitKind::None;
+
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::unordered_map<std::type_index, size_t> moduleIndex_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace engine

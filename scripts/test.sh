@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs the build's packages, builds everything (tests and benchmarks) and runs every test.
+# BUILD_DIR and GAME_SANITIZE=ON may be set from outside.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE="${GAME_SANITIZE:-OFF}"
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300

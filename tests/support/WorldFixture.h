@@ -1,0 +1,27 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Driver.h"
+#include "engine/core/Log.h"
+
+namespace testing_support {
+
+// A fresh headless World per test, with the log cleared.
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::Clear();
+        driver_ = std::make_unique<engine::Driver>(Settings());
+    }
+    void TearDown() override { driver_.reset(); }
+    virtual engine::WorldSettings Settings() const { return {}; }
+
+    engine::World& world() { return driver_->GetWorld(); }
+    void Frames(int n, float dt = 1.0f / 60.0f) { driver_->Frames(n, dt); }
+    void Seconds(float s, float dt = 1.0f / 60.0f) { driver_->Seconds(s, dt); }
+
+    std::unique_ptr<engine::Driver> driver_;
+};
+
+}  // namespace testing_support
