@@ -125,15 +125,15 @@ inline Quaternion operator*(const Quaternion& a, const Quaternion& b) {
 }
 inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { a = a * b; return a; }
 
-// Rotates the vector v by the (unit) rotation q.
+// Rotates the vector v by the (unit) rotation q: with u = (q.x, q.y, q.z) and t = 2 Cross(u, v),
+// the result is v + q.w t + Cross(u, t) (the same as q (v, 0) q^-1 for a unit q).
 inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+    float tx = 2.0f * (q.y * v.z - q.z * v.y);
+    float ty = 2.0f * (q.z * v.x - q.x * v.z);
+    float tz = 2.0f * (q.x * v.y - q.y * v.x);
+    return {v.x + q.w * tx + (q.y * tz - q.z * ty),
+            v.y + q.w * ty + (q.z * tx - q.x * tz),
+            v.z + q.w * tz + (q.x * ty - q.y * tx)};
 }
 
 // Approximate: Dot(a, b) > 1 - 1e-6 (use Equals for exact comparison).
