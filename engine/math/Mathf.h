@@ -153,7 +153,7 @@ inline float LinearToGammaSpace(float v) {
     return std::pow(v, 0.45454545f);
 }
 
-// Critically damped smoothing step (piece-01 Overview, "Platform interfaces"):
+// Critically damped smoothing step:
 //   s = max(0.0001, smoothTime); w = 2 / s; x = w dt; e = 1 / (1 + x + 0.48 x^2 + 0.235 x^3);
 //   c = current - target, limited to +-maxSpeed * s (the target the spring chases is current - c);
 //   temp = (velocity + w c) dt; velocity = (velocity - w temp) e; result = (current - c) + (c + temp) e;

@@ -1,4 +1,4 @@
-// Expected values computed from the piece-01 Overview formula in double precision.
+// Expected values computed from the smoothing formula in double precision.
 #include <gtest/gtest.h>
 
 #include "engine/math/Mathf.h"
