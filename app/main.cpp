@@ -9,6 +9,7 @@
 #include "engine/core/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/persist/PlayerPrefs.h"
 
 namespace {
 void Usage() {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     long long frames = static_cast<long long>(seconds / frameTime + 0.5f);
     for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);
     world.NotifyQuit();
+    engine::PlayerPrefs::Close();  // saves what is still pending
 
     std::printf("frames: %lld\nphysics steps: %lld\nlive objects: %zu\nactive scene: %s\nwarnings: %d\nerrors: %d\n",
                 world.Stats().frames, world.Stats().physicsSteps, world.LiveObjectCount(),

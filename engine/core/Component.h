@@ -15,10 +15,13 @@ class Collider;
 struct Collision;
 
 // Which per-frame hooks a component class overrides; only those are put on the update lists.
+// The animator reads the last two: root motion goes to the transform unless some component takes it.
 enum HookBits : uint32_t {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
+    kHookAnimatorMove = 1u << 3,
+    kHookAnimatorIK = 1u << 4,
 };
 
 // Anything attached to a game object. The hooks are called by the engine; a class overrides the
@@ -82,6 +85,7 @@ public:
         bool startQueued = false;
         bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
         int listIndex[3] = {-1, -1, -1};
+        int routines = 0;  // started routines not yet stopped (behaviours only)
         Component* (*cloner)(const Component&) = nullptr;
     };
     EngineState& Engine() { return engineState_; }

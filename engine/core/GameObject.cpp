@@ -66,25 +66,29 @@ bool GameObject::IsAsset() const { return sceneHandle_ == SceneManager::kAssetSc
 
 Scene GameObject::GetScene() const { return Scene(sceneHandle_); }
 
+// A child is active in the hierarchy only under an active parent, so when an object keeps its
+// flag every flag below it stays too and the walk stops there.
 void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& changed) {
     bool now = activeSelf_ && parentActive;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
-        changed.push_back(this);
-    }
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    changed.push_back(this);
     for (Transform* c : transform_.children_) c->gameObject().RefreshActive(now, changed);
+}
+
+bool GameObject::RefreshActive(bool parentActive) {
+    bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return false;
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_.children_) c->gameObject().RefreshActive(now);
+    return true;
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
     bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
-    std::vector<GameObject*> changed;
-    RefreshActive(parentActive, changed);
-    if (changed.empty()) return;
-    World& w = World::Current();
-    if (activeInHierarchy_) w.Activate(*this);
-    else w.Deactivate(*this);
+    World::Current().RefreshActivation(*this, parentActive);
 }
 
 void GameObject::SetSceneRecursive(int handle) {
@@ -99,10 +103,8 @@ void GameObject::OnParentChanged() {
     }
     bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
     bool was = activeInHierarchy_;
-    std::vector<GameObject*> changed;
-    RefreshActive(parentActive, changed);
     World& w = World::Current();
-    if (!changed.empty()) {
+    if (RefreshActive(parentActive)) {
         if (activeInHierarchy_ && !was) w.Activate(*this);
         else if (!activeInHierarchy_ && was) w.Deactivate(*this);
     }
@@ -121,7 +123,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t ho
 
 bool GameObject::DispatchMessage(std::string_view name, const MessageArg& arg) {
     bool any = false;
-    for (size_t i = 0; i < components_.size(); ++i) {
+    // A handler may destroy this object at once (DestroyImmediate): stop before touching it again.
+    Ref<GameObject> self(this);
+    for (size_t i = 0; self && i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->IsDestroying()) continue;
         if (const MessageTable* t = c->Messages()) any |= t->Dispatch(*c, name, arg);

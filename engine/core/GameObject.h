@@ -86,6 +86,8 @@ private:
     void SetSceneRecursive(int handle);
     // Recomputes active-in-hierarchy below this object; collects the objects whose flag changed.
     void RefreshActive(bool parentActive, std::vector<GameObject*>& changed);
+    // The same without collecting; true when this object's flag changed.
+    bool RefreshActive(bool parentActive);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -131,6 +133,8 @@ constexpr uint32_t GameObject::HookMask() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) m |= kHookAnimatorMove;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) m |= kHookAnimatorIK;
     return m;
 }
 

@@ -87,6 +87,7 @@ struct InstantiateAccess {
         Vector3 pos = original.transform_.Position();
         Quaternion rot = original.transform_.Rotation();
         Vector3 scale = original.transform_.LossyScale();
+        t.parentChangeKeptWorld_ = worldPositionStays || !parent || pose;
         if (parent) {
             t.parent_ = parent;
             parent->children_.push_back(&t);

@@ -6,39 +6,41 @@ namespace engine {
 namespace {
 // The one layer table of the game. Unnamed slots are empty strings.
 const std::array<std::string, LayerMask::kCount>& Names() {
+    // Indices the game also uses by number: 8 the ground, 12 the player's ragdoll parts (small
+    // dynamic objects), 21 the map layer.
     static const std::array<std::string, LayerMask::kCount> names = {
-        "Default",            // 0
-        "TransparentFX",      // 1
-        "Ignore Raycast",     // 2
-        "",                   // 3
-        "Water",              // 4
-        "UI",                 // 5
-        "",                   // 6
-        "",                   // 7
-        "Terrain",            // 8
-        "Character",          // 9
-        "BigDynamic",         // 10
-        "SmallDynamic",       // 11
-        "SimpleStaticObject", // 12
-        "ComplexStaticObject",// 13
-        "CollisionSensor",    // 14
-        "TrafficPseudoObstacles", // 15
-        "AmbiantSound",       // 16
-        "MiniMap",            // 17
-        "Player",             // 18
-        "Ragdoll",            // 19
-        "NPC",                // 20
-        "Vehicle",            // 21
-        "",                   // 22
-        "",                   // 23
-        "",                   // 24
-        "",                   // 25
-        "",                   // 26
-        "",                   // 27
-        "",                   // 28
-        "",                   // 29
-        "",                   // 30
-        "",                   // 31
+        "Default",                 // 0
+        "TransparentFX",           // 1
+        "Ignore Raycast",          // 2: left out of Physics::DefaultRaycastLayers
+        "",                        // 3
+        "Water",                   // 4
+        "UI",                      // 5
+        "",                        // 6
+        "",                        // 7
+        "Terrain",                 // 8
+        "Character",               // 9
+        "SimpleStaticObject",      // 10
+        "ComplexStaticObject",     // 11
+        "SmallDynamic",            // 12
+        "BigDynamic",              // 13
+        "CollisionSensor",         // 14
+        "TrafficPseudoObstacles",  // 15
+        "AmbiantSound",            // 16
+        "",                        // 17
+        "",                        // 18
+        "",                        // 19
+        "",                        // 20
+        "MiniMap",                 // 21
+        "",                        // 22
+        "",                        // 23
+        "",                        // 24
+        "",                        // 25
+        "",                        // 26
+        "",                        // 27
+        "",                        // 28
+        "",                        // 29
+        "",                        // 30
+        "",                        // 31
     };
     return names;
 }

@@ -93,6 +93,7 @@ RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine) {
     h.promise().record = rec.get();
     RoutineRecord* r = rec.get();
     routines_.push_back(std::move(rec));
+    ++owner.Engine().routines;
     uint64_t id = r->id;
     ResumeRoutine(*r);
     return RoutineHandle{id};
@@ -109,6 +110,8 @@ void World::ResumeRoutine(RoutineRecord& r) {
 
 void World::DestroyRecord(RoutineRecord& r) {
     if (r.dead) return;
+    // Counted down at the first stop: the owner is alive then, maybe not when a running routine ends.
+    if (!r.stopRequested && r.owner) --r.owner->Engine().routines;
     if (r.running) {
         r.stopRequested = true;
         return;

@@ -14,7 +14,14 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
+namespace {
+uint64_t changeStamp = 0;
+}  // namespace
+
+uint64_t Transform::ChangeStamp() { return changeStamp; }
+
 void Transform::MarkDirty() {
+    ++changeStamp;
     hasChanged = true;
     if (dirty_) return;  // a dirty node's whole subtree is dirty already
     dirty_ = true;
@@ -158,6 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = LossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    parentChangeKeptWorld_ = worldPositionStays;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         if (parent_) {

@@ -61,6 +61,9 @@ public:
     Transform* Parent() const { return parent_; }
     // worldPositionStays: keep the world pose (true) or the local values (false).
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // How the last parent change (SetParent or Instantiate under a parent) placed this transform:
+    // components that keep their own placement (UI rectangles) read it in OnTransformParentChanged.
+    bool ParentChangeKeptWorld() const { return parentChangeKeptWorld_; }
     Transform& Root();
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
@@ -79,6 +82,10 @@ public:
     // Set on every change of the local values; game code clears it when it has seen the change.
     bool hasChanged = false;
 
+    // Process-wide count of transform changes, so engine areas (physics) can tell cheaply whether
+    // anything moved since they last looked.
+    static uint64_t ChangeStamp();
+
 private:
     friend class GameObject;
     friend class World;
@@ -91,6 +98,7 @@ private:
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool parentChangeKeptWorld_ = true;
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_;

@@ -161,7 +161,10 @@ void World::RemoveFromLists(Component& c) {
         lists_[i].items[st.listIndex[i]] = nullptr;
         lists_[i].dirty = true;
         st.listIndex[i] = -1;
-        if (iterating_[i] == 0) CompactList(i);
+        // Compacting walks the whole list: do it once holes are half of it (amortised O(1) per
+        // removal), else at the end of the list's next run.
+        ++lists_[i].holes;
+        if (iterating_[i] == 0 && lists_[i].holes * 2 > lists_[i].items.size()) CompactList(i);
     }
 }
 
@@ -177,6 +180,7 @@ void World::CompactList(int which) {
     }
     list.items.resize(out);
     list.dirty = false;
+    list.holes = 0;
 }
 
 void World::RunList(int which) {
@@ -232,20 +236,47 @@ void World::Activate(GameObject& go) {
     ActivateSubtree(go);
 }
 
+std::vector<GameObject*>& World::BeginPass() {
+    if (passDepth_ == static_cast<int>(passBuffers_.size())) passBuffers_.push_back(std::make_unique<std::vector<GameObject*>>());
+    auto& buffer = *passBuffers_[passDepth_++];
+    buffer.clear();
+    return buffer;
+}
+
+void World::EndPass() {
+    if (--passDepth_ == 0) destroyedInPass_.clear();
+}
+
+bool World::DestroyedSince(const GameObject* go, size_t mark) const {
+    for (size_t i = mark; i < destroyedInPass_.size(); ++i)
+        if (destroyedInPass_[i] == go) return true;
+    return false;
+}
+
+namespace {
+// Depth-first, hierarchy order, self first.
+void CollectActive(GameObject* go, std::vector<GameObject*>& out) {
+    if (!go->ActiveInHierarchy()) return;
+    out.push_back(go);
+    for (int i = 0; i < go->transform().ChildCount(); ++i) CollectActive(&go->transform().GetChild(i)->gameObject(), out);
+}
+void CollectAll(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (int i = 0; i < go->transform().ChildCount(); ++i) CollectAll(&go->transform().GetChild(i)->gameObject(), out);
+}
+}  // namespace
+
 void World::ActivateSubtree(GameObject& root) {
-    // Collect first: hooks may re-parent or create objects.
-    std::vector<Ref<GameObject>> order;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->ActiveInHierarchy()) continue;
-        order.emplace_back(go);
-        auto& kids = go->transform().children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
-    for (auto& ref : order)
-        if (GameObject* go = ref.Get()) RunActivationHooks(*go);
+    // Collect first: hooks may re-parent, create or destroy objects.
+    struct Pass {
+        World* w;
+        ~Pass() { w->EndPass(); }
+    } pass{this};
+    std::vector<GameObject*>& order = BeginPass();
+    const size_t mark = destroyedInPass_.size();
+    CollectActive(&root, order);
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!DestroyedSince(order[i], mark)) RunActivationHooks(*order[i]);
 }
 
 void World::RunActivationHooks(GameObject& go) {
@@ -264,23 +295,50 @@ void World::RunActivationHooks(GameObject& go) {
 }
 
 void World::Deactivate(GameObject& root) {
-    std::vector<Ref<GameObject>> order;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        order.emplace_back(go);
-        auto& kids = go->transform().children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
-    for (auto& ref : order) {
-        GameObject* go = ref.Get();
-        if (!go || go->ActiveInHierarchy()) continue;
+    struct Pass {
+        World* w;
+        ~Pass() { w->EndPass(); }
+    } pass{this};
+    std::vector<GameObject*>& order = BeginPass();
+    const size_t mark = destroyedInPass_.size();
+    CollectAll(&root, order);
+    DisableInactive(order, mark);
+}
+
+void World::DisableInactive(const std::vector<GameObject*>& objects, size_t mark) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        GameObject* go = objects[k];
+        if (DestroyedSince(go, mark) || go->ActiveInHierarchy()) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (c->Engine().enabledCalled) DisableComponent(*c);
+            if (DestroyedSince(go, mark)) break;
         }
     }
+}
+
+void World::RefreshActivation(GameObject& go, bool parentActive) {
+    struct Pass {
+        World* w;
+        ~Pass() { w->EndPass(); }
+    } pass{this};
+    // The objects whose flag changed, in hierarchy order: when the root became active these are
+    // all the active objects below it; when it became inactive, all that were active.
+    std::vector<GameObject*>& changed = BeginPass();
+    const size_t mark = destroyedInPass_.size();
+    go.RefreshActive(parentActive, changed);
+    if (changed.empty()) return;
+    if (!go.ActiveInHierarchy()) {
+        DisableInactive(changed, mark);
+        return;
+    }
+    if (go.IsAsset() || go.IsDestroying()) return;
+    if (activationHold_ > 0) {
+        heldActivations_.emplace_back(&go);
+        return;
+    }
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (!DestroyedSince(changed[i], mark)) RunActivationHooks(*changed[i]);
 }
 
 void World::EnableComponent(Component& c) {
@@ -298,7 +356,8 @@ void World::DisableComponent(Component& c) {
     if (!st.enabledCalled) return;
     st.enabledCalled = false;
     RemoveFromLists(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) StopRoutines(*b);
+    // Only behaviours own routines; most have none, and the scan covers every routine.
+    if (st.routines > 0) StopRoutines(static_cast<Behaviour&>(c));
     Guarded([&] { c.OnDisable(); });
 }
 
@@ -380,6 +439,7 @@ void World::DestroyObjectNow(GameObject* root) {
     Transform& t = root->transform();
     if (t.parent_) std::erase(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    if (passDepth_ > 0) destroyedInPass_.insert(destroyedInPass_.end(), subtree.begin(), subtree.end());
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->components_) RemoveFromLists(*c);

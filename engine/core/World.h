@@ -81,9 +81,12 @@ public:
     M& Module() {
         auto it = moduleIndex_.find(typeid(M));
         if (it != moduleIndex_.end()) return static_cast<M&>(*modules_[it->second]);
+        // Construct before indexing: a module's constructor may ask for other modules.
+        auto made = std::make_unique<M>();
+        M& module = *made;
         moduleIndex_.emplace(typeid(M), modules_.size());
-        modules_.push_back(std::make_unique<M>());
-        return static_cast<M&>(*modules_.back());
+        modules_.push_back(std::move(made));
+        return module;
     }
     template <class M>
     M* FindModule() {
@@ -109,6 +112,9 @@ public:
     void Unregister(GameObject* go);
     void Activate(GameObject& go);     // runs creation/enable hooks on the subtree that became active
     void Deactivate(GameObject& go);   // runs disable hooks on the subtree that became inactive
+    // SetActive in one walk: updates the flags below `go` and runs the hooks of the objects whose
+    // flag changed.
+    void RefreshActivation(GameObject& go, bool parentActive);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyObjectNow(GameObject* go);
@@ -133,6 +139,7 @@ private:
     struct UpdateList {
         std::vector<Component*> items;
         bool dirty = false;
+        size_t holes = 0;  // removed entries not yet compacted away
     };
     struct PendingDestroy {
         std::shared_ptr<LifeToken> token;
@@ -162,6 +169,12 @@ private:
     void Phase(FramePhase p);
     void ActivateSubtree(GameObject& go);
     void RunActivationHooks(GameObject& go);
+    // Activation passes collect raw pointers into reused buffers (no allocation, no handles); an
+    // object destroyed at once during a pass is listed so the pass skips it.
+    std::vector<GameObject*>& BeginPass();
+    void EndPass();
+    bool DestroyedSince(const GameObject* go, size_t mark) const;
+    void DisableInactive(const std::vector<GameObject*>& objects, size_t mark);
 
     static World* current_;
 
@@ -180,6 +193,9 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Invocation> invokes_;
     int activationHold_ = 0;
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> passBuffers_;
+    int passDepth_ = 0;
+    std::vector<const GameObject*> destroyedInPass_;
     std::vector<Ref<GameObject>> heldActivations_;
 
     std::vector<std::unique_ptr<RoutineRecord>> routines_;

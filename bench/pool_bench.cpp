@@ -1,0 +1,132 @@
+// Taking and returning a pooled template against copying and destroying it through the engine.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Driver.h"
+#include "engine/core/Resources.h"
+#include "framework/PoolManager.h"
+
+namespace {
+
+class Spinner : public engine::Behaviour {
+public:
+    void Update() override { angle += 1.0f; }
+    float angle = 0;
+};
+
+// The same 10-object template as core_bench: a chain of 10 objects, 9 behaviours.
+engine::GameObject* MakeTemplate() {
+    engine::GameObject* root = engine::Templates::Create("Template10");
+    engine::Transform* parent = &root->transform();
+    for (int i = 0; i < 9; ++i) {
+        auto* child = engine::GameObject::Create("child", parent);
+        child->AddComponent<Spinner>();
+        parent = &child->transform();
+    }
+    return root;
+}
+
+struct Scene {
+    engine::Driver driver;
+    engine::GameObject* prefab = MakeTemplate();
+    PoolManager* pool = engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+    Scene() {
+        pool->ReturnToPool(pool->GetFromPool(prefab));
+        driver.Frames(1);
+    }
+    void PoolCycle() { pool->ReturnToPool(pool->GetFromPool(prefab)); }
+    void CopyCycle() { engine::DestroyImmediate(engine::Instantiate(*prefab)); }
+};
+
+void BM_PoolTakeAndReturn(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) s.PoolCycle();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PoolTakeAndReturn);
+
+void BM_CopyAndDestroy(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) s.CopyCycle();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyAndDestroy);
+
+// Both ways in one measurement, alternating batches, so the ratio comes from the same run.
+void BM_PoolVersusCopy(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 1000;
+    Scene s;
+    double poolNs = 0, copyNs = 0;
+    long long cycles = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) s.PoolCycle();
+        auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) s.CopyCycle();
+        auto t2 = Clock::now();
+        poolNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        copyNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        cycles += kBatch;
+    }
+    state.counters["pool_ns_per_cycle"] = poolNs / static_cast<double>(cycles);
+    state.counters["copy_ns_per_cycle"] = copyNs / static_cast<double>(cycles);
+    state.counters["copy_over_pool"] = copyNs / poolNs;
+}
+BENCHMARK(BM_PoolVersusCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+namespace {
+void BM_TmpToggleActive(benchmark::State& state) {
+    Scene s;
+    engine::GameObject* o = s.pool->GetFromPool(s.prefab);
+    for (auto _ : state) { o->SetActive(false); o->SetActive(true); }
+}
+BENCHMARK(BM_TmpToggleActive);
+void BM_TmpReparent(benchmark::State& state) {
+    Scene s;
+    engine::GameObject* o = s.pool->GetFromPool(s.prefab);
+    o->SetActive(false);
+    auto* w = engine::GameObject::Create("w");
+    for (auto _ : state) { o->transform().SetParent(&w->transform()); o->transform().SetPosition({}); o->transform().SetParent(nullptr); o->transform().SetPositionAndRotation({}, {}); }
+}
+BENCHMARK(BM_TmpReparent);
+}
+namespace {
+// Started objects (on the update lists) in a world of 10,000 updating objects: timed take and
+// return only, with a frame between them so the copy's behaviours start.
+void BM_TmpBusyPool(benchmark::State& state) {
+    Scene s;
+    for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+    s.driver.Frames(1);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        engine::GameObject* o = s.pool->GetFromPool(s.prefab);
+        auto t1 = std::chrono::steady_clock::now();
+        s.driver.GetWorld().Frame(1.0f / 60.0f);
+        auto t2 = std::chrono::steady_clock::now();
+        s.pool->ReturnToPool(o);
+        auto t3 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
+    }
+}
+BENCHMARK(BM_TmpBusyPool)->UseManualTime();
+void BM_TmpBusyCopy(benchmark::State& state) {
+    Scene s;
+    for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+    s.driver.Frames(1);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        engine::GameObject* o = engine::Instantiate(*s.prefab);
+        auto t1 = std::chrono::steady_clock::now();
+        s.driver.GetWorld().Frame(1.0f / 60.0f);
+        auto t2 = std::chrono::steady_clock::now();
+        engine::DestroyImmediate(o);
+        auto t3 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
+    }
+}
+BENCHMARK(BM_TmpBusyCopy)->UseManualTime();
+}

@@ -1,0 +1,3 @@
+#include "city/BaseStatusNPC.h"
+
+void BaseStatusNPC::OnStatusAlarm(HitEntity* /*disturber*/) {}

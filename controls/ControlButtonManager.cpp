@@ -1,0 +1,15 @@
+#include "controls/ControlButtonManager.h"
+
+#include "controls/WidgetAxes.h"
+
+const engine::MessageTable* ControlButtonManager::Messages() const {
+    static const auto table =
+        engine::MessageTable::Of<ControlButtonManager>({{"SetAxis", &ControlButtonManager::SetAxis}}, Behaviour::Messages());
+    return &table;
+}
+
+void ControlButtonManager::OnEnable() { VirtualAxis = controls::RegisterAxis(AxisName); }
+
+void ControlButtonManager::OnDisable() { controls::RemoveAxis(VirtualAxis); }
+
+void ControlButtonManager::SetAxis(float value) { controls::WriteAxis(VirtualAxis, value); }

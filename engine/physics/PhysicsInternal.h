@@ -1,0 +1,247 @@
+#pragma once
+// Bullet-side state of the physics layer. Included only by engine/physics sources: game code never
+// sees Bullet.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 En(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion Bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion En(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform Bt(const Vector3& p, const Quaternion& q) { return btTransform(Bt(q), Bt(p)); }
+
+// Points within this distance count as touching for collision events (Bullet keeps contact
+// points a little before the shapes meet).
+constexpr float kContactOffset = 0.01f;
+
+enum class Kind : uint8_t { Body, Static, Trigger };
+
+struct BodyState;
+struct ColliderState;
+struct JointState;
+
+// Hung on every Bullet collision object as its user pointer.
+struct ObjInfo {
+    Kind kind = Kind::Static;
+    BodyState* body = nullptr;          // the owning body (Body kind, or a trigger on a body)
+    ColliderState* collider = nullptr;  // Static and Trigger kinds
+    // Read by the pair rules many times a step: copied here when built and each step.
+    int layer = 0;
+    bool kinematic = false;
+    bool solid = true;  // a body with at least one solid collider
+};
+
+// Whether an object has components that may want physics callbacks; recomputed when its
+// component list changes.
+struct ReceiverCache {
+    size_t count = static_cast<size_t>(-1);
+    const Component* last = nullptr;
+    bool any = false;
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    uint32_t id = 0;
+    size_t index = 0;                 // in Impl::colliders
+    BodyState* owner = nullptr;       // resolved body, null for a static collider
+    bool trigger = false;             // as built
+    bool resolved = false;            // owner and kind are up to date
+    bool shapeDirty = true;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // standalone (static or trigger) only
+    ObjInfo info;
+    Vector3 pos, scale;               // the collider's transform as last pushed to Bullet
+    Quaternion rot;
+    Vector3 shapeScale;               // scale the shape was made for
+    btTransform localToBody;          // owned solids: collider frame in the body object's frame
+    int pairCount = 0;
+    uint32_t queryMark = 0;
+    ReceiverCache receivers;
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;
+    int depth = 0;                    // ancestors in the hierarchy (write-back order)
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // null when the one collider's shape is used directly
+    std::vector<ColliderState*> solids;  // compound children, by child index
+    std::vector<JointState*> joints;
+    ObjInfo info;
+    btTransform principal = btTransform::getIdentity();  // body frame in the object frame
+    Vector3 pos, scale;               // the object's transform as last pushed or written
+    Quaternion rot;
+    btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
+    bool dirty = true;                // compound or mass properties need rebuilding
+    bool inWorld = false;
+    float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
+    ReceiverCache receivers;
+};
+
+struct JointState {
+    Joint* joint = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    bool dirty = true;
+    bool haveConnectedFrame = false;
+    btTransform connectedFrame;       // in the connected object's frame (or world)
+};
+
+struct ContactData {
+    btVector3 point, normal;  // normal towards the pair's first collider
+    float separation;
+};
+
+struct PairRecord {
+    ColliderState* a = nullptr;  // the lower id
+    ColliderState* b = nullptr;
+    bool trigger = false;
+    bool fresh = true;
+    bool wanted = false;  // some component may hear it: contact data is gathered
+    uint32_t seen = 0;
+    std::vector<ContactData> contacts;
+    btVector3 impulse{0, 0, 0};  // on a
+    Vector3 relativeVelocity;    // of b relative to a
+};
+
+struct Impl;
+
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* c, const Impl* impl) : btCollisionDispatcher(c), impl_(impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    const Impl* impl_;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct MeshEntry {
+    std::weak_ptr<const CollisionMesh> mesh;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+inline ObjInfo* Info(const btCollisionObject* o) { return o ? static_cast<ObjInfo*>(o->getUserPointer()) : nullptr; }
+
+// The collider behind a Bullet object and, for a body, the compound child index.
+inline ColliderState* ColliderOf(const ObjInfo* info, int index) {
+    if (!info) return nullptr;
+    if (info->kind != Kind::Body) return info->collider;
+    const auto& s = info->body->solids;
+    if (index >= 0 && index < static_cast<int>(s.size())) return s[static_cast<size_t>(index)];
+    return s.size() == 1 ? s[0] : nullptr;
+}
+
+int LayerOf(const ObjInfo* info);
+// The contact rules: at least one body, never one body with itself, a dynamic body unless a
+// trigger takes part, and (with a layer matrix) the layers.
+bool PairAllowed(const ObjInfo* a, const ObjInfo* b, const uint32_t* ignoreMatrix);
+
+struct Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config, this};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<BodyState*> bodyOrder;  // parents before children
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::unordered_map<uint64_t, PairRecord> pairs;
+    std::unordered_map<const CollisionMesh*, MeshEntry> meshes;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
+
+    uint32_t ignore[32] = {};
+    Vector3 gravity{0, -9.81f, 0};
+    float lastDt = 0.02f;
+    bool topologyDirty = false;
+    bool orderDirty = false;
+    bool jointsDirty = false;
+    uint64_t stamp = ~0ull;
+    uint32_t stepIndex = 0;
+    uint32_t nextId = 1;
+    uint32_t queryMark = 0;
+    int dispatching = 0;
+
+    // Registration (component hooks).
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c, bool shape);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);       // mass properties
+    void BodyFlagsChanged(Rigidbody& rb);  // kinematic, gravity, drag, constraints...
+    void HierarchyChanged(GameObject& go); // re-resolve colliders at and below go
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void JointChanged(Joint& j, bool rebuild);
+
+    // Pushing state to Bullet.
+    void Sync();
+    void SyncIfNeeded() {
+        if (topologyDirty || jointsDirty || stamp != Transform::ChangeStamp()) Sync();
+    }
+    void ResolveColliders();
+    void Detach(ColliderState& cs);
+    void BuildBody(BodyState& b);
+    void RemoveBodyFromWorld(BodyState& b);
+    void BuildStandalone(ColliderState& cs);
+    void RebuildShape(ColliderState& cs, bool forBody);
+    void SyncBodyPose(BodyState& b);
+    void SyncStandalonePose(ColliderState& cs);
+    bool SyncOwnedPose(ColliderState& cs);
+    void ApplyBodyFlags(BodyState& b);
+    void ApplyDamping(BodyState& b, float dt);
+    void BuildJoint(JointState& j);
+    void RemoveConstraint(JointState& j);
+    void SortBodies();
+    void RefreshLayers();
+    void Retire();
+
+    // The step.
+    void Step(float dt);
+    void WriteBack();
+    void CollectPairs();
+    void DispatchEvents();
+    void CheckBrokenJoints();
+    void DropPairs(ColliderState& cs);
+
+    btCollisionShape* MeshShape(const std::shared_ptr<const CollisionMesh>& mesh);
+    void WorldPose(const Collider& c, Vector3& pos, Quaternion& rot) const;
+    bool HasReceivers(GameObject& go, ReceiverCache& cache) const;
+};
+
+Impl& Current();
+Impl* Find();
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,159 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector4.h"
+
+namespace engine {
+
+// The enabled cameras of a World, in enable order; records what each one renders.
+class CameraRegistry : public WorldModule {
+public:
+    void OnPhase(FramePhase phase) override {
+        if (phase != FramePhase::AfterLateUpdate) return;
+        std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+        const long long frame = Time::FrameCount();
+        for (auto& ref : cameras) {
+            Camera& c = *ref;
+            if (!c.IsActiveAndEnabled()) continue;
+            CameraView& v = c.lastRendered_;
+            v.frame = frame;
+            v.position = c.transform().Position();
+            v.rotation = c.transform().Rotation();
+            v.fieldOfView = c.fieldOfView_;
+            v.orthographic = c.orthographic_;
+            v.orthographicSize = c.orthographicSize_;
+            v.nearClipPlane = c.nearClipPlane_;
+            v.farClipPlane = c.farClipPlane_;
+            v.aspect = c.Aspect();
+        }
+    }
+
+    std::vector<Ref<Camera>> cameras;
+};
+
+namespace {
+// Keeps the projection finite for degenerate settings (zero size, far not beyond near).
+constexpr float kMinExtent = 1e-5f;
+
+float SafeFar(float nearPlane, float farPlane) { return farPlane > nearPlane + kMinExtent ? farPlane : nearPlane + 0.01f; }
+}  // namespace
+
+Rect Camera::PixelRect() const {
+    float x0 = Mathf::Clamp01(viewportRect_.XMin()), x1 = Mathf::Clamp01(viewportRect_.XMax());
+    float y0 = Mathf::Clamp01(viewportRect_.YMin()), y1 = Mathf::Clamp01(viewportRect_.YMax());
+    return Rect::MinMaxRect(x0 * screenSize_.x, y0 * screenSize_.y, std::max(x0, x1) * screenSize_.x,
+                            std::max(y0, y1) * screenSize_.y);
+}
+
+float Camera::Aspect() const {
+    if (aspectOverride_ > 0.0f) return aspectOverride_;
+    Rect r = PixelRect();
+    return r.height > 0.0f && r.width > 0.0f ? r.width / r.height : 1.0f;
+}
+
+void Camera::SetAspect(float aspect) { aspectOverride_ = aspect > 0.0f && std::isfinite(aspect) ? aspect : 0.0f; }
+
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    return Matrix4x4::WorldToCamera(transform().Position(), transform().Rotation());
+}
+
+Matrix4x4 Camera::CameraToWorldMatrix() const { return WorldToCameraMatrix().Inverse(); }
+
+Matrix4x4 Camera::ProjectionMatrix() const {
+    const float aspect = Aspect();
+    const float farPlane = SafeFar(nearClipPlane_, farClipPlane_);
+    if (orthographic_) {
+        float h = std::max(std::fabs(orthographicSize_), kMinExtent);
+        return Matrix4x4::Ortho(-h * aspect, h * aspect, -h, h, nearClipPlane_, farPlane);
+    }
+    float fov = Mathf::Clamp(fieldOfView_, kMinExtent, 179.0f);
+    return Matrix4x4::Perspective(fov, aspect, std::max(nearClipPlane_, kMinExtent), farPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    const Vector4 view = WorldToCameraMatrix() * Vector4(world.x, world.y, world.z, 1.0f);
+    const Vector4 clip = ProjectionMatrix() * view;
+    // The depth keeps its sign: view space looks down -z.
+    const float depth = -view.z;
+    float w = clip.w;
+    if (std::fabs(w) < kMinExtent) w = w < 0.0f ? -kMinExtent : kMinExtent;
+    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, depth};
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+    Rect r = PixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+    Rect r = PixelRect();
+    return {r.width != 0.0f ? (s.x - r.x) / r.width : 0.0f, r.height != 0.0f ? (s.y - r.y) / r.height : 0.0f, s.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::ViewportToLocal(const Vector2& viewport, float distance) const {
+    const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
+    const float aspect = Aspect();
+    if (orthographic_) {
+        float h = std::max(std::fabs(orthographicSize_), kMinExtent);
+        return {nx * h * aspect, ny * h, distance};
+    }
+    const float tanHalf = std::tan(Mathf::Clamp(fieldOfView_, kMinExtent, 179.0f) * Mathf::Deg2Rad * 0.5f);
+    return {nx * tanHalf * aspect * distance, ny * tanHalf * distance, distance};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    return transform().Position() + transform().Rotation() * ViewportToLocal(viewport, viewport.z);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+    const Vector3 position = transform().Position();
+    const Quaternion rotation = transform().Rotation();
+    const float nearPlane = orthographic_ ? nearClipPlane_ : std::max(nearClipPlane_, kMinExtent);
+    const Vector3 origin = position + rotation * ViewportToLocal(viewport, nearPlane);
+    if (orthographic_) return Ray(origin, rotation * Vector3::Forward());
+    return Ray(origin, origin - position);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+void Camera::OnEnable() {
+    auto& list = World::Current().Module<CameraRegistry>().cameras;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* registry = World::Current().FindModule<CameraRegistry>())
+        std::erase_if(registry->cameras, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
+Camera* Camera::Main() {
+    if (!World::Exists()) return nullptr;
+    auto* registry = World::Current().FindModule<CameraRegistry>();
+    if (!registry) return nullptr;
+    for (auto& ref : registry->cameras) {
+        Camera* c = ref.Get();
+        if (c && !c->IsDestroying() && c->IsActiveAndEnabled() && c->CompareTag(kMainCameraTag)) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> out;
+    if (!World::Exists()) return out;
+    if (auto* registry = World::Current().FindModule<CameraRegistry>())
+        for (auto& ref : registry->cameras)
+            if (Camera* c = ref.Get(); c && !c->IsDestroying() && c->IsActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+}  // namespace engine

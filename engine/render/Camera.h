@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Layers.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+// What the headless back end records when a camera renders (after the late updates of a frame).
+struct CameraView {
+    long long frame = 0;  // 0: never rendered
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView = 60.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    float aspect = 1.0f;
+};
+
+// A camera looks along its transform's forward (+z) with up +y. Screen points are pixels from the
+// bottom-left of the screen; viewport points are 0..1 across the camera's own rectangle. The z of
+// a screen or viewport point is the distance along the view direction, negative behind the camera.
+class Camera : public Behaviour {
+public:
+    static constexpr const char* kMainCameraTag = "MainCamera";
+    static constexpr float kDefaultScreenWidth = 1920.0f;
+    static constexpr float kDefaultScreenHeight = 1080.0f;
+
+    float FieldOfView() const { return fieldOfView_; }  // vertical, degrees
+    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    bool Orthographic() const { return orthographic_; }
+    void SetOrthographic(bool value) { orthographic_ = value; }
+    float OrthographicSize() const { return orthographicSize_; }  // half the view height, world units
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    float NearClipPlane() const { return nearClipPlane_; }
+    void SetNearClipPlane(float distance) { nearClipPlane_ = distance; }
+    float FarClipPlane() const { return farClipPlane_; }
+    void SetFarClipPlane(float distance) { farClipPlane_ = distance; }
+    CameraClearFlags ClearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+    const Color& BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const Color& color) { backgroundColor_ = color; }
+    uint32_t CullingMask() const { return cullingMask_; }
+    void SetCullingMask(uint32_t mask) { cullingMask_ = mask; }
+    // Cameras with a lower depth draw first.
+    float Depth() const { return depth_; }
+    void SetDepth(float depth) { depth_ = depth; }
+
+    // The part of the screen the camera draws to, normalised (0, 0, 1, 1 is the whole screen).
+    const Rect& ViewportRect() const { return viewportRect_; }
+    void SetViewportRect(const Rect& rect) { viewportRect_ = rect; }
+    // The screen size in pixels. A setting of the camera until the engine has a screen of its own.
+    const Vector2& ScreenSize() const { return screenSize_; }
+    void SetScreenSize(const Vector2& pixels) { screenSize_ = pixels; }
+    Rect PixelRect() const;
+    float PixelWidth() const { return PixelRect().width; }
+    float PixelHeight() const { return PixelRect().height; }
+    // Width over height of the pixel rectangle, unless set explicitly.
+    float Aspect() const;
+    void SetAspect(float aspect);
+    void ResetAspect() { aspectOverride_ = 0.0f; }
+
+    // View space looks down -z (right-handed); the projection maps it to clip z in [-1, 1].
+    Matrix4x4 WorldToCameraMatrix() const;
+    Matrix4x4 CameraToWorldMatrix() const;
+    Matrix4x4 ProjectionMatrix() const;
+
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+    // From the near plane through the point (the z of the point is ignored).
+    Ray ViewportPointToRay(const Vector3& viewport) const;
+    Ray ScreenPointToRay(const Vector3& screen) const;
+
+    // The pose and lens of the last frame this camera rendered.
+    const CameraView& LastRendered() const { return lastRendered_; }
+
+    // The first enabled camera (active, in enable order) tagged "MainCamera", or null.
+    static Camera* Main();
+    // Every enabled camera, in the order they were enabled.
+    static std::vector<Camera*> AllCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class CameraRegistry;
+    // Camera-local point (x right, y up, z forward) at the viewport point and forward distance.
+    Vector3 ViewportToLocal(const Vector2& viewport, float distance) const;
+
+    float fieldOfView_ = 60.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
+    float nearClipPlane_ = 0.3f;
+    float farClipPlane_ = 1000.0f;
+    CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+    Color backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
+    uint32_t cullingMask_ = LayerMask::Everything();
+    float depth_ = 0.0f;
+    Rect viewportRect_{0, 0, 1, 1};
+    Vector2 screenSize_{kDefaultScreenWidth, kDefaultScreenHeight};
+    float aspectOverride_ = 0.0f;  // 0: from the pixel rectangle
+    CameraView lastRendered_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+// Base of everything drawn on a canvas (images, texts). Headless nothing is drawn: the graphic
+// keeps what a renderer would need, and takes part in ray casts while RaycastTarget is on.
+class Graphic : public Behaviour {
+public:
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+    // The fade a control applies on top of the colour (a toggle's check mark: 0 or 1).
+    float RendererAlpha() const { return rendererAlpha_; }
+    void SetRendererAlpha(float alpha);
+
+    RectTransform& GetRectTransform() const;
+    // The nearest canvas at or above this graphic, or null.
+    Canvas* GetCanvas() const;
+
+    // True when the point lies in the rectangle and no filter on the way up (canvas groups that
+    // do not block ray casts, masks) refuses it. The walk stops at a canvas that overrides
+    // sorting, and above a canvas group that ignores its parents only masks still count.
+    virtual bool Raycast(const Vector2& screenPoint) const;
+
+    void Awake() override;
+
+protected:
+    Color color_ = Color::White();
+
+private:
+    bool raycastTarget_ = true;
+    float rendererAlpha_ = 1;
+};
+
+}  // namespace engine

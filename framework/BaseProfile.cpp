@@ -1,0 +1,85 @@
+#include "framework/BaseProfile.h"
+
+#include "city/FactionsManager.h"
+#include "framework/PlayerInfoManager.h"
+#include "framework/SystemSettingsList.h"
+#include "missions/DataMaster.h"
+#include "ui/PlayerStoreProfile.h"
+#include "ui/ShopManager.h"
+#include "vehicles/GarageManager.h"
+
+namespace {
+
+constexpr const char* kSkipTraining = "SkipTraining";
+
+}  // namespace
+
+engine::SerialValue BaseProfile::ReadObject(std::string_view name) {
+    return ZelvanSerializier::JSONDeserialize(engine::PlayerPrefs::GetString(Key(name)));
+}
+
+void BaseProfile::ReportReplaced(std::string_view name, const char* reason) {
+    std::string key = Key(name);
+    // An absent value is the normal first read; only a stored one that cannot be used is news.
+    if (!engine::PlayerPrefs::HasKey(key)) return;
+    std::string text = engine::PlayerPrefs::GetString(key, "<not a text entry>");
+    engine::Log::Error("BaseProfile: the value with key = " + key + " could not be read (" + reason +
+                       "); its default was stored in place of: " + text);
+}
+
+void BaseProfile::ReportReplacedIfNotNull(std::string_view name) {
+    if (engine::PlayerPrefs::GetString(Key(name)) != "null") ReportReplaced(name, "it names no known type");
+}
+
+void BaseProfile::ClearValue(std::string_view name) { engine::PlayerPrefs::DeleteKey(Key(name)); }
+
+bool BaseProfile::HasKey(std::string_view name) { return engine::PlayerPrefs::HasKey(Key(name)); }
+
+void BaseProfile::ClearProfile() { engine::PlayerPrefs::DeleteAll(); }
+
+const std::vector<std::string>& BaseProfile::ResetValueNames() {
+    static const std::vector<std::string> names = {
+        // The player's stat upgrades.
+        "none", "Health", "HealthRegeneration", "Stamina", "StaminaRegeneration", "DrivingMaxSpeed", "CarAcceleration",
+        "MeleeWeaponDamage", "MeleeWeaponAttackSpeed", "ScatterBullets", "SpecialWeaponDamage", "SpecialWeaponStaminaCost",
+        "SuperFlySpeedMult", "SuperFlySprintStaminaCost", "ExplosionDamageMult", "ExplosionForceMult", "BulletsDefence",
+        "EnergyDefence", "ExplosionsDefence", "SpecialStat1", "SpecialStat2", "SpecialStat3",
+        // Weapon names.
+        "SuperKick", "Ability", "Any", "None", "Fists", "Baton", "Bat", "SmallKnife", "Crowbar", "GolfClub", "Knife", "Axe",
+        "Glock", "Magnum", "DesertEagle", "Ak74", "M4A1", "PKM", "Shotgun", "ShortShotgun", "SPAS", "Uzi", "Launcher",
+        "Blaster", "Lasergun", "Railgun", "FLASH", "RPG", "Minigun", "PlasmaBlades",
+        // Quest status.
+        "QwestStatus", "QwestArrow",
+        kSkipTraining,
+    };
+    return names;
+}
+
+void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
+    for (const std::string& name : ResetValueNames()) ClearValue(name);
+    ShopManager::ClearBI(false);
+    PlayerStoreProfile::ClearLoadout();
+    FactionsManager::ClearPlayerRelations();
+    PlayerInfoManager::ClearPlayerInfo();
+    GarageManager::ClearGarageInfo();
+    DataMaster::DeleteAllPropertys();
+    // The owners' clears save only when they stored something; a reset must reach the file
+    // even when none did.
+    engine::PlayerPrefs::Save();
+}
+
+float BaseProfile::SoundVolume() {
+    return static_cast<float>(ResolveValue<double>(engine::EnumName(SystemSettingsList::SoundVolume), 1.0));
+}
+
+void BaseProfile::SetSoundVolume(float value) {
+    StoreValue<double>(value, engine::EnumName(SystemSettingsList::SoundVolume));
+}
+
+float BaseProfile::MusicVolume() { return ResolveValue<float>(engine::EnumName(SystemSettingsList::MusicVolume), 1.0f); }
+
+void BaseProfile::SetMusicVolume(float value) { StoreValue<float>(value, engine::EnumName(SystemSettingsList::MusicVolume)); }
+
+bool BaseProfile::SkipTraining() { return ResolveValue<bool>(kSkipTraining, false); }
+
+void BaseProfile::SetSkipTraining(bool value) { StoreValue<bool>(value, kSkipTraining); }

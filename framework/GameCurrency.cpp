@@ -1,0 +1,44 @@
+#include "framework/GameCurrency.h"
+
+#include <memory>
+
+#include "engine/persist/PlayerPrefs.h"
+#include "framework/AppConstants.h"
+
+namespace {
+
+std::unique_ptr<GameCurrency>& Current() {
+    static std::unique_ptr<GameCurrency> instance;
+    return instance;
+}
+
+}  // namespace
+
+GameCurrency& GameCurrency::Instance() {
+    auto& instance = Current();
+    if (!instance) {
+        instance.reset(new GameCurrency());
+        instance->Load();
+    }
+    return *instance;
+}
+
+void GameCurrency::DestroyInstance() { Current().reset(); }
+
+void GameCurrency::SetCurrency(int value) {
+    _currency = value;
+    Save();
+}
+
+void GameCurrency::Load() { _currency = engine::PlayerPrefs::GetInt(AppConstants::PREF_COINS_EARNED, 0); }
+
+void GameCurrency::Save() {
+    engine::PlayerPrefs::SetInt(AppConstants::PREF_COINS_EARNED, _currency);
+    engine::PlayerPrefs::Save();
+}
+
+void GameCurrency::Reset() {
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    Load();
+}

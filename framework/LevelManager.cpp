@@ -1,0 +1,90 @@
+#include "framework/LevelManager.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "framework/GameManager.h"
+#include "framework/PlayerInfoManager.h"
+#include "missions/GameEventManager.h"
+
+namespace {
+
+engine::Ref<LevelManager>& RegisteredRef() {
+    static engine::Ref<LevelManager> instance;
+    return instance;
+}
+
+// The platform's float-to-int conversion: values it cannot hold become the smallest int32.
+int32_t ToInt32(float value) {
+    if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+LevelManager* LevelManager::Instance() { return RegisteredRef().Get(); }
+
+void LevelManager::Awake() {
+    RegisteredRef() = engine::Ref<LevelManager>(this);
+    ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), ExpForFirstLevel);
+}
+
+void LevelManager::OnDestroy() {
+    if (Instance() == this) RegisteredRef().Reset();
+}
+
+int32_t LevelManager::CalculateExpForLvl(int32_t lvl, int32_t exp) const {
+    int32_t x = exp;
+    for (int32_t i = 0; i < lvl; ++i) {
+        float product = PercenOfExpForNextLevel * static_cast<float>(x);
+        x = ToInt32(product + static_cast<float>(x));
+    }
+    return x;
+}
+
+void LevelManager::AddExperience(int32_t exp, bool useVIPmult) {
+    PlayerInfoManager* counters = PlayerInfoManager::Instance();
+    if (!counters) throw std::runtime_error("PlayerInfoManager is not initialized");
+    while (true) {
+        counters->ChangeInfoValue(PlayerInfoType::Experience, exp, useVIPmult);
+        const int32_t experience = counters->GetInfoValue(PlayerInfoType::Experience);
+        if (experience < ExpForNextLevel) return;
+        // Every experience value would pass such a requirement, so the loop would never end.
+        if (ExpForNextLevel <= 0) {
+            engine::Log::Error("LevelManager: the experience needed to leave level " +
+                               std::to_string(counters->GetInfoValue(PlayerInfoType::LvL)) + " is " +
+                               std::to_string(ExpForNextLevel) + "; check ExpForFirstLevel (" +
+                               std::to_string(ExpForFirstLevel) + ") and PercenOfExpForNextLevel (" +
+                               std::to_string(PercenOfExpForNextLevel) + "). No level-up.");
+            return;
+        }
+        const int32_t surplus = experience - ExpForNextLevel;
+        LevelUp();
+        ExpForNextLevel = CalculateExpForLvl(counters->GetInfoValue(PlayerInfoType::LvL), ExpForFirstLevel);
+        counters->SetInfoValue(PlayerInfoType::Experience, 0);
+        exp = surplus;
+        useVIPmult = false;
+    }
+}
+
+void LevelManager::LevelUp() {
+    PlayerInfoManager* counters = PlayerInfoManager::Instance();
+    if (!counters) throw std::runtime_error("PlayerInfoManager is not initialized");
+    counters->ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
+    counters->ChangeInfoValue(PlayerInfoType::LvL, 1, false);
+    const int32_t level = counters->GetInfoValue(PlayerInfoType::LvL);
+    // A missing hub must not leave the level-up half done: the experience reset and the
+    // listeners still follow.
+    if (GameEventManager::IsInitialized()) {
+        if (auto& sink = GameEventManager::Instance().Event) sink->GetLevelEvent(level);
+    } else {
+        engine::Log::Error("GameEventManager is not initialized");
+    }
+    OnLevelUpAction.Raise();
+    if (GameManager::ShowDebugs) engine::Log::Info("new lvl: " + std::to_string(level));
+}

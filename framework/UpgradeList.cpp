@@ -1,0 +1,15 @@
+#include "framework/UpgradeList.h"
+
+StatsMas* UpgradeList::GetStatMas(StatsList typeStat) {
+    for (StatsMas& row : m_Details)
+        if (row.stat == typeStat) return &row;
+    return nullptr;
+}
+
+const StatsMas* UpgradeList::GetStatMas(StatsList typeStat) const {
+    return const_cast<UpgradeList*>(this)->GetStatMas(typeStat);
+}
+
+void UpgradeList::ResetBonusValues() {
+    for (StatsMas& row : m_Details) row.bonusvalue = 0;
+}

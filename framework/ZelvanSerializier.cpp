@@ -1,0 +1,3 @@
+#include "framework/ZelvanSerializier.h"
+
+engine::SerialValue ZelvanSerializier::JSONDeserialize(std::string_view text) { return engine::ObjectJson::Read(text); }

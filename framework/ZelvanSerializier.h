@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/persist/ObjectJson.h"
+#include "engine/persist/Serial.h"
+
+// The program's entry to the JSON writer and reader of object graphs. Values are written as
+// values of the general object type, so the text records their run-time type.
+class ZelvanSerializier {
+public:
+    template <class T>
+    static std::string JSONSerialize(const T& value) {
+        return engine::ObjectJson::Write(engine::Serial<T>::Box(value));
+    }
+
+    // The value rebuilt as the type its text records; null when the text names no known type.
+    // An empty or malformed text raises engine::JsonParseError.
+    static engine::SerialValue JSONDeserialize(std::string_view text);
+
+    // The same with T as the declared type. A value that cannot be rebuilt as T gives T's
+    // default; an empty or malformed text raises engine::JsonParseError.
+    template <class T>
+    static T JSONDeserialize(std::string_view text) {
+        engine::SerialValue value = engine::ObjectJson::Read(text, engine::Serial<T>::Desc());
+        try {
+            if (value.IsNull()) return T{};
+            return engine::FromValue<T>(value);
+        } catch (const engine::SerialCastError&) {
+            return T{};
+        }
+    }
+};

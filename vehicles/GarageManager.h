@@ -1,0 +1,9 @@
+#pragma once
+
+// The garage of the player's main vehicle. For now only the reset of the saved main vehicle,
+// which the profile reset calls; the garage itself is built on top of this.
+class GarageManager {
+public:
+    // Deletes the value "MainVehicle".
+    static void ClearGarageInfo();
+};

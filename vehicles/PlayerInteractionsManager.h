@@ -1,0 +1,22 @@
+#pragma once
+#include "character/HitEntity.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+// Where the player is and whether he drives. So far only the state other subsystems read;
+// entering and leaving vehicles are built on top of this.
+class PlayerInteractionsManager : public engine::Behaviour {
+public:
+    // The registered manager; when none is registered, the scene's is looked up and registered.
+    // Null when the scene has none.
+    static PlayerInteractionsManager* Instance();
+
+    bool inVehicle = false;  // the player sits in a vehicle
+    // The current player character, also while he drives; none until the player is set up.
+    engine::Ref<HitEntity> Player;
+    // Button groups of the car control panel, shown and hidden per vehicle kind.
+    engine::Ref<engine::GameObject> carButtons;
+    engine::Ref<engine::GameObject> bikeButtons;
+    engine::Ref<engine::GameObject> carMobile;
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+// The weapon enumerations that the damage model and the attack summary carry; values are stored
+// in fields and compared by number.
+
+// A weapon's identity (kill combos, kills by an ability).
+enum class WeaponNameList : int32_t {
+    SuperKick = -11,
+    Ability = -10,
+    Any = -2,
+    None = -1,
+    Fists = 0,
+    Baton = 1,
+    Bat = 2,
+    SmallKnife = 3,
+    Crowbar = 4,
+    GolfClub = 5,
+    Knife = 6,
+    Axe = 7,
+    Glock = 8,
+    Magnum = 9,
+    DesertEagle = 10,
+    Ak74 = 11,
+    M4A1 = 12,
+    PKM = 13,
+    Shotgun = 14,
+    ShortShotgun = 15,
+    SPAS = 16,
+    Uzi = 17,
+    Launcher = 18,
+    Blaster = 19,
+    Lasergun = 20,
+    Railgun = 21,
+    FLASH = 22,
+    RPG = 23,
+    Minigun = 24,
+    PlasmaBlades = 25,
+};
+
+enum class RangedWeaponType : int32_t {
+    None = -1,
+    Pistol = 0,
+    Revolver = 1,
+    Shotgun = 2,
+    SemiRiffle = 3,
+    AssaultRifle = 4,
+    Launcher = 5,
+    Lasergun = 6,
+    RocketLauncher = 7,
+    Minigun = 8,
+    FireEyes = 9,
+};
+
+// The melee kinds (the melee weapon's own `MeleeWeaponType`).
+enum class MeleeWeaponType : int32_t {
+    Hand = 0,
+    Knife = 1,
+    DoubleHand = 2,
+    BattleAxe = 3,
+};
+
+// The swing states of melee weapons: None and Idle, then the attack states numbered from 0 (the
+// animator receives the number).
+enum class MeleeAttackState : int32_t {
+    None = -2,
+    Idle = -1,
+};
