@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE="${GAME_SANITIZE:-OFF}"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 # A short, bounded fuzz run of the JSON reader (clang + libFuzzer) that must find no crash.
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} ./scripts/fuzz-smoke.sh
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -47,8 +48,8 @@ float SafeFar(float nearPlane, float farPlane) { return farPlane > nearPlane + k
 Rect Camera::PixelRect() const {
     float x0 = Mathf::Clamp01(viewportRect_.XMin()), x1 = Mathf::Clamp01(viewportRect_.XMax());
     float y0 = Mathf::Clamp01(viewportRect_.YMin()), y1 = Mathf::Clamp01(viewportRect_.YMax());
-    return Rect::MinMaxRect(x0 * screenSize_.x, y0 * screenSize_.y, std::max(x0, x1) * screenSize_.x,
-                            std::max(y0, y1) * screenSize_.y);
+    const Vector2 screen = ScreenSize();
+    return Rect::MinMaxRect(x0 * screen.x, y0 * screen.y, std::max(x0, x1) * screen.x, std::max(y0, y1) * screen.y);
 }
 
 float Camera::Aspect() const {
@@ -154,6 +155,11 @@ std::vector<Camera*> Camera::AllCameras() {
         for (auto& ref : registry->cameras)
             if (Camera* c = ref.Get(); c && !c->IsDestroying() && c->IsActiveAndEnabled()) out.push_back(c);
     return out;
+}
+
+Vector2 Camera::ScreenSize() const {
+    if (screenSize_) return *screenSize_;
+    return Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 }  // namespace engine

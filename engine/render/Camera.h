@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -35,8 +36,6 @@ struct CameraView {
 class Camera : public Behaviour {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
-    static constexpr float kDefaultScreenWidth = 1920.0f;
-    static constexpr float kDefaultScreenHeight = 1080.0f;
 
     float FieldOfView() const { return fieldOfView_; }  // vertical, degrees
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
@@ -61,9 +60,10 @@ public:
     // The part of the screen the camera draws to, normalised (0, 0, 1, 1 is the whole screen).
     const Rect& ViewportRect() const { return viewportRect_; }
     void SetViewportRect(const Rect& rect) { viewportRect_ = rect; }
-    // The screen size in pixels. A setting of the camera until the engine has a screen of its own.
-    const Vector2& ScreenSize() const { return screenSize_; }
+    // The screen size in pixels: the engine's Screen unless this camera was given a size of its own.
+    Vector2 ScreenSize() const;
     void SetScreenSize(const Vector2& pixels) { screenSize_ = pixels; }
+    void UseScreenSize() { screenSize_.reset(); }
     Rect PixelRect() const;
     float PixelWidth() const { return PixelRect().width; }
     float PixelHeight() const { return PixelRect().height; }
@@ -113,7 +113,7 @@ private:
     uint32_t cullingMask_ = LayerMask::Everything();
     float depth_ = 0.0f;
     Rect viewportRect_{0, 0, 1, 1};
-    Vector2 screenSize_{kDefaultScreenWidth, kDefaultScreenHeight};
+    std::optional<Vector2> screenSize_;
     float aspectOverride_ = 0.0f;  // 0: from the pixel rectangle
     CameraView lastRendered_;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -180,4 +181,19 @@ TEST_F(CameraTest, RecordsWhatItRendersAfterTheLateUpdates) {
     EXPECT_FLOAT_EQ(cam->LastRendered().fieldOfView, 40);  // a disabled camera does not render
 }
 
+}  // namespace
+
+namespace {
+class CameraScreenTest : public testing_support::WorldTest {};
+
+TEST_F(CameraScreenTest, FollowsTheScreenUnlessGivenItsOwnSize) {
+    auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+    engine::Screen::SetResolution(800, 600);
+    EXPECT_FLOAT_EQ(cam->PixelRect().width, 800.0f);
+    EXPECT_FLOAT_EQ(cam->Aspect(), 800.0f / 600.0f);
+    cam->SetScreenSize({100, 50});
+    EXPECT_FLOAT_EQ(cam->PixelRect().height, 50.0f);
+    cam->UseScreenSize();
+    EXPECT_FLOAT_EQ(cam->PixelRect().height, 600.0f);
+}
 }  // namespace
