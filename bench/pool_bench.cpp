@@ -78,55 +78,40 @@ void BM_PoolVersusCopy(benchmark::State& state) {
 BENCHMARK(BM_PoolVersusCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+// The same pair with started objects (on the update lists) in a world of 10,000 updating
+// objects: only the take and the return (or the copy and the destroy) are timed, with a frame
+// between them so the copy's behaviours start.
 namespace {
-void BM_TmpToggleActive(benchmark::State& state) {
-    Scene s;
-    engine::GameObject* o = s.pool->GetFromPool(s.prefab);
-    for (auto _ : state) { o->SetActive(false); o->SetActive(true); }
-}
-BENCHMARK(BM_TmpToggleActive);
-void BM_TmpReparent(benchmark::State& state) {
-    Scene s;
-    engine::GameObject* o = s.pool->GetFromPool(s.prefab);
-    o->SetActive(false);
-    auto* w = engine::GameObject::Create("w");
-    for (auto _ : state) { o->transform().SetParent(&w->transform()); o->transform().SetPosition({}); o->transform().SetParent(nullptr); o->transform().SetPositionAndRotation({}, {}); }
-}
-BENCHMARK(BM_TmpReparent);
-}
-namespace {
-// Started objects (on the update lists) in a world of 10,000 updating objects: timed take and
-// return only, with a frame between them so the copy's behaviours start.
-void BM_TmpBusyPool(benchmark::State& state) {
-    Scene s;
+
+template <class TakeFn, class ReturnFn>
+void BusyWorldCycle(benchmark::State& state, Scene& s, TakeFn take, ReturnFn giveBack) {
+    using Clock = std::chrono::steady_clock;
     for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
     s.driver.Frames(1);
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        engine::GameObject* o = s.pool->GetFromPool(s.prefab);
-        auto t1 = std::chrono::steady_clock::now();
+        auto t0 = Clock::now();
+        engine::GameObject* o = take();
+        auto t1 = Clock::now();
         s.driver.GetWorld().Frame(1.0f / 60.0f);
-        auto t2 = std::chrono::steady_clock::now();
-        s.pool->ReturnToPool(o);
-        auto t3 = std::chrono::steady_clock::now();
+        auto t2 = Clock::now();
+        giveBack(o);
+        auto t3 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
     }
 }
-BENCHMARK(BM_TmpBusyPool)->UseManualTime();
-void BM_TmpBusyCopy(benchmark::State& state) {
+
+void BM_BusyWorldPoolTakeAndReturn(benchmark::State& state) {
     Scene s;
-    for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
-    s.driver.Frames(1);
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        engine::GameObject* o = engine::Instantiate(*s.prefab);
-        auto t1 = std::chrono::steady_clock::now();
-        s.driver.GetWorld().Frame(1.0f / 60.0f);
-        auto t2 = std::chrono::steady_clock::now();
-        engine::DestroyImmediate(o);
-        auto t3 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
-    }
+    BusyWorldCycle(
+        state, s, [&] { return s.pool->GetFromPool(s.prefab); }, [&](engine::GameObject* o) { s.pool->ReturnToPool(o); });
 }
-BENCHMARK(BM_TmpBusyCopy)->UseManualTime();
+BENCHMARK(BM_BusyWorldPoolTakeAndReturn)->UseManualTime();
+
+void BM_BusyWorldCopyAndDestroy(benchmark::State& state) {
+    Scene s;
+    BusyWorldCycle(
+        state, s, [&] { return engine::Instantiate(*s.prefab); }, [](engine::GameObject* o) { engine::DestroyImmediate(o); });
 }
+BENCHMARK(BM_BusyWorldCopyAndDestroy)->UseManualTime();
+
+}  // namespace

@@ -77,7 +77,7 @@ void Wheel::FixedUpdate() { TurnWheel(); }
 
 void Wheel::TurnWheel() {
     if (!_isSteering && _currWheelAngle != 0) {
-        const float fraction = engine::Mathf::Clamp(engine::Time::DeltaTime() * WheelMoveSmoothness, 0.0f, 1.0f);
+        const float fraction = engine::Mathf::Clamp(engine::Time::FixedDeltaTime() * WheelMoveSmoothness, 0.0f, 1.0f);
         _currWheelAngle -= _currWheelAngle * fraction;
         UpdateVirtualAxes(_currWheelAngle);
     }

@@ -75,6 +75,7 @@ protected:
         factions = engine::GameObject::Create("Factions")->AddComponent<FactionsManager>();
         interactions = engine::GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
         player = Entity<HitEntity>("Player", {0, 0, 0}, Faction::Player);
+        player->gameObject().SetTag("Player");
         interactions->Player = engine::Ref<HitEntity>(player);
         EntityManager::Instance().RegisterPlayer(player);
     }

@@ -4,6 +4,7 @@
 
 #include "controls/CustomInput.h"
 #include "controls/ThirdPersonInput.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Cursor.h"
@@ -161,6 +162,26 @@ TEST_F(InputManagerInstanceTest, InstanceMakesTheRigObjectsOnceWhenTheSceneHasNo
     // Without a preset beside it the refill does nothing and the reads give their defaults.
     made->GameUpdate();
     EXPECT_FALSE(made->GetInput<bool>(InputType::Jump, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputManagerInstanceTest, TouchModeIsSetAtStartOnADeviceOnly) {
+    const std::string previous = engine::Application::Platform();
+    struct Case {
+        const char* platform;
+        bool mobile;
+    } cases[] = {{"Android", true}, {"iOS", true}, {"Linux", false}};
+    for (const auto& c : cases) {
+        engine::Application::SetPlatform(c.platform);
+        auto* manager = engine::GameObject::Create(std::string("Rig") + c.platform)->AddComponent<InputManager>();
+        EXPECT_FALSE(manager->MobileInput);
+        Frames(1);
+        EXPECT_EQ(manager->MobileInput, c.mobile) << c.platform;
+    }
+    engine::Application::SetPlatform(previous);
 }
 
 }  // namespace
