@@ -171,7 +171,7 @@ template <std::derived_from<engine::Component> T>
 T* PoolManager::GetFromPool(T* prefabComponent, const engine::Vector3& position, const engine::Quaternion& rotation) {
     if (!prefabComponent) return nullptr;
     engine::GameObject* object = GetFromPool(&prefabComponent->gameObject(), position, rotation);
-    return object->template GetComponent<T>();
+    return object ? object->template GetComponent<T>() : nullptr;
 }
 
 template <class T>
@@ -182,13 +182,15 @@ T* PoolManager::GetFromPool(engine::GameObject* prefab) {
 template <class T>
 T* PoolManager::GetFromPool(engine::GameObject* prefab, const engine::Vector3& position, const engine::Quaternion& rotation) {
     if (!prefab || !prefab->template GetComponent<T>()) return nullptr;
-    return GetFromPool(prefab, position, rotation)->template GetComponent<T>();
+    engine::GameObject* object = GetFromPool(prefab, position, rotation);
+    return object ? object->template GetComponent<T>() : nullptr;
 }
 
 template <class T>
 T* PoolManager::GetFromPoolNotInitable(const std::string& name, const engine::Vector3& position,
                                        const engine::Quaternion& rotation) {
-    return GetFromPoolNotInitable(name, position, rotation)->template GetComponent<T>();
+    engine::GameObject* object = GetFromPoolNotInitable(name, position, rotation);
+    return object ? object->template GetComponent<T>() : nullptr;
 }
 
 template <class T>

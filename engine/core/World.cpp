@@ -280,7 +280,9 @@ void World::ActivateSubtree(GameObject& root) {
 }
 
 void World::RunActivationHooks(GameObject& go) {
-    for (size_t i = 0; i < go.components_.size(); ++i) {
+    // A hook may destroy this object at once; the token tells whether it is still there.
+    std::shared_ptr<LifeToken> alive = go.Token();
+    for (size_t i = 0; alive->object && i < go.components_.size(); ++i) {
         if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
         Component* c = go.components_[i].get();
         if (c->IsDestroying()) continue;
@@ -288,6 +290,7 @@ void World::RunActivationHooks(GameObject& go) {
         if (!st.awoken) {
             st.awoken = true;
             Guarded([&] { c->Awake(); });
+            if (!alive->object) return;
             if (i >= go.components_.size() || go.components_[i].get() != c) continue;
         }
         if (go.ActiveInHierarchy() && c->IsEnabled() && !st.enabledCalled && !c->IsDestroying()) EnableComponent(*c);
@@ -345,8 +348,9 @@ void World::EnableComponent(Component& c) {
     auto& st = c.Engine();
     if (st.enabledCalled) return;
     st.enabledCalled = true;
+    std::shared_ptr<LifeToken> alive = c.Token();  // OnEnable may destroy the component at once
     Guarded([&] { c.OnEnable(); });
-    if (!st.enabledCalled) return;  // disabled again inside OnEnable
+    if (!alive->object || !st.enabledCalled) return;  // destroyed or disabled again inside OnEnable
     if (st.started) AddToLists(c);
     else QueueStart(c);
 }
@@ -409,11 +413,17 @@ void World::RunDeferredDestroys() {
 void World::DestroyObjectNow(GameObject* root) {
     if (!root || root->IsDestroying()) return;
     std::vector<GameObject*> subtree;
+    // Children already being destroyed by an outer call stay alive until that call ends; they
+    // must not keep pointing at a parent freed here.
+    std::vector<GameObject*> foreign;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        if (go->IsDestroying()) continue;
+        if (go->IsDestroying()) {
+            if (go != root) foreign.push_back(go);
+            continue;
+        }
         subtree.push_back(go);
         for (Transform* c : go->transform().children_) stack.push_back(&c->gameObject());
     }
@@ -439,6 +449,11 @@ void World::DestroyObjectNow(GameObject* root) {
     Transform& t = root->transform();
     if (t.parent_) std::erase(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    for (GameObject* go : foreign)
+        if (go->transform().parent_) {
+            std::erase(go->transform().parent_->children_, &go->transform());
+            go->transform().parent_ = nullptr;
+        }
     if (passDepth_ > 0) destroyedInPass_.insert(destroyedInPass_.end(), subtree.begin(), subtree.end());
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
