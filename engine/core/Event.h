@@ -15,7 +15,7 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    int Add(Handler fn) { return AddSlot(std::move(fn), nullptr); }
+    int Add(Handler fn) { return AddSlot(std::move(fn), TokenPtr()); }
     int Add(const Object& owner, Handler fn) { return AddSlot(std::move(fn), owner.Token()); }
     void Remove(int id) {
         for (auto& s : slots_)
@@ -59,10 +59,10 @@ private:
     struct Slot {
         int id;
         Handler fn;
-        std::shared_ptr<LifeToken> owner;
+        TokenPtr owner;
         bool removed = false;
     };
-    int AddSlot(Handler fn, std::shared_ptr<LifeToken> owner) {
+    int AddSlot(Handler fn, TokenPtr owner) {
         int id = nextId_++;
         slots_.push_back(Slot{id, std::move(fn), std::move(owner)});
         return id;

@@ -5,7 +5,7 @@ namespace {
 int nextInstanceId = 1;
 }
 
-Object::Object() : instanceId_(nextInstanceId++), token_(std::make_shared<LifeToken>(LifeToken{this})) {}
+Object::Object() : instanceId_(nextInstanceId++), token_(new LifeToken{this, 0}) {}
 
 Object::Object(const Object&) : Object() {}
 

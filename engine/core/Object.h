@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 #include <string>
 #include <type_traits>
 
@@ -8,9 +9,48 @@ namespace engine {
 class Object;
 
 // Shared by an object and every Ref to it; cleared when the object is destroyed, so a Ref held
-// anywhere reads as missing from then on.
+// anywhere reads as missing from then on. Counted without atomics: objects and Refs belong to the
+// main thread (service threads only set flags or queue work).
 struct LifeToken {
     Object* object = nullptr;
+    int refs = 0;
+};
+
+// An owning pointer to a LifeToken (an intrusive, single-threaded count).
+class TokenPtr {
+public:
+    TokenPtr() = default;
+    explicit TokenPtr(LifeToken* t) : t_(t) { Retain(); }
+    TokenPtr(const TokenPtr& o) : t_(o.t_) { Retain(); }
+    TokenPtr(TokenPtr&& o) noexcept : t_(o.t_) { o.t_ = nullptr; }
+    TokenPtr& operator=(const TokenPtr& o) {
+        TokenPtr copy(o);
+        std::swap(t_, copy.t_);
+        return *this;
+    }
+    TokenPtr& operator=(TokenPtr&& o) noexcept {
+        std::swap(t_, o.t_);
+        return *this;
+    }
+    ~TokenPtr() { Release(); }
+
+    LifeToken* get() const { return t_; }
+    LifeToken* operator->() const { return t_; }
+    explicit operator bool() const { return t_ != nullptr; }
+    bool operator==(const TokenPtr& o) const { return t_ == o.t_; }
+    void reset() {
+        Release();
+        t_ = nullptr;
+    }
+
+private:
+    void Retain() {
+        if (t_) ++t_->refs;
+    }
+    void Release() {
+        if (t_ && --t_->refs == 0) delete t_;
+    }
+    LifeToken* t_ = nullptr;
 };
 
 // Base of everything that lives in a scene (game objects and components).
@@ -22,7 +62,7 @@ public:
     virtual ~Object();
 
     int InstanceId() const { return instanceId_; }
-    const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    const TokenPtr& Token() const { return token_; }
     // False once destruction has begun (the object may still answer until the end of the frame).
     bool IsDestroying() const { return destroying_; }
 
@@ -35,7 +75,7 @@ protected:
 
 private:
     int instanceId_;
-    std::shared_ptr<LifeToken> token_;
+    TokenPtr token_;
 };
 
 namespace detail {
@@ -54,10 +94,10 @@ CloneContext*& CurrentCloneContext();
 
 class RefBase {
 public:
-    const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    const TokenPtr& Token() const { return token_; }
 
 protected:
-    std::shared_ptr<LifeToken> token_;
+    TokenPtr token_;
 };
 
 }  // namespace detail

@@ -281,7 +281,7 @@ void World::ActivateSubtree(GameObject& root) {
 
 void World::RunActivationHooks(GameObject& go) {
     // A hook may destroy this object at once; the token tells whether it is still there.
-    std::shared_ptr<LifeToken> alive = go.Token();
+    TokenPtr alive = go.Token();
     for (size_t i = 0; alive->object && i < go.components_.size(); ++i) {
         if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
         Component* c = go.components_[i].get();
@@ -348,7 +348,7 @@ void World::EnableComponent(Component& c) {
     auto& st = c.Engine();
     if (st.enabledCalled) return;
     st.enabledCalled = true;
-    std::shared_ptr<LifeToken> alive = c.Token();  // OnEnable may destroy the component at once
+    TokenPtr alive = c.Token();  // OnEnable may destroy the component at once
     Guarded([&] { c.OnEnable(); });
     if (!alive->object || !st.enabledCalled) return;  // destroyed or disabled again inside OnEnable
     if (st.started) AddToLists(c);

@@ -142,12 +142,12 @@ private:
         size_t holes = 0;  // removed entries not yet compacted away
     };
     struct PendingDestroy {
-        std::shared_ptr<LifeToken> token;
+        TokenPtr token;
         double due;
         bool isObject;
     };
     struct Invocation {
-        std::shared_ptr<LifeToken> owner;
+        TokenPtr owner;
         std::string name;
         double due;
         float rate;  // < 0: once
