@@ -268,10 +268,7 @@ void CollectAll(GameObject* go, std::vector<GameObject*>& out) {
 
 void World::ActivateSubtree(GameObject& root) {
     // Collect first: hooks may re-parent, create or destroy objects.
-    struct Pass {
-        World* w;
-        ~Pass() { w->EndPass(); }
-    } pass{this};
+    PassScope pass(*this);
     std::vector<GameObject*>& order = BeginPass();
     const size_t mark = destroyedInPass_.size();
     CollectActive(&root, order);
@@ -298,10 +295,7 @@ void World::RunActivationHooks(GameObject& go) {
 }
 
 void World::Deactivate(GameObject& root) {
-    struct Pass {
-        World* w;
-        ~Pass() { w->EndPass(); }
-    } pass{this};
+    PassScope pass(*this);
     std::vector<GameObject*>& order = BeginPass();
     const size_t mark = destroyedInPass_.size();
     CollectAll(&root, order);
@@ -321,10 +315,7 @@ void World::DisableInactive(const std::vector<GameObject*>& objects, size_t mark
 }
 
 void World::RefreshActivation(GameObject& go, bool parentActive) {
-    struct Pass {
-        World* w;
-        ~Pass() { w->EndPass(); }
-    } pass{this};
+    PassScope pass(*this);
     // The objects whose flag changed, in hierarchy order: when the root became active these are
     // all the active objects below it; when it became inactive, all that were active.
     std::vector<GameObject*>& changed = BeginPass();

@@ -173,6 +173,12 @@ private:
     // object destroyed at once during a pass is listed so the pass skips it.
     std::vector<GameObject*>& BeginPass();
     void EndPass();
+    // Ends the activation pass begun in its scope, however the scope is left.
+    struct PassScope {
+        explicit PassScope(World& w) : world(w) {}
+        ~PassScope() { world.EndPass(); }
+        World& world;
+    };
     bool DestroyedSince(const GameObject* go, size_t mark) const;
     void DisableInactive(const std::vector<GameObject*>& objects, size_t mark);
 
