@@ -107,8 +107,7 @@ void World::Frame(float realDelta) {
     Phase(FramePhase::FrameEnd);
     RunDeferredDestroys();
     scenes_->Tick();
-    std::erase(objects_, nullptr);
-    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = static_cast<int>(i);
+    CompactObjects();
     inFrame_ = false;
 }
 
@@ -212,9 +211,19 @@ void World::Register(GameObject* go) {
 }
 
 void World::Unregister(GameObject* go) {
-    if (go->registryIndex_ >= 0 && go->registryIndex_ < static_cast<int>(objects_.size()) && objects_[go->registryIndex_] == go)
+    if (go->registryIndex_ >= 0 && go->registryIndex_ < static_cast<int>(objects_.size()) && objects_[go->registryIndex_] == go) {
         objects_[go->registryIndex_] = nullptr;
+        ++vacantObjectSlots_;
+    }
     go->registryIndex_ = -1;
+}
+
+void World::CompactObjects() {
+    // Only when something was destroyed: most frames destroy nothing, and the walk is over all objects.
+    if (vacantObjectSlots_ == 0) return;
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = static_cast<int>(i);
+    vacantObjectSlots_ = 0;
 }
 
 void World::HoldActivation() { ++activationHold_; }

@@ -99,7 +99,7 @@ public:
     void SetApplicationFocus(bool focused);
     void NotifyQuit();
 
-    size_t LiveObjectCount() const { return objects_.size(); }
+    size_t LiveObjectCount() const { return objects_.size() - vacantObjectSlots_; }
     const std::vector<GameObject*>& AllObjects() const { return objects_; }
 
     // While held, activation hooks of newly made objects wait until the hold ends; scene builders
@@ -163,6 +163,7 @@ private:
     void RunRoutines(detail::WaitKind pass);
     void RunInvokes();
     void RunDeferredDestroys();
+    void CompactObjects();
     void ResumeRoutine(RoutineRecord& r);
     void CompactRoutines();
     void DestroyRecord(RoutineRecord& r);
@@ -193,6 +194,7 @@ private:
     bool inFrame_ = false;
 
     std::vector<GameObject*> objects_;
+    size_t vacantObjectSlots_ = 0;  // null entries left by destroyed objects
     UpdateList lists_[3];
     int iterating_[3] = {0, 0, 0};
     std::vector<Ref<Component>> startQueue_;
