@@ -26,7 +26,7 @@ function(game_module)
       add_executable(${M_NAME}_tests ${tests})
       target_include_directories(${M_NAME}_tests PRIVATE ${CMAKE_SOURCE_DIR})
       target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${M_TEST_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${M_NAME}_tests DISCOVERY_MODE PRE_TEST
+      gtest_discover_tests(${M_NAME}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "GAME_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
     endif()
   endif()

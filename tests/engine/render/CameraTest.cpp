@@ -137,7 +137,11 @@ TEST_P(CameraRoundTripTest, ScreenAndWorldPointsRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraRoundTripTest,
                          ::testing::Values(Pose{{0, 0, 0}, {0, 0, 0}, false}, Pose{{3, 4, -5}, {20, -130, 10}, false},
-                                           Pose{{0, 0, 0}, {0, 0, 0}, true}, Pose{{-2, 7, 1}, {-35, 60, 0}, true}));
+                                           Pose{{0, 0, 0}, {0, 0, 0}, true}, Pose{{-2, 7, 1}, {-35, 60, 0}, true}),
+                         [](const ::testing::TestParamInfo<Pose>& info) {
+                             return std::string(info.param.orthographic ? "Orthographic" : "Perspective") +
+                                    std::to_string(info.index);
+                         });
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), nullptr);
