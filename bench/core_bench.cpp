@@ -42,4 +42,40 @@ void BM_CopyAndDestroyTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAndDestroyTemplate);
 
+// The share of a pool cycle that is the engine's: switching a 10-object chain off and on, and
+// moving it out from under a holder and back.
+engine::GameObject* MakeChain() {
+    engine::GameObject* root = engine::GameObject::Create("chain");
+    engine::Transform* parent = &root->transform();
+    for (int i = 0; i < 9; ++i) {
+        auto* child = engine::GameObject::Create("child", parent);
+        child->AddComponent<Spinner>();
+        parent = &child->transform();
+    }
+    return root;
+}
+
+void BM_DeactivateAndActivate10(benchmark::State& state) {
+    engine::Driver driver;
+    engine::GameObject* root = MakeChain();
+    driver.Frames(1);
+    for (auto _ : state) {
+        root->SetActive(false);
+        root->SetActive(true);
+    }
+}
+BENCHMARK(BM_DeactivateAndActivate10);
+
+void BM_ReparentOutAndBack10(benchmark::State& state) {
+    engine::Driver driver;
+    engine::GameObject* holder = engine::GameObject::Create("holder");
+    engine::GameObject* root = MakeChain();
+    root->transform().SetParent(&holder->transform());
+    for (auto _ : state) {
+        root->transform().SetParent(nullptr);
+        root->transform().SetParent(&holder->transform());
+    }
+}
+BENCHMARK(BM_ReparentOutAndBack10);
+
 }  // namespace
