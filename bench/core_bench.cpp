@@ -4,14 +4,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Driver.h"
 #include "engine/core/Resources.h"
+#include "bench/BenchObjects.h"
 
 namespace {
 
-class Spinner : public engine::Behaviour {
-public:
-    void Update() override { angle += 1.0f; }
-    float angle = 0;
-};
+using bench::AddChainOfNine;
+using bench::Spinner;
 
 void BM_FramePerObject(benchmark::State& state) {
     engine::Driver driver;
@@ -27,13 +25,7 @@ BENCHMARK(BM_FramePerObject)->Arg(10000);
 
 void BM_CopyAndDestroyTemplate(benchmark::State& state) {
     engine::Driver driver;
-    engine::GameObject* root = engine::Templates::Create("Template10");
-    engine::Transform* parent = &root->transform();
-    for (int i = 0; i < 9; ++i) {
-        auto* child = engine::GameObject::Create("child", parent);
-        child->AddComponent<Spinner>();
-        parent = &child->transform();
-    }
+    engine::GameObject* root = AddChainOfNine(engine::Templates::Create("Template10"));
     for (auto _ : state) {
         engine::GameObject* copy = engine::Instantiate(*root);
         engine::DestroyImmediate(copy);
@@ -44,16 +36,7 @@ BENCHMARK(BM_CopyAndDestroyTemplate);
 
 // The share of a pool cycle that is the engine's: switching a 10-object chain off and on, and
 // moving it out from under a holder and back.
-engine::GameObject* MakeChain() {
-    engine::GameObject* root = engine::GameObject::Create("chain");
-    engine::Transform* parent = &root->transform();
-    for (int i = 0; i < 9; ++i) {
-        auto* child = engine::GameObject::Create("child", parent);
-        child->AddComponent<Spinner>();
-        parent = &child->transform();
-    }
-    return root;
-}
+engine::GameObject* MakeChain() { return AddChainOfNine(engine::GameObject::Create("chain")); }
 
 void BM_DeactivateAndActivate10(benchmark::State& state) {
     engine::Driver driver;

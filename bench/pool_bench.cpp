@@ -7,26 +7,14 @@
 #include "engine/core/Driver.h"
 #include "engine/core/Resources.h"
 #include "framework/PoolManager.h"
+#include "bench/BenchObjects.h"
 
 namespace {
 
-class Spinner : public engine::Behaviour {
-public:
-    void Update() override { angle += 1.0f; }
-    float angle = 0;
-};
+using bench::Spinner;
 
 // The same 10-object template as core_bench: a chain of 10 objects, 9 behaviours.
-engine::GameObject* MakeTemplate() {
-    engine::GameObject* root = engine::Templates::Create("Template10");
-    engine::Transform* parent = &root->transform();
-    for (int i = 0; i < 9; ++i) {
-        auto* child = engine::GameObject::Create("child", parent);
-        child->AddComponent<Spinner>();
-        parent = &child->transform();
-    }
-    return root;
-}
+engine::GameObject* MakeTemplate() { return bench::AddChainOfNine(engine::Templates::Create("Template10")); }
 
 struct Scene {
     engine::Driver driver;

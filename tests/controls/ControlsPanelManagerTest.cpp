@@ -274,26 +274,23 @@ TEST_F(ControlsPanelSetUpTest, AFirstOpenChainWithoutAControlPanelFails) {
 }
 
 TEST_F(ControlsPanelSetUpTest, VehiclePanelsFailUntilCreated) {
-    EXPECT_THROW(
-        {
-            try {
-                TankControlPanel::Instance();
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "TankControlPanel is not initialized");
-                throw;
-            }
-        },
-        std::runtime_error);
-    EXPECT_THROW(
-        {
-            try {
-                MechControlPanel::Instance();
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "MechControlPanel is not initialized");
-                throw;
-            }
-        },
-        std::runtime_error);
+    struct Case {
+        const char* message;
+        void (*instance)();
+    };
+    const Case cases[] = {
+        {"TankControlPanel is not initialized", [] { TankControlPanel::Instance(); }},
+        {"MechControlPanel is not initialized", [] { MechControlPanel::Instance(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.instance();
+            ADD_FAILURE() << "no error raised";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
     EXPECT_EQ(ControlsPanelManager::Instance(), nullptr);
     Controls::SetControlsByVehicle(VehicleType::Car);  // no HUD: logged, nothing else
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "ControlsPanelManager"));
