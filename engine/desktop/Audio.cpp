@@ -1,0 +1,124 @@
+#include "engine/desktop/Audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+int AudioMixer::Add(Voice voice) {
+    std::lock_guard lock(mutex_);
+    voices_.emplace_back(nextId_, std::move(voice));
+    return nextId_++;
+}
+
+void AudioMixer::Update(int id, float volume, float pitch, float gain, float pan) {
+    std::lock_guard lock(mutex_);
+    for (auto& [vid, v] : voices_)
+        if (vid == id) v.volume = volume, v.pitch = pitch, v.gain = gain, v.pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
+void AudioMixer::Remove(int id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [id](const auto& e) { return e.first == id; });
+}
+
+bool AudioMixer::IsPlaying(int id) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [vid, v] : voices_)
+        if (vid == id) return v.playing;
+    return false;
+}
+
+void AudioMixer::SetListener(float volume, bool paused) {
+    std::lock_guard lock(mutex_);
+    listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    paused_ = paused;
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+    std::lock_guard lock(mutex_);
+    if (paused_) return;
+    for (auto& [id, v] : voices_) {
+        if (!v.playing || !v.samples || v.samples->empty()) continue;
+        const auto& s = *v.samples;
+        const double n = static_cast<double>(s.size());
+        const float pitch = std::isfinite(v.pitch) && v.pitch > 0 ? v.pitch : 0.0f;
+        const float amp = v.volume * v.gain * listenerVolume_;
+        const float left = amp * std::min(1.0f, 1 - v.pan), right = amp * std::min(1.0f, 1 + v.pan);
+        for (int f = 0; f < frames && v.playing; ++f) {
+            if (v.position >= n) {
+                if (!v.loop) {
+                    v.playing = false;
+                    break;
+                }
+                v.position = std::fmod(v.position, n);
+            }
+            // Linear interpolation between neighbours so pitch changes stay smooth.
+            size_t i = static_cast<size_t>(v.position);
+            float t = static_cast<float>(v.position - static_cast<double>(i));
+            float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+            float sample = s[i] + (next - s[i]) * t;
+            out[2 * f] += sample * left;
+            out[2 * f + 1] += sample * right;
+            v.position += pitch;
+        }
+    }
+    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+float AudioMixer::Attenuation(float distance, float minDistance, float maxDistance) {
+    if (!std::isfinite(distance)) return 0;
+    if (!(minDistance > 0) || !(maxDistance > minDistance)) return distance <= std::max(minDistance, 0.0f) ? 1.0f : 0.0f;
+    if (distance <= minDistance) return 1;
+    if (distance >= maxDistance) return 0;
+    // Inverse distance, eased to reach exactly 0 at the far end (no audible cut-off).
+    float inv = minDistance / distance;
+    float fade = (maxDistance - distance) / (maxDistance - minDistance);
+    return inv * std::sqrt(fade);
+}
+
+namespace {
+void Callback(void* user, Uint8* stream, int bytes) {
+    static_cast<AudioMixer*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+}  // namespace
+
+AudioOutput::~AudioOutput() { Close(); }
+
+bool AudioOutput::Open(AudioMixer& mixer) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("Audio: no audio device (") + SDL_GetError() + "); running silent");
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Callback;
+    want.userdata = &mixer;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        Log::Info(std::string("Audio: no audio device (") + SDL_GetError() + "); running silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioOutput::Close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// OpenGL for the desktop back end only (Mesa's libGL exports the core entry points).
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+
+namespace engine::gl {
+
+// A linked program from vertex and fragment source; 0 (and a logged error) on failure.
+GLuint Program(const char* vertex, const char* fragment, const std::string& name);
+
+}  // namespace engine::gl

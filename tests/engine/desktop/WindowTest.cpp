@@ -1,0 +1,174 @@
+// Runs on a virtual display (see run-under-xvfb.sh): a small scene drawn through the real window,
+// read back as pixels, and a mouse press pushed through SDL's event queue.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/core/Driver.h"
+#include "engine/core/GameObject.h"
+#include "engine/desktop/DesktopApp.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const ImageFile& img, int x, int y) {
+    const unsigned char* p = img.PixelFromBottom(x, y);
+    return {p[0], p[1], p[2]};
+}
+int Byte(float v) { return static_cast<int>(std::lround(v * 255)); }
+void ExpectNear(Rgb got, const Color& want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, Byte(want.r), tolerance) << what;
+    EXPECT_NEAR(got.g, Byte(want.g), tolerance) << what;
+    EXPECT_NEAR(got.b, Byte(want.b), tolerance) << what;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_ = std::make_unique<DesktopApp>(driver_.GetWorld());
+        DesktopOptions o;
+        o.width = 640, o.height = 360, o.vsync = false, o.audio = false, o.fixedFrameTime = 1.0f / 60.0f;
+        ASSERT_EQ(app_->Open(o), DesktopApp::OpenError::None);
+
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag(Camera::kMainCameraTag);
+        cam->transform().SetPosition(Vector3(0, 1, -8));
+        camera_ = cam->AddComponent<Camera>();
+        camera_->SetClearFlags(CameraClearFlags::Skybox);
+
+        box_ = GameObject::Create("Box");
+        box_->AddComponent<BoxCollider>(Vector3(2, 2, 2));
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform().SetPosition(Vector3(-3, 0, 0));
+        ball->AddComponent<SphereCollider>(1.0f);
+
+        GameObject* canvas = CreateUIObject("HUD");
+        canvas->AddComponent<Canvas>();
+        button_ = CreateUIObject("Fire", &canvas->transform());
+        auto* rt = button_->GetComponent<RectTransform>();
+        rt->SetAnchors(Vector2(0, 0), Vector2(0, 0));
+        rt->SetPivot(Vector2(0, 0));
+        rt->SetAnchoredPosition(Vector2(40, 30));
+        rt->SetSizeDelta(Vector2(160, 60));
+        button_->AddComponent<Image>()->SetColor(kHudRed);
+        button_->AddComponent<Button>()->OnClick().AddListener([this] { ++clicks_; });
+        GameObject* label = CreateUIObject("Label", &canvas->transform());
+        auto* lrt = label->GetComponent<RectTransform>();
+        lrt->SetAnchors(Vector2(1, 1), Vector2(1, 1));
+        lrt->SetPivot(Vector2(1, 1));
+        lrt->SetAnchoredPosition(Vector2(-10, -10));
+        lrt->SetSizeDelta(Vector2(200, 40));
+        auto* text = label->AddComponent<Text>();
+        text->SetText("SCORE 42");
+        text->SetFontSize(28);
+        text->SetColor(Color(1, 1, 1, 1));
+    }
+
+    static constexpr Color kHudRed{0.9f, 0.1f, 0.1f, 1};
+    Driver driver_;
+    std::unique_ptr<DesktopApp> app_;
+    Camera* camera_ = nullptr;
+    GameObject* box_ = nullptr;
+    GameObject* button_ = nullptr;
+    int clicks_ = 0;
+};
+
+TEST_F(WindowTest, PictureShowsSkyBoxAndHud) {
+    ASSERT_TRUE(app_->RunFrames(3));
+    ImageFile img = app_->ReadPixels();
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 360);
+
+    std::set<int> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            Rgb c = At(img, x, y);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 3u) << "the frame is (nearly) one colour";
+
+    // Top centre: the camera sees no geometry there.
+    ExpectNear(At(img, 320, 340), SceneRenderer::kSkyColor, 2, "sky where nothing is");
+
+    // The box's centre projects onto a lit grey face, neither sky nor black.
+    Vector3 p = camera_->WorldToScreenPoint(box_->transform().Position() + Vector3(0, 0, -1));
+    ASSERT_GT(p.z, 0);
+    Rgb face = At(img, static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_GT(face.r, 40);
+    EXPECT_NEAR(face.r, face.g, 20) << "the stand-in shapes are neutral grey";
+    EXPECT_GT(std::abs(face.b - Byte(SceneRenderer::kSkyColor.b)), 30) << "box, not sky";
+
+    // The HUD button at its canvas rectangle (40..200, 30..90), over the scene.
+    ExpectNear(At(img, 120, 60), kHudRed, 2, "HUD image");
+    ExpectNear(At(img, 38, 60), SceneRenderer::kSkyColor, 2, "left of the HUD image");
+
+    // The label's rectangle (430..630, 310..350) holds white glyph pixels.
+    int white = 0;
+    for (int y = 310; y < 350; ++y)
+        for (int x = 430; x < 630; ++x) white += At(img, x, y).r > 240 && At(img, x, y).b > 240;
+    EXPECT_GT(white, 50) << "text drawn in its rectangle";
+    EXPECT_TRUE(img.WritePng(testing::TempDir() + "desktop-window.png"));
+}
+
+TEST_F(WindowTest, SolidColourClearAndCullingMask) {
+    camera_->SetClearFlags(CameraClearFlags::SolidColor);
+    camera_->SetBackgroundColor(Color(0.2f, 0.6f, 0.3f, 1));
+    box_->SetLayer(5);
+    camera_->SetCullingMask(~(1u << 5));
+    ASSERT_TRUE(app_->RunFrames(2));
+    ImageFile img = app_->ReadPixels();
+    Vector3 p = camera_->WorldToScreenPoint(box_->transform().Position());
+    ExpectNear(At(img, static_cast<int>(p.x), static_cast<int>(p.y)), camera_->BackgroundColor(), 2, "culled box leaves the background");
+}
+
+TEST_F(WindowTest, MousePressThroughSdlReachesTheButtonUnderIt) {
+    ASSERT_TRUE(app_->RunFrames(1));
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x, e.button.y = y;  // window pixels from the top
+        e.button.which = 0;
+        SDL_PushEvent(&e);
+    };
+    // Screen (120, 60) from the bottom of a 360 high window.
+    push(SDL_MOUSEBUTTONDOWN, 120, 300);
+    ASSERT_TRUE(app_->RunFrames(2));
+    push(SDL_MOUSEBUTTONUP, 120, 300);
+    ASSERT_TRUE(app_->RunFrames(2));
+    EXPECT_EQ(clicks_, 1);
+
+    // A press beside the button clicks nothing.
+    push(SDL_MOUSEBUTTONDOWN, 300, 300);
+    ASSERT_TRUE(app_->RunFrames(1));
+    push(SDL_MOUSEBUTTONUP, 300, 300);
+    ASSERT_TRUE(app_->RunFrames(1));
+    EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(WindowTest, WindowSizeIsTheScreenAndQuitEndsTheLoop) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(app_->Frame());
+    EXPECT_EQ(Screen::Width(), 640);
+    EXPECT_EQ(Screen::Height(), 360);
+}
+
+}  // namespace
