@@ -61,6 +61,7 @@ DesktopApp::~DesktopApp() {
     if (context_) {
         scene_.reset();
         canvas_.reset();
+        effects_.reset();
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -105,7 +106,8 @@ DesktopApp::OpenError DesktopApp::Open(const DesktopOptions& options) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     scene_ = std::make_unique<SceneRenderer>();
     canvas_ = std::make_unique<CanvasRenderer>();
-    if (!scene_->Init() || !canvas_->Init(options.fontPath)) return OpenError::NoContext;
+    effects_ = std::make_unique<PostEffects>();
+    if (!scene_->Init() || !canvas_->Init(options.fontPath) || !effects_->Init()) return OpenError::NoContext;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     SetSize(w, h);
@@ -234,7 +236,9 @@ void DesktopApp::ApplyCursor() {
 
 void DesktopApp::Draw() {
     if (!scene_ || !canvas_) return;
+    const bool effects = effects_->Begin(imageEffects_, width_, height_);
     scene_->Render(width_, height_);
+    if (effects) effects_->End(width_, height_);
     canvas_->Render(width_, height_);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/desktop/CanvasRenderer.h"
 #include "engine/desktop/ImageFile.h"
 #include "engine/desktop/KeyMap.h"
+#include "engine/desktop/PostEffects.h"
 #include "engine/desktop/SceneRenderer.h"
 #include "engine/input/KeyCode.h"
 
@@ -70,6 +71,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Full-screen effects over the scene by shader name (see PostEffects), before the canvas.
+    void SetImageEffects(std::vector<std::string> names) { imageEffects_ = std::move(names); }
+
     KeyMap& GetKeyMap() { return keyMap_; }
     SceneRenderer& GetSceneRenderer() { return *scene_; }
     AudioMixer& GetMixer() { return mixer_; }
@@ -100,6 +104,8 @@ private:
     // Own GL objects: made after the context, freed before it.
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<CanvasRenderer> canvas_;
+    std::unique_ptr<PostEffects> effects_;
+    std::vector<std::string> imageEffects_;
     AudioMixer mixer_;
     AudioOutput audio_;
     bool videoInit_ = false;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Driver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/desktop/DesktopApp.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
@@ -134,6 +135,28 @@ TEST_F(WindowTest, SolidColourClearAndCullingMask) {
     ImageFile img = app_->ReadPixels();
     Vector3 p = camera_->WorldToScreenPoint(box_->transform().Position());
     ExpectNear(At(img, static_cast<int>(p.x), static_cast<int>(p.y)), camera_->BackgroundColor(), 2, "culled box leaves the background");
+}
+
+TEST_F(WindowTest, CrosshatchInksTheSceneButNotTheHud) {
+    auto inkInBox = [&] {
+        ImageFile img = app_->ReadPixels();
+        Vector3 p = camera_->WorldToScreenPoint(box_->transform().Position() + Vector3(0, 0, -1));
+        int ink = 0;
+        for (int y = -15; y < 15; ++y)
+            for (int x = -15; x < 15; ++x) {
+                Rgb c = At(img, static_cast<int>(p.x) + x, static_cast<int>(p.y) + y);
+                ink += c.r < 10 && c.g < 10 && c.b < 10;
+            }
+        return std::pair{ink, At(img, 120, 60)};
+    };
+    ASSERT_TRUE(app_->RunFrames(1));
+    EXPECT_EQ(inkInBox().first, 0);
+    app_->SetImageEffects({"Crosshatch", "NoSuchEffect"});
+    auto [ink, hud] = inkInBox();
+    EXPECT_GT(ink, 60) << "hatching over the grey box";
+    ExpectNear(hud, kHudRed, 2, "the HUD draws after the effect");
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "NoSuchEffect"));
+    EXPECT_TRUE(app_->Screenshot(testing::TempDir() + "desktop-crosshatch.png"));
 }
 
 TEST_F(WindowTest, MousePressThroughSdlReachesTheButtonUnderIt) {
