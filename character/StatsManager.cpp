@@ -7,8 +7,6 @@
 #include "framework/BaseProfile.h"
 #include "framework/UpgradeList.h"
 
-StatsManager* StatsManager::instance = nullptr;
-
 StatsManager::StatsManager() : stamina("Stamina", 100) {}
 
 StatsManager::StatsManager(const StatsManager& other)
@@ -25,14 +23,12 @@ StatsManager& StatsManager::operator=(const StatsManager& other) {
 
 StatsManager::~StatsManager() {
     // The player's data goes with its scene; a registered pointer must not outlive it.
-    if (instance == this) instance = nullptr;
+    UnregisterInstance();
 }
-
-StatsManager* StatsManager::Instance() { return instance; }
 
 void StatsManager::SaveStat(StatsList name, int32_t value) {
     BaseProfile::StoreValue<int32_t>(value, engine::EnumName(name));
-    if (instance) instance->Init();
+    if (StatsManager* registered = Instance()) registered->Init();
 }
 
 int32_t StatsManager::GetStat(StatsList name) { return BaseProfile::ResolveValue<int32_t>(engine::EnumName(name), 0); }
@@ -47,7 +43,7 @@ int32_t StatsManager::GetSpentPoints(const StatsMas& row) {
 }
 
 void StatsManager::Init() {
-    if (!instance) instance = this;
+    RegisterInstance();
     UpdateSpentPoints();
     UpdateStats(true);
 }

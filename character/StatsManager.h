@@ -4,22 +4,21 @@
 
 #include "character/CharacterStat.h"
 #include "character/StatsList.h"
+#include "engine/core/SceneInstance.h"
 
 class UpgradeList;
 struct StatsMas;
 
 // The player's upgrade table and stamina. A plain object in the player's data; the first one
 // initialised becomes Instance and stays until it is destroyed.
-class StatsManager {
+class StatsManager
+    : public engine::SceneInstance<StatsManager, engine::Registration::FirstWins, engine::WhenMissing::ReturnNull> {
 public:
     StatsManager();
     // A copy is never the instance.
     StatsManager(const StatsManager& other);
     StatsManager& operator=(const StatsManager& other);
     ~StatsManager();
-
-    // The registered manager, or null before the first Init.
-    static StatsManager* Instance();
 
     int32_t TimeForFullStaminaRegeneration = 60;
     CharacterStat stamina;
@@ -42,7 +41,4 @@ public:
     void UpdateStats(bool resetCurrent);
     // The row's actual value; 0 when the list has no row for the stat.
     float GetPlayerStat(StatsList stat) const;
-
-private:
-    static StatsManager* instance;
 };

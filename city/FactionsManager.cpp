@@ -1,33 +1,13 @@
 #include "city/FactionsManager.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "engine/core/Object.h"
 #include "framework/BaseProfile.h"
 
-namespace {
-engine::Ref<FactionsManager>& Registered() {
-    static engine::Ref<FactionsManager> instance;
-    return instance;
-}
-}  // namespace
+void FactionsManager::Awake() { RegisterInstance(); }
 
-FactionsManager& FactionsManager::Instance() {
-    FactionsManager* manager = Registered().Get();
-    if (!manager) throw std::runtime_error("FactionsManager is not initialized");
-    return *manager;
-}
-
-bool FactionsManager::IsInitialized() { return Registered().Get() != nullptr; }
-
-void FactionsManager::Awake() {
-    if (!Registered()) Registered() = engine::Ref<FactionsManager>(this);
-}
-
-void FactionsManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void FactionsManager::OnDestroy() { UnregisterInstance(); }
 
 void FactionsManager::ClearPlayerRelations() {
     BaseProfile::ClearArray<int32_t>("PlayerRelationsFactions");

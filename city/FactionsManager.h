@@ -5,17 +5,16 @@
 #include "city/NpcRelations.h"
 #include "city/PlayerRelations.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 
 // The player's relations to the factions and the factions' relations to each other. So far the
 // reset of the saved relations (which the profile reset calls) and the relation queries of
 // weapons and the entity registry over the current tables; loading, crimes and police pressure
 // are built on top of this.
-class FactionsManager : public engine::Behaviour {
+class FactionsManager : public engine::Behaviour,
+                        public engine::SceneInstance<FactionsManager, engine::Registration::FirstWins,
+                                                     engine::WhenMissing::Throw> {
 public:
-    // Raises std::runtime_error "FactionsManager is not initialized" when none is registered.
-    static FactionsManager& Instance();
-    static bool IsInitialized();
-
     // Clears the arrays "PlayerRelationsFactions", then "PlayerRelationsValues".
     static void ClearPlayerRelations();
 
@@ -33,7 +32,6 @@ public:
     // Sets the player's value with the faction to 10, 0 or -10.
     void ChangePlayerRelations(Faction faction, Relations newRelations);
 
-    // The first manager registers; a later one leaves the registered one in place.
     void Awake() override;
     void OnDestroy() override;
 };

@@ -9,29 +9,22 @@
 #include "ui/MenuPanelManager.h"
 
 namespace {
-engine::Ref<ControlsPanelManager>& Registered() {
-    static engine::Ref<ControlsPanelManager> instance;
-    return instance;
-}
 }  // namespace
 
-ControlsPanelManager* ControlsPanelManager::Instance() {
-    if (ControlsPanelManager* registered = Registered().Get()) return registered;
+ControlsPanelManager* ControlsPanelManager::LocateInstance() {
     engine::GameObject* ui = engine::GameObject::Find("UI");
     engine::Transform* controls = ui ? ui->transform().Find("Canvas/Game/Controls") : nullptr;
     return controls ? controls->gameObject().GetComponent<ControlsPanelManager>() : nullptr;
 }
 
 void ControlsPanelManager::Awake() {
-    Registered() = engine::Ref<ControlsPanelManager>(this);
+    RegisterInstance();
     SetUpPanels();
     activePanel.Reset(GetControlPanel(PanelManager()));
     if (activePanel) activePanel->OnOpen();
 }
 
-void ControlsPanelManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void ControlsPanelManager::OnDestroy() { UnregisterInstance(); }
 
 MenuPanelManager* ControlsPanelManager::PanelManager() {
     if (!panelManager) panelManager.Reset(GetComponent<MenuPanelManager>());

@@ -5,16 +5,20 @@
 #include "controls/ControlsType.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneInstance.h"
 
 class MenuPanelManager;
 
 // Shows exactly one control panel of the HUD at a time ("UI/Canvas/Game/Controls").
-class ControlsPanelManager : public engine::Behaviour {
+class ControlsPanelManager : public engine::Behaviour,
+                             public engine::SceneInstance<ControlsPanelManager, engine::Registration::LastWins,
+                                                          engine::WhenMissing::Locate> {
 public:
     static constexpr const char* ControlsPath = "UI/Canvas/Game/Controls";
 
-    // The registered manager; else the one on the object at "UI/Canvas/Game/Controls"; else null.
-    static ControlsPanelManager* Instance();
+    // Instance() without a registered manager: the one on the object at "UI/Canvas/Game/Controls",
+    // else null.
+    static ControlsPanelManager* LocateInstance();
 
     // Closes the shown panel and opens the one of that type; nothing when it is already shown or
     // there is none of that type.

@@ -4,11 +4,6 @@
 #include "engine/core/Application.h"
 
 namespace {
-engine::Ref<InputManager>& Registered() {
-    static engine::Ref<InputManager> instance;
-    return instance;
-}
-
 bool OnDevice() {
     const std::string& platform = engine::Application::Platform();
     return platform == "Android" || platform == "iOS";
@@ -24,13 +19,10 @@ bool InGroup(int index, InputGroup group) {
 }
 }  // namespace
 
-InputManager* InputManager::Instance() {
-    if (InputManager* registered = Registered().Get()) return registered;
-    return CameraInstance::CreateInstance<InputManager>("CameraInput");
-}
+InputManager* InputManager::LocateInstance() { return CameraInstance::CreateInstance<InputManager>("CameraInput"); }
 
 void InputManager::Awake() {
-    Registered() = engine::Ref<InputManager>(this);
+    RegisterInstance();
     for (int i = 0; i < kInputTypeCount; ++i) {
         inputs[static_cast<size_t>(i)] = controls::Input{};
         inputs[static_cast<size_t>(i)].Type = static_cast<InputType>(i);
@@ -44,9 +36,7 @@ void InputManager::Start() {
     if (OnDevice()) MobileInput = true;
 }
 
-void InputManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void InputManager::OnDestroy() { UnregisterInstance(); }
 
 void InputManager::CollectGameInputs() {
     GameInputs.clear();

@@ -7,17 +7,19 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneInstance.h"
 
 // Turns the player's controls into one typed record per kind of input, refilled once per frame by
 // the current preset, so the player, the camera modes and the vehicles read "Move" or "Aim"
 // without knowing where it came from.
-class InputManager : public engine::Behaviour {
+class InputManager : public engine::Behaviour,
+                     public engine::SceneInstance<InputManager, engine::Registration::LastWins, engine::WhenMissing::Locate> {
 public:
     static constexpr float DoubleClickTimeout = 0.25f;
 
-    // The registered manager; else the first one under the camera root, else a new object
-    // "CameraInput" under it. Never null.
-    static InputManager* Instance();
+    // Instance() without a registered manager: the first one under the camera root, else a new
+    // object "CameraInput" under it. Never null.
+    static InputManager* LocateInstance();
 
     // The record of that type, valid or not.
     controls::Input& GetInput(InputType type);

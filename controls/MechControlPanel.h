@@ -3,15 +3,14 @@
 #include "controls/JoyPad.h"
 #include "controls/Joystick.h"
 #include "controls/TouchPad.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/ui/Image.h"
 
 // The walking mech's panel: on-foot style widgets, the gun's reload indicator and, for the
 // walking kind, two turn buttons.
-class MechControlPanel : public GetOutButtonPanel {
+class MechControlPanel : public GetOutButtonPanel,
+                         public engine::SceneInstance<MechControlPanel, engine::Registration::LastWins, engine::WhenMissing::Throw> {
 public:
-    // The panel registered when it was created; throws "MechControlPanel is not initialized".
-    static MechControlPanel& Instance();
-
     void OnOpen() override;
     void OnClose() override;
     // Shows both turn buttons (the walking mech's set-up calls it).

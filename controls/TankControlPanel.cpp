@@ -1,25 +1,8 @@
 #include "controls/TankControlPanel.h"
 
-#include <stdexcept>
+void TankControlPanel::Awake() { RegisterInstance(); }
 
-namespace {
-engine::Ref<TankControlPanel>& Registered() {
-    static engine::Ref<TankControlPanel> instance;
-    return instance;
-}
-}  // namespace
-
-TankControlPanel& TankControlPanel::Instance() {
-    TankControlPanel* panel = Registered().Get();
-    if (!panel) throw std::runtime_error("TankControlPanel is not initialized");
-    return *panel;
-}
-
-void TankControlPanel::Awake() { Registered() = engine::Ref<TankControlPanel>(this); }
-
-void TankControlPanel::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void TankControlPanel::OnDestroy() { UnregisterInstance(); }
 
 void TankControlPanel::OnOpen() { ScheduleGetOutButton(); }
 void TankControlPanel::OnClose() { HideGetOutButton(); }

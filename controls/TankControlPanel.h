@@ -1,13 +1,12 @@
 #pragma once
 #include "controls/GetOutButtonPanel.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/ui/Image.h"
 
 // The tank panel; the tank's gun fills the reload indicator.
-class TankControlPanel : public GetOutButtonPanel {
+class TankControlPanel : public GetOutButtonPanel,
+                         public engine::SceneInstance<TankControlPanel, engine::Registration::LastWins, engine::WhenMissing::Throw> {
 public:
-    // The panel registered when it was created; throws "TankControlPanel is not initialized".
-    static TankControlPanel& Instance();
-
     void OnOpen() override;
     void OnClose() override;
 

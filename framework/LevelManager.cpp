@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,11 +12,6 @@
 
 namespace {
 
-engine::Ref<LevelManager>& RegisteredRef() {
-    static engine::Ref<LevelManager> instance;
-    return instance;
-}
-
 // The platform's float-to-int conversion: values it cannot hold become the smallest int32.
 int32_t ToInt32(float value) {
     if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f)
@@ -27,16 +21,12 @@ int32_t ToInt32(float value) {
 
 }  // namespace
 
-LevelManager* LevelManager::Instance() { return RegisteredRef().Get(); }
-
 void LevelManager::Awake() {
-    RegisteredRef() = engine::Ref<LevelManager>(this);
+    RegisterInstance();
     ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), ExpForFirstLevel);
 }
 
-void LevelManager::OnDestroy() {
-    if (Instance() == this) RegisteredRef().Reset();
-}
+void LevelManager::OnDestroy() { UnregisterInstance(); }
 
 int32_t LevelManager::CalculateExpForLvl(int32_t lvl, int32_t exp) const {
     int32_t x = exp;
@@ -48,8 +38,7 @@ int32_t LevelManager::CalculateExpForLvl(int32_t lvl, int32_t exp) const {
 }
 
 void LevelManager::AddExperience(int32_t exp, bool useVIPmult) {
-    PlayerInfoManager* counters = PlayerInfoManager::Instance();
-    if (!counters) throw std::runtime_error("PlayerInfoManager is not initialized");
+    PlayerInfoManager* counters = &PlayerInfoManager::Require();
     while (true) {
         counters->ChangeInfoValue(PlayerInfoType::Experience, exp, useVIPmult);
         const int32_t experience = counters->GetInfoValue(PlayerInfoType::Experience);
@@ -73,8 +62,7 @@ void LevelManager::AddExperience(int32_t exp, bool useVIPmult) {
 }
 
 void LevelManager::LevelUp() {
-    PlayerInfoManager* counters = PlayerInfoManager::Instance();
-    if (!counters) throw std::runtime_error("PlayerInfoManager is not initialized");
+    PlayerInfoManager* counters = &PlayerInfoManager::Require();
     counters->ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
     counters->ChangeInfoValue(PlayerInfoType::LvL, 1, false);
     const int32_t level = counters->GetInfoValue(PlayerInfoType::LvL);

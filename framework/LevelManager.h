@@ -3,15 +3,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneInstance.h"
 
 // Turns experience into levels: the requirement curve, the level-up loop, one upgrade point per
 // level, the level report to the quest hub and the level-up listeners. Experience and level are
 // counters of PlayerInfoManager, which must be loaded before this is created.
-class LevelManager : public engine::Behaviour {
+class LevelManager : public engine::Behaviour,
+                     public engine::SceneInstance<LevelManager, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
-    // The registered manager, or null when none has been created.
-    static LevelManager* Instance();
-
     // Set with the scene.
     int32_t ExpForFirstLevel = 1000;         // the requirement at level 0, the base of the curve
     float PercenOfExpForNextLevel = 0.1f;    // growth of the requirement per level

@@ -2,28 +2,16 @@
 
 #include <utility>
 
-namespace {
-engine::Ref<MainThreadExecuter>& Registered() {
-    static engine::Ref<MainThreadExecuter> instance;
-    return instance;
-}
-}  // namespace
-
-MainThreadExecuter* MainThreadExecuter::Instance() { return Registered().Get(); }
-
 void MainThreadExecuter::Awake() {
-    if (MainThreadExecuter* other = Instance(); other && other != this) {
+    if (!RegisterInstance()) {
         engine::Destroy(&gameObject());
         return;
     }
     engine::DontDestroyOnLoad(&gameObject());
-    Registered() = engine::Ref<MainThreadExecuter>(this);
     runnables.clear();
 }
 
-void MainThreadExecuter::OnDestroy() {
-    if (Instance() == this) Registered() = nullptr;
-}
+void MainThreadExecuter::OnDestroy() { UnregisterInstance(); }
 
 void MainThreadExecuter::Run(Runnable runnable) { runnables.push_back(std::move(runnable)); }
 

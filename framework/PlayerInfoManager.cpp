@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,11 +37,6 @@ float VipBonus(float rate, int32_t vipLevel, int64_t amount) {
 }
 
 bool IsCounterScene(const engine::Scene& scene) { return scene.Name() == kGameScene || scene.Name() == kMenuScene; }
-
-engine::Ref<PlayerInfoManager>& RegisteredRef() {
-    static engine::Ref<PlayerInfoManager> instance;
-    return instance;
-}
 
 }  // namespace
 
@@ -90,41 +84,33 @@ std::string PlayerInfoManager::SavedName(PlayerInfoType type) { return engine::E
 
 // ---- the registered manager and its static counters ---------------------------------------------
 
-PlayerInfoManager* PlayerInfoManager::Instance() { return RegisteredRef().Get(); }
-
-PlayerInfoManager& PlayerInfoManager::Registered() {
-    PlayerInfoManager* manager = Instance();
-    if (!manager) throw std::runtime_error("PlayerInfoManager is not initialized");
-    return *manager;
-}
-
-int32_t PlayerInfoManager::Money() { return Registered().GetInfoValue(PlayerInfoType::Money); }
-void PlayerInfoManager::SetMoney(int32_t value) { Registered().SetInfoValue(PlayerInfoType::Money, value); }
-int32_t PlayerInfoManager::Gems() { return Registered().GetInfoValue(PlayerInfoType::Gems); }
-void PlayerInfoManager::SetGems(int32_t value) { Registered().SetInfoValue(PlayerInfoType::Gems, value); }
-int32_t PlayerInfoManager::Experience() { return Registered().GetInfoValue(PlayerInfoType::Experience); }
-void PlayerInfoManager::SetExperience(int32_t value) { Registered().SetInfoValue(PlayerInfoType::Experience, value); }
-int32_t PlayerInfoManager::Level() { return Registered().GetInfoValue(PlayerInfoType::LvL); }
-void PlayerInfoManager::SetLevel(int32_t value) { Registered().SetInfoValue(PlayerInfoType::LvL, value); }
-int32_t PlayerInfoManager::VipLevel() { return Registered().GetInfoValue(PlayerInfoType::VipLvL); }
-void PlayerInfoManager::SetVipLevel(int32_t value) { Registered().SetInfoValue(PlayerInfoType::VipLvL, value); }
-int32_t PlayerInfoManager::UpgradePoints() { return Registered().GetInfoValue(PlayerInfoType::UpgradePoints); }
-void PlayerInfoManager::SetUpgradePoints(int32_t value) { Registered().SetInfoValue(PlayerInfoType::UpgradePoints, value); }
-int32_t PlayerInfoManager::AllRecievedGems() { return Registered().GetInfoValue(PlayerInfoType::AllReceivedGems); }
+int32_t PlayerInfoManager::Money() { return Require().GetInfoValue(PlayerInfoType::Money); }
+void PlayerInfoManager::SetMoney(int32_t value) { Require().SetInfoValue(PlayerInfoType::Money, value); }
+int32_t PlayerInfoManager::Gems() { return Require().GetInfoValue(PlayerInfoType::Gems); }
+void PlayerInfoManager::SetGems(int32_t value) { Require().SetInfoValue(PlayerInfoType::Gems, value); }
+int32_t PlayerInfoManager::Experience() { return Require().GetInfoValue(PlayerInfoType::Experience); }
+void PlayerInfoManager::SetExperience(int32_t value) { Require().SetInfoValue(PlayerInfoType::Experience, value); }
+int32_t PlayerInfoManager::Level() { return Require().GetInfoValue(PlayerInfoType::LvL); }
+void PlayerInfoManager::SetLevel(int32_t value) { Require().SetInfoValue(PlayerInfoType::LvL, value); }
+int32_t PlayerInfoManager::VipLevel() { return Require().GetInfoValue(PlayerInfoType::VipLvL); }
+void PlayerInfoManager::SetVipLevel(int32_t value) { Require().SetInfoValue(PlayerInfoType::VipLvL, value); }
+int32_t PlayerInfoManager::UpgradePoints() { return Require().GetInfoValue(PlayerInfoType::UpgradePoints); }
+void PlayerInfoManager::SetUpgradePoints(int32_t value) { Require().SetInfoValue(PlayerInfoType::UpgradePoints, value); }
+int32_t PlayerInfoManager::AllRecievedGems() { return Require().GetInfoValue(PlayerInfoType::AllReceivedGems); }
 void PlayerInfoManager::SetAllRecievedGems(int32_t value) {
-    Registered().SetInfoValue(PlayerInfoType::AllReceivedGems, value);
+    Require().SetInfoValue(PlayerInfoType::AllReceivedGems, value);
 }
-int32_t PlayerInfoManager::TotalReceivedMoney() { return Registered().GetInfoValue(PlayerInfoType::TotalReceivedMoney); }
+int32_t PlayerInfoManager::TotalReceivedMoney() { return Require().GetInfoValue(PlayerInfoType::TotalReceivedMoney); }
 void PlayerInfoManager::SetTotalReceivedMoney(int32_t value) {
-    Registered().SetInfoValue(PlayerInfoType::TotalReceivedMoney, value);
+    Require().SetInfoValue(PlayerInfoType::TotalReceivedMoney, value);
 }
-int32_t PlayerInfoManager::TotalSpentMoney() { return Registered().GetInfoValue(PlayerInfoType::TotalSpentMoney); }
+int32_t PlayerInfoManager::TotalSpentMoney() { return Require().GetInfoValue(PlayerInfoType::TotalSpentMoney); }
 void PlayerInfoManager::SetTotalSpentMoney(int32_t value) {
-    Registered().SetInfoValue(PlayerInfoType::TotalSpentMoney, value);
+    Require().SetInfoValue(PlayerInfoType::TotalSpentMoney, value);
 }
-int32_t PlayerInfoManager::TotalTimeInGame() { return Registered().GetInfoValue(PlayerInfoType::TotalTimeInGame); }
+int32_t PlayerInfoManager::TotalTimeInGame() { return Require().GetInfoValue(PlayerInfoType::TotalTimeInGame); }
 void PlayerInfoManager::SetTotalTimeInGame(int32_t value) {
-    Registered().SetInfoValue(PlayerInfoType::TotalTimeInGame, value);
+    Require().SetInfoValue(PlayerInfoType::TotalTimeInGame, value);
 }
 
 // ---- counters -----------------------------------------------------------------------------------
@@ -265,11 +251,10 @@ void PlayerInfoManager::ClearPlayerInfo() {
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void PlayerInfoManager::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!RegisterInstance()) {
         engine::Destroy(&gameObject());
         return;
     }
-    RegisteredRef() = engine::Ref<PlayerInfoManager>(this);
     auto& scenes = engine::World::Current().Scenes();
     scenes.sceneLoaded.Add(*this, [this](engine::Scene scene, engine::LoadSceneMode) { OnSceneLoaded(scene); });
     scenes.sceneUnloaded.Add(*this, [this](engine::Scene scene) { OnSceneUnloaded(scene); });
@@ -277,9 +262,7 @@ void PlayerInfoManager::Awake() {
     engine::DontDestroyOnLoad(&transform().Root().gameObject());
 }
 
-void PlayerInfoManager::OnDestroy() {
-    if (Instance() == this) RegisteredRef().Reset();
-}
+void PlayerInfoManager::OnDestroy() { UnregisterInstance(); }
 
 void PlayerInfoManager::OnSceneLoaded(engine::Scene scene) {
     if (!IsCounterScene(scene)) return;

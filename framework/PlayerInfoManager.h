@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/persist/Serial.h"
 
 // The player's counters; the member names are part of the stored format.
@@ -81,7 +82,9 @@ struct InfoItem {
 
 // The player's economy and progress counters, with limits, VIP bonus, save thresholds and
 // per-counter subscribers. Made in the first scene, it survives every later scene change.
-class PlayerInfoManager : public engine::Behaviour {
+class PlayerInfoManager : public engine::Behaviour,
+                          public engine::SceneInstance<PlayerInfoManager, engine::Registration::FirstWins,
+                                                       engine::WhenMissing::ReturnNull> {
 public:
     static constexpr int32_t UniversalMaxValue = 1000000;
     static constexpr int32_t MoneyMaxValue = 2147000000;
@@ -92,9 +95,6 @@ public:
     static constexpr const char* SavedInfoSubstring = "PlayerInfo";
 
     using OnInfoValueChanged = std::function<void(int32_t)>;
-
-    // The registered manager, or null when none has been created yet.
-    static PlayerInfoManager* Instance();
 
     // The counter table; counters missing from it get a default InfoItem.
     static const std::map<PlayerInfoType, InfoItem>& ItemDefaultValues();
@@ -168,7 +168,6 @@ private:
     void OnPausePanelOpen();
     void OnGemsChanged(int32_t value);
     void OnMoneyChanged(int32_t value);
-    static PlayerInfoManager& Registered();
 
     std::map<PlayerInfoType, InfoItem> InfoItems;
     std::map<PlayerInfoType, engine::Event<int32_t>> infoEvents;

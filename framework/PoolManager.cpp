@@ -15,11 +15,6 @@ using engine::Vector3;
 
 namespace {
 
-Ref<PoolManager>& Registered() {
-    static Ref<PoolManager> instance;
-    return instance;
-}
-
 constexpr int kDefaultInitialCount = 2;
 constexpr int kRefillCount = 3;
 constexpr float kDebugPeriod = 10.0f;
@@ -41,23 +36,13 @@ std::string ShortFloat(float value) {
 
 // ---- instance and lifecycle ----
 
-PoolManager& PoolManager::Instance() {
-    if (PoolManager* p = Registered().Get()) return *p;
-    throw Error("PoolManager is not initialized");
-}
-
-bool PoolManager::HasInstance() { return Registered().Get() != nullptr; }
-
 void PoolManager::Awake() {
-    // A second manager does not replace the first.
-    if (!Registered()) Registered() = Ref<PoolManager>(this);
+    RegisterInstance();
     slowUpdateProc = SlowUpdateProc([this] { DebugSlowUpdate(); }, kDebugPeriod);
     autoFillUpdateProc = SlowUpdateProc([this] { AutoFillSlowUpdate(); }, kRefillPeriod);
 }
 
-void PoolManager::OnDestroy() {
-    if (Registered().Get() == this) Registered() = nullptr;
-}
+void PoolManager::OnDestroy() { UnregisterInstance(); }
 
 void PoolManager::FixedUpdate() {
     slowUpdateProc.ProceedOnFixedUpdate();

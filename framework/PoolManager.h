@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "framework/IInitable.h"
@@ -18,10 +19,11 @@
 // The scene's pool of reusable objects, one pool per template name. Objects are copied from a
 // template once and then handed out and taken back; between uses the pool owns them (inactive,
 // under "<template name>_Pool" below the manager, at the world origin). Main thread only.
-class PoolManager : public engine::Behaviour {
+class PoolManager : public engine::Behaviour,
+                    public engine::SceneInstance<PoolManager, engine::Registration::FirstWins, engine::WhenMissing::Throw> {
 public:
-    // Failures reported to the caller: "PoolManager is not initialized", "Prefab based objects
-    // are only allowed", "No such pool named <name>".
+    // Failures reported to the caller: "Prefab based objects are only allowed", "No such pool named
+    // <name>". Instance() without a manager raises engine::NotInitialized.
     class Error : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
@@ -50,9 +52,8 @@ public:
     PoolManager(const PoolManager&) = delete;  // a scene manager, never part of a template
     PoolManager& operator=(const PoolManager&) = delete;
 
-    // Throws Error("PoolManager is not initialized") when no manager has registered.
-    static PoolManager& Instance();
-    static bool HasInstance();
+    // The older name of IsInitialized().
+    static bool HasInstance() { return IsInitialized(); }
 
     // Creates the template's pool (initialCount objects) unless a pool of its name exists. Only
     // templates are pooled: an object that is not in the asset space, or whose name carries the

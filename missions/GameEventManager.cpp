@@ -1,15 +1,5 @@
 #include "missions/GameEventManager.h"
 
-#include <stdexcept>
-
-#include "engine/core/Object.h"
-
-namespace {
-engine::Ref<GameEventManager>& Registered() {
-    static engine::Ref<GameEventManager> instance;
-    return instance;
-}
-}  // namespace
 
 // Achievements listen for levels; until they exist the event has no receiver.
 void GameEventManager::GameEvent::GetLevelEvent(int /*level*/) {}
@@ -18,18 +8,6 @@ void GameEventManager::GameEvent::GetLevelEvent(int /*level*/) {}
 void GameEventManager::GameEvent::NpcKilledEvent(engine::Vector3 /*position*/, Faction /*faction*/,
                                                  HitEntity* /*victim*/, HitEntity* /*killer*/) {}
 
-GameEventManager& GameEventManager::Instance() {
-    GameEventManager* manager = Registered().Get();
-    if (!manager) throw std::runtime_error("GameEventManager is not initialized");
-    return *manager;
-}
+void GameEventManager::Awake() { RegisterInstance(); }
 
-bool GameEventManager::IsInitialized() { return Registered().Get() != nullptr; }
-
-void GameEventManager::Awake() {
-    if (!Registered()) Registered() = engine::Ref<GameEventManager>(this);
-}
-
-void GameEventManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void GameEventManager::OnDestroy() { UnregisterInstance(); }

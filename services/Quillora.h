@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 
 // The single entry to ads and analytics. So far only plain analytics events, kept on the facade
 // in the order sent; the analytics service, the ad formats and the start-up sequence are built
 // on top of this.
-class Quillora : public engine::Behaviour {
+class Quillora : public engine::Behaviour,
+                 public engine::SceneInstance<Quillora, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
-    // The facade; on first use it is looked up in the loaded scenes, kept, and marked to survive
-    // scene changes. Null when no scene holds one.
-    static Quillora* Instance();
+    // Instance() before any facade woke: the one of the loaded scenes, registered and marked to
+    // survive scene changes. Null when no scene holds one.
+    static Quillora* LocateInstance();
 
     // Sends an analytics event without parameters under that name. Without a facade the event
     // is dropped.
@@ -25,5 +27,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Keep();
+
     std::vector<std::string> sentEvents_;
 };

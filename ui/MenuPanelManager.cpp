@@ -4,10 +4,6 @@
 #include "engine/core/Log.h"
 
 namespace {
-engine::Ref<MenuPanelManager>& Registered() {
-    static engine::Ref<MenuPanelManager> instance;
-    return instance;
-}
 
 // An inactive panel's animator is not running, and one without a controller has no parameter.
 void WriteOpen(engine::Animator& animator, bool open) {
@@ -15,13 +11,9 @@ void WriteOpen(engine::Animator& animator, bool open) {
 }
 }  // namespace
 
-MenuPanelManager* MenuPanelManager::Instance() { return Registered().Get(); }
+void MenuPanelManager::Awake() { RegisterInstance(); }
 
-void MenuPanelManager::Awake() { Registered() = engine::Ref<MenuPanelManager>(this); }
-
-void MenuPanelManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void MenuPanelManager::OnDestroy() { UnregisterInstance(); }
 
 void MenuPanelManager::Start() {
     if (FirstOpen && !_currentPanelAnimator) OpenPanel(FirstOpen.Get());

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/SceneInstance.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -6,12 +7,11 @@
 // Switches the full-screen panels of a canvas: every panel is an object carrying an animator, and
 // exactly one is current. So far only the panel switching; the phone screens and the menu actions
 // are built on top of this.
-class MenuPanelManager : public engine::Behaviour {
+class MenuPanelManager : public engine::Behaviour,
+                         public engine::SceneInstance<MenuPanelManager, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
     static constexpr const char* AnimKey = "Open";
 
-    // The manager registered last, or null.
-    static MenuPanelManager* Instance();
 
     // The panel opened at start.
     engine::Ref<engine::Animator> FirstOpen;

@@ -2,17 +2,6 @@
 
 #include "engine/core/Object.h"
 
-namespace {
-engine::Ref<UIGame>& Registered() {
-    static engine::Ref<UIGame> instance;
-    return instance;
-}
-}  // namespace
+void UIGame::Awake() { RegisterInstance(); }
 
-UIGame* UIGame::Instance() { return Registered().Get(); }
-
-void UIGame::Awake() { Registered() = engine::Ref<UIGame>(this); }
-
-void UIGame::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
-}
+void UIGame::OnDestroy() { UnregisterInstance(); }

@@ -3,15 +3,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneInstance.h"
 
 // Where the player is and whether he drives. So far only the state other subsystems read;
 // entering and leaving vehicles are built on top of this.
-class PlayerInteractionsManager : public engine::Behaviour {
+class PlayerInteractionsManager
+    : public engine::Behaviour,
+      public engine::SceneInstance<PlayerInteractionsManager, engine::Registration::FirstWins,
+                                   engine::WhenMissing::FindInScene> {
 public:
-    // The registered manager; when none is registered, the scene's is looked up and registered.
-    // Null when the scene has none.
-    static PlayerInteractionsManager* Instance();
-
     bool inVehicle = false;  // the player sits in a vehicle
     // The current player character, also while he drives; none until the player is set up.
     engine::Ref<HitEntity> Player;

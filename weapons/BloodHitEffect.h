@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/SceneInstance.h"
 #include "weapons/BaseHitEffect.h"
 
 // The scene's single blood burst, played where a damageable entity of that kind is hit.
-class BloodHitEffect : public BaseHitEffect {
+class BloodHitEffect : public BaseHitEffect,
+                       public engine::SceneInstance<BloodHitEffect, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
-    // The effect registered when created, or null when the scene has none.
-    static BloodHitEffect* Instance();
 
     int countEmit = 1;
 

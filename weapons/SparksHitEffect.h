@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/SceneInstance.h"
 #include "weapons/BaseHitEffect.h"
 
 // The scene's single sparks burst, played where a damageable entity of that kind is hit.
-class SparksHitEffect : public BaseHitEffect {
+class SparksHitEffect : public BaseHitEffect,
+                        public engine::SceneInstance<SparksHitEffect, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
-    // The effect registered when created, or null when the scene has none.
-    static SparksHitEffect* Instance();
 
     int countEmit = 1;
 

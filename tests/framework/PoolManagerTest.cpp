@@ -415,7 +415,7 @@ TEST(PoolManagerInstanceTest, FailsUntilAManagerRegistersAndTheFirstOneStays) {
     auto message = [] {
         try {
             PoolManager::Instance();
-        } catch (const PoolManager::Error& e) {
+        } catch (const engine::NotInitialized& e) {
             return std::string(e.what());
         }
         return std::string("(no error)");
