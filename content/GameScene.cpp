@@ -1,0 +1,114 @@
+#include "content/GameScene.h"
+
+#include <map>
+#include <string>
+
+#include "camera/CameraInstance.h"
+#include "city/FactionsManager.h"
+#include "content/CityBuilder.h"
+#include "content/Templates.h"
+#include "controls/InputManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "framework/LevelManager.h"
+#include "framework/MainThreadExecuter.h"
+#include "framework/PlayerInfoManager.h"
+#include "framework/PoolManager.h"
+#include "missions/GameEventManager.h"
+#include "services/Quillora.h"
+#include "ui/MenuPanelManager.h"
+#include "ui/UIGame.h"
+#include "vehicles/PlayerInteractionsManager.h"
+
+namespace content {
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+GameObject* Managers() {
+    if (GameObject* m = GameObject::Find("Managers")) return m;
+    return GameObject::Create("Managers");
+}
+
+template <class T>
+T* Manager(const char* name) {
+    return GameObject::Create(name, &Managers()->transform())->AddComponent<T>();
+}
+
+void Pool(const CityLayout&) { Manager<PoolManager>("PoolManager"); }
+void Events(const CityLayout&) { Manager<GameEventManager>("GameEventManager"); }
+void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
+void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
+void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
+void Ui(const CityLayout&) {
+    GameObject* ui = GameObject::Create("UI");
+    ui->AddComponent<MenuPanelManager>();
+    ui->AddComponent<UIGame>();
+}
+void City(const CityLayout& city) { BuildCity(city); }
+void Player(const CityLayout& city) {
+    GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
+    if (player) player->SetName(kPlayerTemplate);
+}
+void CameraRig(const CityLayout& city) {
+    GameObject* root = CameraInstance::GetCameraRoot();
+    GameObject* cam = GameObject::Create("MainCamera", &root->transform());
+    cam->SetTag(engine::Camera::kMainCameraTag);
+    cam->AddComponent<engine::Camera>();
+    cam->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
+    cam->transform().SetForward(Vector3(0, -0.25f, 1));
+}
+void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
+
+}  // namespace
+
+const std::vector<GameSceneStep>& GameSceneSteps() {
+    static const std::vector<GameSceneStep> steps = {
+        {"PoolManager", "pooled objects of every later step come from it", Pool},
+        {"GameEventManager", "the game mode, quests and the entity registry report to it", Events},
+        {"FactionsManager", "relations are read by hits and NPCs from their creation", Factions},
+        {"LevelManager", "reads the counters of PlayerInfoManager (kept alive)", Levels},
+        {"PlayerInteractionsManager", "the player body registers with it", Interactions},
+        {"UI", "MenuPanelManager and UIGame: the game mode and the counters hook into them", Ui},
+        {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
+        {"Player", "the humanoid body at the start point, after the pool and the city", Player},
+        {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
+        {"InputManager", "on the camera rig; the camera and the player read its records", Input},
+    };
+    return steps;
+}
+
+void EnsureKeptAliveManagers() {
+    if (!PlayerInfoManager::Instance()) GameObject::Create("PlayerInfoManager")->AddComponent<PlayerInfoManager>();
+    if (!MainThreadExecuter::Instance()) GameObject::Create("MainThreadExecuter")->AddComponent<MainThreadExecuter>();
+    if (!Quillora::Instance()) GameObject::Create("Quillora")->AddComponent<Quillora>();
+}
+
+const CityLayout& DefaultCityLayout() {
+    // Per World: a test may swap the resources between Worlds.
+    struct Cache : engine::WorldModule {
+        bool made = false;
+        CityLayout layout;
+    };
+    auto& cache = engine::World::Current().Module<Cache>();
+    if (!cache.made) {
+        cache.layout = GenerateCity(LoadCityDesc(kDefaultCityPath));
+        cache.made = true;
+    }
+    return cache.layout;
+}
+
+void BuildGameScene(engine::Scene) {
+    RegisterTemplates();
+    EnsureKeptAliveManagers();
+    const CityLayout& city = DefaultCityLayout();
+    for (const GameSceneStep& step : GameSceneSteps()) step.build(city);
+    engine::Log::Info("Game scene: " + std::to_string(city.boxes.size()) + " city pieces, " +
+                      std::to_string(city.props.size()) + " props, " + std::to_string(engine::World::Current().LiveObjectCount()) +
+                      " live objects");
+}
+
+}  // namespace content

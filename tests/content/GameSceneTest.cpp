@@ -1,0 +1,140 @@
+// The scene chain, the game scene's managers and templates, and a headless run of it.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "camera/CameraInstance.h"
+#include "city/FactionsManager.h"
+#include "content/CityBuilder.h"
+#include "content/GameScene.h"
+#include "content/Scenes.h"
+#include "content/Templates.h"
+#include "controls/InputManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "framework/LevelManager.h"
+#include "framework/PlayerInfoManager.h"
+#include "framework/PoolManager.h"
+#include "missions/GameEventManager.h"
+#include "services/Quillora.h"
+#include "ui/MenuPanelManager.h"
+#include "ui/UIGame.h"
+#include "vehicles/PlayerInteractionsManager.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+using engine::GameObject;
+
+class GameSceneTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        engine::Resources::ClearOverrides();
+        WorldTest::TearDown();
+    }
+    engine::Scene Active() { return world().Scenes().GetActiveScene(); }
+};
+
+TEST_F(GameSceneTest, StartupLoadsGameAndTheOthersExist) {
+    world().Scenes().LoadScene(content::kStartupScene);
+    EXPECT_EQ(Active().Name(), content::kStartupScene);
+    Frames(1);
+    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().BuildIndex(), 3);
+    EXPECT_NE(GameObject::Find(content::kPlayerTemplate), nullptr);
+    for (auto [name, index] : {std::pair{content::kMenuScene, 1}, std::pair{content::kCutsceneScene, 2},
+                               std::pair{content::kPerformanceScene, 4}}) {
+        EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(index), name);
+        world().Scenes().LoadScene(name);
+        EXPECT_EQ(Active().Name(), name);
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, std::string(name) + " scene"));
+    }
+}
+
+TEST_F(GameSceneTest, EveryManagerIsRegisteredAndKeptOnesAreNotDuplicated) {
+    world().Scenes().LoadScene(content::kGameScene);
+    EXPECT_TRUE(PoolManager::HasInstance());
+    EXPECT_EQ(&GameEventManager::Instance().gameObject(), GameObject::Find("GameEventManager"));
+    EXPECT_NE(&FactionsManager::Instance(), nullptr);
+    EXPECT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_NE(PlayerInteractionsManager::Instance(), nullptr);
+    EXPECT_NE(MenuPanelManager::Instance(), nullptr);
+    EXPECT_NE(UIGame::Instance(), nullptr);
+    EXPECT_NE(InputManager::Instance(), nullptr);
+    ASSERT_NE(engine::Camera::Main(), nullptr);
+    EXPECT_EQ(engine::Camera::Main()->transform().Parent(), &CameraInstance::GetCameraRoot()->transform());
+    PlayerInfoManager* counters = PlayerInfoManager::Instance();
+    Quillora* facade = Quillora::Instance();
+    ASSERT_NE(counters, nullptr);
+    ASSERT_NE(facade, nullptr);
+
+    world().Scenes().LoadScene(content::kGameScene);  // again: the kept-alive managers stay single
+    EXPECT_EQ(PlayerInfoManager::Instance(), counters);
+    EXPECT_EQ(Quillora::Instance(), facade);
+    EXPECT_EQ(engine::FindObjectsOfType<PlayerInfoManager>().size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<Quillora>().size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<PoolManager>().size(), 1u);
+}
+
+TEST_F(GameSceneTest, PlayerTemplateHasEveryBoneTheBodyLooksUp) {
+    content::RegisterTemplates();
+    GameObject* player = engine::Templates::Get(content::kPlayerTemplate);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->CompareTag("Player"));
+    EXPECT_EQ(player->Layer(), engine::LayerMask::NameToLayer("Character"));
+    EXPECT_NE(player->GetComponent<engine::Rigidbody>(), nullptr);
+    // Looked up by the body, the ragdoll's source bones, the rig tools and the climbing probes.
+    const char* wanted[] = {"metarig", "metarig/hips", "metarig/hips/spine/chest/neck/head", "metarig/hips/spine/chest",
+                            "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R",
+                            "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L",
+                            "metarig/hips/spine/chest/shoulder.L/upper_arm.L", "metarig/hips/spine/chest/shoulder.R/upper_arm.R",
+                            "metarig/hips/thigh.L/shin.L", "metarig/hips/thigh.R/shin.R", "metarig/hips/thigh.L/shin.L/foot.L/toe.L",
+                            "metarig/hips/thigh.R/shin.R/foot.R/toe.R",
+                            "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R/WeaponsPlaceholder",
+                            "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R/HookPlaceholder",
+                            "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L/LeftWeaponsPlaceholder",
+                            "ClimbingSensors/TopPoint", "ClimbingSensors/BottomPoint"};
+    for (const char* path : wanted) EXPECT_NE(player->transform().Find(path), nullptr) << path;
+    for (const std::string& path : content::HumanoidBonePaths()) EXPECT_NE(player->transform().Find(path), nullptr) << path;
+    // The hands hang at the body's sides, the head on top.
+    EXPECT_LT(player->transform().Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L")->Position().x, 0);
+    EXPECT_GT(player->transform().Find("metarig/hips/spine/chest/neck/head")->Position().y, 1.6f);
+}
+
+TEST_F(GameSceneTest, BrokenTemplateIsLoggedAndSpawnGoesOn) {
+    content::RegisterGuardedTemplate("Test/Broken", [](GameObject&) { throw std::runtime_error("no wheels"); });
+    EXPECT_EQ(content::Spawn("Test/Broken", engine::Vector3::Zero()), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Template 'Test/Broken' could not be built: no wheels"));
+    EXPECT_EQ(content::Spawn("Test/NeverRegistered", engine::Vector3::Zero()), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Test/NeverRegistered"));
+}
+
+TEST_F(GameSceneTest, BrokenCityFileStillGivesAPlayableScene) {
+    engine::Resources::SetOverride(content::kDefaultCityPath, "{ \"seed\": ");
+    world().Scenes().LoadScene(content::kGameScene);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(GameObject::Find(content::kStartPoint), nullptr);
+    EXPECT_NE(GameObject::Find(content::kPlayerTemplate), nullptr);
+}
+
+TEST_F(GameSceneTest, TenSecondsHeadlessWithoutErrorsAndThePlayerStands) {
+    world().Scenes().LoadScene(content::kStartupScene);
+    Seconds(10);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Exception), 0);
+    GameObject* player = GameObject::Find(content::kPlayerTemplate);
+    ASSERT_NE(player, nullptr);
+    // On the sidewalk slab (top 0.15), not fallen through the ground.
+    EXPECT_NEAR(player->transform().Position().y, 0.15f, 0.05f);
+}
+
+}  // namespace
