@@ -16,14 +16,18 @@ void main() {
 }
 )";
 
-// Ink lines in four directions, more of them the darker the scene is; the scene's colour shows
-// between them, lightened like paper.
-constexpr const char* kCrosshatch = R"(#version 330 core
+// What every effect starts with: the scene's colour `c` at this pixel.
+constexpr const char* kEffectHead = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 outColor;
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
+)";
+
+// Ink lines in four directions, more of them the darker the scene is; the scene's colour shows
+// between them, lightened like paper.
+constexpr const char* kCrosshatch = R"(
     float lum = dot(c, vec3(0.299, 0.587, 0.114));
     vec2 p = gl_FragCoord.xy;
     float ink = 0.0;
@@ -36,12 +40,7 @@ void main() {
 }
 )";
 
-constexpr const char* kGrayscale = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-out vec4 outColor;
-void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+constexpr const char* kGrayscale = R"(
     outColor = vec4(vec3(dot(c, vec3(0.299, 0.587, 0.114))), 1.0);
 }
 )";
@@ -56,8 +55,8 @@ PostEffects::~PostEffects() {
 }
 
 bool PostEffects::Init() {
-    crosshatch_ = gl::Program(kVertex, kCrosshatch, "Crosshatch");
-    grayscale_ = gl::Program(kVertex, kGrayscale, "Grayscale");
+    crosshatch_ = gl::Program(kVertex, (std::string(kEffectHead) + kCrosshatch).c_str(), "Crosshatch");
+    grayscale_ = gl::Program(kVertex, (std::string(kEffectHead) + kGrayscale).c_str(), "Grayscale");
     glGenVertexArrays(1, &vao_);
     return crosshatch_ && grayscale_;
 }

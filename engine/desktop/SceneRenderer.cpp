@@ -143,33 +143,36 @@ bool SceneRenderer::Init() {
     return true;
 }
 
+std::optional<SceneRenderer::Item> SceneRenderer::ShapeOf(const Collider& c) {
+    if (!c.IsActiveAndEnabled() || c.IsTrigger()) return std::nullopt;
+    Item item;
+    const Matrix4x4 world = c.transform().LocalToWorldMatrix();
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        item.model = world * Matrix4x4::TRS(box->Center(), Quaternion::Identity(), box->Size());
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        float d = sphere->Radius() * 2;
+        item.mesh = Mesh::Sphere;
+        item.model = world * Matrix4x4::TRS(sphere->Center(), Quaternion::Identity(), Vector3(d, d, d));
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        float d = capsule->Radius() * 2;
+        Vector3 size(d, d, d);
+        size[capsule->Direction()] = std::max(capsule->Height(), d);
+        item.mesh = Mesh::Sphere;
+        item.model = world * Matrix4x4::TRS(capsule->Center(), Quaternion::Identity(), size);
+    } else {
+        Bounds b = c.GetBounds();
+        item.model = Matrix4x4::TRS(b.center, Quaternion::Identity(), b.extents * 2.0f);
+    }
+    item.color = kColliderColor;
+    return item;
+}
+
 void SceneRenderer::Collect(const Camera& camera, std::vector<Item>& items) const {
     const uint32_t mask = camera.CullingMask();
     for (GameObject* go : World::Current().AllObjects()) {
         if (!go || !go->ActiveInHierarchy() || go->IsAsset() || !(mask & (1u << go->Layer()))) continue;
-        for (Collider* c : go->GetComponents<Collider>()) {
-            if (!c->Enabled() || c->IsTrigger()) continue;
-            Item item;
-            const Matrix4x4 world = go->transform().LocalToWorldMatrix();
-            if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-                item.model = world * Matrix4x4::TRS(box->Center(), Quaternion::Identity(), box->Size());
-            } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
-                float d = sphere->Radius() * 2;
-                item.mesh = Mesh::Sphere;
-                item.model = world * Matrix4x4::TRS(sphere->Center(), Quaternion::Identity(), Vector3(d, d, d));
-            } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
-                float d = capsule->Radius() * 2;
-                Vector3 size(d, d, d);
-                size[capsule->Direction()] = std::max(capsule->Height(), d);
-                item.mesh = Mesh::Sphere;
-                item.model = world * Matrix4x4::TRS(capsule->Center(), Quaternion::Identity(), size);
-            } else {
-                Bounds b = c->GetBounds();
-                item.model = Matrix4x4::TRS(b.center, Quaternion::Identity(), b.extents * 2.0f);
-            }
-            item.color = kColliderColor;
-            items.push_back(item);
-        }
+        for (Collider* c : go->GetComponents<Collider>())
+            if (auto item = ShapeOf(*c)) items.push_back(*item);
     }
 }
 

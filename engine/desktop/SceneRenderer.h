@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/desktop/Gl.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class Collider;
 
 // Draws what the enabled cameras see, in depth order, into the current GL context: each camera
 // clears its viewport by its clear flags, then the opaque shapes, then the transparent ones
@@ -49,6 +51,9 @@ public:
     // camera the frame is cleared to black.
     void Render(int width, int height);
     Lighting& GetLighting() { return lighting_; }
+
+    // The stand-in shape of a collider (null for triggers and disabled colliders).
+    static std::optional<Item> ShapeOf(const Collider& collider);
 
     // Items drawn by the last Render (for the benchmark and tests).
     int LastDrawCount() const { return lastDrawCount_; }

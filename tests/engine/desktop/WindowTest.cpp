@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopApp.h"
+#include "tests/engine/desktop/PixelCheck.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -23,20 +24,7 @@
 namespace {
 
 using namespace engine;
-
-struct Rgb {
-    int r, g, b;
-};
-Rgb At(const ImageFile& img, int x, int y) {
-    const unsigned char* p = img.PixelFromBottom(x, y);
-    return {p[0], p[1], p[2]};
-}
-int Byte(float v) { return static_cast<int>(std::lround(v * 255)); }
-void ExpectNear(Rgb got, const Color& want, int tolerance, const char* what) {
-    EXPECT_NEAR(got.r, Byte(want.r), tolerance) << what;
-    EXPECT_NEAR(got.g, Byte(want.g), tolerance) << what;
-    EXPECT_NEAR(got.b, Byte(want.b), tolerance) << what;
-}
+using namespace desktop_test;
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -95,13 +83,7 @@ TEST_F(WindowTest, PictureShowsSkyBoxAndHud) {
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 360);
 
-    std::set<int> colours;
-    for (int y = 0; y < img.height; y += 7)
-        for (int x = 0; x < img.width; x += 7) {
-            Rgb c = At(img, x, y);
-            colours.insert(c.r << 16 | c.g << 8 | c.b);
-        }
-    EXPECT_GT(colours.size(), 3u) << "the frame is (nearly) one colour";
+    EXPECT_GT(ColourCount(img, 7), 3u) << "the frame is (nearly) one colour";
 
     // Top centre: the camera sees no geometry there.
     ExpectNear(At(img, 320, 340), SceneRenderer::kSkyColor, 2, "sky where nothing is");
@@ -161,26 +143,17 @@ TEST_F(WindowTest, CrosshatchInksTheSceneButNotTheHud) {
 
 TEST_F(WindowTest, MousePressThroughSdlReachesTheButtonUnderIt) {
     ASSERT_TRUE(app_->RunFrames(1));
-    auto push = [](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x, e.button.y = y;  // window pixels from the top
-        e.button.which = 0;
-        SDL_PushEvent(&e);
-    };
     // Screen (120, 60) from the bottom of a 360 high window.
-    push(SDL_MOUSEBUTTONDOWN, 120, 300);
+    PushMouse(true, 120, 300);
     ASSERT_TRUE(app_->RunFrames(2));
-    push(SDL_MOUSEBUTTONUP, 120, 300);
+    PushMouse(false, 120, 300);
     ASSERT_TRUE(app_->RunFrames(2));
     EXPECT_EQ(clicks_, 1);
 
     // A press beside the button clicks nothing.
-    push(SDL_MOUSEBUTTONDOWN, 300, 300);
+    PushMouse(true, 300, 300);
     ASSERT_TRUE(app_->RunFrames(1));
-    push(SDL_MOUSEBUTTONUP, 300, 300);
+    PushMouse(false, 300, 300);
     ASSERT_TRUE(app_->RunFrames(1));
     EXPECT_EQ(clicks_, 1);
 }
