@@ -35,6 +35,21 @@ void BaseProfile::ClearValue(std::string_view name) { engine::PlayerPrefs::Delet
 
 bool BaseProfile::HasKey(std::string_view name) { return engine::PlayerPrefs::HasKey(Key(name)); }
 
+int32_t BaseProfile::StoredCount(std::string_view name) {
+    const std::string lengthName = LengthName(name);
+    int32_t count = ResolveValue<int32_t>(lengthName, 0);
+    if (count == 0) return 0;
+    if (count < 0 || count > kMaxArrayLength) {
+        ReportReplaced(lengthName, ("the count " + std::to_string(count) + " is outside 0.." + std::to_string(kMaxArrayLength)).c_str());
+    } else if (!HasKey(ElementName(name, count - 1))) {
+        ReportReplaced(lengthName, ("the count " + std::to_string(count) + " is beyond the elements stored").c_str());
+    } else {
+        return count;
+    }
+    StoreValue<int32_t>(0, lengthName);
+    return 0;
+}
+
 void BaseProfile::ClearProfile() { engine::PlayerPrefs::DeleteAll(); }
 
 const std::vector<std::string>& BaseProfile::ResetValueNames() {

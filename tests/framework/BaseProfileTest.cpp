@@ -182,7 +182,7 @@ TEST_F(BaseProfileTest, ResolveArrayOfNothingGivesNoneAndStoresTheCount) {
     BaseProfile::StoreArray<int32_t>({}, "Empty");
     EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Empty"), std::nullopt);
     BaseProfile::StoreValue<int32_t>(-2, "NegLength");
-    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Neg"), std::vector<int32_t>{});
+    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Neg"), std::nullopt);  // a negative count is unreadable
     // A missing text element is logged by its key and reads as empty.
     BaseProfile::StoreArray<std::string>({"a", "b"}, "Gap");
     BaseProfile::ClearValue("Gap0");
