@@ -1,10 +1,12 @@
 #include "content/Scenes.h"
 
+#include "content/FrameworkHooks.h"
 #include "engine/core/Scene.h"
 
 namespace content {
 
 void RegisterScenes() {
+    JoinFrameworkHooks();
     using engine::SceneManager;
     // The scenes are still empty; each subsystem adds its objects to the builders as it lands.
     SceneManager::Register(kStartupScene, 0, [](engine::Scene) {});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/FrameworkHooks.h"
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
@@ -14,6 +15,7 @@ protected:
     void SetUp() override {
         engine::Log::Clear();
         engine::PlayerPrefs::UseInMemory();
+        content::JoinFrameworkHooks();
         Preferences::DestroyInstance();
         GameCurrency::DestroyInstance();
     }
