@@ -8,16 +8,15 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
 #include "framework/Preferences.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/ProcessState.h"
 
 // A fresh in-memory preference store per test, with the per-process objects dropped.
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::Clear();
-        engine::PlayerPrefs::UseInMemory();
+        testing_support::ResetProcessState();
         content::JoinFrameworkHooks();
-        Preferences::DestroyInstance();
-        GameCurrency::DestroyInstance();
     }
     void TearDown() override {
         Preferences::DestroyInstance();
