@@ -13,6 +13,8 @@ cmake --build "$build" --target json_reader_fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp fuzz/corpus/json_reader/* "$work"/
+# libFuzzer stops at whichever bound comes first; its own closing "Done N runs" says how many ran.
 "$build/json_reader_fuzz" -seed=1 -runs="$runs" -max_total_time="$seconds" -max_len=4096 \
-  -dict=fuzz/json_reader.dict -artifact_prefix="$work/" "$work"
-echo "fuzz smoke: json_reader_fuzz ran $runs inputs without a crash"
+  -dict=fuzz/json_reader.dict -artifact_prefix="$work/" "$work" 2> >(tee "$work/fuzz.log" >&2)
+made=$(sed -n 's/^Done \([0-9][0-9]*\) runs.*/\1/p' "$work/fuzz.log" | tail -n 1)
+echo "fuzz smoke: json_reader_fuzz ran ${made:-an unknown number of} inputs (bounds: $runs runs, $seconds s) without a crash"
