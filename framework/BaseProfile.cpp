@@ -1,12 +1,7 @@
 #include "framework/BaseProfile.h"
 
-#include "city/FactionsManager.h"
-#include "framework/PlayerInfoManager.h"
+#include "framework/GameHooks.h"
 #include "framework/SystemSettingsList.h"
-#include "missions/DataMaster.h"
-#include "ui/PlayerStoreProfile.h"
-#include "ui/ShopManager.h"
-#include "vehicles/GarageManager.h"
 
 namespace {
 
@@ -72,12 +67,7 @@ const std::vector<std::string>& BaseProfile::ResetValueNames() {
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     for (const std::string& name : ResetValueNames()) ClearValue(name);
-    ShopManager::ClearBI(false);
-    PlayerStoreProfile::ClearLoadout();
-    FactionsManager::ClearPlayerRelations();
-    PlayerInfoManager::ClearPlayerInfo();
-    GarageManager::ClearGarageInfo();
-    DataMaster::DeleteAllPropertys();
+    GameHooks::RunReset();
     // The owners' clears save only when they stored something; a reset must reach the file
     // even when none did.
     engine::PlayerPrefs::Save();

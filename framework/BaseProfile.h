@@ -137,8 +137,8 @@ public:
     // Deletes every key of the preference store, prefixed or not.
     static void ClearProfile();
     // The reset of the saved game: deletes the stat, weapon-name and quest-status values and
-    // "SkipTraining", then runs the owners' clear operations in a fixed order. Settings and
-    // every other key stay.
+    // "SkipTraining", then runs the owners' clear operations in the order of GameHooks::ResetStep.
+    // Settings and every other key stay.
     static void ClearBaseProfileWithoutSystemSettings();
     // The value names the reset deletes itself, in order.
     static const std::vector<std::string>& ResetValueNames();

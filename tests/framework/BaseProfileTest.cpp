@@ -65,7 +65,13 @@ TEST_F(BaseProfileTest, EachValueTypeIsStoredAsItsExactTextUnderThePrefixedKeyAn
         {"Slots", [&] { BaseProfile::StoreValue(slots, "Slots"); },
          [&] { return BaseProfile::ResolveValue<std::map<std::string, int32_t>>("Slots", {}) == slots; },
          R"({"WeaponSlot0":0,"WeaponSlot1":17,"$type":"System.Collections.Generic.Dictionary<System.String,System.Int32>"})"},
-        {"Nothing", [] { BaseProfile::StoreValue(std::optional<int32_t>(), "Nothing"); }, [] { return true; }, "null"},
+        {"Nothing", [] { BaseProfile::StoreValue(std::optional<int32_t>(), "Nothing"); },
+         // Nothing reads as the default, quietly: a stored null is not a broken value.
+         [] {
+             return BaseProfile::ResolveValue<int32_t>("Nothing", 7) == 7 &&
+                    !engine::Log::Contains(engine::LogLevel::Error, "Nothing");
+         },
+         "null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
