@@ -25,7 +25,9 @@ foreach(folder ${GAME_LAYER_FOLDERS})
           message("include check: ${rel} includes \"${target}/${CMAKE_MATCH_2}\"; ${folder}/ may include only: ${shown}")
           math(EXPR failures "${failures} + 1")
         endif()
-      elseif(NOT folder STREQUAL "engine" AND line MATCHES "#[ \t]*include[ \t]*<([^>]*[/.][^>]*)>")
+      # A header with a path or an extension is a library's, except the operating system's own.
+      elseif(NOT folder STREQUAL "engine" AND line MATCHES "#[ \t]*include[ \t]*<([^>]*[/.][^>]*)>"
+             AND NOT CMAKE_MATCH_1 MATCHES "^(unistd|fcntl|signal|errno|dirent|sys/[a-z_]+)\\.h$")
         message("include check: ${rel} includes the third-party header <${CMAKE_MATCH_1}>; wrap it in engine/")
         math(EXPR failures "${failures} + 1")
       endif()

@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
+using testing_support::TempDir;
 #include "engine/core/Log.h"
 #include "engine/persist/PreferenceStore.h"
 
