@@ -72,7 +72,7 @@ bool NavMeshObstacle::Sync(float dt) {
             // Upright: an oriented box about the vertical axis.
             const Vector3 fwd = rot * Vector3::Forward();
             const float yaw = std::atan2(fwd.x, fwd.z);
-            return m->cache->addBoxObstacle(nav_detail::F(c), nav_detail::F(half), -yaw, &ref);
+            return m->cache->addBoxObstacle(nav_detail::F(c), nav_detail::F(half), yaw, &ref);
         }
         // Tilted: the world box around it.
         const Vector3 ax = rot * Vector3{half.x, 0, 0}, ay = rot * Vector3{0, half.y, 0}, az = rot * Vector3{0, 0, half.z};

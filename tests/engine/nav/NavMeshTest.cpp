@@ -242,3 +242,26 @@ TEST_F(NavTest, ExpensiveWaterIsAvoidedWhenADryWayExists) {
 
 }  // namespace
 }  // namespace nav_test
+
+namespace nav_test {
+namespace {
+
+TEST_F(NavTest, TurnedBoxObstacleCarvesAlongItsTurnedAxis) {
+    ASSERT_TRUE(BuildScene());
+    auto* block = engine::GameObject::Create("Plank");
+    block->transform().SetPositionAndRotation({0, 1, -15}, engine::Quaternion::Euler(0, 45, 0));
+    auto* obstacle = block->AddComponent<engine::NavMeshObstacle>();
+    obstacle->size = {1, 2, 10};
+    obstacle->carving = true;
+    obstacle->carveOnlyStationary = false;
+    Frames(1);
+    // The plank's long axis is its forward: toward +x +z after the turn.
+    const Vector3 along = block->transform().Forward() * 3.5f;
+    const Vector3 covered = Vector3{0, 0, -15} + along, mirrored{-along.x, 0, -15 + along.z};
+    engine::NavMeshHit hit;
+    EXPECT_FALSE(engine::NavMesh::SamplePosition(covered, hit, 0.3f, engine::NavMesh::AllAreas)) << covered.ToString();
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(mirrored, hit, 0.3f, engine::NavMesh::AllAreas)) << mirrored.ToString();
+}
+
+}  // namespace
+}  // namespace nav_test
