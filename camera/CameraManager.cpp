@@ -42,6 +42,14 @@ CameraManager::CameraTransform::CameraTransform(const Camera& camera)
 
 bool CameraManager::CameraTransform::Interpolate(Camera& camera, float speed, float timeMax, float deltaTime) {
     engine::Transform& t = camera.transform();
+    if (!(deltaTime > 0)) {
+        // A paused frame: the mode did not move the camera, so it agrees with the blended pose;
+        // hold that pose and keep blending once time runs again instead of ending here (which
+        // would make the first unpaused frame jump to the new mode's pose).
+        t.SetPositionAndRotation(pos, rot);
+        camera.SetFieldOfView(fov);
+        return true;
+    }
     const float s = std::max(speedRatio * speed, 0.02f);
     // SmoothDamp leaves value and velocity alone for a frame time of 0, so a paused frame holds.
     pos = Vector3::SmoothDamp(pos, t.Position(), posVel, s, engine::Mathf::Infinity, deltaTime);

@@ -19,6 +19,7 @@ std::unique_ptr<camera::ISeeThroughMaterials>& MaterialModel() {
     static std::unique_ptr<camera::ISeeThroughMaterials> model = std::make_unique<camera::OwnedSeeThroughMaterials>();
     return model;
 }
+constexpr float kDoneDifference = 1e-4f;
 }  // namespace
 
 TransparencyManager* TransparencyManager::Instance() {
@@ -102,7 +103,9 @@ void TransparencyManager::Update() {
         } else {
             const float original = OriginalOf(o);
             a = engine::Mathf::SmoothDamp(a, original, fadeVelocity, TransparencyFadeOut, engine::Mathf::Infinity, dt);
-            if (std::fabs(a - original) <= engine::Mathf::Epsilon) {
+            // The smoothing approaches the original without ever landing on it exactly in floats,
+            // so "done" is a difference no colour can show.
+            if (std::fabs(a - original) <= kDoneDifference) {
                 model.SetAlpha(o.material, original);
                 Untrack(i);
                 return;  // the others continue next frame
