@@ -6,6 +6,7 @@
 #include "camera/CameraManager.h"
 #include "camera/TransparencyManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -35,9 +36,31 @@ Vector3 NormalizedOrZero(const Vector3& v) {
     return len > Vector3::kEpsilon ? v / len : Vector3::Zero();
 }
 
-std::string Tag(const CollisionConfig* config, const char* key) { return config ? config->GetString(key) : std::string(); }
-
 }  // namespace
+
+const CollisionParams& CollisionParams::Refresh(const CollisionConfig* config) {
+    const engine::TimeState& time = engine::World::Current().Time();
+    if (time.frameCount == frame_ && time.fixedStepCount == step_) return *this;
+    frame_ = time.frameCount;
+    step_ = time.fixedStepCount;
+    if (!config) {
+        *this = CollisionParams{};
+        frame_ = time.frameCount;
+        step_ = time.fixedStepCount;
+        return *this;
+    }
+    minDistance = config->GetFloat("MinDistance");
+    raycastTolerance = config->GetFloat("RaycastTolerance");
+    sphereCastRadius = config->GetFloat("SphereCastRadius");
+    sphereCastTolerance = config->GetFloat("SphereCastTolerance");
+    targetSphereRadius = config->GetFloat("TargetSphereRadius");
+    coneSegments = config->GetFloat("ConeSegments");
+    coneRadius = config->GetVector2("ConeRadius");
+    ignoreTag = config->GetString("IgnoreCollisionTag");
+    transparentTag = config->GetString("TransparentCollisionTag");
+    algorithm = config->GetSelection("CollisionAlgorithm");
+    return *this;
+}
 
 // ---- classes of colliders
 
@@ -66,9 +89,10 @@ void ViewCollision::UpdateTransparency(const Collider& collider) {
 
 float ViewCollision::Resolve(std::vector<RaycastHit>& hits, float margin, float distance) const {
     SortByDistance(hits);
-    const std::string ignoreTag = Tag(config.Get(), "IgnoreCollisionTag");
-    const std::string transparentTag = Tag(config.Get(), "TransparentCollisionTag");
     float result = distance;
+    const CollisionParams& p = P();
+    const std::string& ignoreTag = p.ignoreTag;
+    const std::string& transparentTag = p.transparentTag;
     bool blocked = false;
     for (const RaycastHit& hit : hits) {
         const Collider* c = hit.collider.Get();
@@ -87,7 +111,7 @@ float ViewCollision::Resolve(std::vector<RaycastHit>& hits, float margin, float 
                 break;
         }
     }
-    const float minDistance = Param("MinDistance");
+    const float minDistance = p.minDistance;
     if (result < minDistance) result = minDistance;
     if (result > distance) result = distance;
     return result;
@@ -96,23 +120,22 @@ float ViewCollision::Resolve(std::vector<RaycastHit>& hits, float margin, float 
 // ---- the algorithms
 
 float SimpleCollision::Process(const Vector3& start, const Vector3& dir, float distance) {
-    const float tolerance = Param("RaycastTolerance");
+    const float tolerance = P().raycastTolerance;
     ray = engine::Ray(start, NormalizedOrZero(-dir));
     hits = Physics::RaycastAll(ray, distance + tolerance);
     return Resolve(hits, tolerance, distance);
 }
 
 float SphericalCollision::Process(const Vector3& start, const Vector3& dir, float distance) {
-    const float r = Param("SphereCastRadius");
-    const float tolerance = Param("SphereCastTolerance");
+    const CollisionParams& p = P();
+    const float r = p.sphereCastRadius;
+    const float tolerance = p.sphereCastTolerance;
     Vector3 origin = start + dir * r;
     const Vector3 back = NormalizedOrZero(-dir);
     bool inside = false;
-    if (config) {
-        const std::string ignoreTag = config->GetString("IgnoreCollisionTag");
-        const std::string transparentTag = config->GetString("TransparentCollisionTag");
+    {
         for (Collider* c : Physics::OverlapSphere(origin, r, Physics::DefaultRaycastLayers))
-            if (c && GetCollisionClass(*c, ignoreTag, transparentTag) == CollisionClass::Collision) {
+            if (c && GetCollisionClass(*c, p.ignoreTag, p.transparentTag) == CollisionClass::Collision) {
                 inside = true;
                 break;
             }
@@ -135,10 +158,11 @@ VolumetricCollision::VolumetricCollision(CollisionConfig& config) : ViewCollisio
 
 float VolumetricCollision::Process(const Vector3& start, const Vector3& dir, float distance) {
     static const std::array<Vector3, 4> kAxes = {Vector3::Left(), Vector3::Forward(), Vector3::Right(), Vector3::Back()};
-    const float tolerance = Param("RaycastTolerance");
+    const CollisionParams& p = P();
+    const float tolerance = p.raycastTolerance;
     const Vector3 c = Vector3::Cross(dir, Vector3::Up());
-    const engine::Vector2 cone = config ? config->GetVector2("ConeRadius") : engine::Vector2::Zero();
-    const int segments = std::min(static_cast<int>(Param("ConeSegments")), maxRays);
+    const engine::Vector2 cone = p.coneRadius;
+    const int segments = std::min(static_cast<int>(p.coneSegments), maxRays);
     Vector3 lastD = Vector3::Zero();
     for (int i = 0; i < segments; ++i) {
         const Quaternion q = Quaternion::AngleAxis(static_cast<float>(i) / static_cast<float>(segments) * 360.0f, dir);
@@ -162,7 +186,8 @@ float VolumetricCollision::Process(const Vector3& start, const Vector3& dir, flo
 }
 
 float TargetCollision::CalculateTarget(const Vector3& head, const Vector3& target) {
-    const float r = config ? config->GetFloat("TargetSphereRadius") : 0.0f;
+    const CollisionParams& p = params_.Refresh(config.Get());
+    const float r = p.targetSphereRadius;
     const Vector3 n = NormalizedOrZero(target - head);
     hits.clear();
     if (n.SqrMagnitude() > 0.0f) {
@@ -172,9 +197,10 @@ float TargetCollision::CalculateTarget(const Vector3& head, const Vector3& targe
                                                    Physics::AllLayers);
         hits.assign(currentHits.begin(), currentHits.begin() + count);
     }
+    if (hits.empty()) return 1.0f;
     SortByDistance(hits);
-    const std::string ignoreTag = config ? config->GetString("IgnoreCollisionTag") : std::string();
-    const std::string transparentTag = config ? config->GetString("TransparentCollisionTag") : std::string();
+    const std::string& ignoreTag = p.ignoreTag;
+    const std::string& transparentTag = p.transparentTag;
     for (const RaycastHit& hit : hits) {
         const Collider* c = hit.collider.Get();
         if (!c || ViewCollision::GetCollisionClass(*c, ignoreTag, transparentTag) != ViewCollision::CollisionClass::Collision)
@@ -230,7 +256,7 @@ engine::Camera* CameraCollision::Cam() {
 
 void CameraCollision::ProcessCollision(const Vector3& cameraTarget, const Vector3& targetHead, const Vector3& dir,
                                        float distance, float& collisionTarget, float& collisionDistance) {
-    ViewCollision* algorithm = config ? GetCollisionAlgorithm(config->GetSelection("CollisionAlgorithm")) : nullptr;
+    ViewCollision* algorithm = config ? GetCollisionAlgorithm(params_.Refresh(config.Get()).algorithm) : nullptr;
     if (!Enabled || !algorithm || !targetCollision) {
         collisionTarget = 1.0f;
         collisionDistance = distance;
@@ -256,8 +282,9 @@ void CameraCollision::SetCollisionConfig(const std::string& modeName) {
 }
 
 ViewCollision::CollisionClass CameraCollision::GetCollisionClass(const Collider& collider) const {
-    return ViewCollision::GetCollisionClass(collider, Tag(config.Get(), "IgnoreCollisionTag"),
-                                            Tag(config.Get(), "TransparentCollisionTag"));
+    const std::string ignoreTag = config ? config->GetString("IgnoreCollisionTag") : std::string();
+    const std::string transparentTag = config ? config->GetString("TransparentCollisionTag") : std::string();
+    return ViewCollision::GetCollisionClass(collider, ignoreTag, transparentTag);
 }
 
 ViewCollision* CameraCollision::GetCollisionAlgorithm(const std::string& name) {

@@ -25,6 +25,21 @@ public:
 // Marker on a collider's object: the camera looks through it and fades it.
 class TransparentCollision : public engine::Behaviour {};
 
+// The collision configuration's values as the casts use them, read again only when the frame or
+// the physics step has changed (the configuration blends once a frame), so a step does not look
+// its parameters up by name for every cast.
+struct CollisionParams {
+    float minDistance = 0, raycastTolerance = 0, sphereCastRadius = 0, sphereCastTolerance = 0;
+    float targetSphereRadius = 0, coneSegments = 0;
+    engine::Vector2 coneRadius;
+    std::string ignoreTag, transparentTag, algorithm;
+
+    const CollisionParams& Refresh(const CollisionConfig* config);
+
+private:
+    long long frame_ = -1, step_ = -1;
+};
+
 // One view-collision algorithm: how far behind `cameraTarget` along -dir the camera may stand.
 class ViewCollision {
 public:
@@ -48,15 +63,19 @@ protected:
     // reported; the result is limited to ["MinDistance", distance]. Sorts `hits`.
     float Resolve(std::vector<engine::RaycastHit>& hits, float margin, float distance) const;
 
-    float Param(const char* key) const { return config ? config->GetFloat(key) : 0.0f; }
+    const CollisionParams& P() const { return params_.Refresh(config.Get()); }
 
     engine::Ref<CollisionConfig> config;
+
+private:
+    mutable CollisionParams params_;
 };
 
 class SimpleCollision : public ViewCollision {
 public:
     using ViewCollision::ViewCollision;
     float Process(const engine::Vector3& start, const engine::Vector3& dir, float distance) override;
+    size_t LastHitCount() const { return hits.size(); }
 
 private:
     engine::Ray ray;
@@ -94,11 +113,13 @@ class TargetCollision {
 public:
     explicit TargetCollision(CollisionConfig& config) : config(&config) { hits.reserve(ViewCollision::kMaxHits); }
     float CalculateTarget(const engine::Vector3& targetHead, const engine::Vector3& cameraTarget);
+    size_t LastHitCount() const { return hits.size(); }
 
 private:
     std::vector<engine::RaycastHit> hits;
     std::array<engine::RaycastHit, ViewCollision::kMaxHits> currentHits;
     engine::Ref<CollisionConfig> config;
+    CollisionParams params_;
 };
 
 // Keeps the camera out of walls and the followed character visible; one per scene, with its
@@ -128,6 +149,7 @@ public:
     ViewCollision::CollisionClass GetCollisionClass(const engine::Collider& collider) const;
     ViewCollision* GetCollisionAlgorithm(const std::string& name);
     CollisionConfig* Config() const { return config.Get(); }
+    const TargetCollision* Target() const { return targetCollision.get(); }
 
     engine::Ref<engine::Camera> unityCamera;
     bool Enabled = true;
@@ -142,6 +164,7 @@ private:
     void UpdateNearClipPlane(float collisionDistance);
 
     engine::Ref<CollisionConfig> config;
+    CollisionParams params_;
     std::unique_ptr<TargetCollision> targetCollision;
     std::unique_ptr<SimpleCollision> simpleCollision;
     std::unique_ptr<VolumetricCollision> volumetricCollision;
