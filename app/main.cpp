@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Driver.h"
@@ -11,47 +12,30 @@
 #include "engine/core/Scene.h"
 #include "engine/persist/PlayerPrefs.h"
 
-namespace {
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: game [--seconds N] [--frame-time S] [--data DIR] [--resources DIR]\n"
-                 "  runs the game headless for N seconds (default 10) of 1/60 s frames\n");
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-    float seconds = 10.0f;
-    float frameTime = 1.0f / 60.0f;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--seconds") seconds = std::strtof(next(), nullptr);
-        else if (a == "--frame-time") frameTime = std::strtof(next(), nullptr);
-        else if (a == "--data") engine::Application::SetPersistentDataPath(next());
-        else if (a == "--resources") engine::Application::SetResourcesPath(next());
-        else {
-            Usage();
-            return a == "--help" || a == "-h" ? 0 : 2;
-        }
-    }
-    if (!(frameTime > 0) || !(seconds >= 0)) {
-        Usage();
+    app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "game: %s (see --help)\n", parsed.error.c_str());
         return 2;
     }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::Usage("game").c_str(), stdout);
+        return 0;
+    }
+    if (!options.dataFolder.empty()) engine::Application::SetPersistentDataPath(options.dataFolder);
+    if (!options.resourcesFolder.empty()) engine::Application::SetResourcesPath(options.resourcesFolder);
+    const float frameTime = static_cast<float>(options.frameTime);
 
     engine::Log::AddStderrSink();
+    // The store opens before the first scene, so what it finds in the file is said up front.
+    engine::PlayerPrefs::Store();
     content::RegisterScenes();
     engine::Driver driver;
     engine::World& world = driver.GetWorld();
     world.Scenes().LoadScene(content::kStartupScene);
 
-    long long frames = static_cast<long long>(seconds / frameTime + 0.5f);
+    const long long frames = app::FrameCount(options);
     for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);
     world.NotifyQuit();
     engine::PlayerPrefs::Close();  // saves what is still pending

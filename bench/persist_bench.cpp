@@ -1,6 +1,7 @@
-// The save layer against raw SQLite: BaseProfile's store-and-resolve of an int and of a record of
-// 20 fields, beside an upsert and a point read of the same text on a database with the same
-// settings (WAL, synchronous=NORMAL), in the same run.
+// The save layer against raw SQLite, paired: BaseProfile's store-and-resolve of an int and of a
+// record of 20 fields on a store holding 500 other keys, beside raw SQLite running exactly the
+// statements that store's Save runs, on a table of the same 500 keys with the same settings (WAL,
+// synchronous=NORMAL). Both sides end with the same row count ("rows").
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -45,60 +46,103 @@ void RemoveFile(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }
 
-// The baseline: one upsert and one point read per iteration, statements prepared once.
+constexpr int kOtherKeys = 500;
+
+std::string OtherKey(int i) { return "v1_3_Other" + std::to_string(i); }
+std::string OtherText(int i) { return ZelvanSerializier::JSONSerialize(int32_t{i}); }
+
+// The baseline: exactly the statements a one-key Save runs (BEGIN IMMEDIATE, one upsert of key,
+// type, value and checksum, COMMIT), prepared once, on a table holding the same 500 other keys
+// with the same settings. The checksums are worked out before timing: they are the store's work.
 class RawSqlite {
 public:
     RawSqlite() : path_(BenchFile("persist-bench-raw")) {
         sqlite3_open(path_.c_str(), &db_);
         sqlite3_exec(db_,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, sum INTEGER) WITHOUT ROWID;",
                      nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db_,
-                           "INSERT INTO prefs (key, type, value) VALUES (?1, 3, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           "INSERT INTO prefs (key, type, value, sum) VALUES (?1, ?2, ?3, ?4) "
+                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, sum = excluded.sum",
                            -1, &upsert_, nullptr);
-        sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &select_, nullptr);
+        sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr);
+        sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr);
+        Run(begin_);
+        for (int i = 0; i < kOtherKeys; ++i) Upsert(OtherKey(i), OtherText(i), i);
+        Run(commit_);
     }
     ~RawSqlite() {
-        sqlite3_finalize(upsert_);
-        sqlite3_finalize(select_);
+        for (sqlite3_stmt* st : {upsert_, begin_, commit_}) sqlite3_finalize(st);
         sqlite3_close(db_);
         RemoveFile(path_);
     }
-    void Upsert(const std::string& key, const std::string& text) {
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        sqlite3_step(upsert_);
-        sqlite3_reset(upsert_);
+    void Save(const std::string& key, const std::string& text, int64_t sum) {
+        Run(begin_);
+        Upsert(key, text, sum);
+        Run(commit_);
     }
-    std::string Read(const std::string& key) {
-        sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        std::string out;
-        if (sqlite3_step(select_) == SQLITE_ROW)
-            out.assign(reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)), sqlite3_column_bytes(select_, 0));
-        sqlite3_reset(select_);
-        return out;
+    int Rows() {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &st, nullptr);
+        sqlite3_step(st);
+        int n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
     }
 
 private:
+    static void Run(sqlite3_stmt* st) {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    void Upsert(const std::string& key, const std::string& text, int64_t sum) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, 3);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 4, sum);
+        Run(upsert_);
+    }
+
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
 };
 
+// The game's side: BaseProfile on a file store holding the same 500 other keys.
 class ProfileOnFile {
 public:
-    ProfileOnFile() : path_(BenchFile("persist-bench-profile")) { engine::PlayerPrefs::Use(engine::PreferenceStore::OpenFile(path_)); }
+    ProfileOnFile() : path_(BenchFile("persist-bench-profile")) {
+        engine::PlayerPrefs::Use(engine::PreferenceStore::OpenFile(path_));
+        for (int i = 0; i < kOtherKeys; ++i) engine::PlayerPrefs::SetString(OtherKey(i), OtherText(i));
+        (void)engine::PlayerPrefs::Save();
+    }
     ~ProfileOnFile() {
         engine::PlayerPrefs::Close();
         RemoveFile(path_);
     }
+    static int Rows() { return static_cast<int>(engine::PlayerPrefs::Store().Keys().size()); }
 
 private:
     std::string path_;
 };
+
+// Both sides write a changing value (SQLite skips rewriting a row whose bytes are unchanged).
+template <class MakeText>
+std::vector<std::string> Texts(MakeText make) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1024; ++i) texts.push_back(make(i));
+    return texts;
+}
+
+// A stand-in checksum of the same cost class: the raw side binds a precomputed number.
+std::vector<int64_t> Sums(size_t n) {
+    std::vector<int64_t> sums;
+    for (size_t i = 0; i < n; ++i) sums.push_back(static_cast<int64_t>(i * 2654435761u));
+    return sums;
+}
 
 void BM_Profile_Int(benchmark::State& state) {
     ProfileOnFile profile;
@@ -107,29 +151,23 @@ void BM_Profile_Int(benchmark::State& state) {
         BaseProfile::StoreValue<int32_t>(++i, "Money");
         benchmark::DoNotOptimize(BaseProfile::ResolveValue<int32_t>("Money", 0));
     }
+    state.counters["rows"] = ProfileOnFile::Rows();
 }
 BENCHMARK(BM_Profile_Int);
 
-// The baseline writes ready texts, the same ones the profile stores (a changing value: SQLite
-// skips rewriting a row whose bytes are unchanged), so its cost is SQLite alone.
-template <class MakeText>
-std::vector<std::string> Texts(MakeText make) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < 1024; ++i) texts.push_back(make(i));
-    return texts;
-}
-
-void BM_RawSqlite_IntText(benchmark::State& state) {
+void BM_RawSqlite_Int(benchmark::State& state) {
     RawSqlite raw;
     const std::string key = "v1_3_Money";
     auto texts = Texts([](int i) { return ZelvanSerializier::JSONSerialize(int32_t{i}); });
+    auto sums = Sums(texts.size());
     size_t i = 0;
     for (auto _ : state) {
-        raw.Upsert(key, texts[++i % texts.size()]);
-        benchmark::DoNotOptimize(raw.Read(key));
+        ++i;
+        raw.Save(key, texts[i % texts.size()], sums[i % texts.size()]);
     }
+    state.counters["rows"] = raw.Rows();
 }
-BENCHMARK(BM_RawSqlite_IntText);
+BENCHMARK(BM_RawSqlite_Int);
 
 void BM_Profile_Record20(benchmark::State& state) {
     ProfileOnFile profile;
@@ -139,10 +177,11 @@ void BM_Profile_Record20(benchmark::State& state) {
         BaseProfile::StoreValue(record, "Record");
         benchmark::DoNotOptimize(BaseProfile::ResolveValue<Record20>("Record", {}));
     }
+    state.counters["rows"] = ProfileOnFile::Rows();
 }
 BENCHMARK(BM_Profile_Record20);
 
-void BM_RawSqlite_Record20Text(benchmark::State& state) {
+void BM_RawSqlite_Record20(benchmark::State& state) {
     RawSqlite raw;
     const std::string key = "v1_3_Record";
     auto texts = Texts([](int i) {
@@ -150,14 +189,16 @@ void BM_RawSqlite_Record20Text(benchmark::State& state) {
         record.a0 = i;
         return ZelvanSerializier::JSONSerialize(record);
     });
+    auto sums = Sums(texts.size());
     size_t i = 0;
     for (auto _ : state) {
-        raw.Upsert(key, texts[++i % texts.size()]);
-        benchmark::DoNotOptimize(raw.Read(key));
+        ++i;
+        raw.Save(key, texts[i % texts.size()], sums[i % texts.size()]);
     }
+    state.counters["rows"] = raw.Rows();
     state.counters["text_bytes"] = static_cast<double>(texts[0].size());
 }
-BENCHMARK(BM_RawSqlite_Record20Text);
+BENCHMARK(BM_RawSqlite_Record20);
 
 // Where the record's extra time goes: the JSON text alone, written and read back.
 void BM_Json_Record20(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <system_error>
 
@@ -76,6 +77,27 @@ bool ReadSeconds(const SerialValue& v, float& out) {
     return std::isfinite(out) && out >= 0.0f;
 }
 
+bool Finite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Values no blend can carry: a NaN or infinity would spread into every eased step, and a range
+// whose minimum exceeds its maximum has no value an editor could offer.
+std::string ValueProblem(const Param& p) {
+    bool finite = true;
+    if (auto* r = dynamic_cast<const RangeParam*>(&p)) {
+        if (!Finite({r->value, r->min, r->max})) return "holds a value that is not a finite number";
+        if (r->min > r->max) return "has a minimum above its maximum";
+    } else if (auto* v3 = dynamic_cast<const Vector3Param*>(&p)) {
+        finite = Finite({v3->value.x, v3->value.y, v3->value.z});
+    } else if (auto* v2 = dynamic_cast<const Vector2Param*>(&p)) {
+        finite = Finite({v2->value.x, v2->value.y});
+    }
+    return finite ? std::string() : "holds a value that is not a finite number";
+}
+
 // A record from a parameter entry, or null with the reason.
 std::unique_ptr<Param> ReadParam(const SerialValue& item, std::string& error) {
     if (item.IsNull() || item.Kind() != SerialKind::List) {
@@ -97,7 +119,8 @@ std::unique_ptr<Param> ReadParam(const SerialValue& item, std::string& error) {
         error = std::string("is not a well-formed ") + ToString(*kind);
         return nullptr;
     }
-    return record;
+    error = ValueProblem(*record);
+    return error.empty() ? std::move(record) : nullptr;
 }
 }  // namespace
 

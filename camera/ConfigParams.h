@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -138,22 +139,23 @@ struct SelectionParam final : Param {
     std::string Selected() const;
 };
 
-// A map from text keys to values that keeps insertion order.
+// A map from text keys to values that keeps insertion order, with its keys indexed: the blend
+// looks every key up each step, and override files may hold many.
 template <class V>
 class OrderedMap {
 public:
     using Entry = std::pair<std::string, V>;
 
     V* Find(std::string_view key) {
-        for (auto& e : entries_)
-            if (e.first == key) return &e.second;
-        return nullptr;
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
     const V* Find(std::string_view key) const { return const_cast<OrderedMap*>(this)->Find(key); }
-    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    bool Contains(std::string_view key) const { return index_.find(key) != index_.end(); }
     // The value under the key, appended with a default value when missing.
     V& operator[](std::string_view key) {
         if (V* v = Find(key)) return *v;
+        index_.emplace(std::string(key), entries_.size());
         entries_.emplace_back(std::string(key), V{});
         return entries_.back().second;
     }
@@ -164,16 +166,21 @@ public:
         return slot;
     }
     bool Erase(std::string_view key) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->first == key) {
-                entries_.erase(it);
-                return true;
-            }
-        return false;
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        size_t at = it->second;
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (size_t i = at; i < entries_.size(); ++i) index_.find(entries_[i].first)->second = i;
+        return true;
     }
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
     size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
+    // Entries are reached in order; their keys are read, never changed, through these.
     Entry& At(size_t i) { return entries_.at(i); }
     const Entry& At(size_t i) const { return entries_.at(i); }
     auto begin() { return entries_.begin(); }
@@ -182,7 +189,12 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;  // key -> position
 };
 
 // One sub-mode's parameters in table order. Each table owns its records; copying a table copies

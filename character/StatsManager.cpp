@@ -5,7 +5,7 @@
 #include "character/StatsMas.h"
 #include "engine/core/Log.h"
 #include "framework/BaseProfile.h"
-#include "framework/UpgradeList.h"
+#include "character/UpgradeList.h"
 
 StatsManager::StatsManager() : stamina("Stamina", 100) {}
 

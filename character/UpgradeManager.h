@@ -10,9 +10,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
-#include "framework/StatIconList.h"
-#include "framework/UpgradeGroup.h"
-#include "framework/UpgradeList.h"
+#include "character/StatIconList.h"
+#include "character/UpgradeGroup.h"
+#include "character/UpgradeList.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 // The upgrade screen: one tab per stat group, one row per stat, and the raise buttons that spend

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@ engine::SceneBuilder Empty(const char* name) {
 }  // namespace
 
 void RegisterScenes() {
+    JoinFrameworkHooks();
     using engine::SceneManager;
     SceneManager::Register(kStartupScene, 0, BuildStartup);
     SceneManager::Register(kMenuScene, 1, Empty(kMenuScene));

@@ -9,7 +9,7 @@ inline constexpr const char* kCutsceneScene = "Cutscene";      // build index 2
 inline constexpr const char* kGameScene = "Game";              // build index 3
 inline constexpr const char* kPerformanceScene = "PerformanceDetecting";
 
-// Registers the builders of every scene (idempotent).
+// Registers the builders of every scene and joins the framework hooks (idempotent).
 void RegisterScenes();
 
 }  // namespace content

@@ -1,12 +1,7 @@
 #include "framework/BaseProfile.h"
 
-#include "city/FactionsManager.h"
-#include "framework/PlayerInfoManager.h"
+#include "framework/GameHooks.h"
 #include "framework/SystemSettingsList.h"
-#include "missions/DataMaster.h"
-#include "ui/PlayerStoreProfile.h"
-#include "ui/ShopManager.h"
-#include "vehicles/GarageManager.h"
 
 namespace {
 
@@ -35,6 +30,21 @@ void BaseProfile::ClearValue(std::string_view name) { engine::PlayerPrefs::Delet
 
 bool BaseProfile::HasKey(std::string_view name) { return engine::PlayerPrefs::HasKey(Key(name)); }
 
+int32_t BaseProfile::StoredCount(std::string_view name) {
+    const std::string lengthName = LengthName(name);
+    int32_t count = ResolveValue<int32_t>(lengthName, 0);
+    if (count == 0) return 0;
+    if (count < 0 || count > kMaxArrayLength) {
+        ReportReplaced(lengthName, ("the count " + std::to_string(count) + " is outside 0.." + std::to_string(kMaxArrayLength)).c_str());
+    } else if (!HasKey(ElementName(name, count - 1))) {
+        ReportReplaced(lengthName, ("the count " + std::to_string(count) + " is beyond the elements stored").c_str());
+    } else {
+        return count;
+    }
+    StoreValue<int32_t>(0, lengthName);
+    return 0;
+}
+
 void BaseProfile::ClearProfile() { engine::PlayerPrefs::DeleteAll(); }
 
 const std::vector<std::string>& BaseProfile::ResetValueNames() {
@@ -57,12 +67,7 @@ const std::vector<std::string>& BaseProfile::ResetValueNames() {
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     for (const std::string& name : ResetValueNames()) ClearValue(name);
-    ShopManager::ClearBI(false);
-    PlayerStoreProfile::ClearLoadout();
-    FactionsManager::ClearPlayerRelations();
-    PlayerInfoManager::ClearPlayerInfo();
-    GarageManager::ClearGarageInfo();
-    DataMaster::DeleteAllPropertys();
+    GameHooks::RunReset();
     // The owners' clears save only when they stored something; a reset must reach the file
     // even when none did.
     engine::PlayerPrefs::Save();

@@ -107,7 +107,7 @@ public:
     // None when the stored count is 0 or absent (an absent count is stored as 0).
     template <class T>
     static std::optional<std::vector<T>> ResolveArray(std::string_view name) {
-        int32_t count = ResolveValue<int32_t>(LengthName(name), 0);
+        int32_t count = StoredCount(name);
         if (count == 0) return std::nullopt;
         std::vector<T> values;
         for (int32_t i = 0; i < count; ++i) values.push_back(ResolveValueWitoutDefault<T>(ElementName(name, i)));
@@ -117,7 +117,7 @@ public:
     // The new element and the longer count in one save.
     template <class T>
     static void StoreLastElementOfArray(const T& value, std::string_view name) {
-        int32_t count = ResolveValue<int32_t>(LengthName(name), 0);
+        int32_t count = StoredCount(name);
         Write(value, ElementName(name, count));
         Write(count + 1, LengthName(name));
         engine::PlayerPrefs::Save();
@@ -125,7 +125,7 @@ public:
 
     template <class T>
     static void ClearArray(std::string_view name) {
-        int32_t count = ResolveValue<int32_t>(LengthName(name), 0);
+        int32_t count = StoredCount(name);
         if (count == 0) return;
         for (int32_t i = 0; i < count; ++i) ClearValue(ElementName(name, i));
         StoreValue<int32_t>(0, LengthName(name));
@@ -137,8 +137,8 @@ public:
     // Deletes every key of the preference store, prefixed or not.
     static void ClearProfile();
     // The reset of the saved game: deletes the stat, weapon-name and quest-status values and
-    // "SkipTraining", then runs the owners' clear operations in a fixed order. Settings and
-    // every other key stay.
+    // "SkipTraining", then runs the owners' clear operations in the order of GameHooks::ResetStep.
+    // Settings and every other key stay.
     static void ClearBaseProfileWithoutSystemSettings();
     // The value names the reset deletes itself, in order.
     static const std::vector<std::string>& ResetValueNames();
@@ -156,6 +156,10 @@ private:
         engine::PlayerPrefs::SetString(Key(name), ZelvanSerializier::JSONSerialize(value));
     }
     static std::string LengthName(std::string_view name) { return std::string(name) + ArrayLengthInteline; }
+    // The stored element count, never a loop bound it cannot be: a count outside
+    // 0..kMaxArrayLength, or one whose last element is not stored, is unreadable (logged, 0).
+    static constexpr int32_t kMaxArrayLength = 65535;
+    static int32_t StoredCount(std::string_view name);
     static std::string ElementName(std::string_view name, int index) { return std::string(name) + std::to_string(index); }
     // Raises engine::JsonParseError when the key is absent or its text is not JSON.
     static engine::SerialValue ReadObject(std::string_view name);

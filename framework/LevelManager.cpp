@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "framework/GameHooks.h"
 #include "framework/GameManager.h"
 #include "framework/PlayerInfoManager.h"
-#include "missions/GameEventManager.h"
 
 namespace {
 
@@ -66,13 +66,9 @@ void LevelManager::LevelUp() {
     counters->ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
     counters->ChangeInfoValue(PlayerInfoType::LvL, 1, false);
     const int32_t level = counters->GetInfoValue(PlayerInfoType::LvL);
-    // A missing hub must not leave the level-up half done: the experience reset and the
-    // listeners still follow.
-    if (GameEventManager::IsInitialized()) {
-        if (auto& sink = GameEventManager::Instance().Event) sink->GetLevelEvent(level);
-    } else {
-        engine::Log::Error("GameEventManager is not initialized");
-    }
+    // The receiver (the quest hub) reports its own absence; the experience reset and the
+    // listeners follow whatever it does.
+    if (GameHooks::LevelReached) GameHooks::LevelReached(level);
     OnLevelUpAction.Raise();
     if (GameManager::ShowDebugs) engine::Log::Info("new lvl: " + std::to_string(level));
 }

@@ -1,8 +1,8 @@
 #include "framework/OnLevelUpEffectEnabler.h"
 
 #include "engine/core/Log.h"
+#include "framework/GameHooks.h"
 #include "framework/LevelManager.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 void OnLevelUpEffectEnabler::Awake() {
     if (Effect) Effect->SetActive(false);
@@ -17,7 +17,6 @@ void OnLevelUpEffectEnabler::OnDestroy() {
 }
 
 void OnLevelUpEffectEnabler::Activate() {
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-    if (interactions && interactions->inVehicle) return;
+    if (GameHooks::PlayerInVehicle && GameHooks::PlayerInVehicle()) return;
     if (Effect) Effect->SetActive(true);
 }

@@ -97,6 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     RoundTrip(text, engine::TypeRegistry::Object());
     RoundTrip(text, engine::Serial<Outer>::Desc());
-    if (engine::Log::Entries().size() > 1000) engine::Log::Clear();
+    if (engine::Log::EntryCount() > 1000) engine::Log::Clear();
     return 0;
 }

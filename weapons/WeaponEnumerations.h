@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+
+#include "engine/persist/Serial.h"
 
 // The weapon enumerations that the damage model and the attack summary carry; values are stored
 // in fields and compared by number.
@@ -37,6 +40,45 @@ enum class WeaponNameList : int32_t {
     Minigun = 24,
     PlasmaBlades = 25,
 };
+
+// The member names are also profile-store value names (the profile reset deletes them).
+template <>
+struct engine::SerialEnum<WeaponNameList> {
+    static constexpr const char* Name = "WeaponNameList";
+    static constexpr std::pair<const char*, WeaponNameList> Members[] = {
+        {"SuperKick", WeaponNameList::SuperKick},
+        {"Ability", WeaponNameList::Ability},
+        {"Any", WeaponNameList::Any},
+        {"None", WeaponNameList::None},
+        {"Fists", WeaponNameList::Fists},
+        {"Baton", WeaponNameList::Baton},
+        {"Bat", WeaponNameList::Bat},
+        {"SmallKnife", WeaponNameList::SmallKnife},
+        {"Crowbar", WeaponNameList::Crowbar},
+        {"GolfClub", WeaponNameList::GolfClub},
+        {"Knife", WeaponNameList::Knife},
+        {"Axe", WeaponNameList::Axe},
+        {"Glock", WeaponNameList::Glock},
+        {"Magnum", WeaponNameList::Magnum},
+        {"DesertEagle", WeaponNameList::DesertEagle},
+        {"Ak74", WeaponNameList::Ak74},
+        {"M4A1", WeaponNameList::M4A1},
+        {"PKM", WeaponNameList::PKM},
+        {"Shotgun", WeaponNameList::Shotgun},
+        {"ShortShotgun", WeaponNameList::ShortShotgun},
+        {"SPAS", WeaponNameList::SPAS},
+        {"Uzi", WeaponNameList::Uzi},
+        {"Launcher", WeaponNameList::Launcher},
+        {"Blaster", WeaponNameList::Blaster},
+        {"Lasergun", WeaponNameList::Lasergun},
+        {"Railgun", WeaponNameList::Railgun},
+        {"FLASH", WeaponNameList::FLASH},
+        {"RPG", WeaponNameList::RPG},
+        {"Minigun", WeaponNameList::Minigun},
+        {"PlasmaBlades", WeaponNameList::PlasmaBlades},
+    };
+};
+
 
 enum class RangedWeaponType : int32_t {
     None = -1,

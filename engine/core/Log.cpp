@@ -76,7 +76,17 @@ int Log::AddStderrSink(const std::string& filePath) {
     });
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+std::vector<LogEntry> Log::Entries() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.entries;
+}
+
+size_t Log::EntryCount() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.entries.size();
+}
 
 int Log::Count(LogLevel level) {
     LogState& s = State();

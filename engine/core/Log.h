@@ -31,7 +31,9 @@ public:
     // Writes every entry to stderr (and to the file when a path is given).
     static int AddStderrSink(const std::string& filePath = {});
 
-    static const std::vector<LogEntry>& Entries();
+    // A copy taken under the lock: other threads may log while the caller reads it.
+    static std::vector<LogEntry> Entries();
+    static size_t EntryCount();
     static int Count(LogLevel level);
     // True when some entry of this level (or any level when none is given) contains the text.
     static bool Contains(std::string_view text);

@@ -144,6 +144,16 @@ void World::RunFixedSteps() {
 // ---------------------------------------------------------------------------------------------
 // Update lists: components that override a per-frame hook, in the order they were enabled.
 
+size_t World::ScheduledCount(uint32_t hook) const {
+    for (int i = 0; i < 3; ++i) {
+        if (hook != (1u << i)) continue;
+        size_t n = 0;
+        for (const Component* c : lists_[i].items) n += c != nullptr;
+        return n;
+    }
+    return 0;
+}
+
 void World::AddToLists(Component& c) {
     auto& st = c.Engine();
     for (int i = 0; i < 3; ++i) {

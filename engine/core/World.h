@@ -100,6 +100,9 @@ public:
     void NotifyQuit();
 
     size_t LiveObjectCount() const { return objects_.size() - vacantObjectSlots_; }
+    // The live components on the list of one per-frame hook (kHookUpdate, kHookFixedUpdate or
+    // kHookLateUpdate): only classes that override the hook are put there.
+    size_t ScheduledCount(uint32_t hook) const;
     const std::vector<GameObject*>& AllObjects() const { return objects_; }
 
     // While held, activation hooks of newly made objects wait until the hold ends; scene builders

@@ -201,21 +201,29 @@ bool Fractional(const JsonNode& n, F& out) {
 
 SerialValue ReadMembers(const JsonNode& n, const TypeDesc& type) {
     SerialValue v = SerialValue::Object(type);
+    v.GetMembers().reserve(n.keys.size());
     size_t index = 0;
+    // A record field seen for the first time is appended without a search of the members so far.
+    std::vector<bool> seen(type.kind == SerialKind::Record ? type.fields.size() : 0);
     for (size_t m = 0; m < n.keys.size(); ++m) {
         const std::string& key = n.keys[m];
         const JsonNode& child = n.items[m];
         if (IsReserved(key)) continue;
         const TypeDesc* memberType;
+        bool fresh = false;
         if (type.kind == SerialKind::Record) {
             const SerialField* field = type.FindField(key, index++);
             if (!field) continue;  // a field of another version of the record
             memberType = field->type;
+            size_t at = static_cast<size_t>(field - type.fields.data());
+            fresh = !seen[at];
+            seen[at] = true;
         } else {
             memberType = type.element;
         }
         try {
-            v.Set(key, ReadNode(child, *memberType));
+            if (fresh) v.GetMembers().emplace_back(key, ReadNode(child, *memberType));
+            else v.Set(key, ReadNode(child, *memberType));
         } catch (const RebuildError& e) {
             Log::Warning("JSON reader: member \"" + key + "\" of " + type.name + " left out: " + e.what());
         }
@@ -364,6 +372,16 @@ size_t CopyUtf8(std::string& out, std::string_view s, size_t i) {
 void WriteString(std::string& out, std::string_view s) {
     out += '"';
     for (size_t i = 0; i < s.size();) {
+        // Plain characters go over in one run.
+        size_t run = i;
+        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 0x20 && static_cast<unsigned char>(s[run]) < 0x80 &&
+               s[run] != '"' && s[run] != '\\')
+            ++run;
+        if (run > i) {
+            out.append(s.data() + i, run - i);
+            i = run;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
             i += CopyUtf8(out, s, i);

@@ -17,8 +17,17 @@ namespace engine {
 // Values live in memory; Save writes what changed since the last save in one SQLite
 // transaction, so a process killed while saving leaves the previous save intact. The database
 // runs in WAL mode with synchronous=NORMAL, and keys and values are always bound as statement
-// parameters. A missing file starts empty; a file that is not a readable store is moved aside
-// under a dated name (logged as an error) and a fresh store starts in its place.
+// parameters. Every row carries a checksum of its key, type and value.
+//
+// Opening never loses saved data in silence:
+// - a missing file starts empty; a zero-byte file starts empty with a warning;
+// - a file that is not a readable store (not SQLite, failing the quick check, another layout) is
+//   moved aside under a dated name (logged as an error) and a fresh store starts in its place;
+// - a row that is damaged (checksum), of an unknown or mismatched type, or keyed by a non-text
+//   key is logged by key, reads as missing and is replaced by the next save; a copy of a file
+//   with damaged rows is kept aside once;
+// - a file that can be read but not written (read-only folder, locked, full disk) gives its
+//   values, the log says once that changes will not persist, and Save reports failure.
 class PreferenceStore {
 public:
     enum class ValueType { None, Int, Float, String };
@@ -46,12 +55,15 @@ public:
     void DeleteAll();
 
     // Writes the changes in one transaction. False (and logged) when the database refused them;
-    // they stay pending and the next save tries again.
+    // they stay pending and the next save tries again. Always false for a store that cannot be
+    // written (said once in the log when it was opened).
     bool Save();
+    // False when nothing can reach the disk in this run.
+    bool Writable() const { return writable_; }
 
     // Transactions committed so far (a save with nothing to write commits none).
     int SaveCount() const { return saveCount_; }
-    bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+    bool HasUnsavedChanges() const { return clearAll_ || purgeForeignKeys_ || !dirty_.empty(); }
     std::vector<std::string> Keys() const;
     // The database file; empty for an in-memory store.
     const std::string& Path() const { return path_; }
@@ -59,8 +71,21 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    struct Failure {
+        int code = 0;  // SQLite result code
+        std::string text;
+    };
+
     PreferenceStore() = default;
-    bool Open(const std::string& target, std::string& error, int& code);
+    // Opens a connection (a file name or a "file:" URI).
+    bool Connect(const std::string& target, int flags, Failure& failure);
+    // Checks the file and reads every row into memory; writes nothing.
+    bool ReadAll(Failure& failure);
+    // Creates the table when missing and prepares the statements Save runs.
+    bool PrepareWrites(Failure& failure);
+    // Makes the store unwritable for this run, reading the file first unless that is done.
+    void ReadOnly(const std::string& reason, bool valuesRead);
+    void ReportDamage();
     void Close();
     void Set(std::string_view key, Value value);
 
@@ -73,6 +98,10 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
     bool clearAll_ = false;
+    bool purgeForeignKeys_ = false;  // rows keyed by something other than text go at the next save
+    bool writable_ = true;
+    bool legacyRows_ = false;        // rows of the layout without checksums
+    std::vector<std::string> damaged_;  // keys whose checksum failed at open
     int saveCount_ = 0;
 };
 

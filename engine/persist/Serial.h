@@ -230,6 +230,7 @@ struct Serial<T, std::enable_if_t<SerialRecord<T>>> {
     }
     static SerialValue Box(const T& record) {
         SerialValue v = SerialValue::Object(Desc());
+        v.GetMembers().reserve(Desc().fields.size());
         for (auto& field : Desc().fields) v.GetMembers().emplace_back(field.name, field.get(&record));
         return v;
     }

@@ -3,9 +3,9 @@
 #include "character/StatsManager.h"
 #include "engine/core/Log.h"
 #include "framework/BaseListScriptable.h"
-#include "framework/StatIconList.h"
-#include "framework/UpgradeGroup.h"
-#include "framework/UpgradeList.h"
+#include "character/StatIconList.h"
+#include "character/UpgradeGroup.h"
+#include "character/UpgradeList.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::Log;

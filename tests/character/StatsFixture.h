@@ -7,7 +7,7 @@
 #include "character/StatsMas.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/BaseListScriptable.h"
-#include "framework/UpgradeList.h"
+#include "character/UpgradeList.h"
 #include "tests/support/WorldFixture.h"
 
 // A World with a fresh in-memory preference store and an upgrade table of three rows.

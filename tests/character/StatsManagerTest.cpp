@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/persist/PreferenceStore.h"
 #include "framework/BaseProfile.h"
+#include "tests/support/TempDir.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -96,8 +97,8 @@ TEST_F(StatsTest, SpentPointsAreStoredUnderTheStatNameInTheProfileForm) {
 }
 
 TEST_F(StatsTest, SpentPointsSurviveAReload) {
-    const std::string path = ::testing::TempDir() + "stats_reload_test.sqlite";
-    std::remove(path.c_str());
+    testing_support::TempDir folder;
+    const std::string path = folder.File("stats.sqlite");
     engine::PlayerPrefs::Use(engine::PreferenceStore::OpenFile(path));
     StatsManager::SaveStat(StatsList::Health, 3);
     StatsManager::SaveStat(StatsList::Stamina, 5);
@@ -112,7 +113,6 @@ TEST_F(StatsTest, SpentPointsSurviveAReload) {
     EXPECT_FLOAT_EQ(160, stats->GetPlayerStat(StatsList::Health));
     EXPECT_FLOAT_EQ(400, stats->stamina.Max);
     engine::PlayerPrefs::Close();
-    std::remove(path.c_str());
     std::remove((path + "-wal").c_str());
     std::remove((path + "-shm").c_str());
 }

@@ -152,7 +152,7 @@ TEST_P(BadCityFileTest, LogsFileAndFallsBack) {
     if (c.text) engine::Resources::SetOverride(path, c.text);
     CityDesc d = content::LoadCityDesc(path);
     ASSERT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
-    const std::string& logged = engine::Log::Entries().back().text;
+    const std::string logged = engine::Log::Entries().back().text;
     EXPECT_NE(logged.find("resources/" + path + ".json"), std::string::npos) << logged;
     EXPECT_NE(logged.find(c.expect), std::string::npos) << logged;
     EXPECT_EQ(d.seed, CityDesc::BuiltInDefault().seed);

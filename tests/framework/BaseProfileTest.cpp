@@ -65,7 +65,13 @@ TEST_F(BaseProfileTest, EachValueTypeIsStoredAsItsExactTextUnderThePrefixedKeyAn
         {"Slots", [&] { BaseProfile::StoreValue(slots, "Slots"); },
          [&] { return BaseProfile::ResolveValue<std::map<std::string, int32_t>>("Slots", {}) == slots; },
          R"({"WeaponSlot0":0,"WeaponSlot1":17,"$type":"System.Collections.Generic.Dictionary<System.String,System.Int32>"})"},
-        {"Nothing", [] { BaseProfile::StoreValue(std::optional<int32_t>(), "Nothing"); }, [] { return true; }, "null"},
+        {"Nothing", [] { BaseProfile::StoreValue(std::optional<int32_t>(), "Nothing"); },
+         // Nothing reads as the default, quietly: a stored null is not a broken value.
+         [] {
+             return BaseProfile::ResolveValue<int32_t>("Nothing", 7) == 7 &&
+                    !engine::Log::Contains(engine::LogLevel::Error, "Nothing");
+         },
+         "null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +188,7 @@ TEST_F(BaseProfileTest, ResolveArrayOfNothingGivesNoneAndStoresTheCount) {
     BaseProfile::StoreArray<int32_t>({}, "Empty");
     EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Empty"), std::nullopt);
     BaseProfile::StoreValue<int32_t>(-2, "NegLength");
-    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Neg"), std::vector<int32_t>{});
+    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Neg"), std::nullopt);  // a negative count is unreadable
     // A missing text element is logged by its key and reads as empty.
     BaseProfile::StoreArray<std::string>({"a", "b"}, "Gap");
     BaseProfile::ClearValue("Gap0");

@@ -14,9 +14,9 @@
 #include "framework/NpcRelationsList.h"
 #include "framework/PlayerRelationsList.h"
 #include "framework/RoadMap.h"
-#include "framework/StatIconList.h"
-#include "framework/UpgradeGroup.h"
-#include "framework/UpgradeList.h"
+#include "character/StatIconList.h"
+#include "character/UpgradeGroup.h"
+#include "character/UpgradeList.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::Log;

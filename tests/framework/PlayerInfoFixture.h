@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "content/FrameworkHooks.h"
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         engine::PlayerPrefs::UseInMemory();
+        content::JoinFrameworkHooks();
     }
     void TearDown() override {
         WorldTest::TearDown();

@@ -3,19 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "content/FrameworkHooks.h"
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
 #include "framework/Preferences.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/ProcessState.h"
 
 // A fresh in-memory preference store per test, with the per-process objects dropped.
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::Clear();
-        engine::PlayerPrefs::UseInMemory();
-        Preferences::DestroyInstance();
-        GameCurrency::DestroyInstance();
+        testing_support::ResetProcessState();
+        content::JoinFrameworkHooks();
     }
     void TearDown() override {
         Preferences::DestroyInstance();

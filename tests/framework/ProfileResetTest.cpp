@@ -1,11 +1,14 @@
-#include <filesystem>
-
-#include <unistd.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ProfileFixture.h"
+#include "character/StatsList.h"
 #include "framework/BaseProfile.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/SystemSettingsList.h"
+#include "tests/support/TempDir.h"
+#include "weapons/WeaponEnumerations.h"
 
 namespace {
 
@@ -68,8 +71,8 @@ TEST_F(ProfileResetTest, ResetClearsTheSavedGameAndKeepsSettingsTotalsAndOtherKe
 }
 
 TEST_F(ProfileResetTest, ResetReachesTheFileEvenWhenNoOwnerHadAnythingToStore) {
-    std::string path = testing::TempDir() + "/profile-reset-" + std::to_string(getpid()) + ".sqlite";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    testing_support::TempDir folder;
+    const std::string path = folder.File("profile.sqlite");
     engine::PlayerPrefs::Use(engine::PreferenceStore::OpenFile(path));
     BaseProfile::StoreValue<int32_t>(3, "Health");
     BaseProfile::SetSkipTraining(true);
@@ -79,12 +82,22 @@ TEST_F(ProfileResetTest, ResetReachesTheFileEvenWhenNoOwnerHadAnythingToStore) {
     EXPECT_FALSE(reopened->HasKey("v1_3_SkipTraining"));
     reopened.reset();
     engine::PlayerPrefs::Close();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }
 
 TEST_F(ProfileResetTest, ResetDeletesEveryStatWeaponAndQuestName) {
-    for (const std::string& name : BaseProfile::ResetValueNames()) BaseProfile::StoreValue<int32_t>(1, name);
-    EXPECT_EQ(BaseProfile::ResetValueNames().size(), 22u + 30u + 2u + 1u);
+    // Every member of the stat and weapon enumerations, the two quest-status values and the
+    // training flag: a member added to an enumeration and forgotten by the reset fails here.
+    std::vector<std::string> expected;
+    for (const auto& [name, stat] : engine::SerialEnum<StatsList>::Members) expected.emplace_back(name);
+    for (const auto& [name, weapon] : engine::SerialEnum<WeaponNameList>::Members) expected.emplace_back(name);
+    for (const char* name : {"QwestStatus", "QwestArrow", "SkipTraining"}) expected.emplace_back(name);
+
+    std::vector<std::string> listed = BaseProfile::ResetValueNames();
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+
+    for (const std::string& name : expected) BaseProfile::StoreValue<int32_t>(1, name);
     BaseProfile::ClearBaseProfileWithoutSystemSettings();
-    for (const std::string& name : BaseProfile::ResetValueNames()) EXPECT_FALSE(BaseProfile::HasKey(name)) << name;
+    for (const std::string& name : expected) EXPECT_FALSE(BaseProfile::HasKey(name)) << name;
 }

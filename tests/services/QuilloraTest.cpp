@@ -19,7 +19,12 @@ protected:
 
 TEST_F(QuilloraTest, EventsWithoutAFacadeAreDropped) {
     EXPECT_EQ(Quillora::Instance(), nullptr);
-    Quillora::logEvent("OpenWorldMode_Started");  // must not fail
+    Quillora::logEvent("OpenWorldMode_Started");  // must not fail, and is not kept for later
+    Quillora* facade = engine::GameObject::Create("Quillora")->AddComponent<Quillora>();
+    ASSERT_EQ(Quillora::Instance(), facade);
+    EXPECT_TRUE(facade->SentEvents().empty());
+    Quillora::logEvent("ZombieMode_Started");
+    EXPECT_EQ(facade->SentEvents(), std::vector<std::string>{"ZombieMode_Started"});
 }
 
 TEST_F(QuilloraTest, TheFacadeKeepsItsEventsInOrderAcrossSceneChanges) {

@@ -40,6 +40,12 @@ public:
     int updates = 0;
 };
 
+class UpdateOnly : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
 class LifecycleTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
@@ -177,8 +183,12 @@ TEST_F(LifecycleTest, ComponentDestroyedDuringUpdateOfAnotherIsSkipped) {
 TEST_F(LifecycleTest, OnlyOverriddenHooksAreScheduled) {
     // A behaviour with no per-frame hook never reaches the update lists.
     GameObject::Create("a")->AddComponent<PlainCounter>();
+    auto* ticking = GameObject::Create("b")->AddComponent<UpdateOnly>();
     Frames(3);
-    SUCCEED();
+    EXPECT_EQ(world().ScheduledCount(kHookUpdate), 1u);  // the one that overrides Update
+    EXPECT_EQ(world().ScheduledCount(kHookFixedUpdate), 0u);
+    EXPECT_EQ(world().ScheduledCount(kHookLateUpdate), 0u);
+    EXPECT_EQ(ticking->updates, 3);
 }
 
 TEST_F(LifecycleTest, SceneSearchesSkipInactiveUnlessAsked) {

@@ -55,7 +55,11 @@ public:
         co_await NextFrame{};
         throw std::runtime_error("routine failed");
     }
-    void Later() { log.push_back("invoked"); }
+    static inline int laterCalls = 0;  // outlives the runners
+    void Later() {
+        ++laterCalls;
+        log.push_back("invoked");
+    }
     const MessageTable* Messages() const override {
         static const auto table = MessageTable::Of<Runner>({{"Later", &Runner::Later}});
         return &table;
@@ -197,11 +201,15 @@ TEST_F(RoutineTest, InvokeRepeatingUntilCancelled) {
 }
 
 TEST_F(RoutineTest, DelayedCallDroppedWhenOwnerDestroyed) {
-    auto* r = MakeRunner();
-    r->Invoke("Later", 0.1f);
-    DestroyImmediate(&r->gameObject());
+    auto* doomed = MakeRunner();
+    auto* survivor = MakeRunner();
+    doomed->Invoke("Later", 0.1f);
+    survivor->Invoke("Later", 0.1f);
+    Runner::laterCalls = 0;
+    DestroyImmediate(&doomed->gameObject());
     Seconds(0.5f, 0.1f);
-    SUCCEED();  // nothing called on a destroyed owner (ASan would catch it)
+    EXPECT_EQ(Runner::laterCalls, 1);  // the survivor's only
+    EXPECT_EQ(survivor->log, (std::vector<std::string>{"invoked"}));
 }
 
 }  // namespace

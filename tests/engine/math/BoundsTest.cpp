@@ -4,14 +4,13 @@
 
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
+#include "tests/support/Matchers.h"
 
 using namespace engine;
 
 namespace {
 void ExpectVecNear(const Vector3& a, const Vector3& b, float tol = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tol) << a << " vs " << b;
-    EXPECT_NEAR(a.y, b.y, tol) << a << " vs " << b;
-    EXPECT_NEAR(a.z, b.z, tol) << a << " vs " << b;
+    EXPECT_THAT(a, testing_support::VectorNear(b, tol));
 }
 const Bounds kBox({1, 2, 3}, {2, 4, 6});  // min (0, 0, 0), max (2, 4, 6)
 }  // namespace

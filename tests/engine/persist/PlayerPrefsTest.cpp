@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 
+using testing_support::TempDir;
 using engine::PlayerPrefs;
 
 TEST(PlayerPrefsTest, DefaultStoreLivesInTheDataFolderAndKeepsPendingChangesAtClose) {

@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DateTime.h"
 #include "engine/persist/WallClock.h"
 
+using testing_support::TempDir;
 using engine::Log;
 using engine::PreferenceStore;
 

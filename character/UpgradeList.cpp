@@ -1,4 +1,4 @@
-#include "framework/UpgradeList.h"
+#include "character/UpgradeList.h"
 
 StatsMas* UpgradeList::GetStatMas(StatsList typeStat) {
     for (StatsMas& row : m_Details)
@@ -7,7 +7,9 @@ StatsMas* UpgradeList::GetStatMas(StatsList typeStat) {
 }
 
 const StatsMas* UpgradeList::GetStatMas(StatsList typeStat) const {
-    return const_cast<UpgradeList*>(this)->GetStatMas(typeStat);
+    for (const StatsMas& row : m_Details)
+        if (row.stat == typeStat) return &row;
+    return nullptr;
 }
 
 void UpgradeList::ResetBonusValues() {

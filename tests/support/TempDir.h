@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
-// A fresh folder per test, removed afterwards.
+namespace testing_support {
+
+// A fresh folder per test (named after the test and the process, so concurrent builds and
+// parallel test runs never share a file), removed afterwards.
 class TempDir {
 public:
     TempDir() {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("persist-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(getpid());
+        std::string name = std::string("game-test-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = std::filesystem::temp_directory_path() / name;
@@ -28,3 +31,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace testing_support

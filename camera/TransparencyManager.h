@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "camera/SeeThroughMaterial.h"
+#include "engine/core/Behaviour.h"
+
+// Fades the shared material of objects between the camera and the character to
+// TransparencyMax while they are reported (at least every 0.1 s), then back to their original alpha.
+// The original alpha is kept per material: two occluders sharing one material both return it to
+// the alpha it had before either faded it.
+class TransparencyManager : public engine::Behaviour {
+public:
+    static constexpr float fadeoutTimerMax = 0.1f;
+
+    TransparencyManager() = default;
+    TransparencyManager(const TransparencyManager&) = delete;
+    TransparencyManager& operator=(const TransparencyManager&) = delete;
+
+    // The registered manager; else the first under the camera root; else a new child
+    // "TransparencyManager" there. Never null.
+    static TransparencyManager* Instance();
+    // Replaces the material model (the rig's own colour model by default).
+    static void SetMaterials(std::unique_ptr<camera::ISeeThroughMaterials> materials);
+    static const camera::ISeeThroughMaterials& Materials();
+
+    // The object occludes this frame: start or keep fading it in.
+    void UpdateObject(engine::GameObject& obj);
+    // The alpha of the object's shared material; 1 without one. SetAlpha changes that material.
+    static float GetAlpha(const engine::GameObject& obj);
+    static void SetAlpha(const engine::GameObject& obj, float alpha);
+
+    bool IsTracked(const engine::GameObject& obj) const;
+    size_t TrackedCount() const { return objects.size(); }
+
+    float TransparencyMax = 0.5f;
+    float TransparencyFadeOut = 0.2f;
+    float TransparencyFadeIn = 0.1f;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+private:
+    using Handle = camera::ISeeThroughMaterials::MaterialHandle;
+    struct TransObject {
+        engine::Ref<engine::GameObject> obj;
+        Handle material;  // null: the object has none, nothing to fade
+        bool fadeIn = true;
+        float fadeoutTimer = 0;
+        float ownAlpha = 1;  // used when there is no material
+    };
+    struct Original {
+        Handle material;
+        float originalAlpha = 1;
+        int users = 0;
+    };
+    float OriginalOf(const TransObject& o) const;
+    void Untrack(size_t index);
+
+    float fadeVelocity = 0;  // one velocity shared by every faded object
+    std::vector<TransObject> objects;  // in the order they were first reported
+    std::vector<Original> originals;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace content {
+
+// Joins the game folders to the hooks of framework (GameHooks): the profile reset's clear
+// operations in their order, the level report to the quest hub, the in-vehicle query and the
+// pause notification of the game UI. Explicit rather than static registrars, which a static
+// library would drop. Idempotent.
+void JoinFrameworkHooks();
+
+}  // namespace content

@@ -1,0 +1,115 @@
+#pragma once
+// Detour-side state of the navigation layer. Included only by engine/nav sources and the benchmark:
+// game code never sees Recast or Detour.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine::nav_detail {
+
+// Recast area ids are the area index + 1 (0 is Recast's "no area"); Detour polygons carry the area
+// index itself and the flag 1 << index, so an area mask is the query's include flags.
+inline unsigned char RecastArea(int area) {
+    return area == kNavMeshNotWalkable || area < 0 || area >= kNavMeshAreaSlots ? 0 : static_cast<unsigned char>(area + 1);
+}
+
+// Tile layers are stored run-length coded: heights, areas and connections are long runs.
+struct RunLengthCompressor : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override;
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxCompressedSize,
+                      int* compressedSize) override;
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer, const int maxBufferSize,
+                        int* bufferSize) override;
+};
+
+struct PolygonAreas : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+};
+
+struct DtNavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct DtQueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct DtTileCacheDeleter {
+    void operator()(dtTileCache* t) const { dtFreeTileCache(t); }
+};
+
+constexpr int kMaxQueryNodes = 16384;
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 512;
+
+struct MeshState {
+    uint64_t id = 0;  // unique per mesh made in this process
+    NavMeshBuildSettings settings;
+    uint64_t geometryHash = 0;
+    dtTileCacheAlloc alloc;
+    RunLengthCompressor compressor;
+    PolygonAreas process;
+    std::unique_ptr<dtTileCache, DtTileCacheDeleter> cache;
+    std::unique_ptr<dtNavMesh, DtNavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, DtQueryDeleter> query;
+    std::vector<dtPolyRef> pathScratch;
+
+    // Half extents within which a point counts as near the mesh (agents, path ends).
+    float reach[3] = {1, 2, 1};
+
+    // Creates the cache, mesh and query; false on failure.
+    bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
+    // Adds compressed layers (dtAlloc'ed; ownership passes) and builds their tiles.
+    bool AddLayers(std::vector<std::pair<unsigned char*, int>>& layers);
+    // Applies pending obstacle requests to the tiles.
+    void Flush();
+    int PolygonCount() const;
+    int TileCount() const;
+};
+
+void MakeFilter(int areaMask, dtQueryFilter& filter);
+inline const float* F(const Vector3& v) { return &v.x; }
+inline Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+MeshState* CurrentMesh();
+// Polygons from start to the reachable end (`partial` when the end polygon is not reached).
+bool FindPolyPath(MeshState& m, const dtQueryFilter& f, dtPolyRef startRef, const Vector3& start, const Vector3& end, dtPolyRef endRef,
+                  std::vector<dtPolyRef>& polys, Vector3& reachedEnd, bool& partial);
+void StraightPath(MeshState& m, const Vector3& start, const Vector3& end, const std::vector<dtPolyRef>& polys, std::vector<Vector3>& out);
+uint64_t NextMeshId();
+
+// The tiled build: Recast per tile (in parallel), tile layers into the cache. Null with a logged
+// error when nothing walkable comes out.
+std::unique_ptr<MeshState> BuildMesh(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
+uint64_t HashInput(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
+bool SaveMesh(const MeshState& mesh, const std::string& path);
+// Null when the file is missing (quiet) or unreadable (logged, moved aside); `corrupt` tells which.
+std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt);
+
+struct AgentState {
+    dtPathCorridor corridor;
+    bool corridorReady = false;
+    dtPolyRef poly = 0;        // where the agent stands
+    bool onMesh = false;
+    bool loggedOff = false;
+    bool hasPath = false;
+    bool stopped = false;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    Vector3 destination;
+    Vector3 target;            // the reachable end the corridor leads to
+    Vector3 position;          // the agent's own (mesh) position
+    Vector3 lastWritten;       // object position the agent last wrote or read
+    bool haveLastWritten = false;
+    Vector3 velocity, desiredVelocity;
+    uint64_t meshId = 0;       // mesh the refs belong to
+    uint64_t meshVersion = 0;  // polygons the path was planned on
+};
+
+}  // namespace engine::nav_detail

@@ -1,0 +1,153 @@
+// The saved form of a mesh: the compressed tile layers of its tile cache with the parameters to
+// re-create it, behind a magic, a version and a checksum over everything.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavInternal.h"
+
+namespace engine::nav_detail {
+namespace {
+
+constexpr char kMagic[4] = {'N', 'A', 'V', 'M'};
+constexpr uint32_t kVersion = 1;
+
+uint64_t Checksum(const unsigned char* data, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+struct Writer {
+    std::vector<unsigned char> bytes;
+    template <class T>
+    void Put(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+    void PutBytes(const unsigned char* p, size_t n) { bytes.insert(bytes.end(), p, p + n); }
+};
+
+struct Reader {
+    const std::vector<unsigned char>& bytes;
+    size_t at = 0;
+    size_t end;
+    template <class T>
+    bool Get(T& v) {
+        if (end - at < sizeof(T)) return false;
+        std::memcpy(&v, bytes.data() + at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+};
+
+template <class F>
+void EachSetting(NavMeshBuildSettings& s, F&& f) {
+    f(s.agentRadius), f(s.agentHeight), f(s.agentClimb), f(s.agentSlope), f(s.cellSize), f(s.cellHeight), f(s.tileSize), f(s.maxObstacles);
+}
+
+std::unique_ptr<MeshState> Parse(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < sizeof kMagic + sizeof(uint64_t)) return nullptr;
+    const size_t body = bytes.size() - sizeof(uint64_t);
+    uint64_t stored = 0;
+    std::memcpy(&stored, bytes.data() + body, sizeof stored);
+    if (stored != Checksum(bytes.data(), body) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return nullptr;
+    Reader r{bytes, sizeof kMagic, body};
+    auto mesh = std::make_unique<MeshState>();
+    uint32_t version = 0, count = 0;
+    dtTileCacheParams tc{};
+    dtNavMeshParams mp{};
+    bool ok = r.Get(version) && version == kVersion && r.Get(mesh->geometryHash);
+    EachSetting(mesh->settings, [&](auto& v) { ok = ok && r.Get(v); });
+    ok = ok && r.Get(tc) && r.Get(mp) && r.Get(count) && count > 0 && count <= static_cast<uint32_t>(tc.maxTiles) && tc.maxTiles > 0 &&
+         tc.maxTiles <= (1 << 16) && tc.width == mesh->settings.tileSize && tc.height == mesh->settings.tileSize;
+    if (!ok) return nullptr;
+    std::vector<std::pair<unsigned char*, int>> layers;
+    for (uint32_t i = 0; i < count && ok; ++i) {
+        uint32_t size = 0;
+        ok = r.Get(size) && size >= sizeof(dtTileCacheLayerHeader) && size <= r.end - r.at;
+        if (!ok) break;
+        dtTileCacheLayerHeader header;
+        std::memcpy(&header, bytes.data() + r.at, sizeof header);
+        ok = header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION;
+        if (!ok) break;
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        std::memcpy(data, bytes.data() + r.at, size);
+        r.at += size;
+        layers.emplace_back(data, static_cast<int>(size));
+    }
+    if (!ok || r.at != r.end) {
+        for (auto& l : layers) dtFree(l.first);
+        return nullptr;
+    }
+    mesh->id = NextMeshId();
+    if (!mesh->Init(tc, mp) || !mesh->AddLayers(layers)) return nullptr;
+    return mesh;
+}
+
+}  // namespace
+
+bool SaveMesh(const MeshState& mesh, const std::string& path) {
+    Writer w;
+    w.PutBytes(reinterpret_cast<const unsigned char*>(kMagic), sizeof kMagic);
+    w.Put(kVersion);
+    w.Put(mesh.geometryHash);
+    NavMeshBuildSettings s = mesh.settings;
+    EachSetting(s, [&](auto& v) { w.Put(v); });
+    w.Put(*mesh.cache->getParams());
+    w.Put(*mesh.mesh->getParams());
+    const dtTileCache& cache = *mesh.cache;
+    uint32_t count = 0;
+    for (int i = 0; i < cache.getTileCount(); ++i) count += cache.getTile(i)->header && cache.getTile(i)->dataSize > 0;
+    w.Put(count);
+    for (int i = 0; i < cache.getTileCount(); ++i) {
+        const dtCompressedTile* t = cache.getTile(i);
+        if (!t->header || t->dataSize <= 0) continue;
+        w.Put(static_cast<uint32_t>(t->dataSize));
+        w.PutBytes(t->data, static_cast<size_t>(t->dataSize));
+    }
+    w.Put(Checksum(w.bytes.data(), w.bytes.size()));
+
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    // Written beside and renamed over, so a crash mid-write never leaves half a file under the name.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
+        if (!out) {
+            Log::Error("Navigation mesh could not be written to " + path);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        Log::Error("Navigation mesh could not be written to " + path + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt) {
+    corrupt = false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto mesh = Parse(bytes);
+    if (mesh) return mesh;
+    corrupt = true;
+    const std::string aside = path + ".corrupt";
+    std::filesystem::remove(aside, ec);
+    std::filesystem::rename(path, aside, ec);
+    Log::Error("Navigation mesh file " + path + " is unreadable; moved aside to " + aside);
+    return nullptr;
+}
+
+}  // namespace engine::nav_detail

@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Event.h"
+
+// What framework needs of the game folders above it, as hooks they join. framework includes only
+// engine/, so it cannot call a shop, a garage or the quest hub itself; content/ joins the owners
+// at start-up (content::JoinFrameworkHooks). An unjoined hook answers as if that part of the game
+// were absent.
+struct GameHooks {
+    // The clear operations of the profile reset, run in this order after the plain values are
+    // deleted. PlayerInfo is framework's own and is joined from the start.
+    enum class ResetStep : size_t {
+        BoughtItems,      // the shop's bought-item lists
+        Loadout,          // the player's saved loadout
+        PlayerRelations,  // the saved faction relations
+        PlayerInfo,       // the counters, lifetime totals kept
+        Garage,           // the saved main vehicle
+        Properties,       // the bought properties
+        Count,
+    };
+    static void JoinReset(ResetStep step, std::function<void()> clear);
+    // Runs every joined step in order; an unjoined one is logged as an error (its saved values
+    // would silently survive the reset).
+    static void RunReset();
+
+    // The level just reached, for the quest hub and the achievements.
+    static inline std::function<void(int32_t level)> LevelReached;
+    // Whether the player sits in a vehicle (the level-up effect stays off there).
+    static inline std::function<bool()> PlayerInVehicle;
+    // The pause-panel notification of the loaded game scene's UI root, or null when it has none.
+    static inline std::function<engine::Event<>*()> PausePanelOpen;
+
+private:
+    static std::array<std::function<void()>, static_cast<size_t>(ResetStep::Count)>& ResetSteps();
+};

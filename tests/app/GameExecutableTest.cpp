@@ -1,0 +1,131 @@
+// The game executable run from outside: bad command lines, and store files damaged between runs.
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class GameExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("game-exe-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    GameRun Game(const std::vector<std::string>& args) {
+        std::string command = std::string("'") + GAME_EXECUTABLE + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
+        int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    }
+    std::string Data() const { return (dir_ / "data").string(); }
+    std::string Store() const { return (dir_ / "data" / "prefs.sqlite").string(); }
+    void Sql(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Store().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(GameExecutableTest, BadCommandLinesExitNonZeroWithOneLine) {
+    const std::string file = (dir_ / "file").string();
+    std::ofstream(file) << "x";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--seconds", "abc"},      {"--seconds", "1x"},     {"--seconds", "1e30"},  {"--seconds", "inf"},
+        {"--seconds", "-1"},       {"--frame-time", "0"},   {"--frame-time", "nan"}, {"--seconds"},
+        {"--data", file},          {"--resources", file},   {"--resources", (dir_ / "none").string()},
+        {"--unknown"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        GameRun r = Game(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("game: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(GameExecutableTest, GoodCommandLineRunsItsFrames) {
+    GameRun r = Game({"--seconds", "0.5", "--frame-time", "0.025", "--data", Data()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("frames: 20\n"), std::string::npos) << r.out;
+}
+
+// What the store finds at start-up is in the executable's log, and nothing saved is lost.
+TEST_F(GameExecutableTest, StoreFileProblemsAreReportedAtStartUp) {
+    Sql("CREATE TABLE Prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO Prefs VALUES ('kept', 3, 'from an earlier run');"
+        "INSERT INTO Prefs VALUES ('big', 1, 1e20);");
+    GameRun r = Game({"--seconds", "0", "--data", Data()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("\"big\" is marked int"), std::string::npos) << r.err;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Store().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'kept'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << "the value of the earlier run was lost";
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "from an earlier run");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    // A file of another layout is kept aside, named in the log.
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    Sql("CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x');");
+    r = Game({"--seconds", "0", "--data", Data()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("could not be read"), std::string::npos) << r.err;
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir_ / "data")) aside += e.path().filename().string().find(".unreadable-") != std::string::npos;
+    EXPECT_EQ(aside, 1);
+
+    // A zero-byte file is a warning, not a silent fresh start.
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    std::ofstream(Store()).close();
+    r = Game({"--seconds", "0", "--data", Data()});
+    EXPECT_NE(r.err.find("is empty (zero bytes)"), std::string::npos) << r.err;
+}
+
+TEST_F(GameExecutableTest, StoreLockedByAnotherProcessIsReadAndSaidNotToPersist) {
+    Sql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES ('kept', 3, 'x'); PRAGMA journal_mode=WAL;");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(Store().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameRun r = Game({"--seconds", "0", "--data", Data()});
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("its values were read, but changes will not persist"), std::string::npos) << r.err;
+}
+
+}  // namespace
