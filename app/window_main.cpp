@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Driver.h"
@@ -22,11 +24,11 @@ void Usage() {
                  "  opens the game in a window; with --screenshot runs N frames and writes the last as PNG\n");
 }
 
-bool ParseInt(const char* text, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || *end || v < 1 || v > 100000) return false;
-    out = static_cast<int>(v);
+// Whole numbers of the window options, through the shared strict number parser.
+bool ParseCount(const char* text, int& out) {
+    auto v = app::ParseNumber(text, 1, 100000);
+    if (!v || *v != static_cast<int>(*v)) return false;
+    out = static_cast<int>(*v);
     return true;
 }
 
@@ -36,35 +38,48 @@ int main(int argc, char** argv) {
     engine::DesktopOptions options;
     std::string screenshot, scene = content::kStartupScene;
     int frames = 0;
+    // The options every executable shares (--data, --resources) go to the shared parser.
+    std::vector<const char*> shared{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                Usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
+        const bool takesValue = a == "--width" || a == "--height" || a == "--frames" || a == "--screenshot" ||
+                                a == "--scene" || a == "--data" || a == "--resources";
+        if (takesValue && i + 1 >= argc) {
+            std::fprintf(stderr, "game_window: %s needs a value\n", a.c_str());
+            return 2;
+        }
         bool ok = true;
-        if (a == "--width") ok = ParseInt(next(), options.width);
-        else if (a == "--height") ok = ParseInt(next(), options.height);
-        else if (a == "--frames") ok = ParseInt(next(), frames);
-        else if (a == "--screenshot") screenshot = next();
-        else if (a == "--scene") scene = next();
-        else if (a == "--data") engine::Application::SetPersistentDataPath(next());
-        else if (a == "--resources") engine::Application::SetResourcesPath(next());
-        else if (a == "--no-vsync") options.vsync = false;
+        if (a == "--width") ok = ParseCount(argv[++i], options.width);
+        else if (a == "--height") ok = ParseCount(argv[++i], options.height);
+        else if (a == "--frames") ok = ParseCount(argv[++i], frames);
+        else if (a == "--screenshot") screenshot = argv[++i];
+        else if (a == "--scene") scene = argv[++i];
+        else if (a == "--data" || a == "--resources") {
+            shared.push_back(argv[i]);
+            shared.push_back(argv[++i]);
+        } else if (a == "--no-vsync") options.vsync = false;
         else if (a == "--no-audio") options.audio = false;
         else if (a == "--hidden") options.hidden = true;
-        else {
+        else if (a == "--help" || a == "-h") {
             Usage();
-            return a == "--help" || a == "-h" ? 0 : 2;
+            return 0;
+        } else {
+            std::fprintf(stderr, "game_window: unknown option %s\n", a.c_str());
+            Usage();
+            return 2;
         }
         if (!ok) {
-            std::fprintf(stderr, "game_window: bad value for %s\n", a.c_str());
+            std::fprintf(stderr, "game_window: %s %s is not a whole number in 1..100000\n", a.c_str(), argv[i]);
             return 2;
         }
     }
+    app::ParseResult common = app::ParseCommandLine(static_cast<int>(shared.size()), shared.data());
+    if (!common.ok()) {
+        std::fprintf(stderr, "game_window: %s\n", common.error.c_str());
+        return 2;
+    }
+    if (!common.options.dataFolder.empty()) engine::Application::SetPersistentDataPath(common.options.dataFolder);
+    if (!common.options.resourcesFolder.empty()) engine::Application::SetResourcesPath(common.options.resourcesFolder);
     if (!screenshot.empty() && frames == 0) frames = 1;
     if (screenshot.empty() && frames > 0) {
         std::fprintf(stderr, "game_window: --frames goes with --screenshot\n");
