@@ -71,9 +71,9 @@ uint64_t SkinnedMeshRenderer::LocalBoundsKey() const {
     return (setCount_ << 32) ^ (mesh_ ? mesh_->Revision() : 0) ^ (rootBone_ ? 1u : 0u);
 }
 
-const Transform& SkinnedMeshRenderer::BoundsTransform() const {
+const Transform* SkinnedMeshRenderer::BoundsTransform() const {
     const Transform* root = rootBone_.Get();
-    return root ? *root : transform();
+    return root ? root : &transform();
 }
 
 }  // namespace engine

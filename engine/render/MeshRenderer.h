@@ -68,7 +68,7 @@ public:
 
 protected:
     uint64_t LocalBoundsKey() const override;
-    const Transform& BoundsTransform() const override;
+    const Transform* BoundsTransform() const override;
 
 private:
     std::shared_ptr<Mesh> mesh_;

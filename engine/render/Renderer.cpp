@@ -78,7 +78,14 @@ Bounds Renderer::GetBounds() const {
     const uint64_t key = LocalBoundsKey();
     if (stamp == boundsStamp_ && key == boundsKey_) return worldBounds_;
     const Bounds local = LocalBounds();
-    const Matrix4x4 m = BoundsTransform().LocalToWorldMatrix();
+    const Transform* frame = BoundsTransform();
+    if (!frame) {
+        worldBounds_ = local;
+        boundsStamp_ = stamp;
+        boundsKey_ = key;
+        return worldBounds_;
+    }
+    const Matrix4x4 m = frame->LocalToWorldMatrix();
     // The box of the transformed box: centre moves, extents take the absolute matrix.
     Vector3 e;
     for (int row = 0; row < 3; ++row)

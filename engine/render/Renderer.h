@@ -73,8 +73,8 @@ protected:
     void LocalBoundsChanged();
     // Changes whenever LocalBounds() would (a mesh revision); the world bounds are kept until then.
     virtual uint64_t LocalBoundsKey() const { return 0; }
-    // The transform the local bounds are in (a skinned renderer's root bone).
-    virtual const Transform& BoundsTransform() const { return transform(); }
+    // The transform the local bounds are in (a skinned renderer's root bone); null: world space.
+    virtual const Transform* BoundsTransform() const { return &transform(); }
 
 private:
     friend class RendererRegistry;
