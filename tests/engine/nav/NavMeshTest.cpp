@@ -4,7 +4,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "tests/engine/nav/NavFixture.h"
-#include "tests/engine/persist/TempDir.h"
+#include "tests/support/TempDir.h"
+using testing_support::TempDir;
 
 namespace nav_test {
 namespace {
