@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -47,8 +49,16 @@ void AudioMixer::Mix(float* out, int frames) {
     for (auto& [id, v] : voices_) {
         if (!v.playing || !v.samples || v.samples->empty()) continue;
         const auto& s = *v.samples;
-        const double n = static_cast<double>(s.size());
-        const float pitch = std::isfinite(v.pitch) && v.pitch > 0 ? v.pitch : 0.0f;
+        const int ch = std::max(1, v.channels);
+        const size_t frameCount = s.size() / static_cast<size_t>(ch);
+        if (frameCount == 0) continue;
+        const double n = static_cast<double>(frameCount);
+        const float pitch = (std::isfinite(v.pitch) && v.pitch > 0 ? v.pitch : 0.0f) * static_cast<float>(v.rate) / kOutputRate;
+        auto mono = [&](size_t i) {
+            float sum = 0;
+            for (int k = 0; k < ch; ++k) sum += s[i * ch + k];
+            return sum / static_cast<float>(ch);
+        };
         const float amp = v.volume * v.gain * listenerVolume_;
         const float left = amp * std::min(1.0f, 1 - v.pan), right = amp * std::min(1.0f, 1 + v.pan);
         for (int f = 0; f < frames && v.playing; ++f) {
@@ -62,14 +72,55 @@ void AudioMixer::Mix(float* out, int frames) {
             // Linear interpolation between neighbours so pitch changes stay smooth.
             size_t i = static_cast<size_t>(v.position);
             float t = static_cast<float>(v.position - static_cast<double>(i));
-            float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-            float sample = s[i] + (next - s[i]) * t;
+            float here = mono(i);
+            float next = i + 1 < frameCount ? mono(i + 1) : (v.loop ? mono(0) : 0.0f);
+            float sample = here + (next - here) * t;
             out[2 * f] += sample * left;
             out[2 * f + 1] += sample * right;
             v.position += pitch;
         }
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+int AudioMixer::VoiceCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(voices_.size());
+}
+
+void AudioMixer::Sync(const std::vector<AudibleSound>& audible) {
+    for (Playing& p : playing_) p.heard = false;
+    for (const AudibleSound& a : audible) {
+        if (!a.clip || a.clip->Data().empty()) continue;
+        const void* source = a.source.Get();
+        auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) {
+            return !p.heard && p.source == source && p.clip == a.clip.get() && p.oneShot == a.oneShot;
+        });
+        const double frame = a.time * a.clip->Frequency();
+        if (it == playing_.end()) {
+            Voice v;
+            // The clip stays alive while the voice holds its samples.
+            v.samples = std::shared_ptr<const std::vector<float>>(a.clip, &a.clip->Data());
+            v.channels = a.clip->Channels();
+            v.rate = a.clip->Frequency();
+            v.pitch = a.pitch, v.gain = a.gain, v.pan = std::clamp(a.pan, -1.0f, 1.0f), v.loop = a.loop;
+            v.position = frame;
+            playing_.push_back({source, a.clip.get(), a.oneShot, Add(std::move(v)), true});
+            continue;
+        }
+        it->heard = true;
+        std::lock_guard lock(mutex_);
+        for (auto& [id, v] : voices_) {
+            if (id != it->voice) continue;
+            v.pitch = a.pitch, v.gain = a.gain, v.pan = std::clamp(a.pan, -1.0f, 1.0f), v.loop = a.loop;
+            // Resynchronise when the model's time moved away (a seek, a restart), by more than a
+            // frame's worth of play.
+            if (std::abs(v.position - frame) > 0.1 * a.clip->Frequency()) v.position = frame, v.playing = true;
+        }
+    }
+    for (const Playing& p : playing_)
+        if (!p.heard) Remove(p.voice);
+    std::erase_if(playing_, [](const Playing& p) { return !p.heard; });
 }
 
 float AudioMixer::Attenuation(float distance, float minDistance, float maxDistance) {

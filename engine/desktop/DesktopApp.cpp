@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 
 namespace engine {
 
@@ -236,7 +239,11 @@ void DesktopApp::ApplyCursor() {
 
 void DesktopApp::Draw() {
     if (!scene_ || !canvas_) return;
-    const bool effects = effects_->Begin(imageEffects_, width_, height_);
+    std::vector<std::string> names = imageEffects_;
+    if (names.empty())
+        if (Camera* main = Camera::Main())
+            for (ImageEffect* e : main->ImageEffects()) names.push_back(e->ShaderName());
+    const bool effects = effects_->Begin(names, width_, height_);
     scene_->Render(width_, height_);
     if (effects) effects_->End(width_, height_);
     canvas_->Render(width_, height_);
@@ -262,7 +269,8 @@ bool DesktopApp::Frame() {
     if (keyMap_.CursorLockKey() != KeyCode::None && Input::GetKeyDown(keyMap_.CursorLockKey()))
         Cursor::SetLockState(Cursor::IsLocked() ? CursorLockMode::None : CursorLockMode::Locked);
     ApplyCursor();
-    mixer_.SetListener(1, false);
+    // The listener's volume and pause are already in each sound's gain and time.
+    mixer_.Sync(AudioListener::Audible());
     Draw();
     if (Input::GetKeyDown(keyMap_.ScreenshotKey())) {
         std::string path = options_.screenshotFolder + "/screenshot-" + std::to_string(++screenshotCount_) + ".png";

@@ -47,4 +47,16 @@ GLuint Program(const char* vertex, const char* fragment, const std::string& name
     return p;
 }
 
+void FloatAttributes(std::initializer_list<int> sizes) {
+    GLsizei stride = 0;
+    for (int s : sizes) stride += s * static_cast<GLsizei>(sizeof(float));
+    GLuint index = 0;
+    size_t offset = 0;
+    for (int s : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, s, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<size_t>(s) * sizeof(float);
+    }
+}
+
 }  // namespace engine::gl

@@ -61,7 +61,9 @@ bool PostEffects::Init() {
     return crosshatch_ && grayscale_;
 }
 
-bool PostEffects::Known(const std::string& name) { return name == "Crosshatch" || name == "Grayscale"; }
+bool PostEffects::Known(const std::string& name) {
+    return name == kCrosshatchShader || name == "Crosshatch" || name == "Grayscale";
+}
 
 void PostEffects::Free() {
     for (Target& t : targets_) {
@@ -100,7 +102,7 @@ void PostEffects::Resize(int w, int h) {
 bool PostEffects::Begin(const std::vector<std::string>& effects, int w, int h) {
     active_.clear();
     for (const std::string& name : effects) {
-        if (name == "Crosshatch") active_.push_back(crosshatch_);
+        if (name == kCrosshatchShader || name == "Crosshatch") active_.push_back(crosshatch_);
         else if (name == "Grayscale") active_.push_back(grayscale_);
         else if (reported_.insert(name).second) Log::Warning("Desktop: no shader for the image effect '" + name + "'; skipped");
     }

@@ -9,10 +9,12 @@ namespace engine {
 
 // Full-screen image effects by shader name over the drawn scene (before the UI canvas): the scene
 // is drawn into an off-screen target, then each listed effect runs in turn, the last one into the
-// window. Effects we have a shader for: "Crosshatch" (ink hatching by brightness) and "Grayscale".
-// Other names are logged once and skipped.
+// window. Effects we have a shader for: the game's "PostEffect/Drawing_Crosshatch" (also
+// "Crosshatch": ink hatching by brightness) and "Grayscale". Other names are logged once and
+// skipped.
 class PostEffects {
 public:
+    static constexpr const char* kCrosshatchShader = "PostEffect/Drawing_Crosshatch";
     PostEffects() = default;
     ~PostEffects();
     PostEffects(const PostEffects&) = delete;

@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/desktop/Gl.h"
@@ -11,30 +13,38 @@ namespace engine {
 
 class Camera;
 class Collider;
+class Mesh;
 
 // Draws what the enabled cameras see, in depth order, into the current GL context: each camera
-// clears its viewport by its clear flags, then the opaque shapes, then the transparent ones
-// (far to near), lit by one directional light plus ambient, with optional linear fog.
+// clears its viewport by its clear flags, then draws the renderers of its recorded draw list
+// (mesh renderers, skinned meshes drawn rigidly, line and trail renderers as camera-facing
+// strips) and the live particles as camera-facing quads, opaque before transparent, lit by the
+// first directional light plus the ambient light, with the scene's fog.
 //
-// What is drawn comes from the scene's physics colliders for now (boxes as boxes, spheres and
-// capsules as scaled spheres, mesh colliders as their bounds), shaded in one neutral colour, so
-// that a scene without renderer models still shows its 3D layout.
+// Objects that have colliders but no renderer are drawn as their collider shapes (boxes as boxes,
+// spheres and capsules as scaled spheres, mesh colliders as their bounds) in one neutral colour,
+// so a scene whose content has no renderers yet still shows its 3D layout. Without a directional
+// light the default light and ambient below are used.
 class SceneRenderer {
 public:
-    enum class Mesh { Cube, Sphere };
+    enum class Shape { Cube, Sphere };
     struct Item {
-        Mesh mesh = Mesh::Cube;
+        Shape shape = Shape::Cube;
         Matrix4x4 model = Matrix4x4::Identity();
         Color color{0.72f, 0.72f, 0.70f, 1};
         float viewDepth = 0;  // filled while sorting
+        GLuint vao = 0;       // a renderer's uploaded mesh (0: the built-in `shape`)
+        GLsizei count = 0;
+        bool indexed = false;
     };
     struct Lighting {
         Vector3 direction{-0.35f, -0.8f, 0.45f};  // where the light travels
         Color light{0.85f, 0.82f, 0.76f, 1};
         Color ambient{0.38f, 0.40f, 0.45f, 1};
         bool fog = false;
+        int fogMode = 1;  // 1 linear, 2 exponential, 3 exponential squared
         Color fogColor{0.62f, 0.70f, 0.78f, 1};
-        float fogStart = 30, fogEnd = 300;
+        float fogStart = 30, fogEnd = 300, fogDensity = 0.01f;
     };
     // Cleared where a camera says Skybox (we draw no sky box yet).
     static constexpr Color kSkyColor{0.53f, 0.68f, 0.86f, 1};
@@ -50,7 +60,9 @@ public:
     // Every enabled camera by depth over a framebuffer of `width` x `height` pixels. With no
     // camera the frame is cleared to black.
     void Render(int width, int height);
-    Lighting& GetLighting() { return lighting_; }
+    // The light of the last Render: the scene's directional light, ambient and fog, or the
+    // defaults while the scene has no directional light.
+    const Lighting& GetLighting() const { return lighting_; }
 
     // The stand-in shape of a collider (null for triggers and disabled colliders).
     static std::optional<Item> ShapeOf(const Collider& collider);
@@ -63,16 +75,35 @@ private:
         GLuint vao = 0, vbo = 0;
         GLsizei count = 0;
     };
-    void Collect(const Camera& camera, std::vector<Item>& items) const;
+    struct CachedMesh {
+        std::weak_ptr<const engine::Mesh> mesh;
+        uint64_t revision = ~0ull;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+        long long lastUsed = 0;
+    };
+    struct ColorVertex {
+        float x, y, z, r, g, b, a;
+    };
+    void Collect(const Camera& camera, std::vector<Item>& opaque, std::vector<Item>& transparent);
+    void CollectStrips(const Camera& camera);
+    void ReadLighting();
     void DrawCamera(Camera& camera, int width, int height);
+    void DrawItems(const std::vector<Item>& items);
+    void SetSceneUniforms(GLuint program, const Matrix4x4& viewProj, const Vector3& eye);
+    const CachedMesh* Uploaded(const std::shared_ptr<engine::Mesh>& mesh);
+    void DropUnusedMeshes();
     static GpuMesh Upload(const std::vector<float>& interleaved);
 
     GLuint program_ = 0;
-    GLint uModel_ = -1, uViewProj_ = -1, uColor_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1,
-          uFog_ = -1, uFogColor_ = -1, uFogRange_ = -1, uEye_ = -1;
+    GLint uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1;
+    GLuint unlit_ = 0, stripVao_ = 0, stripVbo_ = 0;
     GpuMesh meshes_[2];
+    std::unordered_map<const engine::Mesh*, CachedMesh> meshCache_;
+    std::vector<ColorVertex> strips_;  // lines, trails and particles of the camera being drawn
+    long long frame_ = 0;
     Lighting lighting_;
-    std::vector<Item> items_;
+    std::vector<Item> opaque_, transparent_;
     int lastDrawCount_ = 0;
 };
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/desktop/Audio.h"
+#include "tests/support/WorldFixture.h"
 
 namespace {
 
@@ -58,6 +64,35 @@ TEST(AudioMixer, AttenuationFallsWithDistanceAndRejectsBadRanges) {
         EXPECT_LT(g, prev);
         prev = g;
     }
+}
+
+class AudioSyncTest : public testing_support::WorldTest {};
+
+TEST_F(AudioSyncTest, VoicesFollowWhatTheListenerHears) {
+    engine::GameObject::Create("Ears")->AddComponent<engine::AudioListener>();
+    auto* source = engine::GameObject::Create("Horn")->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::AudioClip::Tone("horn", 440, 1.0f, 48000, 0.5f));
+    source->SetLoop(true);
+    source->Play();
+    Frames(1);
+    AudioMixer mixer;
+    mixer.Sync(engine::AudioListener::Audible());
+    EXPECT_EQ(mixer.VoiceCount(), 1);
+    float out[2 * 256];
+    mixer.Mix(out, 256);
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.1f) << "the tone is heard";
+
+    Frames(1);
+    mixer.Sync(engine::AudioListener::Audible());
+    EXPECT_EQ(mixer.VoiceCount(), 1) << "the same sound keeps its voice";
+    source->Stop();
+    Frames(1);
+    mixer.Sync(engine::AudioListener::Audible());
+    EXPECT_EQ(mixer.VoiceCount(), 0);
+    mixer.Mix(out, 256);
+    for (float s : out) EXPECT_EQ(s, 0.0f);
 }
 
 }  // namespace

@@ -14,7 +14,14 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -119,6 +126,56 @@ TEST_F(WindowTest, SolidColourClearAndCullingMask) {
     ExpectNear(At(img, static_cast<int>(p.x), static_cast<int>(p.y)), camera_->BackgroundColor(), 2, "culled box leaves the background");
 }
 
+TEST_F(WindowTest, RenderersLightFogLinesAndParticles) {
+    // A red cube renderer lit head-on by a white directional light, no ambient: exactly red.
+    GameObject* cube = GameObject::Create("RedCube");
+    cube->transform().SetPosition(Vector3(3, 1, 0));
+    cube->AddComponent<MeshFilter>()->SetSharedMesh("Cube");
+    cube->AddComponent<MeshRenderer>()->GetMaterial()->SetColor(Color(1, 0, 0, 1));
+    GameObject* sun = GameObject::Create("Sun");
+    auto* light = sun->AddComponent<Light>();
+    light->SetType(LightType::Directional);  // travels along +z, into the cube's front face
+    RenderSettings::SetAmbientLight(Color(0, 0, 0, 1));
+
+    GameObject* line = GameObject::Create("Line");
+    auto* lr = line->AddComponent<LineRenderer>();
+    lr->SetPositions({Vector3(-2, 3, 0), Vector3(2, 3, 0)});
+    lr->SetWidths(0.4f, 0.4f);
+    lr->SetColors(Color(1, 1, 0, 1), Color(1, 1, 0, 1));
+
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->transform().SetPosition(Vector3(-3, 2.5f, 0));
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->SetStartColor(Color(0, 0, 1, 1));
+    ps->SetStartSize(0.3f);
+    ps->Emit(40);
+    ASSERT_TRUE(app_->RunFrames(2));
+    ImageFile img = app_->ReadPixels();
+
+    Vector3 front = camera_->WorldToScreenPoint(Vector3(3, 1, -0.5f));
+    ExpectNear(At(img, static_cast<int>(front.x), static_cast<int>(front.y)), Color(1, 0, 0, 1), 3, "lit red cube");
+    Vector3 mid = camera_->WorldToScreenPoint(Vector3(0, 3, 0));
+    ExpectNear(At(img, static_cast<int>(mid.x), static_cast<int>(mid.y)), Color(1, 1, 0, 1), 3, "line renderer");
+    Vector3 spark = camera_->WorldToScreenPoint(Vector3(-3, 2.5f, 0));
+    int blue = 0;
+    for (int y = -40; y < 40; ++y)
+        for (int x = -40; x < 40; ++x) {
+            Rgb px = At(img, static_cast<int>(spark.x) + x, static_cast<int>(spark.y) + y);
+            blue += px.b > 240 && px.r < 15 && px.g < 15;
+        }
+    EXPECT_GT(blue, 100) << "particles as quads round their system";
+
+    // Linear fog ending before the cube: the cube and the sky both show the fog colour.
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color(0.2f, 0.8f, 0.4f, 1));
+    RenderSettings::SetFogStartDistance(0);
+    RenderSettings::SetFogEndDistance(4);
+    ASSERT_TRUE(app_->RunFrames(1));
+    img = app_->ReadPixels();
+    ExpectNear(At(img, static_cast<int>(front.x), static_cast<int>(front.y)), RenderSettings::FogColor(), 3, "fogged cube");
+    ExpectNear(At(img, 320, 340), RenderSettings::FogColor(), 2, "sky takes the fog colour");
+}
+
 TEST_F(WindowTest, CrosshatchInksTheSceneButNotTheHud) {
     auto inkInBox = [&] {
         ImageFile img = app_->ReadPixels();
@@ -133,10 +190,13 @@ TEST_F(WindowTest, CrosshatchInksTheSceneButNotTheHud) {
     };
     ASSERT_TRUE(app_->RunFrames(1));
     EXPECT_EQ(inkInBox().first, 0);
-    app_->SetImageEffects({"Crosshatch", "NoSuchEffect"});
+    // The camera's own effect component, by the game's shader name.
+    camera_->gameObject().AddComponent<ImageEffect>("PostEffect/Drawing_Crosshatch");
     auto [ink, hud] = inkInBox();
     EXPECT_GT(ink, 60) << "hatching over the grey box";
     ExpectNear(hud, kHudRed, 2, "the HUD draws after the effect");
+    app_->SetImageEffects({"NoSuchEffect"});
+    EXPECT_EQ(inkInBox().first, 0);
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "NoSuchEffect"));
     EXPECT_TRUE(app_->Screenshot(testing::TempDir() + "desktop-crosshatch.png"));
 }
