@@ -18,12 +18,6 @@ int AudioMixer::Add(Voice voice) {
     return nextId_++;
 }
 
-void AudioMixer::Update(int id, float volume, float pitch, float gain, float pan) {
-    std::lock_guard lock(mutex_);
-    for (auto& [vid, v] : voices_)
-        if (vid == id) v.volume = volume, v.pitch = pitch, v.gain = gain, v.pan = std::clamp(pan, -1.0f, 1.0f);
-}
-
 void AudioMixer::Remove(int id) {
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [id](const auto& e) { return e.first == id; });
@@ -36,16 +30,9 @@ bool AudioMixer::IsPlaying(int id) const {
     return false;
 }
 
-void AudioMixer::SetListener(float volume, bool paused) {
-    std::lock_guard lock(mutex_);
-    listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    paused_ = paused;
-}
-
 void AudioMixer::Mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     std::lock_guard lock(mutex_);
-    if (paused_) return;
     for (auto& [id, v] : voices_) {
         if (!v.playing || !v.samples || v.samples->empty()) continue;
         const auto& s = *v.samples;
@@ -59,7 +46,7 @@ void AudioMixer::Mix(float* out, int frames) {
             for (int k = 0; k < ch; ++k) sum += s[i * ch + k];
             return sum / static_cast<float>(ch);
         };
-        const float amp = v.volume * v.gain * listenerVolume_;
+        const float amp = v.volume * v.gain;
         const float left = amp * std::min(1.0f, 1 - v.pan), right = amp * std::min(1.0f, 1 + v.pan);
         for (int f = 0; f < frames && v.playing; ++f) {
             if (v.position >= n) {
@@ -121,17 +108,6 @@ void AudioMixer::Sync(const std::vector<AudibleSound>& audible) {
     for (const Playing& p : playing_)
         if (!p.heard) Remove(p.voice);
     std::erase_if(playing_, [](const Playing& p) { return !p.heard; });
-}
-
-float AudioMixer::Attenuation(float distance, float minDistance, float maxDistance) {
-    if (!std::isfinite(distance)) return 0;
-    if (!(minDistance > 0) || !(maxDistance > minDistance)) return distance <= std::max(minDistance, 0.0f) ? 1.0f : 0.0f;
-    if (distance <= minDistance) return 1;
-    if (distance >= maxDistance) return 0;
-    // Inverse distance, eased to reach exactly 0 at the far end (no audible cut-off).
-    float inv = minDistance / distance;
-    float fade = (maxDistance - distance) / (maxDistance - minDistance);
-    return inv * std::sqrt(fade);
 }
 
 namespace {

@@ -32,16 +32,11 @@ public:
 
     // A handle to the voice (stable until Remove).
     int Add(Voice voice);
-    void Update(int id, float volume, float pitch, float gain, float pan);
     void Remove(int id);
     bool IsPlaying(int id) const;
-    void SetListener(float volume, bool paused);
 
     void Mix(float* stereo, int frames);
 
-    // Gain of a 3D source at `distance`: 1 inside minDistance, falling as minDistance / distance
-    // and reaching 0 at maxDistance (bad or reversed ranges give 1 inside and 0 outside).
-    static float Attenuation(float distance, float minDistance, float maxDistance);
 
 private:
     mutable std::mutex mutex_;
@@ -55,8 +50,6 @@ private:
     };
     std::vector<Playing> playing_;  // game thread only
     int nextId_ = 1;
-    float listenerVolume_ = 1;
-    bool paused_ = false;
 };
 
 // The SDL audio device the mixer plays into; silent, with one log line, where none exists.

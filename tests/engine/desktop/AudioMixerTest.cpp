@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -21,7 +20,7 @@ std::shared_ptr<const std::vector<float>> Ramp(int n) {
     return v;
 }
 
-TEST(AudioMixer, VolumePitchLoopAndListener) {
+TEST(AudioMixer, VolumePitchAndLoop) {
     AudioMixer m;
     AudioMixer::Voice v;
     v.samples = Ramp(4);
@@ -40,30 +39,22 @@ TEST(AudioMixer, VolumePitchLoopAndListener) {
     EXPECT_NEAR(out[10], 0.5f, 1e-6f);
     EXPECT_FALSE(m.IsPlaying(once));
 
-    m.SetListener(0.5f, false);
     m.Mix(out, 1);
     EXPECT_NEAR(out[0], 0.0f, 1e-6f);  // loop back at sample 0
-    m.Mix(out, 1);
-    EXPECT_NEAR(out[0], 0.5f * 0.5f, 1e-6f);
-    m.SetListener(1, true);
-    m.Mix(out, 4);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(out[i], 0.0f);
 }
 
-TEST(AudioMixer, AttenuationFallsWithDistanceAndRejectsBadRanges) {
-    struct Case {
-        float d, min, max, want;
-    } cases[] = {
-        {0.5f, 1, 10, 1}, {1, 1, 10, 1}, {10, 1, 10, 0}, {50, 1, 10, 0},
-        {2, 0, 10, 0},    {0, 0, 10, 1}, {5, 3, 2, 0},   {std::numeric_limits<float>::quiet_NaN(), 1, 10, 0},
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(AudioMixer::Attenuation(c.d, c.min, c.max), c.want) << c.d << " " << c.min << " " << c.max;
-    float prev = 1;
-    for (float d = 1.5f; d < 10; d += 0.5f) {
-        float g = AudioMixer::Attenuation(d, 1, 10);
-        EXPECT_LT(g, prev);
-        prev = g;
-    }
+TEST(AudioMixer, StereoClipsAreMixedDownAndResampled) {
+    AudioMixer m;
+    AudioMixer::Voice v;
+    v.samples = std::make_shared<std::vector<float>>(std::vector<float>{0.2f, 0.4f, 0.6f, 0.8f});
+    v.channels = 2;
+    v.rate = AudioMixer::kOutputRate / 2;  // half rate: each clip frame lasts two output frames
+    m.Add(v);
+    float out[6];
+    m.Mix(out, 3);
+    EXPECT_NEAR(out[0], 0.3f, 1e-6f);
+    EXPECT_NEAR(out[2], 0.5f, 1e-6f);  // between the two frames
+    EXPECT_NEAR(out[4], 0.7f, 1e-6f);
 }
 
 class AudioSyncTest : public testing_support::WorldTest {};
