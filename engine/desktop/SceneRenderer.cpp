@@ -290,12 +290,14 @@ void SceneRenderer::Collect(const Camera& camera, std::vector<Item>& opaque, std
         item.indexed = true;
         (r.color.a < 1 || r.renderQueue >= RenderQueue::Transparent ? transparent : opaque).push_back(item);
     }
-    // Objects with colliders but no renderer: their collider shapes.
+    // Objects with colliders and no renderer of their own or below them (content often puts the
+    // visual on a child): their collider shapes.
     const uint32_t mask = camera.CullingMask();
     for (GameObject* go : World::Current().AllObjects()) {
         if (!go || !go->ActiveInHierarchy() || go->IsAsset() || !(mask & (1u << go->Layer()))) continue;
-        if (go->GetComponent<Renderer>()) continue;
-        for (Collider* c : go->GetComponents<Collider>())
+        std::vector<Collider*> colliders = go->GetComponents<Collider>();
+        if (colliders.empty() || go->GetComponentInChildren<Renderer>()) continue;
+        for (Collider* c : colliders)
             if (auto item = ShapeOf(*c)) opaque.push_back(*item);
     }
 }

@@ -21,9 +21,9 @@ class Mesh;
 // strips) and the live particles as camera-facing quads, opaque before transparent, lit by the
 // first directional light plus the ambient light, with the scene's fog.
 //
-// Objects that have colliders but no renderer are drawn as their collider shapes (boxes as boxes,
-// spheres and capsules as scaled spheres, mesh colliders as their bounds) in one neutral colour,
-// so a scene whose content has no renderers yet still shows its 3D layout. Without a directional
+// Objects that have colliders but no renderer (on them or below them) are drawn as their collider
+// shapes (boxes as boxes, spheres and capsules as scaled spheres, mesh colliders as their bounds)
+// in one neutral colour, so content without renderers yet still shows its 3D layout. Without a directional
 // light the default light and ambient below are used.
 class SceneRenderer {
 public:

@@ -17,6 +17,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -68,13 +69,15 @@ TEST_F(GameSceneWindowTest, PictureShowsSkyPlayerAndHud) {
     ASSERT_EQ(img.height, 720);
     EXPECT_GT(ColourCount(img, 9), 10u) << "the frame is (nearly) one colour";
 
-    // Sky: pixels of the upper half whose ray through the scene hits nothing.
+    // Sky: pixels of the upper half whose ray through the scene hits nothing show the fog colour
+    // (the city has haze) or, without fog, the sky colour.
+    const Color sky = RenderSettings::Fog() ? RenderSettings::FogColor() : SceneRenderer::kSkyColor;
     int skyChecked = 0;
     for (int y = img.height - 10; y > img.height / 2 && skyChecked < 5; y -= 40)
         for (int x = 10; x < img.width && skyChecked < 5; x += 97) {
             Ray ray = camera_->ScreenPointToRay(Vector3(x + 0.5f, y + 0.5f, 0));
             if (Physics::Raycast(ray.origin, ray.direction, camera_->FarClipPlane(), LayerMask::Everything())) continue;
-            ExpectNear(At(img, x, y), SceneRenderer::kSkyColor, 2, "sky at " + std::to_string(x) + "," + std::to_string(y));
+            ExpectNear(At(img, x, y), sky, 2, "sky at " + std::to_string(x) + "," + std::to_string(y));
             ++skyChecked;
         }
     EXPECT_GT(skyChecked, 0) << "the camera sees some sky";
