@@ -95,11 +95,22 @@ std::vector<std::shared_ptr<Qwest>> GameEventManager::ReadQwests(const std::stri
 
 void GameEventManager::Awake() {
     RegisterInstance();
+    EnsureTriggerTemplates();
+    if (engine::Transform* marks = MapMarksListTransform.Get())
+        for (int i = 0; i < marks->ChildCount(); ++i) marks->GetChild(i)->gameObject().SetActive(false);
+    if (!SerializedQwests.empty() || !SerializedQwestsPath.empty()) LoadQwests();
+}
+
+void GameEventManager::EnsureTriggerTemplates() {
     if (!QwestStartPrefab.Get()) QwestStartPrefab = TriggerTemplate<QwestStart>("QwestStart");
     if (!QwestPointPrefab.Get()) QwestPointPrefab = TriggerTemplate<QwestPoint>("QwestPoint");
     if (!QwestVehiclePointPrefab.Get()) QwestVehiclePointPrefab = TriggerTemplate<QwestVehiclePoint>("QwestVehiclePoint");
-    if (engine::Transform* marks = MapMarksListTransform.Get())
-        for (int i = 0; i < marks->ChildCount(); ++i) marks->GetChild(i)->gameObject().SetActive(false);
+}
+
+void GameEventManager::LoadQwests() {
+    if (qwestsLoaded) return;  // once per manager, whoever asks first
+    qwestsLoaded = true;
+    EnsureTriggerTemplates();
     if (SerializedQwests.empty() && !SerializedQwestsPath.empty()) {
         auto text = engine::Resources::LoadText(SerializedQwestsPath);
         if (!text) engine::Log::Error("Quest document '" + SerializedQwestsPath + "' not found; no quest is loaded");

@@ -71,6 +71,9 @@ public:
     engine::GameObject* TakeTrigger(engine::GameObject* prefab, const engine::Vector3& position);
     void ReturnTrigger(engine::GameObject* trigger);
 
+    // Reads the quest document (SerializedQwests, else the resource SerializedQwestsPath) into
+    // allQwests and places every quest that is neither resolved nor waiting for its parent.
+    void LoadQwests();
     // Reads a quest document; a broken one logs an error and gives no quest.
     static std::vector<std::shared_ptr<Qwest>> ReadQwests(const std::string& text);
 
@@ -78,6 +81,8 @@ public:
     void OnDestroy() override;
 
 private:
+    bool qwestsLoaded = false;
+    void EnsureTriggerTemplates();
     void ByPass(const std::function<void(BaseTask&)>& action);
     bool IsActive(const Qwest* qwest) const;
 };

@@ -338,6 +338,8 @@ struct Serial<std::map<std::string, V>> {
     static constexpr bool Convertible = false;
     static constexpr bool Nullable = true;
     static const TypeDesc& Desc() {
+        // The element first: a record that holds a list of itself describes this list meanwhile.
+        (void)Serial<V>::Desc();
         static const TypeDesc& desc = Make();
         return desc;
     }
@@ -371,6 +373,8 @@ struct Serial<std::vector<V>> {
     static constexpr bool Convertible = false;
     static constexpr bool Nullable = true;
     static const TypeDesc& Desc() {
+        // The element first: a record that holds a list of itself describes this list meanwhile.
+        (void)Serial<V>::Desc();
         static const TypeDesc& desc = Make();
         return desc;
     }
