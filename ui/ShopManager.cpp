@@ -1,6 +1,7 @@
 #include "ui/ShopManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <climits>
 #include <vector>
@@ -160,9 +161,10 @@ bool ShopManager::ItemAvailableForEquip(const GameItem* item) {
 
 int32_t ShopManager::Cost(const GameItem* item) {
     if (!item) return 0;
-    int64_t price = item->ShopVariables.price;
-    int64_t sale = SalesManager::GetSale(item->ID);
-    return static_cast<int32_t>(price - price * sale / 100);
+    double price = item->ShopVariables.price;
+    double sale = SalesManager::GetSale(item->ID);
+    // 15 at 10 % is 13.5, then truncated: 13 (whole-number division first would give 14).
+    return static_cast<int32_t>(std::trunc(price - price * sale / 100));
 }
 
 bool ShopManager::EnoughMoneyToBuyItem(const GameItem* item) {
