@@ -126,12 +126,11 @@ void ShopManager::LoadBI() {
 }
 
 void ShopManager::ClearBI(bool coinsOnly) {
+    // The keys arrays go (the values alone read as nothing); the maps are emptied as well.
     BaseProfile::ClearArray<int32_t>(KeysName(false));
-    BaseProfile::ClearArray<int32_t>(ValuesName(false));
     BoughtItemsCoins.clear();
     if (!coinsOnly) {
         BaseProfile::ClearArray<int32_t>(KeysName(true));
-        BaseProfile::ClearArray<int32_t>(ValuesName(true));
         BoughtItemsGems.clear();
     }
 }

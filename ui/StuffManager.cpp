@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/BaseProfile.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopItems.h"
 
@@ -13,7 +14,16 @@ std::map<int32_t, int32_t>& Sales() {
 const GameItemSkin* AsSkin(const GameItem* item) { return dynamic_cast<const GameItemSkin*>(item); }
 }  // namespace
 
-void StuffManager::Init() { PlayerStoreProfile::LoadLoadout(); }
+void StuffManager::Init() {
+    // A first start has nothing saved yet: that is no fault, so it starts a record quietly; a
+    // stored value that cannot be read still gets the loader's warning.
+    if (!BaseProfile::HasKey(PlayerStoreProfile::loadoutSavingKey)) {
+        PlayerStoreProfile::CurrentLoadout = Game::Shop::Loadout();
+        PlayerStoreProfile::SaveLoadout();
+        return;
+    }
+    PlayerStoreProfile::LoadLoadout();
+}
 
 void StuffManager::OnlyEquipItem(GameItem* item, bool) {
     const GameItemSkin* skin = AsSkin(item);

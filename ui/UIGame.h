@@ -11,7 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-class MenuPanelManager;
+#include "ui/MenuPanelManager.h"
 
 // The current level and menu state of the application, as far as the UI needs it.
 struct MApplication {
