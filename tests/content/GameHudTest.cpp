@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Scenes.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -44,10 +45,12 @@ TEST_F(GameHudTest, PauseButtonPausesAndThePanelResumes) {
     pause->Click();
     EXPECT_TRUE(GameplayUtils::OnPause());
     EXPECT_TRUE(GameplayUtils::GameSoundMuted());
+    EXPECT_TRUE(engine::AudioListener::Pause());
     engine::Button* resume = ButtonNamed("ResumeButton");
     ASSERT_NE(resume, nullptr);
     resume->Click();
     EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_FALSE(engine::AudioListener::Pause());
     EXPECT_EQ(GameObject::Find("PausePanel"), nullptr);  // hidden again
 }
 
