@@ -6,6 +6,7 @@
 
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -14,9 +15,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/IInitable.h"
 
-namespace engine {
-class Animator;
-}
 class Human;
 class RagdollWakeUper;
 class RagdollDamageReciever;
