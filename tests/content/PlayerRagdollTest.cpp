@@ -177,4 +177,47 @@ TEST_F(PlayerRagdollTest, AKillingHitLaunchesAFinalRagdollAtTheCappedSpeed) {
     EXPECT_GT(hips->gameObject().GetComponent<engine::Rigidbody>()->Velocity().x, 3);
 }
 
+TEST_F(PlayerRagdollTest, AHeadShotOnAnNpcRagdollHitsFiveTimesAndPushesEveryPart) {
+    GameObject* npc = GameObject::Create("Npc");
+    auto* owner = npc->AddComponent<HitEntity>();
+    owner->Health.Max = owner->Health.Current = 300;
+    GameObject* ragdoll = PoolManager::Instance().GetFromPool(engine::Templates::Get(content::kPlayerRagdollTemplate));
+    GameObject* made = PoolManager::Instance().GetFromPool(engine::Templates::Get(content::kRagdollWakeUperTemplate));
+    ASSERT_TRUE(ragdoll && made);
+    made->transform().SetParent(ragdoll->transform().Find("metarig/hips"), false);
+    auto* w = made->GetComponent<RagdollWakeUper>();
+    w->Init(npc, 300, 300, owner, Faction::Gang);
+    RagdollStatus* status = w->Status();
+    ASSERT_FALSE(w->IsPlayer());
+    RagdollDamageReciever* head = nullptr;
+    for (auto& r : status->DamageRecievers())
+        if (r->gameObject().Name() == "head") head = r.Get();
+    ASSERT_NE(head, nullptr);
+    head->OnHit(DamageType::Bullet, nullptr, 20, head->transform().Position(), Vector3(0, 0, 2), 0);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200);
+    EXPECT_FLOAT_EQ(owner->Health.Current, 300);  // an NPC owner takes its health back at the end
+    for (const auto& body : status->Rigidbodies()) {
+        SCOPED_TRACE(body->gameObject().Name());
+        const float expected = body.Get() == head->BodyPartRigidbody() ? 1.125f : 0.75f;
+        EXPECT_NEAR(body->Velocity().z, expected, 1e-4f);
+    }
+    // A wall contact of 5 never hurts; 7 hurts only while the body lies as a ragdoll.
+    auto contact = [&](float speed) {
+        engine::Collision c;
+        c.collider = GameObject::Find("Ground")->GetComponent<engine::Collider>();
+        c.relativeVelocity = Vector3(0, speed, 0);
+        engine::ContactPoint p;
+        p.normal = Vector3(0, 1, 0);
+        c.contacts.push_back(p);
+        head->OnCollisionEnter(c);
+    };
+    contact(5);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200);
+    contact(7);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200 - 7);
+    w->CurrentState = RagdollState::Animated;
+    contact(7);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200 - 7);
+}
+
 }  // namespace
