@@ -477,6 +477,7 @@ void World::DestroyComponentNow(Component* c) {
     RemoveFromLists(*c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != go.components_.end()) go.components_.erase(it);
+    GameObject::ComponentsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

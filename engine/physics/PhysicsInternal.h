@@ -46,8 +46,10 @@ struct ObjInfo {
 };
 
 // Whether an object has components that may want physics callbacks; recomputed when its
-// component list changes.
+// component list changes. `stamp` is GameObject::ComponentsStamp() when last checked: while no
+// component list anywhere changed, the answer stands without reading the object.
 struct ReceiverCache {
+    uint64_t stamp = ~0ull;
     size_t count = static_cast<size_t>(-1);
     const Component* last = nullptr;
     bool any = false;
@@ -103,6 +105,14 @@ struct JointState {
     btTransform connectedFrame;       // in the connected object's frame (or world)
 };
 
+}  // namespace engine::physics_detail
+
+namespace engine {
+struct Collision;
+}
+
+namespace engine::physics_detail {
+
 struct ContactData {
     btVector3 point, normal;  // normal towards the pair's first collider
     float separation;
@@ -114,6 +124,7 @@ struct PairRecord {
     bool trigger = false;
     bool fresh = true;
     bool wanted = false;  // some component may hear it: contact data is gathered
+    bool heard = false;   // either side has receivers (as found when last seen)
     uint32_t seen = 0;
     std::vector<ContactData> contacts;
     btVector3 impulse{0, 0, 0};  // on a
@@ -188,10 +199,14 @@ struct Impl {
     bool orderDirty = false;
     bool jointsDirty = false;
     uint64_t stamp = ~0ull;
+    uint64_t layersStamp = ~0ull;
     uint32_t stepIndex = 0;
     uint32_t nextId = 1;
     uint32_t queryMark = 0;
     int dispatching = 0;
+    // What a collision callback receives, reused from event to event (one per dispatch depth)
+    // so its contact list keeps its capacity.
+    std::vector<std::unique_ptr<Collision>> collisionScratch;
 
     // Registration (component hooks).
     void AddCollider(Collider& c);

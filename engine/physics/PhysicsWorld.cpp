@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -75,6 +76,10 @@ bool PairAllowed(const ObjInfo* a, const ObjInfo* b, const uint32_t* ignoreMatri
 }
 
 void Impl::RefreshLayers() {
+    // Layers change rarely: walk only after some object's layer changed (new objects copy theirs
+    // when built).
+    if (layersStamp == GameObject::LayersStamp()) return;
+    layersStamp = GameObject::LayersStamp();
     for (auto& b : bodies) b->info.layer = b->rb->gameObject().Layer();
     for (auto& c : colliders)
         if (c->object) c->info.layer = c->collider->gameObject().Layer();
@@ -156,6 +161,8 @@ void Impl::Retire() {
 }
 
 bool Impl::HasReceivers(GameObject& go, ReceiverCache& cache) const {
+    if (cache.stamp == GameObject::ComponentsStamp()) return cache.any;
+    cache.stamp = GameObject::ComponentsStamp();
     const size_t n = go.ComponentCount();
     const Component* last = n ? go.ComponentAt(n - 1) : nullptr;
     if (n != cache.count || last != cache.last) {
