@@ -27,7 +27,7 @@ struct Event {
 };
 
 btVector3 PointVelocity(const BodyState* b, bool pre, const btVector3& point) {
-    if (!b || !b->body) return btVector3(0, 0, 0);
+    if (!b || !b->body || (pre && b->preAsleep)) return btVector3(0, 0, 0);
     const btVector3 v = pre ? b->preVelocity : b->body->getLinearVelocity();
     const btVector3 w = pre ? b->preAngular : b->body->getAngularVelocity();
     return v + w.cross(point - b->body->getCenterOfMassPosition());
@@ -68,6 +68,27 @@ bool AnyReceiver(Impl& impl, ColliderState& cs) {
     if (cs.owner && &cs.owner->rb->gameObject() != &cs.collider->gameObject())
         return impl.HasReceivers(cs.owner->rb->gameObject(), cs.owner->receivers);
     return false;
+}
+
+const btCollisionObject* BulletObject(const ColliderState& cs) {
+    if (cs.object) return cs.object.get();
+    return cs.owner ? cs.owner->body.get() : nullptr;
+}
+
+// Both sides asleep (statics count as asleep): Bullet leaves such a manifold as it was.
+bool Asleep(const ColliderState& a, const ColliderState& b) {
+    const btCollisionObject* oa = BulletObject(a);
+    const btCollisionObject* ob = BulletObject(b);
+    return oa && ob && !oa->isActive() && !ob->isActive();
+}
+
+// A manifold of two sleeping single-collider objects that nobody listens to: nothing about it can
+// change this step, so its record is left as it stands (DispatchEvents keeps it, see Asleep).
+bool SkipAsleep(Impl& impl, const btPersistentManifold& m, const ObjInfo* ia, const ObjInfo* ib) {
+    if (m.getBody0()->isActive() || m.getBody1()->isActive()) return false;
+    ColliderState* a = ColliderOf(ia, -1);
+    ColliderState* b = ColliderOf(ib, -1);
+    return a && b && !AnyReceiver(impl, *a) && !AnyReceiver(impl, *b);
 }
 
 template <class T>
@@ -125,6 +146,7 @@ void Impl::CollectPairs() {
         const ObjInfo* ia = Info(m->getBody0());
         const ObjInfo* ib = Info(m->getBody1());
         if (!ia || !ib || !PairAllowed(ia, ib, ignore)) continue;
+        if (SkipAsleep(*this, *m, ia, ib)) continue;
         const bool trigger = ia->kind == Kind::Trigger || ib->kind == Kind::Trigger;
         const float limit = trigger ? 0.0f : kContactOffset;
         ColliderState* lastA = nullptr;
@@ -179,9 +201,15 @@ void Impl::DispatchEvents() {
     std::vector<Event> events;
     for (auto it = pairs.begin(); it != pairs.end();) {
         PairRecord& r = it->second;
-        const bool current = r.seen == stepIndex;
         // Seen this step: CollectPairs has just asked (no code ran since).
-        const bool wanted = current ? r.heard : AnyReceiver(*this, *r.a) || AnyReceiver(*this, *r.b);
+        const bool wanted = r.seen == stepIndex ? r.heard : AnyReceiver(*this, *r.a) || AnyReceiver(*this, *r.b);
+        if (r.seen != stepIndex && !wanted && Asleep(*r.a, *r.b)) {
+            // Skipped by CollectPairs: still touching, and nobody hears it.
+            r.fresh = false;
+            ++it;
+            continue;
+        }
+        const bool current = r.seen == stepIndex;
         if (wanted) {
             Event e;
             e.key = it->first;

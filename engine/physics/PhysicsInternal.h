@@ -88,6 +88,8 @@ struct BodyState {
     Vector3 pos, scale;               // the object's transform as last pushed or written
     Quaternion rot;
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
+    bool preAsleep = false;           // asleep before the step: the pre values were not taken
+    uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
     float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
@@ -186,6 +188,8 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<BodyState*> bodyOrder;  // parents before children
+    std::vector<ColliderState*> riders;  // triggers riding on bodies (follow them after a step)
+    bool ridersDirty = true;
     std::vector<std::unique_ptr<JointState>> joints;
     std::unordered_map<uint64_t, PairRecord> pairs;
     std::unordered_map<const CollisionMesh*, MeshEntry> meshes;

@@ -51,6 +51,40 @@ TEST_F(StepBookkeepingTest, AListenerAddedOrRemovedDuringContactIsHeardFromTheNe
     EXPECT_EQ(late->Count("CollisionStay:Ground"), 1);
 }
 
+// Pairs of sleeping bodies nobody hears are left alone by the step; they must still be there,
+// untouched, for a listener that arrives later and for the body once it wakes.
+TEST_F(StepBookkeepingTest, ASleepingPairKeepsItsStateForLateListenersAndAfterWaking) {
+    Ground();
+    auto* box = Box({0, 0.5f, 0});
+    auto* heard = Box({3, 0.5f, 0}, "Heard");
+    auto* always = heard->AddComponent<Recorder>();
+    auto* rb = box->GetComponent<engine::Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    ASSERT_TRUE(heard->GetComponent<engine::Rigidbody>()->IsSleeping());
+    always->Clear();
+    Steps(3);
+    EXPECT_EQ(always->Count("CollisionStay:Ground"), 3);  // a heard pair is reported while asleep
+    EXPECT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 2);
+    auto* late = box->AddComponent<Recorder>();
+    Steps(1);
+    EXPECT_EQ(late->log, std::vector<std::string>{"CollisionStay:Ground"});
+    engine::DestroyImmediate(late);
+    Steps(2);
+    rb->WakeUp();
+    auto* woken = box->AddComponent<Recorder>();
+    Steps(2);
+    EXPECT_EQ(woken->log, (std::vector<std::string>{"CollisionStay:Ground", "CollisionStay:Ground"}));
+    // Lifted clear of the ground while asleep: the pair ends with one exit.
+    engine::DestroyImmediate(woken);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    auto* lifted = box->AddComponent<Recorder>();
+    box->transform().SetPosition({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(lifted->Count("CollisionExit:Ground"), 1);
+}
+
 // A light box resting on a big one, both heard: the listeners of different pairs (4 and 1
 // contact points) must each get their own points and objects, never what an earlier event left.
 TEST_F(StepBookkeepingTest, EachListenerGetsTheContactsOfItsOwnPair) {
