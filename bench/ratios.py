@@ -29,7 +29,8 @@ def main():
         if b.get("aggregate_name") != "median":
             continue
         name = b["run_name"]
-        rows[name] = (b["cpu_time"], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
+        # Manually timed cases time only the work under test: their figure is the real time.
+        rows[name] = (b["real_time" if "manual_time" in name else "cpu_time"], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
     for name, (t, unit, counters) in rows.items():
         for case, base in PAIRS:
             if case not in name:

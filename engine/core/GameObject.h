@@ -140,6 +140,17 @@ constexpr uint32_t GameObject::HookMask() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) m |= kHookAnimatorMove;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) m |= kHookAnimatorIK;
+    // An override the engine cannot name from here (protected or private) counts as one.
+    if constexpr (requires { &T::OnEnable; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kHookOnEnable;
+    } else {
+        m |= kHookOnEnable;
+    }
+    if constexpr (requires { &T::OnDisable; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) m |= kHookOnDisable;
+    } else {
+        m |= kHookOnDisable;
+    }
     return m;
 }
 

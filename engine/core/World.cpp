@@ -348,9 +348,11 @@ void World::EnableComponent(Component& c) {
     auto& st = c.Engine();
     if (st.enabledCalled) return;
     st.enabledCalled = true;
-    TokenPtr alive = c.Token();  // OnEnable may destroy the component at once
-    Guarded([&] { c.OnEnable(); });
-    if (!alive->object || !st.enabledCalled) return;  // destroyed or disabled again inside OnEnable
+    if (st.hooks & kHookOnEnable) {
+        TokenPtr alive = c.Token();  // OnEnable may destroy the component at once
+        Guarded([&] { c.OnEnable(); });
+        if (!alive->object || !st.enabledCalled) return;  // destroyed or disabled again inside OnEnable
+    }
     if (st.started) AddToLists(c);
     else QueueStart(c);
 }
@@ -362,7 +364,7 @@ void World::DisableComponent(Component& c) {
     RemoveFromLists(c);
     // Only behaviours own routines; most have none, and the scan covers every routine.
     if (st.routines > 0) StopRoutines(static_cast<Behaviour&>(c));
-    Guarded([&] { c.OnDisable(); });
+    if (st.hooks & kHookOnDisable) Guarded([&] { c.OnDisable(); });
 }
 
 void World::QueueStart(Component& c) {
