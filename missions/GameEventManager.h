@@ -21,6 +21,15 @@ public:
 
     std::shared_ptr<IEvent> Event = std::make_shared<GameEvent>();
 
+    // Show or hide the quest objects of the scene (the game mode decides); no quests exist yet,
+    // so this only keeps the state.
+    void DelayedQuestEnable() { questsShown = true; }
+    void DelayedQuestDisable() { questsShown = false; }
+    bool QuestsShown() const { return questsShown; }
+
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    bool questsShown = true;
 };
