@@ -80,6 +80,11 @@ void PseudoDynamicObject::OnEnable() {
     if (m_Config) m_Config->Add(*this);
 }
 
+// The scene sets the configuration after adding the component, when OnEnable has already run.
+void PseudoDynamicObject::Start() {
+    if (m_Config) m_Config->Add(*this);
+}
+
 void PseudoDynamicObject::OnDisable() {
     if (m_Config) m_Config->Remove(*this);
     if (gameObject().ActiveInHierarchy()) return;  // only this component was switched off

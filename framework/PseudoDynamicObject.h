@@ -64,6 +64,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
