@@ -112,7 +112,7 @@ Vector3 SectorManager::DynamicWorldCenter() {
 void SectorManager::Awake() {
     if (!RegisterInstance()) return;
     running = true;
-    sectorUpdateProc = SlowUpdateProc([this] { SectorStatusUpdate(); }, 1.0f);
+    sectorUpdateProc = SlowUpdateProc([this] { SectorStatusUpdate(sectorUpdateProc.DeltaTime()); }, 1.0f);
 }
 
 // The viewer and the first block are taken at the first use, at the latest here: the scene sets
@@ -138,7 +138,8 @@ bool SectorManager::TakeViewer() {
     return true;
 }
 
-void SectorManager::SectorStatusUpdate() {
+void SectorManager::SectorStatusUpdate(float dt) {
+    if (!running) return;
     if (!TakeViewer()) {
         if (!missingViewerLogged) engine::Log::Error("SectorManager: no main camera to follow; no sector is streamed");
         missingViewerLogged = true;
@@ -148,7 +149,6 @@ void SectorManager::SectorStatusUpdate() {
     if (!viewer) return;  // the camera went away: the sectors stay as they are
     const Vector3 current = viewer->Position();
 
-    const float dt = sectorUpdateProc.DeltaTime();
     Vector3 v = dt > 0 ? (dynamicWorldCenterOld - current) / dt : Vector3::Zero();
     v.y = 0;
     if (v.Magnitude() < VelocityEpsilon) v = Vector3::Zero();

@@ -80,6 +80,10 @@ public:
     const std::vector<int32_t>& DebugActiveSectors() const { return debugActiveSectors; }
     const std::vector<int32_t>& DebugDeactiveSectors() const { return debugDeactiveSectors; }
 
+    // One recomputation now, with `deltaTime` since the previous one (the ticker runs it at its
+    // period; tools and the benchmark call it directly).
+    void SectorStatusUpdate(float deltaTime);
+
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
@@ -88,7 +92,6 @@ public:
 private:
     // Takes the main camera on first use; false while there is none.
     bool TakeViewer();
-    void SectorStatusUpdate();
 
     engine::Event<const std::vector<int32_t>&> activateSectors;
     engine::Event<const std::vector<int32_t>&> deactivateSectors;
