@@ -1,9 +1,14 @@
 #pragma once
+#include "ui/Loadout.h"
 
-// The player's saved outfit. For now only the reset of the saved loadout, which the profile
-// reset calls; loading and saving the loadout are built on top of this.
+// The player's saved outfit, stored under "Loadout".
 class PlayerStoreProfile {
 public:
+    // The loadout in memory (read on first use).
+    static Loadout& CurrentLoadout();
+    // Reads the stored loadout; a missing or unreadable one gives a warning and a new, empty one.
+    static void LoadLoadout();
+    static void SaveLoadout();
     // Deletes the value "Loadout".
     static void ClearLoadout();
 };

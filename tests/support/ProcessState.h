@@ -4,6 +4,8 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
 #include "framework/Preferences.h"
+#include "ui/PlayerStoreProfile.h"
+#include "ui/ShopManager.h"
 
 namespace testing_support {
 
@@ -16,6 +18,8 @@ inline void ResetProcessState() {
     Preferences::DestroyInstance();
     GameCurrency::DestroyInstance();
     engine::PlayerPrefs::UseInMemory();
+    ShopManager::ForgetTables();
+    PlayerStoreProfile::ClearLoadout();
 }
 
 }  // namespace testing_support
