@@ -1,14 +1,23 @@
 #pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 #include "ui/Loadout.h"
 
-// The player's saved outfit, stored under "Loadout".
-class PlayerStoreProfile {
+// Holds the one current loadout and saves it as the JSON value "Loadout" of the profile store.
+// The weapon controller, the equipment and the abilities change CurrentLoadout in place and call
+// SaveLoadout; the shop reloads the saved record on closing, which drops unsaved try-ons.
+class PlayerStoreProfile : public engine::Behaviour,
+                           public engine::SceneInstance<PlayerStoreProfile, engine::Registration::LastWins, engine::WhenMissing::Throw> {
 public:
-    // The loadout in memory (read on first use).
-    static Loadout& CurrentLoadout();
-    // Reads the stored loadout; a missing or unreadable one gives a warning and a new, empty one.
-    static void LoadLoadout();
+    static constexpr const char* loadoutSavingKey = "Loadout";
+    static inline Game::Shop::Loadout CurrentLoadout;
+
     static void SaveLoadout();
+    // A missing or unreadable value gives a new record (not stored until the next save).
+    static void LoadLoadout();
     // Deletes the value "Loadout".
     static void ClearLoadout();
+
+    void Awake() override { RegisterInstance(); }
+    void OnDestroy() override { UnregisterInstance(); }
 };

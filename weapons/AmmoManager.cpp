@@ -24,6 +24,13 @@ const char* AmmoTypeName(AmmoTypes type) {
 }
 
 namespace {
+// The shop's value for the item, else one stack.
+int32_t StoredCount(const AmmoItem& item) {
+    ShopManager::GetBIValue(item.ID, false);  // loads the tables
+    auto it = ShopManager::BoughtItemsCoins.find(item.ID);
+    return it == ShopManager::BoughtItemsCoins.end() ? item.PerStackAmount : it->second;
+}
+
 RangedWeapon* PlayerRangedWeapon() {
     WeaponController* wc = WeaponController::PlayerController();
     return wc ? dynamic_cast<RangedWeapon*>(wc->CurrentWeapon()) : nullptr;
@@ -84,7 +91,7 @@ void AmmoManager::CreateContainer(const AmmoItem& ammoItem) {
     auto* c = go->AddComponent<JointAmmoContainer>();
     c->GameItemAmmo = ammoItem;
     // A stored count wins over the first stack, so a later save cannot overwrite the reserve.
-    c->ammoCount = ShopManager::HasBIValue(ammoItem.ID) ? ShopManager::GetBIValue(ammoItem.ID) : ammoItem.PerStackAmount;
+    c->ammoCount = StoredCount(ammoItem);
     ammoContainers.emplace_back(c);
 }
 

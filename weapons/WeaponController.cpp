@@ -14,6 +14,13 @@
 #include "weapons/RangedWeapon.h"
 #include "weapons/WeaponManager.h"
 
+namespace {
+int32_t LoadoutWeapon(const Game::Shop::Loadout& loadout, int slotIndex) {
+    auto it = loadout.Weapons.find(Game::Shop::Loadout::KeyFromWeaponSlot(slotIndex));
+    return it == loadout.Weapons.end() ? 0 : it->second;
+}
+}  // namespace
+
 using engine::GameObject;
 
 bool WeaponController::IsThePlayer(const HitEntity* entity) {
@@ -200,9 +207,9 @@ int WeaponController::EquipWeapon(const WeaponItem& weaponItem, int slotIndex, b
         return -1;
     }
     if (slotIndex == currentSlotIndex) ActivateFists();
-    Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
-    std::string key = Loadout::KeyFromWeaponSlot(slotIndex);
-    int previous = player ? loadout.WeaponInSlot(slotIndex) : 0;
+    Game::Shop::Loadout& loadout = PlayerStoreProfile::CurrentLoadout;
+    std::string key = Game::Shop::Loadout::KeyFromWeaponSlot(slotIndex);
+    int previous = player ? LoadoutWeapon(loadout, slotIndex) : 0;
     if (temporary) temporarySlots_.insert(slotIndex);
     else if (player) {
         temporarySlots_.erase(slotIndex);
@@ -224,15 +231,15 @@ void WeaponController::UnEquipWeapon(int slotIndex) {
     WeaponSet.Slots[slotIndex].WeaponPrefab = {};
     UpdateWeaponSlotPlaceholder(slotIndex);
     if (!wasTemporary && player) {
-        PlayerStoreProfile::CurrentLoadout().Weapons[Loadout::KeyFromWeaponSlot(slotIndex)] = 0;
+        PlayerStoreProfile::CurrentLoadout.Weapons[Game::Shop::Loadout::KeyFromWeaponSlot(slotIndex)] = 0;
         PlayerStoreProfile::SaveLoadout();
     }
 }
 
 void WeaponController::EquipFromLoadout(const std::function<WeaponItem(int32_t itemId)>& lookup) {
-    const Loadout loadout = PlayerStoreProfile::CurrentLoadout();
+    const Game::Shop::Loadout loadout = PlayerStoreProfile::CurrentLoadout;
     for (int i = 0; i < static_cast<int>(WeaponSet.Slots.size()); ++i) {
-        int32_t id = loadout.WeaponInSlot(i);
+        int32_t id = LoadoutWeapon(loadout, i);
         if (id == 0) continue;
         WeaponItem item = lookup(id);
         if (!item.WeaponPrefab) {

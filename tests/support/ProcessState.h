@@ -18,8 +18,10 @@ inline void ResetProcessState() {
     Preferences::DestroyInstance();
     GameCurrency::DestroyInstance();
     engine::PlayerPrefs::UseInMemory();
-    ShopManager::ForgetTables();
-    PlayerStoreProfile::ClearLoadout();
+    ShopManager::BoughtItemsCoins.clear();
+    ShopManager::BoughtItemsGems.clear();
+    ShopManager::biLoaded = false;
+    PlayerStoreProfile::CurrentLoadout = {};
 }
 
 }  // namespace testing_support

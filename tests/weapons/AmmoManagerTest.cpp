@@ -16,7 +16,7 @@ TEST_F(AmmoManagerTest, StacksAreUncappedAndNoneChangesNothing) {
     ammo->AddAmmo(AmmoTypes::cal12);  // no container of that type
     EXPECT_EQ(box->AmmoCount(), 950);
     box->SaveAmmo();
-    EXPECT_EQ(ShopManager::GetBIValue(501), 950);
+    EXPECT_EQ(ShopManager::GetBIValue(501, false), 950);
     ammo->AddContainer(AmmoItem{501, AmmoTypes::mm9, 50});
     EXPECT_EQ(box->AmmoCount(), 1000);
 }
@@ -28,7 +28,7 @@ TEST_F(AmmoManagerTest, CreatedContainerReadsTheStoredCount) {
     JointAmmoContainer* stored = Container(502, AmmoTypes::cal12, 10);
     EXPECT_EQ(stored->AmmoCount(), 75);
     stored->SaveAmmo();
-    EXPECT_EQ(ShopManager::GetBIValue(502), 75);
+    EXPECT_EQ(ShopManager::GetBIValue(502, false), 75);
     JointAmmoContainer* fresh = Container(503, AmmoTypes::NATO556mm, 30);
     EXPECT_EQ(fresh->AmmoCount(), 30);
     ammo->CreateContainer(AmmoItem{504, AmmoTypes::NATO556mm, 5});  // one of the type exists

@@ -56,7 +56,7 @@ TEST_F(RangedWeaponTest, CooldownThenReloadOnTheTimer) {
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Shoot);
     EXPECT_EQ(gun->ammoInCartridgeCount, 1);
     EXPECT_EQ(box->AmmoCount(), 0);
-    EXPECT_EQ(ShopManager::GetBIValue(501), 0);  // saved after the reload
+    EXPECT_EQ(ShopManager::GetBIValue(501, false), 0);  // saved after the reload
 }
 
 TEST_F(RangedWeaponTest, ReloadMovesWhatTheReserveHas) {
@@ -110,7 +110,7 @@ TEST_F(RangedWeaponTest, SwitchingAwayDischargesAndTwoGunsShareTheReserve) {
     controller->ActivateFists();
     EXPECT_EQ(gun->ammoInCartridgeCount, 0);
     EXPECT_EQ(box->AmmoCount(), 40);
-    EXPECT_EQ(ShopManager::GetBIValue(501), 40);
+    EXPECT_EQ(ShopManager::GetBIValue(501, false), 40);
     controller->EquipWeapon(WeaponItem{12, engine::Ref<engine::GameObject>(PistolTemplate("SecondPistol", 30))}, 1, false);
     controller->ChooseSlot(1);
     EXPECT_EQ(box->AmmoCount(), 10);

@@ -84,14 +84,14 @@ TEST_F(WeaponControllerTest, SlotIndicesOutsideTheSetAndLockedSetsAreRefused) {
         wc->UnEquipWeapon(index);  // nothing, and no crash
         wc->ChooseSlot(index);
     }
-    EXPECT_TRUE(PlayerStoreProfile::CurrentLoadout().Weapons.empty());
+    EXPECT_TRUE(PlayerStoreProfile::CurrentLoadout.Weapons.empty());
     wc->LockWeponSet();
     EXPECT_EQ(wc->EquipWeapon(pistol, 2, false), -1);
     EXPECT_TRUE(wc->WeaponSlotIsEmpty(2));
     wc->UnlockWeponSet();
     EXPECT_EQ(wc->EquipWeapon(pistol, 2, false), 0);
     EXPECT_FALSE(wc->WeaponSlotIsEmpty(2));
-    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().WeaponInSlot(2), 11);
+    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"], 11);
 }
 
 // A quest weapon is endless and never reaches the saved loadout, not even through a later save.
@@ -107,8 +107,8 @@ TEST_F(WeaponControllerTest, TemporaryEquipStaysOutOfTheSavedLoadout) {
     EXPECT_FALSE(instance->IsFiniteAmmo);
     wc->EquipWeapon(WeaponItem{12, engine::Ref<engine::GameObject>(MeleeTemplate("Bat"))}, 1, false);  // saves
     PlayerStoreProfile::LoadLoadout();
-    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().WeaponInSlot(2), 11);
-    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().WeaponInSlot(1), 12);
+    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"], 11);
+    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot1"], 12);
 }
 
 TEST_F(WeaponControllerTest, EquippingTheCurrentSlotLeavesTheFistsCurrent) {
