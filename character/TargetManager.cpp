@@ -34,6 +34,19 @@ bool IsEnemyOf(const HitEntity* owner, const HitEntity* entity) {
         return false;
     return true;
 }
+// The nearest hit that is not the body `skipped`: a camera behind the player looks through him, and
+// aiming at his own back would turn his shots around and make him his own auto-aim target.
+bool NearestHitPast(const engine::Ray& ray, float distance, uint32_t mask, const HitEntity* skipped, engine::RaycastHit& out) {
+    bool found = false;
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray, distance, mask)) {
+        engine::GameObject* go = hit.gameObject();
+        if (!go || (found && hit.distance >= out.distance)) continue;
+        if (skipped && go->GetComponentInParent<HitEntity>(true) == skipped) continue;
+        out = hit;
+        found = true;
+    }
+    return found;
+}
 }  // namespace
 
 void TargetManager::Awake() {
@@ -129,7 +142,7 @@ CastResult TargetManager::ShootFromCamera(HitEntity* owner, const Vector3& scatt
     if (cam) {
         engine::Ray camRay = cam->ScreenPointToRay(CurrCrosshairPosition());
         engine::RaycastHit hit;
-        aimPoint = engine::Physics::Raycast(camRay, hit, far, ShootingLayerMask) ? hit.point : camRay.GetPoint(far);
+        aimPoint = NearestHitPast(camRay, far, ShootingLayerMask, owner, hit) ? hit.point : camRay.GetPoint(far);
     }
     // The muzzle, else the weapon, else the owner: a shot always has an origin.
     engine::Transform* muzzle = weapon ? &weapon->ShotOrigin() : (owner ? &owner->transform() : &transform());
@@ -184,7 +197,9 @@ void TargetManager::AutoAimSearch() {
     engine::Camera* cam = CameraOrNull();
     if (!cam) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(GetCameraScreenPointToRay(), hit, FarClip(), AimingLayerMask)) return;
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    HitEntity* self = interactions ? interactions->Player.Get() : nullptr;
+    if (!NearestHitPast(GetCameraScreenPointToRay(), FarClip(), AimingLayerMask, self, hit)) return;
     HitEntity* entity = EntityOf(hit);
     if (!entity || entity->IsDead()) return;
     AutoAimTargetRef = engine::Ref<engine::Transform>(&entity->transform());

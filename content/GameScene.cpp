@@ -7,6 +7,7 @@
 #include "city/FactionsManager.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
+#include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
@@ -54,6 +55,9 @@ void Ui(const CityLayout&) {
     ui->AddComponent<ShopManager>();
     BuildGameHud(*ui);
 }
+void Weapons(const CityLayout&) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);
+}
 void City(const CityLayout& city) { BuildCity(city); }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
@@ -79,6 +83,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"LevelManager", "reads the counters of PlayerInfoManager (kept alive)", Levels},
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
+        {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
