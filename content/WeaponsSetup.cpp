@@ -6,6 +6,7 @@
 #include "character/ShootingAssistant.h"
 #include "character/TargetManager.h"
 #include "content/Templates.h"
+#include "controls/InputManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -92,6 +93,20 @@ WeaponItem ItemLookup(int32_t id) {
     return WeaponItem{id, engine::Ref<GameObject>(engine::Templates::Get(item->WeaponName))};
 }
 
+// Until the player's controller and its shooting animator state exist, this stands in for both:
+// while the fire input is held it records the attack and carries it out (the weapon's cooldown
+// paces the shots).
+class PlayerTrigger : public engine::Behaviour {
+public:
+    void FixedUpdate() override {
+        InputManager* input = InputManager::Instance();
+        WeaponController* wc = GetComponent<WeaponController>();
+        if (!input || !wc || !input->GetInput(InputType::Fire, false)) return;
+        wc->Attack();
+        wc->AttackWithWeapon();
+    }
+};
+
 // Runs once the scene's managers are awake (the shop has read its items): a container per
 // ammunition item, then the player is armed from the loadout.
 class WeaponsStart : public engine::Behaviour {
@@ -104,7 +119,10 @@ public:
         PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
         HitEntity* registered = interactions ? interactions->Player.Get() : nullptr;
         GameObject* body = registered ? &registered->gameObject() : GameObject::Find(kPlayerTemplate);
-        if (body && !body->GetComponent<WeaponController>()) ArmBody(*body, true);
+        if (body && !body->GetComponent<WeaponController>()) {
+            ArmBody(*body, true);
+            body->AddComponent<PlayerTrigger>();
+        }
     }
 };
 
