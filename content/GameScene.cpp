@@ -4,6 +4,8 @@
 #include <string>
 
 #include "camera/CameraInstance.h"
+#include "character/EntityManager.h"
+#include "character/Human.h"
 #include "city/FactionsManager.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
@@ -62,6 +64,10 @@ void City(const CityLayout& city) { BuildCity(city); }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);
+    if (Human* body = player ? player->GetComponent<Human>() : nullptr) {
+        body->Initialization(true, true);
+        EntityManager::Instance().RegisterPlayer(body);
+    }
 }
 void CameraRig(const CityLayout& city) {
     GameObject* root = CameraInstance::GetCameraRoot();
