@@ -7,6 +7,7 @@
 #include "character/EntityManager.h"
 #include "character/Human.h"
 #include "city/FactionsManager.h"
+#include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
 #include "content/Templates.h"
@@ -89,6 +90,8 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
+        {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
+        {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
     };
     return steps;
 }

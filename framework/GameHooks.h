@@ -3,8 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Event.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
 
 // What framework needs of the game folders above it, as hooks they join. framework includes only
 // engine/, so it cannot call a shop, a garage or the quest hub itself; content/ joins the owners
@@ -33,6 +39,23 @@ struct GameHooks {
     static inline std::function<bool()> PlayerInVehicle;
     // The pause-panel notification of the loaded game scene's UI root, or null when it has none.
     static inline std::function<engine::Event<>*()> PausePanelOpen;
+
+    // The player's transform (ambient sound zones measure to it), or null before the player exists.
+    static inline std::function<engine::Transform*()> PlayerTransform;
+    // Announces a radio station in the on-screen message feed.
+    static inline std::function<void(const std::string& stationName)> RadioNameMessage;
+    // Whether the player drives a vehicle that has a radio (the radio comes back after a timer track).
+    static inline std::function<bool()> PlayerInRadioVehicle;
+    // The camera of the camera rig, or null without a rig (quality sets its far clip).
+    static inline std::function<engine::Camera*()> RigCamera;
+    // The traffic slider shows the new population limits.
+    static inline std::function<void()> TrafficLimitsChanged;
+    // The benchmark's result for analytics (action type P): a value name and its value.
+    static inline std::function<void(const std::string& name, int value)> BenchmarkResult;
+    // An interstitial after the benchmark's result panel, when the ad facade exists.
+    static inline std::function<void()> ShowBenchmarkInterstitial;
+    // The menu opens no first panel while it sends a first start to the benchmark.
+    static inline std::function<void()> HideMenuFirstPanel;
 
 private:
     static std::array<std::function<void()>, static_cast<size_t>(ResetStep::Count)>& ResetSteps();

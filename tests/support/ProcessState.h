@@ -4,6 +4,7 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
 #include "framework/Preferences.h"
+#include "framework/SoundManager.h"
 
 namespace testing_support {
 
@@ -15,6 +16,7 @@ inline void ResetProcessState() {
     engine::Resources::ClearOverrides();
     Preferences::DestroyInstance();
     GameCurrency::DestroyInstance();
+    SoundManager::DestroyInstance();
     engine::PlayerPrefs::UseInMemory();
 }
 
