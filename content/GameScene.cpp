@@ -8,6 +8,7 @@
 #include "character/Human.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
+#include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
 #include "content/WeaponsSetup.h"
@@ -115,6 +116,8 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
+        {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
+        {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
     };
     return steps;
 }
