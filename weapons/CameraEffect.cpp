@@ -66,11 +66,13 @@ void CameraEffect::Start() {
 }
 
 void CameraEffect::Play() {
+    replayed_ = playing_;
     timeout = 0;
     playing_ = true;
     FadeIn = std::clamp(FadeIn, 0.0f, std::max(Length, 0.0f));
     FadeOut = std::clamp(FadeOut, 0.0f, std::max(Length, 0.0f));
     OnPlay();
+    replayed_ = false;
 }
 
 void CameraEffect::Stop() {
@@ -157,7 +159,7 @@ void ExplosionCFX::OnPlay() {
     const engine::Camera* cam = Cam();
     const Vector3 d = cam ? position - cam->transform().Position() : Vector3::Zero();
     v0 = d.Magnitude() < 1e-5f ? Vector3::Zero() : d.Normalized();
-    diff = Vector3::Zero();
+    if (!Replayed()) diff = Vector3::Zero();
 }
 
 void ExplosionCFX::OnUpdate() {
@@ -204,7 +206,7 @@ void Fall::OnUpdate() {
 }
 
 void HeadMotion::OnPlay() {
-    diff = 0;
+    if (!Replayed()) diff = 0;
     if (const engine::Camera* cam = Cam()) origPos = cam->transform().Position();
     currPos = origPos;
 }
@@ -229,7 +231,7 @@ void HeadMotion::OnUpdate() {
 }
 
 void FireKick::OnPlay() {
-    diff = 0;
+    if (!Replayed()) diff = 0;
     KickTime = std::clamp(KickTime, 0.0f, std::max(Length, 0.0f));
 }
 

@@ -80,6 +80,10 @@ protected:
     // The rotational step: removes the last offset (degrees) and applies the new one.
     void ApplyRotation(const engine::Vector3& offset, engine::Vector3& last, bool local = false);
 
+    // True inside OnPlay when the effect was still playing (a replay or a loop): the rotational kinds
+    // then keep their last offset so the restart removes it instead of leaving it in the view.
+    bool Replayed() const { return replayed_; }
+
     float timeout = 0;
     float timeoutNormalized = 0;
     float fadeInNormalized = 0;
@@ -90,6 +94,7 @@ protected:
 private:
     bool playing_ = false;
     bool initialized_ = false;
+    bool replayed_ = false;
 };
 
 // A noisy turn of the view (sprinting, earthquakes). The kinds are separate classes so that
@@ -98,7 +103,9 @@ class NoiseShake : public CameraEffect {
 public:
     float Size = 1;
     float Speed = 10;
-    void OnPlay() override { diff = engine::Vector3::Zero(); }
+    void OnPlay() override {
+        if (!Replayed()) diff = engine::Vector3::Zero();
+    }
     void OnUpdate() override;
     const engine::Vector3& Offset() const { return diff; }
 
