@@ -20,6 +20,7 @@
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
+#include "missions/QwestTimerManager.h"
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
@@ -44,7 +45,12 @@ T* Manager(const char* name) {
 }
 
 void Pool(const CityLayout&) { Manager<PoolManager>("PoolManager"); }
-void Events(const CityLayout&) { Manager<GameEventManager>("GameEventManager"); }
+void Events(const CityLayout&) {
+    auto* hub = Manager<GameEventManager>("GameEventManager");
+    Manager<QwestTimerManager>("QwestTimerManager");
+    hub->SerializedQwestsPath = kQwestsPath;
+    hub->LoadQwests();
+}
 void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
 void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
