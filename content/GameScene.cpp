@@ -7,6 +7,7 @@
 #include "city/FactionsManager.h"
 #include "content/CityBuilder.h"
 #include "content/Templates.h"
+#include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,7 @@ void Ui(const CityLayout&) {
     ui->AddComponent<UIGame>();
 }
 void City(const CityLayout& city) { BuildCity(city); }
+void Vehicles(const CityLayout&) { ParkCars(); }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);
@@ -74,6 +76,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
         {"UI", "MenuPanelManager and UIGame: the game mode and the counters hook into them", Ui},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
+        {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "content/VehicleTemplates.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -129,6 +130,7 @@ void RegisterGuardedTemplate(const std::string& name, std::function<void(GameObj
 void RegisterTemplates() {
     RegisterGuardedTemplate(kPlayerTemplate, [](GameObject& root) { BuildHumanoid(root, true); });
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
+    RegisterVehicleTemplates();
 }
 
 GameObject* Spawn(const std::string& templateName, const Vector3& position, const engine::Quaternion& rotation) {

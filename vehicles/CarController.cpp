@@ -127,6 +127,11 @@ void CarController::FixedUpdate() {
                 w->brakeTorque = 0;
             }
         }
+    } else {
+        // At the top speed the wheels stop driving (they would otherwise keep their last torque
+        // and go on accelerating the car).
+        for (const Ref<WheelCollider>& w : wheels)
+            if (w) w->motorTorque = 0;
     }
     const float s = speed >= 0 ? 1.0f : -1.0f;
     rb->AddRelativeTorque(Vector3::Up() * (s * axis * 1000 * dt));
@@ -137,7 +142,8 @@ void CarController::FlightStep(DrivableCar& car, float v, float dt) {
     Rigidbody& rb = *MainRigidbody;
     Transform& t = car.transform();
     RaycastHit hit;
-    if (Physics::Raycast(t.Position(), Vector3::Down(), hit, 1000, terrainLayerMask) && hit.collider &&
+    // From the centre of mass: the body's pivot may sit at the bottom, on the ground itself.
+    if (Physics::Raycast(rb.WorldCenterOfMass(), Vector3::Down(), hit, 1000, terrainLayerMask) && hit.collider &&
         hit.collider->gameObject().Layer() == DrivableVehicle::terrainLayerNumber) {
         const float height = t.Position().y - hit.point.y;
         if (std::abs(targetFlightHeight - height) > heightTolerance)

@@ -6,6 +6,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsInternal.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace engine {
 namespace {
 using namespace physics_detail;
@@ -16,7 +18,10 @@ constexpr float kRadToRpm = 60.0f / (2.0f * 3.14159265f);
 // matrix keeps apart from the wheel's.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, const uint32_t* ignore, int layer)
-        : ClosestRayResultCallback(from, to), self(self), ignore(ignore), layer(layer) {}
+        : ClosestRayResultCallback(from, to), self(self), ignore(ignore), layer(layer) {
+        // The subsimplex cast loses centimetres against the city's kilometre-wide boxes.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -37,6 +42,46 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     int layer;
     int child = -1;
 };
+
+// Bullet's convex ray cast is a few millimetres to centimetres off on boxes hundreds of metres
+// wide (the city's ground and streets): a box is met again exactly, by slabs in its own frame.
+void RefineOnBox(const btVector3& from, const btVector3& to, WheelRay& ray) {
+    const btCollisionObject* o = ray.m_collisionObject;
+    if (!o || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+    const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btTransform inv = o->getWorldTransform().inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv * to - a;
+    float t0 = 0, t1 = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(a[i]) > half[i]) return;
+            continue;
+        }
+        float ta = (-half[i] - a[i]) / d[i], tb = (half[i] - a[i]) / d[i];
+        float s = -1;
+        if (ta > tb) {
+            std::swap(ta, tb);
+            s = 1;
+        }
+        if (ta > t0) {
+            t0 = ta;
+            axis = i;
+            sign = s;
+        }
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return;
+    }
+    if (axis < 0) return;  // starts inside: keep Bullet's answer
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    ray.m_closestHitFraction = t0;
+    ray.m_hitPointWorld = from.lerp(to, t0);
+    ray.m_hitNormalWorld = o->getWorldTransform().getBasis() * n;
+}
 
 // Mass the contact point of the body presents along `dir`.
 float EffectiveMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
@@ -145,6 +190,7 @@ void WheelCollider::Simulate(Impl& impl, float dt) {
     const btVector3 to = Bt(origin - up * length);
     WheelRay ray(from, to, &body, impl.ignore, gameObject().Layer());
     impl.world.rayTest(from, to, ray);
+    if (ray.hasHit()) RefineOnBox(from, to, ray);
     if (!ray.hasHit()) {
         grounded_ = hadContact_ = false;
         extension_ = -1;

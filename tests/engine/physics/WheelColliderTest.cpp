@@ -81,6 +81,22 @@ TEST_F(WheelColliderTest, ACarSettlesOnItsSuspensionAndTheWheelsReportTheGround)
     EXPECT_LT(y, 0.2f + kRadius + 0.3f);
 }
 
+TEST_F(WheelColliderTest, OnAKilometreWideGroundTheWheelsAreAsPreciseAsOnASmallOne) {
+    // A wide box under a distant car: the ground rays must not lose the contact (a lost
+    // centimetre is a jolt of the suspension every step).
+    auto* wide = GameObject::Create("WideGround");
+    wide->transform().SetPosition({1000, -0.5f, 0});
+    wide->AddComponent<BoxCollider>(Vector3{1200, 1, 1200});
+    Car near = MakeCar({0, 0.6f, 0});
+    Car far = MakeCar({1300, 0.6f, 300});
+    Steps(150);
+    EXPECT_NEAR(far.root->transform().Position().y, near.root->transform().Position().y, 0.005f);
+    Motor(near, 300);
+    Motor(far, 300);
+    Steps(100);
+    EXPECT_NEAR(Speed(far), Speed(near), Speed(near) * 0.1f);
+}
+
 TEST_F(WheelColliderTest, MotorTorqueAcceleratesTheCarAndSpinsTheWheelsAtGroundSpeed) {
     struct Case {
         float torque;  // per wheel
