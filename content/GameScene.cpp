@@ -50,7 +50,10 @@ void Ui(const CityLayout&) {
     ui->AddComponent<UIGame>();
 }
 void City(const CityLayout& city) { BuildCity(city); }
-void Vehicles(const CityLayout&) { ParkCars(); }
+void Vehicles(const CityLayout& city) {
+    auto* parker = GameObject::Create("CarParker")->AddComponent<CarParker>();
+    for (const auto& p : city.desc.parking) parker->Places.push_back(p.V());
+}
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);

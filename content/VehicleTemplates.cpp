@@ -220,23 +220,26 @@ void RegisterVehicleTemplates() {
     }
 }
 
-int ParkCars() {
-    GameObject* places = GameObject::Find(kParkingObject);
-    if (!places || !PoolManager::IsInitialized()) return 0;
+int ParkCars(const std::vector<engine::Vector3>& places) {
+    if (!PoolManager::IsInitialized()) return 0;
     PoolManager& pool = PoolManager::Instance();
     const auto& names = CarTemplateNames();
     int parked = 0;
-    for (int i = 0; i < places->transform().ChildCount(); ++i) {
-        engine::Transform* place = places->transform().GetChild(i);
-        GameObject* templ = engine::Templates::Get(names[static_cast<size_t>(i) % names.size()]);
+    for (size_t i = 0; i < places.size(); ++i) {
+        GameObject* templ = engine::Templates::Get(names[i % names.size()]);
         if (!templ) continue;
         try {
-            if (pool.GetFromPool(templ, place->Position(), place->Rotation())) ++parked;
+            if (pool.GetFromPool(templ, places[i], engine::Quaternion::Identity())) ++parked;
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Parking a car failed: ") + e.what());
         }
     }
     return parked;
+}
+
+void CarParker::Start() {
+    ParkCars(Places);
+    Destroy(this);  // parking happens once, when the scene's managers are awake
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
 namespace content {
@@ -18,8 +19,15 @@ const std::vector<std::string>& CarTemplateNames();
 // Registers the cars with their controller, specifics, wreck, explosion and smoke templates.
 void RegisterVehicleTemplates();
 
-// Takes a car of each kind in turn from the pool onto each "ParkingPlaces/Parking_i" point.
-// Returns how many were parked.
-int ParkCars();
+// Takes a car of each kind in turn from the pool onto each parking place (the city's
+// "ParkingPlaces/Parking_i" points). Returns how many were parked.
+int ParkCars(const std::vector<engine::Vector3>& places);
+
+// Parks the cars when the scene starts (the pool registers only once the scene is awake).
+class CarParker : public engine::Behaviour {
+public:
+    std::vector<engine::Vector3> Places;
+    void Start() override;
+};
 
 }  // namespace content
