@@ -4,8 +4,11 @@
 #include <string>
 
 #include "camera/CameraInstance.h"
+#include "character/EntityManager.h"
+#include "character/Human.h"
 #include "city/FactionsManager.h"
 #include "content/CityBuilder.h"
+#include "content/GameHud.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
@@ -18,8 +21,11 @@
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
+#include "missions/QwestTimerManager.h"
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
+#include "ui/PlayerStoreProfile.h"
+#include "ui/ShopManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
@@ -40,7 +46,12 @@ T* Manager(const char* name) {
 }
 
 void Pool(const CityLayout&) { Manager<PoolManager>("PoolManager"); }
-void Events(const CityLayout&) { Manager<GameEventManager>("GameEventManager"); }
+void Events(const CityLayout&) {
+    auto* hub = Manager<GameEventManager>("GameEventManager");
+    Manager<QwestTimerManager>("QwestTimerManager");
+    hub->SerializedQwestsPath = kQwestsPath;
+    hub->LoadQwests();
+}
 void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
 void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
@@ -48,6 +59,9 @@ void Ui(const CityLayout&) {
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<MenuPanelManager>();
     ui->AddComponent<UIGame>();
+    ui->AddComponent<PlayerStoreProfile>();
+    ui->AddComponent<ShopManager>();
+    BuildGameHud(*ui);
 }
 void City(const CityLayout& city) { BuildCity(city); }
 void Vehicles(const CityLayout& city) {
@@ -57,6 +71,10 @@ void Vehicles(const CityLayout& city) {
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);
+    if (Human* body = player ? player->GetComponent<Human>() : nullptr) {
+        body->Initialization(true, true);
+        EntityManager::Instance().RegisterPlayer(body);
+    }
 }
 void CameraRig(const CityLayout& city) {
     GameObject* root = CameraInstance::GetCameraRoot();
@@ -77,7 +95,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"FactionsManager", "relations are read by hits and NPCs from their creation", Factions},
         {"LevelManager", "reads the counters of PlayerInfoManager (kept alive)", Levels},
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
-        {"UI", "MenuPanelManager and UIGame: the game mode and the counters hook into them", Ui},
+        {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},

@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "character/Human.h"
+#include "character/Ragdoll.h"
+#include "character/RagdollBuilder.h"
+#include "character/WaterSensor.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -93,16 +97,21 @@ const std::vector<std::string>& HumanoidBonePaths() {
     return paths;
 }
 
-void BuildHumanoid(GameObject& root, bool player) {
-    const int layer = engine::LayerMask::NameToLayer("Character");
+// The bones alone, on `layer`.
+void BuildBones(GameObject& root, int layer) {
     root.SetLayer(layer);
-    if (player) root.SetTag("Player");
     for (const Bone& b : kBones) {
         std::string path = b.path;
         GameObject* bone = GameObject::Create(Leaf(path), &Under(root, Parent(path)));
         bone->SetLayer(layer);
         bone->transform().SetLocalPosition(b.local);
     }
+}
+
+void BuildHumanoid(GameObject& root, bool player) {
+    const int layer = engine::LayerMask::NameToLayer("Character");
+    if (player) root.SetTag("Player");
+    BuildBones(root, layer);
     for (const Holder& h : kHolders) {
         GameObject* holder = GameObject::Create(h.name, &Under(root, h.parent));
         holder->transform().SetLocalPosition(h.local);
@@ -127,8 +136,35 @@ void RegisterGuardedTemplate(const std::string& name, std::function<void(GameObj
     });
 }
 
+void BuildRagdoll(GameObject& root) {
+    const int layer = engine::LayerMask::NameToLayer("SmallDynamic");
+    BuildBones(root, layer);
+    ragdoll::BuildRagdollBodies(root, layer);
+}
+
+void BuildPlayerBody(GameObject& root) {
+    BuildHumanoid(root, true);
+    auto* sensor = root.AddComponent<PlayerSurfaceSensor>();
+    sensor->SurfaceLayerMask =
+        engine::LayerMask::GetMask({"Water", "Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    sensor->TransformPositionOffset = Vector3(0, 0.3f, 0);  // from inside the body, past its feet
+    auto* human = root.AddComponent<Human>();
+    human->Faction = Faction::Player;
+    human->waterSensor = sensor;
+    human->surfaceSensor = sensor;
+    human->Ragdoll = engine::Templates::Get(kPlayerRagdollTemplate);
+    human->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUperTemplate);
+    if (!human->Ragdoll || !human->RagdollWakeUper) throw std::runtime_error("the ragdoll templates are missing");
+}
+
 void RegisterTemplates() {
-    RegisterGuardedTemplate(kPlayerTemplate, [](GameObject& root) { BuildHumanoid(root, true); });
+    RegisterGuardedTemplate(kPlayerRagdollTemplate, BuildRagdoll);
+    RegisterGuardedTemplate(kRagdollWakeUperTemplate, [](GameObject& root) {
+        root.AddComponent<RagdollWakeUper>()->RayLayerMask =
+            engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+        root.AddComponent<RagdollStatus>();
+    });
+    RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
     RegisterVehicleTemplates();
 }

@@ -11,10 +11,18 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "framework/PoolManager.h"
+#include "missions/GameEventManager.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleStatus.h"
 
 using namespace engine;
+
+namespace {
+// The quest hub hears vehicle events when the scene has one.
+IEvent* Hub() {
+    return GameEventManager::IsInitialized() ? GameEventManager::Instance().Event.get() : nullptr;
+}
+}  // namespace
 
 int DrivableVehicle::terrainLayerNumber = 0;
 int DrivableVehicle::chatacterLayerNumber = 0;
@@ -92,7 +100,7 @@ Rigidbody* DrivableVehicle::MainRigidbody() {
     return mainRigidbody.Get();
 }
 
-VehicleStatus* DrivableVehicle::GetVehicleStatus() {
+VehicleStatus* DrivableVehicle::GetVehicleStatus() const {
     if (!vehStatus) vehStatus = GetComponentInChildren<VehicleStatus>(true);
     return vehStatus.Get();
 }
@@ -151,6 +159,7 @@ void DrivableVehicle::Drive(HitEntity* driver) {
     controller = c;
     c->Init(*this);
     if (SimpleModel) SimpleModel->SetActive(false);
+    if (IEvent* hub = Hub()) hub->GetIntoVehicleEvent(this);
     AnimateGetInOut = true;
 }
 
@@ -170,6 +179,7 @@ void DrivableVehicle::GetOut() {
             v.oldController = nullptr;
             v.ChangeSubstrate(true);
             if (released && PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&released->gameObject());
+            if (IEvent* hub = Hub()) hub->GetOutVehicleEvent(&v);
         });
     }
     if (VehicleStatus* status = GetVehicleStatus()) {
@@ -358,6 +368,8 @@ void DrivableVehicle::FixedUpdate() {
     if (hitTimer > -1) hitTimer -= Time::FixedDeltaTime() * 2;
     if (!waterVolume) InWater = false;
     waterDepth = InWater ? waterVolume->GetBounds().Max().y : -1000.0f;
+    if (InWater && DeepInWater && CurrentDriver)
+        if (IEvent* hub = Hub()) hub->VehicleDrawingEvent(this);
     CheckLocationOnGround();
 }
 

@@ -15,10 +15,10 @@
 #include "framework/IInitable.h"
 #include "framework/SlowUpdateProc.h"
 #include "vehicles/VehicleSpecific.h"
+#include "vehicles/VehicleStatus.h"
 #include "vehicles/VehicleType.h"
 
 class VehicleController;
-class VehicleStatus;
 class DrivableVehicle;
 
 // The named points of a vehicle template.
@@ -81,6 +81,7 @@ public:
     int m_ColorIndex = 0;
     bool OnGround = false;
     engine::Ref<HitEntity> CurrentDriver;  // the driver seat's entity; null when empty
+    bool DriverIsVulnerable = false;       // whether that driver can be hurt through the vehicle
     bool AnimateGetInOut = true;
     bool DeepInWater = false;
     bool InWater = false;  // inside a "Water" trigger
@@ -116,7 +117,8 @@ public:
 
     // ---- other operations ----
     engine::Rigidbody* MainRigidbody();
-    VehicleStatus* GetVehicleStatus();
+    // The status on the vehicle's object or below it (cached), or null.
+    VehicleStatus* GetVehicleStatus() const;
     VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
     // The chosen colour; none when the template has no colours.
     std::optional<engine::Color> GetVehicleColor() const;
@@ -155,7 +157,7 @@ protected:
 
     engine::Ref<VehicleSource> vehicleSource;
     engine::Ref<engine::BoxCollider> boxSource;
-    engine::Ref<VehicleStatus> vehStatus;
+    mutable engine::Ref<VehicleStatus> vehStatus;
     engine::Ref<engine::Rigidbody> mainRigidbody;
     engine::Ref<engine::Collider> waterVolume;
     engine::Ref<engine::Component> obstacle;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "missions/GameEventManager.h"
 #include "tests/vehicles/VehicleFixture.h"
 
 using namespace engine;
@@ -38,6 +39,24 @@ TEST_F(DrivableVehicleTest, EveryCarTemplateParksOnItsSubstrateAndDrivesOnItsWhe
         EXPECT_TRUE(car->SimpleModel->ActiveSelf()) << name;
         Pool().ReturnToPool(&car->gameObject());
     }
+}
+
+struct VehicleEventLog : IEvent {
+    std::vector<std::string> log;
+    void GetIntoVehicleEvent(DrivableVehicle* v) override { log.push_back("in:" + v->gameObject().Name()); }
+    void GetOutVehicleEvent(DrivableVehicle* v) override { log.push_back("out:" + v->gameObject().Name()); }
+};
+
+TEST_F(DrivableVehicleTest, TheQuestHubHearsGettingInAndOutOnce) {
+    auto* hub = GameObject::Create("Hub")->AddComponent<GameEventManager>();
+    auto events = std::make_shared<VehicleEventLog>();
+    hub->Event = events;
+    DrivableCar* car = TakeCar();
+    car->gameObject().SetName("Car");
+    car->Drive(player);
+    car->Drive(player);  // refused: no second report
+    car->GetOut();
+    EXPECT_EQ(events->log, (std::vector<std::string>{"in:Car", "out:Car"}));
 }
 
 TEST_F(DrivableVehicleTest, DriveIsRefusedTwiceAndWithoutAControllerTemplate) {
