@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "framework/GameHooks.h"
+#include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
 #include "ui/GameplayUtils.h"
@@ -39,6 +40,10 @@ void JoinFrameworkHooks() {
         UIGame* ui = UIGame::Instance();
         return ui ? &ui->OnPausePanelOpen : nullptr;
     };
+
+    // The item kinds read the shop's owned-item tables.
+    ItemHooks::BoughtValue = [](int32_t id, bool inGems) { return ShopManager::GetBIValue(id, inGems); };
+    ItemHooks::BoughtAlready = [](const GameItem& item) { return ShopManager::BoughtAlredy(&item); };
 
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };
