@@ -28,9 +28,8 @@ std::string PowerUpTimeStatusItem::TimerTextFor(float seconds) {
 }
 
 float PowerUpTimeStatusItem::FillFor(float seconds, int32_t duration) {
-    if (duration <= 0) return 1;
-    float fill = 1 - std::min(seconds / static_cast<float>(duration), 1.0f);
-    return fill < 0 ? 1 : fill;
+    if (duration <= 0 || seconds < 0) return 1;
+    return 1 - std::min(seconds / static_cast<float>(duration), 1.0f);
 }
 
 std::string PowerUpTimeStatusItem::DescriptionFor(const GameItemPowerUp& powerUp, float seconds) {
