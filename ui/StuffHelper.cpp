@@ -39,7 +39,8 @@ void StuffHelper::BuildRig(engine::GameObject& root, std::string (*boneOf)(SkinS
         int32_t n = static_cast<int32_t>(slot);
         if (n <= 10) {
             engine::GameObject* r = engine::GameObject::Create(SlotName(slot), &renderers->transform());
-            r->AddComponent<engine::SkinnedMeshRenderer>();
+            // Nothing is drawn in a slot until a garment or a default one is put there.
+            r->AddComponent<engine::SkinnedMeshRenderer>()->SetEnabled(false);
         } else if (n >= 100) {
             std::string bone = boneOf ? boneOf(slot) : std::string();
             engine::Transform* parent = bone.empty() ? &root.transform() : root.transform().Find(bone);
