@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
@@ -77,6 +78,7 @@ void JoinGameModeHooks() {
         }
         entity->Die();
     };
+    static_assert(static_cast<int32_t>(MessageType::Gems) == TestUI::GemsMessageType);
     GameHooks::PostMessage = [](int32_t type, std::string_view text) {
         if (InGameLogManager::IsInitialized())
             InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(type), std::string(text));

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "framework/DeveloperTools.h"
 #include "framework/GameManager.h"
 #include "framework/LevelManager.h"
 #include "framework/MainThreadExecuter.h"
@@ -96,6 +97,11 @@ void CameraRig(const CityLayout& city) {
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Traffic(const CityLayout&) { Manager<TrafficManager>("TrafficManager"); }
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
+void DeveloperAids(const CityLayout&) {
+    GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
+    aids->AddComponent<PlayerKiller>();
+    aids->AddComponent<SkyboxRotate>();
+}
 
 }  // namespace
 
@@ -115,6 +121,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
+        {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
     return steps;
 }
