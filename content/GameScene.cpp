@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "framework/DeveloperTools.h"
 #include "framework/GameManager.h"
 #include "framework/LevelManager.h"
 #include "framework/MainThreadExecuter.h"
@@ -103,6 +104,11 @@ void CameraRig(const CityLayout& city) {
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Traffic(const CityLayout&) { Manager<TrafficManager>("TrafficManager"); }
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
+void DeveloperAids(const CityLayout&) {
+    GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
+    aids->AddComponent<PlayerKiller>();
+    aids->AddComponent<SkyboxRotate>();
+}
 
 }  // namespace
 
@@ -125,6 +131,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
+        {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
     return steps;
 }

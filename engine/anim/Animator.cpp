@@ -152,24 +152,29 @@ void Animator::WarnParameterOnce(int id, const std::string& text) const {
 }
 
 Animator::ParamValue* Animator::WritableParam(int id, ParamType type, bool orTrigger) {
-    if (!IsInitialized()) return nullptr;
-    return const_cast<ParamValue*>(ReadableParam(id, type, orTrigger));
+    int index = ParamIndex(id, type, orTrigger);
+    return index < 0 ? nullptr : &params_[index];
 }
 
 const Animator::ParamValue* Animator::ReadableParam(int id, ParamType type, bool orTrigger) const {
-    if (!IsInitialized()) return nullptr;
+    int index = ParamIndex(id, type, orTrigger);
+    return index < 0 ? nullptr : &params_[index];
+}
+
+int Animator::ParamIndex(int id, ParamType type, bool orTrigger) const {
+    if (!IsInitialized()) return -1;
     const AnimatorController* base = BaseController();
     int index = base ? base->ParameterIndex(id) : -1;
     if (index < 0 || index >= static_cast<int>(params_.size())) {
         WarnParameterOnce(id, "parameter id " + std::to_string(id) + " does not exist");
-        return nullptr;
+        return -1;
     }
     ParamType actual = base->Parameters()[index].type;
     if (actual != type && !(orTrigger && actual == ParamType::Trigger)) {
         WarnParameterOnce(id, "parameter '" + base->Parameters()[index].name + "' is not of the kind used with it");
-        return nullptr;
+        return -1;
     }
-    return &params_[index];
+    return index;
 }
 
 void Animator::SetFloat(int id, float value) {

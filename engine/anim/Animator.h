@@ -224,6 +224,8 @@ private:
     void ApplyDeferred();
     ParamValue* WritableParam(int id, AnimatorControllerParameterType type, bool orTrigger = false);
     const ParamValue* ReadableParam(int id, AnimatorControllerParameterType type, bool orTrigger = false) const;
+    // The parameter's slot, or -1 (warned once) when missing or of another kind.
+    int ParamIndex(int id, AnimatorControllerParameterType type, bool orTrigger) const;
     void WarnParameterOnce(int id, const std::string& text) const;
     void Request(int stateHash, int layer, PlayRequest request, const char* op);
     const GoalRecord& Goal(AvatarIKGoal goal) const;
