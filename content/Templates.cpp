@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "content/PlayerTemplate.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -127,7 +128,10 @@ void RegisterGuardedTemplate(const std::string& name, std::function<void(GameObj
 }
 
 void RegisterTemplates() {
-    RegisterGuardedTemplate(kPlayerTemplate, [](GameObject& root) { BuildHumanoid(root, true); });
+    RegisterGuardedTemplate(kPlayerTemplate, [](GameObject& root) {
+        BuildHumanoid(root, true);
+        AddPlayerParts(root);
+    });
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "city/Faction.h"
 #include "engine/math/Vector3.h"
+#include "missions/SuicideAchievment.h"
 
 class HitEntity;
 
@@ -14,4 +15,6 @@ public:
     // An entity died: where it was, its faction, the victim and who dealt the last hit (null
     // when nobody or gone). The entities are valid during the call only.
     virtual void NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity* victim, HitEntity* killer) = 0;
+    // The player died, of that kind of death (reported after the respawn).
+    virtual void PlayerDeadEvent(SuicideAchievment::DethType /*type*/) {}
 };

@@ -17,6 +17,13 @@ void Quillora::logEvent(std::string_view eventName) {
     if (Quillora* facade = Instance()) facade->sentEvents_.emplace_back(eventName);
 }
 
+bool Quillora::OfferAssistance(AssistanceType type, Answer answer) {
+    Quillora* facade = Instance();
+    if (facade && facade->RewardedHandler) return facade->RewardedHandler(type, std::move(answer));
+    if (answer) answer(false);
+    return false;
+}
+
 void Quillora::Awake() { Keep(); }
 
 void Quillora::OnDestroy() { UnregisterInstance(); }
