@@ -1,10 +1,12 @@
 #include "content/FrameworkHooks.h"
 
 #include "city/FactionsManager.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "framework/GameHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
+#include "ui/GameplayUtils.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
 #include "ui/UIGame.h"
@@ -37,6 +39,9 @@ void JoinFrameworkHooks() {
         UIGame* ui = UIGame::Instance();
         return ui ? &ui->OnPausePanelOpen : nullptr;
     };
+
+    // The global pause mutes the game's sound through the listener's pause.
+    GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };
 }
 
 }  // namespace content

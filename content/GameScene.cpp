@@ -6,6 +6,7 @@
 #include "camera/CameraInstance.h"
 #include "city/FactionsManager.h"
 #include "content/CityBuilder.h"
+#include "content/GameHud.h"
 #include "content/Templates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,8 @@
 #include "missions/GameEventManager.h"
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
+#include "ui/PlayerStoreProfile.h"
+#include "ui/ShopManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
@@ -47,6 +50,9 @@ void Ui(const CityLayout&) {
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<MenuPanelManager>();
     ui->AddComponent<UIGame>();
+    ui->AddComponent<PlayerStoreProfile>();
+    ui->AddComponent<ShopManager>();
+    BuildGameHud(*ui);
 }
 void City(const CityLayout& city) { BuildCity(city); }
 void Player(const CityLayout& city) {
@@ -72,7 +78,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"FactionsManager", "relations are read by hits and NPCs from their creation", Factions},
         {"LevelManager", "reads the counters of PlayerInfoManager (kept alive)", Levels},
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
-        {"UI", "MenuPanelManager and UIGame: the game mode and the counters hook into them", Ui},
+        {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},

@@ -5,7 +5,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       libbullet-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
       librecast-dev
-      clang libclang-rt-dev)
+      clang libclang-rt-dev
+      libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth libstb-dev fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

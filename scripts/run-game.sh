@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs the build's packages, builds the game and runs it headless. Arguments go to the game.
+# Installs the build's packages, builds the game and opens it in a window. Arguments go to the
+# game; `--headless [--seconds N] ...` runs it without a window, as the tests do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=${BUILD_DIR:-build-game}
+headless=0
+if [ "${1:-}" = "--headless" ]; then headless=1; shift; fi
+if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run-game.sh: no display; run headless with '$0 --headless --seconds 10' or in a virtual display with 'xvfb-run -a $0'" >&2
+  exit 3
+fi
+target=$([ $headless -eq 1 ] && echo game || echo game_window)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_TESTS=OFF -DGAME_BENCH=OFF >/dev/null
-cmake --build "$build" --target game -j "$(nproc)"
-exec "./$build/app/game" "$@"
+cmake --build "$build" --target "$target" -j "$(nproc)"
+exec "./$build/app/$target" "$@"

@@ -1,9 +1,23 @@
 #pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
+#include "ui/Loadout.h"
 
-// The player's saved outfit. For now only the reset of the saved loadout, which the profile
-// reset calls; loading and saving the loadout are built on top of this.
-class PlayerStoreProfile {
+// Holds the one current loadout and saves it as the JSON value "Loadout" of the profile store.
+// The weapon controller, the equipment and the abilities change CurrentLoadout in place and call
+// SaveLoadout; the shop reloads the saved record on closing, which drops unsaved try-ons.
+class PlayerStoreProfile : public engine::Behaviour,
+                           public engine::SceneInstance<PlayerStoreProfile, engine::Registration::LastWins, engine::WhenMissing::Throw> {
 public:
+    static constexpr const char* loadoutSavingKey = "Loadout";
+    static inline Game::Shop::Loadout CurrentLoadout;
+
+    static void SaveLoadout();
+    // A missing or unreadable value gives a new record (not stored until the next save).
+    static void LoadLoadout();
     // Deletes the value "Loadout".
     static void ClearLoadout();
+
+    void Awake() override { RegisterInstance(); }
+    void OnDestroy() override { UnregisterInstance(); }
 };

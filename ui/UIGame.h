@@ -1,20 +1,94 @@
 #pragma once
-#include "engine/core/SceneInstance.h"
+#include <functional>
+#include <string>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneInstance.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
-// The game scene's UI root. So far only its two notifications, which the managers subscribe to
-// when the game scene loads; pause, resume, the return to the menu and the level result are
-// built on top of this.
+#include "ui/MenuPanelManager.h"
+
+// The current level and menu state of the application, as far as the UI needs it.
+struct MApplication {
+    static inline int CurrentLevel = 1;
+};
+
+// The game scene's UI root: the loading cover, the three pause paths, home and the return to
+// the menu, the win and lose panels, the HUD bars and texts.
 class UIGame : public engine::Behaviour,
                public engine::SceneInstance<UIGame, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
+    static constexpr int kMenuSceneIndex = 1;
+    static constexpr float kCoverSeconds = 3;
+
+    engine::Ref<engine::GameObject> LoadingScreen, PauseGamePanel, pauseCamera, mainCamera;
+    engine::Ref<engine::CanvasGroup> GameCanvas, MainCanvas;
+    engine::Ref<MenuPanelManager> PanelManager;
+    engine::Ref<engine::Animator> PausePanel, LoosePanel, WinPanel;
+    engine::Ref<engine::Text> Timer, Score;
+    engine::Ref<engine::Slider> ProgeressBar, HpBar;
+    bool HDScreenshots = false;
+    // The win panel's stars (the level-select stars component joins it).
+    std::function<void(int stars)> SetWinStars;
 
     // Raised when the in-game pause panel opens, before the game pauses.
     engine::Event<> OnPausePanelOpen;
     // Raised just before the menu scene is loaded from the game.
     engine::Event<> OnExitInMenu;
 
+    static bool IsCompleted() { return _isCompleted; }
+
+    void Pause();
+    void Resume();
+    void PauseGame();
+    void ResumeGame();
+    void PauseOnBtnClick();
+    void Home();
+    void ExitInMenu();
+    void Complete(bool won, int starsCount);
+    void Win() { Complete(true, 2); }
+    void Loose() { Complete(false, 0); }
+    void SetProgress(float v);
+    void SetHP(float v);
+    // "mm:ss.f"
+    void SetTime(double seconds);
+    static std::string FormatTime(double seconds);
+    void SetScore(int score);
+    void DeActivateUI() {}
+    void TakeScreenshot();
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    static inline bool _isCompleted = false;
+    engine::Routine HideCover();
+    engine::Routine LoadMenuAfterCover();
+};
+
+// The separate pause screen that takes over from the UI root (cameras and canvas only).
+class ResumeGame : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> canvas, LoadingScreen, pauseCamera, mainCamera;
+    void Resume();
+    void Home();
+
+private:
+    engine::Routine LoadMenu();
+};
+
+// The menu's two confirmations.
+class UIMenu : public engine::Behaviour {
+public:
+    engine::Ref<MenuPanelManager> PanelManager;
+    engine::Ref<engine::Animator> LoadingPanel;
+    std::function<void()> LoadGame;  // the scene loader's Load
+    void StartNewGame();
+    void CloseApplication();
 };

@@ -9,6 +9,11 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererRegistry.h"
 
 namespace engine {
 
@@ -32,10 +37,44 @@ public:
             v.nearClipPlane = c.nearClipPlane_;
             v.farClipPlane = c.farClipPlane_;
             v.aspect = c.Aspect();
+            Record(c, v, frame);
         }
     }
 
+    // The draw list of one camera, reusing the record's storage frame to frame.
+    void Record(const Camera& c, CameraView& v, long long frame) {
+        culled.clear();
+        c.CullRenderers(culled);
+        v.drawn.clear();
+        const Vector3 eye = c.transform().Position();
+        for (Renderer* r : culled) {
+            auto material = r->SharedMaterial();
+            if (material && !material->GetShader()->IsSupported()) continue;
+            r->visibleFrame_ = frame;
+            DrawRecord d;
+            d.renderer = Ref<Renderer>(r);
+            d.material = material;
+            d.color = r->DrawColor(0);
+            d.renderQueue = material ? material->GetRenderQueue() : 2000;
+            d.distance = Vector3::Distance(eye, r->GetBounds().center);
+            d.fog = RenderSettings::FogAmount(d.distance);
+            v.drawn.push_back(std::move(d));
+        }
+        std::stable_sort(v.drawn.begin(), v.drawn.end(), [](const DrawRecord& a, const DrawRecord& b) {
+            if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+            const int sa = a.renderer->SortingOrder(), sb = b.renderer->SortingOrder();
+            if (sa != sb) return sa < sb;
+            const bool transparent = a.renderQueue > 2500;
+            return transparent ? a.distance > b.distance : a.distance < b.distance;
+        });
+        v.fog = RenderSettings::Fog();
+        v.fogColor = RenderSettings::FogColor();
+        v.imageEffects.clear();
+        for (ImageEffect* e : c.ImageEffects()) v.imageEffects.push_back(e->ShaderName());
+    }
+
     std::vector<Ref<Camera>> cameras;
+    std::vector<Renderer*> culled;
 };
 
 namespace {
@@ -154,6 +193,25 @@ std::vector<Camera*> Camera::AllCameras() {
     if (auto* registry = World::Current().FindModule<CameraRegistry>())
         for (auto& ref : registry->cameras)
             if (Camera* c = ref.Get(); c && !c->IsDestroying() && c->IsActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+void Camera::CullRenderers(std::vector<Renderer*>& out) const {
+    auto* registry = World::Current().FindModule<RendererRegistry>();
+    if (!registry) return;
+    registry->Cull(GeometryUtility::CalculateFrustumPlanes(*this), cullingMask_, out);
+}
+
+std::vector<Renderer*> Camera::CullRenderers() const {
+    std::vector<Renderer*> out;
+    CullRenderers(out);
+    return out;
+}
+
+std::vector<ImageEffect*> Camera::ImageEffects() const {
+    std::vector<ImageEffect*> out;
+    for (ImageEffect* e : GetComponents<ImageEffect>())
+        if (e->IsDrawn()) out.push_back(e);
     return out;
 }
 

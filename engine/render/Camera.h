@@ -1,6 +1,8 @@
 #pragma once
-#include <optional>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -12,10 +14,23 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class ImageEffect;
+
+// One renderer as a camera drew it: what a test (or the window) reads of the frame.
+struct DrawRecord {
+    Ref<Renderer> renderer;
+    std::shared_ptr<Material> material;  // slot 0 (null when the renderer has no material)
+    Color color;                         // Renderer::DrawColor(0); alpha is color.a
+    int renderQueue = 0;
+    float distance = 0;                  // from the camera to the bounds' centre
+    float fog = 0;                       // RenderSettings::FogAmount(distance): 0 clear .. 1 fogged
+};
 
 // What the headless back end records when a camera renders (after the late updates of a frame).
 struct CameraView {
@@ -28,6 +43,12 @@ struct CameraView {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float aspect = 1.0f;
+    // Renderers in the frustum and culling mask whose shader is within the level of detail, in
+    // draw order: by render queue, then sorting order, opaque near to far, transparent far to near.
+    std::vector<DrawRecord> drawn;
+    bool fog = false;
+    Color fogColor;
+    std::vector<std::string> imageEffects;  // shader names, in order
 };
 
 // A camera looks along its transform's forward (+z) with up +y. Screen points are pixels from the
@@ -87,7 +108,14 @@ public:
     Ray ViewportPointToRay(const Vector3& viewport) const;
     Ray ScreenPointToRay(const Vector3& screen) const;
 
-    // The pose and lens of the last frame this camera rendered.
+    // The enabled renderers of the World whose bounds touch the frustum and whose layer is in
+    // the culling mask (any order).
+    std::vector<Renderer*> CullRenderers() const;
+    void CullRenderers(std::vector<Renderer*>& out) const;
+    // The drawn image effects on this camera's object, in component order.
+    std::vector<ImageEffect*> ImageEffects() const;
+
+    // The pose, lens and draw list of the last frame this camera rendered.
     const CameraView& LastRendered() const { return lastRendered_; }
 
     // The first enabled camera (active, in enable order) tagged "MainCamera", or null.

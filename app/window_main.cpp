@@ -1,0 +1,125 @@
+// The game in a window: the start-up scene drawn with OpenGL, played with mouse, touch and keys.
+// With --screenshot it runs a fixed number of frames of 1/60 s and writes the last one as PNG.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "content/Scenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Driver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/desktop/DesktopApp.h"
+#include "engine/persist/PlayerPrefs.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: game_window [--width W] [--height H] [--scene NAME] [--data DIR] [--resources DIR]\n"
+                 "                   [--screenshot FILE --frames N] [--no-vsync] [--no-audio] [--hidden]\n"
+                 "  opens the game in a window; with --screenshot runs N frames and writes the last as PNG\n");
+}
+
+// Whole numbers of the window options, through the shared strict number parser.
+bool ParseCount(const char* text, int& out) {
+    auto v = app::ParseNumber(text, 1, 100000);
+    if (!v || *v != static_cast<int>(*v)) return false;
+    out = static_cast<int>(*v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::DesktopOptions options;
+    std::string screenshot, scene = content::kStartupScene;
+    int frames = 0;
+    // The options every executable shares (--data, --resources) go to the shared parser.
+    std::vector<const char*> shared{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        const bool takesValue = a == "--width" || a == "--height" || a == "--frames" || a == "--screenshot" ||
+                                a == "--scene" || a == "--data" || a == "--resources";
+        if (takesValue && i + 1 >= argc) {
+            std::fprintf(stderr, "game_window: %s needs a value\n", a.c_str());
+            return 2;
+        }
+        bool ok = true;
+        if (a == "--width") ok = ParseCount(argv[++i], options.width);
+        else if (a == "--height") ok = ParseCount(argv[++i], options.height);
+        else if (a == "--frames") ok = ParseCount(argv[++i], frames);
+        else if (a == "--screenshot") screenshot = argv[++i];
+        else if (a == "--scene") scene = argv[++i];
+        else if (a == "--data" || a == "--resources") {
+            shared.push_back(argv[i]);
+            shared.push_back(argv[++i]);
+        } else if (a == "--no-vsync") options.vsync = false;
+        else if (a == "--no-audio") options.audio = false;
+        else if (a == "--hidden") options.hidden = true;
+        else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "game_window: unknown option %s\n", a.c_str());
+            Usage();
+            return 2;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "game_window: %s %s is not a whole number in 1..100000\n", a.c_str(), argv[i]);
+            return 2;
+        }
+    }
+    app::ParseResult common = app::ParseCommandLine(static_cast<int>(shared.size()), shared.data());
+    if (!common.ok()) {
+        std::fprintf(stderr, "game_window: %s\n", common.error.c_str());
+        return 2;
+    }
+    if (!common.options.dataFolder.empty()) engine::Application::SetPersistentDataPath(common.options.dataFolder);
+    if (!common.options.resourcesFolder.empty()) engine::Application::SetResourcesPath(common.options.resourcesFolder);
+    if (!screenshot.empty() && frames == 0) frames = 1;
+    if (screenshot.empty() && frames > 0) {
+        std::fprintf(stderr, "game_window: --frames goes with --screenshot\n");
+        return 2;
+    }
+
+    engine::Log::AddStderrSink();
+    content::RegisterScenes();
+    // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
+    if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;
+    std::unique_ptr<engine::IClock> clock;
+    if (screenshot.empty()) clock = std::make_unique<engine::SteadyClock>();
+    engine::Driver driver({}, std::move(clock));
+    engine::World& world = driver.GetWorld();
+
+    engine::DesktopApp app(world);
+    if (auto err = app.Open(options); err != engine::DesktopApp::OpenError::None) {
+        if (err == engine::DesktopApp::OpenError::NoDisplay)
+            std::fprintf(stderr,
+                         "game_window: no display; run headless with `scripts/run-game.sh --headless --seconds N` "
+                         "or under a virtual display with `xvfb-run -a scripts/run-game.sh`\n");
+        else
+            std::fprintf(stderr, "game_window: no usable OpenGL 3.3 on this display\n");
+        return 3;
+    }
+    if (!engine::SceneManager::IsRegistered(scene)) {
+        std::fprintf(stderr, "game_window: no scene named '%s'\n", scene.c_str());
+        return 2;
+    }
+    world.Scenes().LoadScene(scene);
+
+    int status = 0;
+    if (!screenshot.empty()) {
+        app.RunFrames(frames);
+        status = app.Screenshot(screenshot) ? 0 : 1;
+        if (status == 0) std::printf("screenshot: %s (%dx%d, %d frames)\n", screenshot.c_str(), app.Width(), app.Height(), frames);
+    } else {
+        app.Run();
+    }
+    world.NotifyQuit();
+    engine::PlayerPrefs::Close();
+    return status;
+}

@@ -1,0 +1,47 @@
+// The window front end at 1280 x 720 on the display it finds (Mesa's software rasteriser under
+// Xvfb in CI) in the game scene: whole frames with drawing, and the share of each frame spent in
+// game logic and physics against drawing. WINDOW_BENCH_SHOT=FILE also writes the first measured
+// frame as PNG.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "content/Scenes.h"
+#include "engine/core/Driver.h"
+#include "engine/core/Scene.h"
+#include "engine/desktop/DesktopApp.h"
+
+namespace {
+
+using namespace engine;
+
+void BM_WindowFrame1280x720(benchmark::State& state) {
+    content::RegisterScenes();
+    Driver driver;
+    DesktopApp app(driver.GetWorld());
+    DesktopOptions o;
+    o.vsync = false, o.audio = false, o.hidden = true, o.fixedFrameTime = 1.0f / 60.0f;
+    if (app.Open(o) != DesktopApp::OpenError::None) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    driver.GetWorld().Scenes().LoadScene(content::kGameScene);
+    app.RunFrames(60);  // the start-up settles (the player lands)
+    if (const char* shot = std::getenv("WINDOW_BENCH_SHOT")) app.Screenshot(shot);
+    double logic = 0, draw = 0;
+    for (auto _ : state) {
+        app.Frame();
+        logic += app.LastLogicSeconds();
+        draw += app.LastDrawSeconds();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["logic_ms"] = logic / n * 1e3;
+    state.counters["draw_ms"] = draw / n * 1e3;
+    state.counters["logic_share_of_60hz"] = logic / n / (1.0 / 60.0);
+    state.counters["logic_share_of_frame"] = logic / (logic + draw);
+    state.counters["shapes"] = app.GetSceneRenderer().LastDrawCount();
+}
+BENCHMARK(BM_WindowFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/desktop/KeyMap.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+using namespace engine;
+
+class KeyMapTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        map_ = KeyMap::Parse(R"({"axes": [{"name": "Horizontal", "negative": ["A"], "positive": ["D"]},
+                                          {"name": "Mouse X", "mouse": "x", "scale": 0.1, "lockedOnly": true}],
+                                 "buttons": [{"name": "Jump", "keys": ["Space"]},
+                                             {"name": "Fire", "keys": ["Mouse0"], "lockedOnly": true}]})");
+        listener_ = InputSystem::Current().AddFrameListener([this] { map_.Apply(); });
+    }
+    KeyMap map_;
+    int listener_ = 0;
+};
+
+TEST_F(KeyMapTest, KeysDriveAxesAndButtonsForOneFrameEdges) {
+    Input::SetKey(KeyCode::D, true);
+    Input::SetKey(KeyCode::Space, true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 1);
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Jump"));
+    Frames(1);
+    EXPECT_TRUE(VirtualInput::GetButton("Jump"));
+    EXPECT_FALSE(VirtualInput::GetButtonDown("Jump"));
+    Input::SetKey(KeyCode::A, true);  // both sides cancel out
+    Input::SetKey(KeyCode::Space, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 0);
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Jump"));
+}
+
+TEST_F(KeyMapTest, IdleKeyboardLeavesOnScreenControlsAlone) {
+    Frames(1);
+    VirtualInput::SetAxis("Horizontal", -0.4f);  // a stick on the HUD
+    Frames(2);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), -0.4f);
+}
+
+TEST_F(KeyMapTest, MouseLookAndFireOnlyWhileTheCursorIsLocked) {
+    Input::SetMousePosition(Vector2(100, 100));
+    Frames(1);
+    Input::SetMousePosition(Vector2(150, 100));
+    Input::SetMouseButton(0, true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Mouse X"), 0);
+    EXPECT_FALSE(VirtualInput::GetButton("Fire"));
+
+    Cursor::SetLockState(CursorLockMode::Locked);
+    Input::SetMousePosition(Vector2(170, 100));
+    Frames(1);
+    EXPECT_NEAR(VirtualInput::GetAxis("Mouse X"), 2.0f, 1e-4f);
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Fire"));
+    Frames(1);  // the mouse stopped: back to 0
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Mouse X"), 0);
+}
+
+TEST(KeyMapParse, BrokenEntriesAreLoggedAndLeftOut) {
+    struct Case {
+        const char* json;
+        size_t axes, buttons;
+    } cases[] = {
+        {"not json", 0, 0},
+        {R"({"axes": 3})", 0, 0},
+        {R"({"axes": [{"negative": ["A"]}], "buttons": [{"name": "Jump", "keys": ["Space", "NoSuchKey"]}]})", 0, 1},
+        {R"({"axes": [{"name": "Mouse X", "mouse": "z"}], "buttons": [{"name": ""}]})", 1, 0},
+    };
+    for (const Case& c : cases) {
+        Log::Clear();
+        KeyMap m = KeyMap::Parse(c.json);
+        EXPECT_EQ(m.Axes().size(), c.axes) << c.json;
+        EXPECT_EQ(m.Buttons().size(), c.buttons) << c.json;
+        EXPECT_GE(Log::Count(LogLevel::Error), 1) << c.json;
+    }
+    KeyMap m = KeyMap::Parse(R"({"buttons": [{"name": "Jump", "keys": ["Space", "NoSuchKey"]}]})");
+    ASSERT_EQ(m.Buttons()[0].keys.size(), 1u);
+    EXPECT_EQ(m.Buttons()[0].keys[0], KeyCode::Space);
+}
+
+TEST(KeyMapParse, ShippedMapAndNamesRoundTrip) {
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+        EXPECT_EQ(KeyMap::KeyFromName(KeyMap::KeyName(static_cast<KeyCode>(k))), static_cast<KeyCode>(k));
+    Log::Clear();
+    KeyMap shipped = KeyMap::Load();  // GAME_RESOURCES points at the resources folder
+    EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Warning), 0);
+    EXPECT_GE(shipped.Buttons().size(), 6u);
+    EXPECT_EQ(shipped.ScreenshotKey(), KeyCode::F12);
+}
+
+}  // namespace
