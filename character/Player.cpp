@@ -10,6 +10,7 @@
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
 #include "character/SurfaceSensor.h"
+#include "character/UpgradeList.h"
 #include "controls/Controls.h"
 #include "controls/InputFilter.h"
 #include "controls/InputManager.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collision.h"
+#include "framework/BaseListScriptable.h"
 #include "framework/PoolManager.h"
 #include "services/Quillora.h"
 #include "vehicles/DrivableVehicle.h"
@@ -88,6 +90,7 @@ void Player::Start() {}
 
 void Player::Initialization(bool setUpHealth, bool reg) {
     Human::Initialization(setUpHealth, reg);
+    if (!stats->upgradeValues) stats->upgradeValues = ListAssets::Load<UpgradeList>(UpgradeListPath);
     stats->Init();
     UpdateStats(true);
     EntityManager::Instance().RegisterPlayer(this);
@@ -111,7 +114,9 @@ void Player::Initialization(bool setUpHealth, bool reg) {
 }
 
 void Player::UpdateStats(bool resetCurrent) {
-    const float health = stats->GetPlayerStat(StatsList::Health);
+    // Without the upgrade rows (a broken list) the body keeps its own maximum rather than 0.
+    const float stat = stats->GetPlayerStat(StatsList::Health);
+    const float health = stat > 0 ? stat : Health.Max;
     Health.Setup(resetCurrent ? health : Health.Current, health);
     Health.RegenPerSecond = stats->GetPlayerStat(StatsList::HealthRegeneration);
     if (float cost = stats->GetPlayerStat(StatsList::SuperFlySprintStaminaCost); cost > 0) StaminaPerFlySprint = cost;

@@ -40,6 +40,7 @@ public:
     static constexpr float StaminaRefillDelayTimeout = 1.5f;
     static constexpr float RangeToStop = 15;
     static constexpr float DistanceForDoor = 0.5f;
+    static constexpr const char* UpgradeListPath = "Lists/UpgradeList";
 
     Player();
     Player(const Player& other);

@@ -13,6 +13,7 @@
 #include "framework/PlayerInfoManager.h"
 #include "missions/GameEventManager.h"
 #include "services/Quillora.h"
+#include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
@@ -30,6 +31,11 @@ void PlayerDieManager::OnDisable() {
     // The routine stops with the component: never leave the screen dark or a sequence marked as
     // running that nothing will finish.
     if (!running_ && !deadEventTriggered) return;
+    // Stopped before the respawn: the player must not stay dead with nothing to bring him back.
+    if (!respawned_ && !IsDestroying()) {
+        ChangeRessurectInfo();
+        RessurectPlayer();
+    }
     running_ = false;
     deadEventTriggered = false;
     ResetPanel();
@@ -75,6 +81,7 @@ void PlayerDieManager::OnPlayerDie() {
         rememberedPanel_ = Links.MenuManager ? engine::Ref<engine::Animator>(Links.MenuManager->GetCurrentPanel()) : engine::Ref<engine::Animator>();
     }
     running_ = true;
+    respawned_ = false;
     routine_ = StartCoroutine(OnPlayerDieCoroutine());
 }
 
@@ -86,6 +93,7 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
     }
     ChangeRessurectInfo();
     RessurectPlayer();
+    respawned_ = true;
     for (char c : DeadMessage) {
         if (Links.DeadMessageText) Links.DeadMessageText->SetText(Links.DeadMessageText->GetText() + c);
         co_await engine::WaitForSecondsRealtime{TextTypingDelay};
@@ -183,7 +191,12 @@ void PlayerDieManager::RessurectPlayer() {
 
 void PlayerDieManager::PayRessurectCost(bool answer) {
     int32_t& cost = currentRessurectInfo.RessurectCost;
-    if (!answer && cost != 0 && PlayerInfoManager::Instance())
-        PlayerInfoManager::SetMoney(std::max<int32_t>(0, PlayerInfoManager::Money() - cost));
+    if (!answer && cost != 0 && PlayerInfoManager::Instance()) {
+        // In 64 bits: a cost near the limits must not wrap the balance.
+        const int64_t left = static_cast<int64_t>(PlayerInfoManager::Money()) - cost;
+        PlayerInfoManager::SetMoney(static_cast<int32_t>(std::max<int64_t>(0, left)));
+        if (InGameLogManager::IsInitialized())
+            InGameLogManager::Instance().RegisterNewMessage(MessageType::NegativeMoney, "-" + std::to_string(cost));
+    }
     cost = 0;
 }

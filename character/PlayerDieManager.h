@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "missions/SuicideAchievment.h"
+#include "ui/MenuPanelManager.h"
 
-class MenuPanelManager;
 class Player;
 
 // Everything between the player's death and the moment the user has control again: the dark
@@ -89,5 +89,6 @@ private:
     bool causePolice_ = false;
     engine::RoutineHandle routine_;
     bool running_ = false;
+    bool respawned_ = false;
     engine::Ref<engine::Animator> rememberedPanel_;
 };

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraMode.h"
 #include "camera/Modes2.h"
+#include "character/AnimationController.h"
+#include "character/Player.h"
+#include "character/SurfaceSensor.h"
 #include "controls/ControlsType.h"
 #include "engine/anim/Avatar.h"
 #include "engine/core/Behaviour.h"
@@ -10,11 +14,6 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/core/Transform.h"
 
-class AnimationController;
-class CameraMode;
-class HitEntity;
-class Player;
-class SurfaceSensor;
 
 // The initialisation order of a player body: animation, weapons, player, sensor.
 class PlayerInitializer : public engine::Behaviour {

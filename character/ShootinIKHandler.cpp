@@ -29,7 +29,12 @@ void ShootinIKHandler::OnAnimatorIK(int /*layer*/) {
     }
 }
 
+void CloakResetter::Start() {
+    if (!cloak) cloak = engine::Ref<engine::Cloth>(gameObject().GetComponent<engine::Cloth>());
+}
+
 void CloakResetter::OnEnable() {
+    if (!cloak) cloak = engine::Ref<engine::Cloth>(gameObject().GetComponent<engine::Cloth>());
     if (!cloak) return;
     cloak->SetEnabled(false);
     reseted = false;

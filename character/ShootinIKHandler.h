@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Cloth.h"
 
 class AnimationController;
 
@@ -30,11 +31,12 @@ private:
 class CloakResetter : public engine::Behaviour {
 public:
     bool DebugLog = false;
-    engine::Ref<engine::Behaviour> cloak;  // the cloth component (scene data)
+    engine::Ref<engine::Cloth> cloak;  // found on the same object when not set
     int Frames = 1;
     int framesToWait = 0;
     bool reseted = true;
 
+    void Start() override;
     void OnEnable() override;
     void Update() override;
 };

@@ -3,7 +3,12 @@
 #include "character/AnimationController.h"
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
+#include "content/CityBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/MenuPanelManager.h"
 #include "character/SurfaceSensor.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -45,6 +50,36 @@ void AddPlayerParts(engine::GameObject& root) {
     auto* helper = root.AddComponent<PlayerSetuperHelper>();
     helper->PlayerScript = engine::Ref<Player>(player);
     helper->AnimationController = engine::Ref<AnimationController>(root.GetComponent<AnimationController>());
+}
+
+void BuildPlayerDieManager(engine::GameObject& parent) {
+    auto* die = engine::GameObject::Create("PlayerDieManager", &parent.transform())->AddComponent<PlayerDieManager>();
+    auto point = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? engine::Ref<engine::Transform>(&go->transform()) : engine::Ref<engine::Transform>();
+    };
+    die->HospitalRessurectPoint = point(kHospitalPoint);
+    die->PoliceRessurectPoint = point(kPolicePoint);
+    if (engine::GameObject* ports = engine::GameObject::Find(kPortsObject))
+        for (int i = 0; i < ports->transform().ChildCount(); ++i) die->Ports.emplace_back(ports->transform().GetChild(i));
+    die->Links.MenuManager = engine::Ref<MenuPanelManager>(MenuPanelManager::Instance());
+    engine::GameObject* hud = engine::GameObject::Find("HUD");
+    if (!hud) return;
+    engine::GameObject* screen = engine::CreateUIObject("DeathScreen", &hud->transform());
+    auto* rect = screen->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* black = screen->AddComponent<engine::Image>();
+    black->SetColor(engine::Color(0, 0, 0, 0));
+    engine::GameObject* message = engine::CreateUIObject("DeadMessage", &screen->transform());
+    auto* mrect = message->GetComponent<engine::RectTransform>();
+    mrect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    mrect->SetSizeDelta({800, 120});
+    auto* text = message->AddComponent<engine::Text>();
+    text->SetFontSize(72);
+    text->SetColor(engine::Color(0.85f, 0.1f, 0.1f, 1));
+    die->Links.BlackScreen = engine::Ref<engine::Image>(black);
+    die->Links.DeadMessageText = engine::Ref<engine::Text>(text);
 }
 
 }  // namespace content

@@ -16,4 +16,8 @@ void AddAnimationParts(engine::GameObject& root);
 // anti-tunnelling, the initialiser and the set-up record, and the model child.
 void AddPlayerParts(engine::GameObject& root);
 
+// The death and respawn manager under `parent`: the city's hospital, police and port points, and a
+// death screen (black overlay and message) on the HUD when there is one.
+void BuildPlayerDieManager(engine::GameObject& parent);
+
 }  // namespace content

@@ -347,10 +347,9 @@ TEST_F(BodyTest, LeftHandFollowsTheWeaponOnlyWhileAiming) {
 
 TEST_F(BodyTest, CapeComesBackAfterItsFramesNotInTheSameFrame) {
     auto* go = GameObject::Create("Cape");
-    auto* cloth = go->AddComponent<Behaviour>();
-    auto* resetter = go->AddComponent<CloakResetter>();
-    resetter->cloak = Ref<Behaviour>(cloth);
+    auto* cloth = go->AddComponent<Cloth>();
     go->SetActive(false);
+    auto* resetter = go->AddComponent<CloakResetter>();  // finds the cloth when it is enabled
     go->SetActive(true);  // enabled: the cloth is switched off
     EXPECT_FALSE(cloth->Enabled());
     Frames(1, kStep);
@@ -358,4 +357,5 @@ TEST_F(BodyTest, CapeComesBackAfterItsFramesNotInTheSameFrame) {
     Frames(1, kStep);
     EXPECT_TRUE(cloth->Enabled());
     EXPECT_TRUE(resetter->reseted);
+    EXPECT_EQ(resetter->cloak.Get(), cloth);
 }
