@@ -235,8 +235,10 @@ void AnimationController::AnimOnGroundCheck() {
         } else {
             if (ShouldStickToTheGround() && !IsSuperFlying) {
                 engine::Transform& t = transform();
+                bool held = false;
                 if (velocity.y <= 0 && rbody &&
                     !engine::Physics::Raycast(t.Position(), t.Forward(), 0.7f, advancedSettings.GroundLayerMask)) {
+                    held = true;
                     float stepSpeed = std::max(Vector3::Dot(velocity, t.Forward()), 0.1f);
                     const float ground = surfaceSensor->groundHeight;
                     if (std::fabs(ground - t.Position().y) > 0.2f) stepSpeed = std::max(stepSpeed, advancedSettings.groundStickyEffect);
@@ -249,7 +251,10 @@ void AnimationController::AnimOnGroundCheck() {
                     if (isPlayer) t.SetRotation(yaw);
                 }
                 gliding = false;
-                if (rbody) rbody->SetUseGravity(false);
+                // Held by the snapping, not by gravity. When something in front stops the snap
+                // (a body landing against a wall), gravity stays on so the body still settles
+                // instead of hovering above the ground.
+                if (rbody && held) rbody->SetUseGravity(false);
             }
             if (animState == AnimState::Jump) animState = defAnimState;
         }

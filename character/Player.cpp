@@ -12,6 +12,7 @@
 #include "character/SurfaceSensor.h"
 #include "character/UpgradeList.h"
 #include "controls/Controls.h"
+#include "controls/ControlsPanelManager.h"
 #include "controls/InputFilter.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
@@ -154,6 +155,10 @@ void Player::OnEnable() {
 
 void Player::OnDisable() { PlayerDisableEvent.Raise(); }
 
+void Player::ShowCharacterSubPanel(int index) {
+    if (ControlsPanelManager::IsInitialized()) Controls::SetControlsSubPanel(ControlsType::Character, index);
+}
+
 // ---------------------------------------------------------------------------------------------
 // One physics step
 
@@ -264,8 +269,8 @@ void Player::SetCameraConfiguration(const std::string& name) {
 }
 
 void Player::ApplyStateEffects(MoveState old) {
-    if (state == MoveState::Fly) Controls::SetControlsSubPanel(ControlsType::Character, 1);
-    if (state == MoveState::Default) Controls::SetControlsSubPanel(ControlsType::Character, 0);
+    if (state == MoveState::Fly) ShowCharacterSubPanel(1);
+    if (state == MoveState::Default) ShowCharacterSubPanel(0);
     switch (state) {
         case MoveState::Default: SetCameraConfiguration("Default"); break;
         case MoveState::Crouch: SetCameraConfiguration("Crouch"); break;

@@ -97,6 +97,9 @@ public:
     engine::Vector3 LookVector() const;
     AnimationController* Controller() const;
 
+    // The on-foot control sub-panel (0 on foot, 1 flying); nothing while the HUD has no panels.
+    static void ShowCharacterSubPanel(int index);
+
     // ---- set-up
     void Initialization(bool setUpHealth, bool reg) override;
     void UpdateStats(bool resetCurrent);
@@ -137,6 +140,9 @@ public:
     void ResetRagdoll();
     void LostCurrentWeapon();
     void ShowWeapon() {}
+    // The walk and run clips' step events (the foot: 0 left, 1 right); the sounds join the humanoid's.
+    void FootStep(int foot) { lastFootstep = foot; }
+    int lastFootstep = -1;
     void AddHealth(float amount);
     void OnCollisionSpecific(const engine::Collision& col);
     bool VelocityCheckAllowed() const;

@@ -6,7 +6,6 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "city/FactionsManager.h"
-#include "controls/Controls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -122,7 +121,7 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
     }
     if (Links.MenuManager && rememberedPanel_) Links.MenuManager->OpenPanel(rememberedPanel_.Get());
     rememberedPanel_ = {};
-    Controls::SetControlsSubPanel(ControlsType::Character, 0);
+    Player::ShowCharacterSubPanel(0);
     co_await engine::WaitForSeconds{DeadEventDelay};
     OnPlayerDieEvent.Raise();
     const DethType type = ReportedDeathType();

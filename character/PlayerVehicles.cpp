@@ -7,7 +7,6 @@
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/SurfaceSensor.h"
-#include "controls/Controls.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -249,7 +248,7 @@ void Player::Resurrect(bool reg) {
         cm->ResetCameraMode();
     }
     ResetMoveState();
-    Controls::SetControlsSubPanel(ControlsType::Character, 0);
+    Player::ShowCharacterSubPanel(0);
     if (CharacterSensor) CharacterSensor->Reset();
 }
 
@@ -294,7 +293,7 @@ bool Player::VelocityCheckAllowed() const {
 }
 
 const engine::MessageTable* Player::Messages() const {
-    static const auto table = engine::MessageTable::Of<Player>({{"DelayedDriverStatusActivator", &Player::DelayedDriverStatusActivator}},
+    static const auto table = engine::MessageTable::Of<Player>({{"DelayedDriverStatusActivator", &Player::DelayedDriverStatusActivator}, {"FootStep", &Player::FootStep}},
                                                                Human::Messages());
     return &table;
 }

@@ -39,7 +39,11 @@ void AddPlayerParts(engine::GameObject& root) {
     engine::GameObject* model = engine::GameObject::Create("Model_0", &root.transform());
     model->SetLayer(root.Layer());
     AddAnimationParts(root);
-    root.GetComponent<AnimationController>()->CharacterModel = engine::Ref<engine::GameObject>(model);
+    auto* controller = root.GetComponent<AnimationController>();
+    controller->CharacterModel = engine::Ref<engine::GameObject>(model);
+    // A jump of 9 up peaks at about 4 and lands below the fall-damage speed of 10; the
+    // controller's own 12 would hurt the jumper on every landing.
+    controller->jumpPower = 9;
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();

@@ -359,3 +359,11 @@ TEST_F(BodyTest, CapeComesBackAfterItsFramesNotInTheSameFrame) {
     EXPECT_TRUE(resetter->reseted);
     EXPECT_EQ(resetter->cloak.Get(), cloth);
 }
+
+TEST_F(BodyTest, LandingAgainstAWallSettlesOnTheGround) {
+    Box("Wall", {0, 2, 0.75f}, {4, 4, 0.3f}, "Terrain");  // 0.6 in front: the snap's forward probe hits it
+    AnimationController* ac = Body({0, 1.5f, 0});
+    Frames(150, kStep);
+    EXPECT_TRUE(ac->AnimOnGround);
+    EXPECT_NEAR(ac->transform().Position().y, 0, 0.03f);  // not hovering up to 0.3 above
+}
