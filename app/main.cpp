@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/services/ServiceHub.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     const float frameTime = static_cast<float>(options.frameTime);
 
     engine::Log::AddStderrSink();
+    engine::services::ServiceHub::UseDataFolderFiles(true);  // analytics events and remote values in the data folder
     // The store opens before the first scene, so what it finds in the file is said up front.
     engine::PlayerPrefs::Store();
     content::RegisterScenes();

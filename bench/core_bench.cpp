@@ -11,17 +11,22 @@ namespace {
 using bench::AddChainOfNine;
 using bench::Spinner;
 
+// A frame of N objects, every other one updating (the rest idle): the cost per updating object
+// and how it grows with the world.
 void BM_FramePerObject(benchmark::State& state) {
     engine::Driver driver;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+    for (int i = 0; i < 2 * count; ++i) {
+        auto* go = engine::GameObject::Create("o");
+        if (i % 2 == 0) go->AddComponent<Spinner>();
+    }
     driver.Frames(1);
     for (auto _ : state) driver.GetWorld().Frame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FramePerObject)->Arg(10000);
+BENCHMARK(BM_FramePerObject)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_CopyAndDestroyTemplate(benchmark::State& state) {
     engine::Driver driver;

@@ -1,17 +1,21 @@
-// The physics layer against raw Bullet doing the same work in the same run: stepping active boxes
-// among static buildings, ray and sphere casts into that scene, and trigger tracking of moving
-// sensors. Compare each *_Layer case with its *_Bullet case.
+// The physics layer against raw Bullet doing the same work in the same run: stepping boxes among
+// static buildings (all awake, mostly asleep, or listening to their collisions), ray and sphere
+// casts into that scene, and trigger tracking of moving sensors. Compare each *_Layer case with
+// its *_Bullet case; the counters (touching manifolds, events per step) must agree.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Driver.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -47,11 +51,13 @@ struct Scene {
             const float z = -475.0f + 50.0f * static_cast<float>(i / 20);
             statics.push_back({x, 15, z, 10, 30, 10});
         }
-        // Boxes in pairs of two stacked, in the streets between the buildings.
+        // Boxes in pairs of two stacked, along the streets between the building rows: a row of
+        // buildings spans z = -480 + 50k .. -470 + 50k, so z = -450 + 50k is the middle of a
+        // street (19 streets of 360 stacks: up to 13,680 boxes).
         for (int i = 0; i < active; ++i) {
             const int column = i / 2;
             const float x = -450.0f + 2.5f * static_cast<float>(column % 360);
-            const float z = -450.0f + 50.0f * static_cast<float>((column / 360) % 19) + 25.0f;
+            const float z = -450.0f + 50.0f * static_cast<float>((column / 360) % 19);
             boxes.emplace_back(x, 0.5f + 1.02f * static_cast<float>(i % 2), z);
         }
     }
@@ -70,36 +76,87 @@ struct Rays {
     }
 };
 
+// ---- what a case builds ----
+
+struct Options {
+    int boxes = 0;
+    int sensors = 0;
+    bool mostlySleep = false;  // only every 10th box is kept awake; the rest settle and sleep
+    bool receivers = false;    // every box listens to its collisions
+};
+
+bool KeptAwake(const Options& o, size_t box) { return !o.mostlySleep || box % 10 == 0; }
+
+// The sleep thresholds the layer derives from Rigidbody's default (0.005 energy per mass).
+const float kSleepSpeed = std::sqrt(2.0f * 0.005f);
+
+// Manifolds with a point within the layer's contact offset: the same figure for both sides when
+// both simulate the same motion.
+int TouchingManifolds(btDispatcher& d) {
+    int touching = 0;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            if (m->getContactPoint(k).getDistance() <= engine::physics_detail::kContactOffset) {
+                ++touching;
+                break;
+            }
+    }
+    return touching;
+}
+
+// Events heard, counted the same way on both sides: a pair is heard once by each side that listens.
+struct Heard {
+    long enters = 0, stays = 0, exits = 0, contacts = 0;
+};
+
 // ---- the layer ----
 
 class SensorCounter : public engine::Behaviour {
 public:
-    void OnTriggerEnter(engine::Collider&) override { ++enters; }
-    void OnTriggerExit(engine::Collider&) override { ++exits; }
-    int enters = 0, exits = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++heard.enters; }
+    void OnTriggerExit(engine::Collider&) override { ++heard.exits; }
+    Heard heard;
+};
+
+class ContactCounter : public engine::Behaviour {
+public:
+    void OnCollisionEnter(const engine::Collision& c) override { Count(heard.enters, c); }
+    void OnCollisionStay(const engine::Collision& c) override { Count(heard.stays, c); }
+    void OnCollisionExit(const engine::Collision& c) override { Count(heard.exits, c); }
+    Heard heard;
+
+private:
+    void Count(long& phase, const engine::Collision& c) {
+        ++phase;
+        heard.contacts += static_cast<long>(c.contacts.size());
+    }
 };
 
 struct LayerScene {
     engine::Driver driver;
     std::vector<engine::Rigidbody*> bodies;
     std::vector<engine::GameObject*> sensors;
+    std::vector<ContactCounter*> listeners;
 
-    explicit LayerScene(int active, int sensorCount = 0) {
-        Scene s(active);
+    explicit LayerScene(const Options& o) {
+        Scene s(o.boxes);
         for (auto& b : s.statics) {
             auto* go = engine::GameObject::Create("Static");
             go->transform().SetPosition({b.x, b.y, b.z});
             go->AddComponent<engine::BoxCollider>(engine::Vector3{b.sx, b.sy, b.sz});
         }
-        for (auto& p : s.boxes) {
+        for (size_t i = 0; i < s.boxes.size(); ++i) {
+            const btVector3& p = s.boxes[i];
             auto* go = engine::GameObject::Create("Box");
             go->transform().SetPosition({p.x(), p.y(), p.z()});
             go->AddComponent<engine::BoxCollider>();
             auto* rb = go->AddComponent<engine::Rigidbody>();
-            rb->SetSleepThreshold(0);  // stay active: the step cost of awake bodies
+            if (KeptAwake(o, i)) rb->SetSleepThreshold(0);  // stays awake: the step cost of awake bodies
+            if (o.receivers) listeners.push_back(go->AddComponent<ContactCounter>());
             bodies.push_back(rb);
         }
-        for (int i = 0; i < sensorCount; ++i) {
+        for (int i = 0; i < o.sensors; ++i) {
             auto* go = engine::GameObject::Create("Sensor");
             go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
             go->AddComponent<engine::SphereCollider>(3.0f)->SetIsTrigger(true);
@@ -109,9 +166,47 @@ struct LayerScene {
         engine::Physics::SyncTransforms();
     }
     void Step() { engine::PhysicsWorld::Current().Step(kDt); }
+    int Touching() { return TouchingManifolds(engine::PhysicsWorld::Current().Internal().dispatcher); }
+    Heard Collisions() const {
+        Heard h;
+        for (auto* l : listeners) {
+            h.enters += l->heard.enters;
+            h.stays += l->heard.stays;
+            h.exits += l->heard.exits;
+            h.contacts += l->heard.contacts;
+        }
+        return h;
+    }
+    Heard Triggers() const {
+        Heard h;
+        for (auto* go : sensors) {
+            h.enters += go->GetComponent<SensorCounter>()->heard.enters;
+            h.exits += go->GetComponent<SensorCounter>()->heard.exits;
+        }
+        return h;
+    }
 };
 
 // ---- raw Bullet ----
+
+// What a raw-Bullet game would hand its listeners: the touching points of one pair.
+struct RawContact {
+    btVector3 point, normal;
+    float separation;
+};
+
+struct RawListener {
+    virtual ~RawListener() = default;
+    virtual void OnContact(int phase, const std::vector<RawContact>& contacts) = 0;
+};
+
+struct RawCounter final : RawListener {
+    void OnContact(int phase, const std::vector<RawContact>& contacts) override {
+        ++(phase == 0 ? heard.enters : phase == 1 ? heard.stays : heard.exits);
+        heard.contacts += static_cast<long>(contacts.size());
+    }
+    Heard heard;
+};
 
 struct BulletScene {
     btDefaultCollisionConfiguration config;
@@ -124,12 +219,21 @@ struct BulletScene {
     std::vector<btRigidBody*> bodies;
     std::vector<btCollisionObject*> sensors;
     std::vector<btTransform> poses;
-    std::unordered_set<uint64_t> pairs, current;
-    long enters = 0, exits = 0;
+    std::vector<RawCounter> counters;  // one per box with receivers, hung as the user pointer
+    // Pairs touching at the last step, keyed by the two objects: whether a pair is new.
+    struct Seen {
+        uint32_t step;
+        const btCollisionObject *a, *b;
+    };
+    std::unordered_map<uint64_t, Seen> pairs;
+    uint32_t stepIndex = 0;
+    std::vector<RawContact> scratch;
+    Heard triggers;
 
-    explicit BulletScene(int active, int sensorCount = 0) {
+    explicit BulletScene(const Options& o) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        Scene s(active);
+        world.getSolverInfo().m_splitImpulse = 1;  // as the layer sets it
+        Scene s(o.boxes);
         for (auto& b : s.statics) {
             auto* shape = new btBoxShape(btVector3(b.sx, b.sy, b.sz) * 0.5f);
             shape->setMargin(0.04f);
@@ -138,6 +242,7 @@ struct BulletScene {
             obj->setCollisionShape(shape);
             obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
             obj->setActivationState(ISLAND_SLEEPING);
+            obj->setFriction(0.6f);
             objects.emplace_back(obj);
             world.addCollisionObject(obj, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
@@ -145,19 +250,23 @@ struct BulletScene {
         shapes.emplace_back(box);
         btVector3 inertia;
         box->calculateLocalInertia(1, inertia);
-        for (auto& p : s.boxes) {
+        if (o.receivers) counters.resize(s.boxes.size());
+        for (size_t i = 0; i < s.boxes.size(); ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, box, inertia);
+            info.m_friction = 0.6f;
             auto* body = new btRigidBody(info);
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), p));
-            body->setActivationState(DISABLE_DEACTIVATION);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), s.boxes[i]));
+            body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
+            if (KeptAwake(o, i)) body->setActivationState(DISABLE_DEACTIVATION);
             body->setDamping(0, 0.05f);
+            if (o.receivers) body->setUserPointer(static_cast<RawListener*>(&counters[i]));
             objects.emplace_back(body);
             bodies.push_back(body);
             world.addRigidBody(body);
         }
         auto* sphere = new btSphereShape(3.0f);
         shapes.emplace_back(sphere);
-        for (int i = 0; i < sensorCount; ++i) {
+        for (int i = 0; i < o.sensors; ++i) {
             auto* obj = new btCollisionObject();
             obj->setCollisionShape(sphere);
             obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -174,32 +283,81 @@ struct BulletScene {
 
     void Step() {
         world.stepSimulation(kDt, 0, kDt);
-        // The same hand-over the layer makes: every body's pose goes back to the game.
-        for (size_t i = 0; i < bodies.size(); ++i) poses[i] = bodies[i]->getWorldTransform();
+        // The same hand-over the layer makes: every moving body's pose goes back to the game.
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i]->isActive()) poses[i] = bodies[i]->getWorldTransform();
+    }
+    int Touching() { return TouchingManifolds(dispatcher); }
+
+    static uint64_t Key(const btCollisionObject* a, const btCollisionObject* b) {
+        if (a > b) std::swap(a, b);
+        return reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(b);
     }
 
-    // Overlapping sensor pairs from the manifolds, diffed against the last step.
-    void TrackSensors() {
-        current.clear();
+    // The pairs touching this step, diffed against the last one; `limit` is the touching
+    // distance, `wanted` picks the pairs that count, `hear` is called once per listening side.
+    template <class Wanted, class Hear>
+    void Track(float limit, Wanted wanted, Hear hear) {
+        ++stepIndex;
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
-            const bool sa = a->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
-            const bool sb = b->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
-            if (!sa && !sb) continue;
-            for (int k = 0; k < m->getNumContacts(); ++k)
-                if (m->getContactPoint(k).getDistance() <= 0) {
-                    current.insert(reinterpret_cast<uintptr_t>(a) * 31u + reinterpret_cast<uintptr_t>(b));
-                    break;
-                }
+            if (!wanted(a, b)) continue;
+            scratch.clear();
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() <= limit)
+                    scratch.push_back({(p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, p.m_normalWorldOnB, p.getDistance()});
+            }
+            if (scratch.empty()) continue;
+            auto [it, fresh] = pairs.try_emplace(Key(a, b), Seen{stepIndex, a, b});
+            it->second.step = stepIndex;
+            hear(a, b, fresh ? 0 : 1, scratch);
         }
-        for (uint64_t k : current)
-            if (!pairs.count(k)) ++enters;
-        for (uint64_t k : pairs)
-            if (!current.count(k)) ++exits;
-        std::swap(pairs, current);
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->second.step == stepIndex) {
+                ++it;
+                continue;
+            }
+            scratch.clear();
+            hear(it->second.a, it->second.b, 2, scratch);
+            it = pairs.erase(it);
+        }
+    }
+
+    void TrackCollisions() {
+        Track(
+            engine::physics_detail::kContactOffset, [](const btCollisionObject*, const btCollisionObject*) { return true; },
+            [](const btCollisionObject* a, const btCollisionObject* b, int phase, const std::vector<RawContact>& contacts) {
+                for (const btCollisionObject* o : {a, b})
+                    if (auto* l = static_cast<RawListener*>(o->getUserPointer())) l->OnContact(phase, contacts);
+            });
+    }
+
+    // Sensors: a pair of two sensors is heard by both, as on the layer.
+    void TrackSensors() {
+        Track(
+            0.0f,
+            [](const btCollisionObject* a, const btCollisionObject* b) {
+                return (a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            },
+            [this](const btCollisionObject* a, const btCollisionObject* b, int phase, const std::vector<RawContact>&) {
+                if (phase == 1) return;  // the sensors count enters and exits only
+                for (const btCollisionObject* o : {a, b})
+                    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ++(phase == 0 ? triggers.enters : triggers.exits);
+            });
+    }
+    Heard Collisions() const {
+        Heard h;
+        for (auto& c : counters) {
+            h.enters += c.heard.enters;
+            h.stays += c.heard.stays;
+            h.exits += c.heard.exits;
+            h.contacts += c.heard.contacts;
+        }
+        return h;
     }
 };
 
@@ -211,24 +369,79 @@ btVector3 SensorPosition(int i, long step) {
 
 // ---- cases ----
 
-void BM_Step_Layer(benchmark::State& state) {
-    LayerScene s(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 10; ++i) s.Step();
-    for (auto _ : state) s.Step();
+// Both sides report the touching manifolds at the end: equal figures mean equal motion.
+template <class S>
+void Finish(benchmark::State& state, S& s) {
+    state.counters["touching"] = s.Touching();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Step_Layer)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_Step_Bullet(benchmark::State& state) {
-    BulletScene s(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 10; ++i) s.Step();
+template <class S>
+void StepCase(benchmark::State& state, Options o, int settle) {
+    o.boxes = static_cast<int>(state.range(0));
+    S s(o);
+    for (int i = 0; i < settle; ++i) s.Step();
     for (auto _ : state) s.Step();
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Finish(state, s);
 }
-BENCHMARK(BM_Step_Bullet)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_Step_Layer(benchmark::State& state) { StepCase<LayerScene>(state, {}, 10); }
+void BM_Step_Bullet(benchmark::State& state) { StepCase<BulletScene>(state, {}, 10); }
+BENCHMARK(BM_Step_Layer)->Arg(100)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step_Bullet)->Arg(100)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// A city where nine boxes in ten have gone to sleep (settled for 4 s first).
+void BM_Sleeping_Layer(benchmark::State& state) { StepCase<LayerScene>(state, {.mostlySleep = true}, 200); }
+void BM_Sleeping_Bullet(benchmark::State& state) { StepCase<BulletScene>(state, {.mostlySleep = true}, 200); }
+BENCHMARK(BM_Sleeping_Layer)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sleeping_Bullet)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// Every box listens to its collisions: the pairs are diffed and each listening side gets the
+// touching points (the raw side gathers the same points and calls a virtual listener).
+void HeardCounters(benchmark::State& state, const Heard& h, long steps) {
+    const double n = static_cast<double>(steps);
+    state.counters["enters_per_step"] = static_cast<double>(h.enters) / n;
+    state.counters["stays_per_step"] = static_cast<double>(h.stays) / n;
+    state.counters["exits_per_step"] = static_cast<double>(h.exits) / n;
+    state.counters["contacts_per_step"] = static_cast<double>(h.contacts) / n;
+}
+
+// The stacks settle first (the upper boxes land), so the timed steps hear the resting contacts.
+constexpr int kSettle = 30;
+
+void BM_Callbacks_Layer(benchmark::State& state) {
+    LayerScene s({.boxes = static_cast<int>(state.range(0)), .receivers = true});
+    for (int i = 0; i < kSettle; ++i) s.Step();
+    for (auto* l : s.listeners) l->heard = {};
+    long steps = 0;
+    for (auto _ : state) {
+        s.Step();
+        ++steps;
+    }
+    HeardCounters(state, s.Collisions(), steps);
+    Finish(state, s);
+}
+void BM_Callbacks_Bullet(benchmark::State& state) {
+    BulletScene s({.boxes = static_cast<int>(state.range(0)), .receivers = true});
+    for (int i = 0; i < kSettle; ++i) {
+        s.Step();
+        s.TrackCollisions();
+    }
+    for (auto& c : s.counters) c.heard = {};
+    long steps = 0;
+    for (auto _ : state) {
+        s.Step();
+        s.TrackCollisions();
+        ++steps;
+    }
+    HeardCounters(state, s.Collisions(), steps);
+    Finish(state, s);
+}
+BENCHMARK(BM_Callbacks_Layer)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Callbacks_Bullet)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void BM_Rays_Layer(benchmark::State& state) {
-    LayerScene s(2000);
+    LayerScene s({.boxes = 2000});
     s.Step();
     Rays rays;
     int hits = 0;
@@ -246,7 +459,7 @@ void BM_Rays_Layer(benchmark::State& state) {
 BENCHMARK(BM_Rays_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_Rays_Bullet(benchmark::State& state) {
-    BulletScene s(2000);
+    BulletScene s({.boxes = 2000});
     s.Step();
     Rays rays;
     int hits = 0;
@@ -263,7 +476,7 @@ void BM_Rays_Bullet(benchmark::State& state) {
 BENCHMARK(BM_Rays_Bullet)->Unit(benchmark::kMillisecond);
 
 void BM_SphereCasts_Layer(benchmark::State& state) {
-    LayerScene s(2000);
+    LayerScene s({.boxes = 2000});
     s.Step();
     Rays rays;
     int hits = 0;
@@ -281,7 +494,7 @@ void BM_SphereCasts_Layer(benchmark::State& state) {
 BENCHMARK(BM_SphereCasts_Layer)->Unit(benchmark::kMillisecond);
 
 void BM_SphereCasts_Bullet(benchmark::State& state) {
-    BulletScene s(2000);
+    BulletScene s({.boxes = 2000});
     s.Step();
     Rays rays;
     btSphereShape sphere(0.5f);
@@ -299,8 +512,14 @@ void BM_SphereCasts_Bullet(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCasts_Bullet)->Unit(benchmark::kMillisecond);
 
+// Moving trigger sensors among resting boxes, each sensor counting its enters and exits.
+void TriggerCounters(benchmark::State& state, const Heard& h, long steps) {
+    state.counters["enters_per_step"] = static_cast<double>(h.enters) / static_cast<double>(steps);
+    state.counters["exits_per_step"] = static_cast<double>(h.exits) / static_cast<double>(steps);
+}
+
 void BM_Sensors_Layer(benchmark::State& state) {
-    LayerScene s(500, kSensors);
+    LayerScene s({.boxes = 500, .sensors = kSensors});
     long step = 0;
     for (auto _ : state) {
         for (int i = 0; i < kSensors; ++i) {
@@ -310,14 +529,12 @@ void BM_Sensors_Layer(benchmark::State& state) {
         s.Step();
         ++step;
     }
-    long enters = 0;
-    for (auto* go : s.sensors) enters += go->GetComponent<SensorCounter>()->enters;
-    state.counters["enters_per_step"] = static_cast<double>(enters) / static_cast<double>(step);
+    TriggerCounters(state, s.Triggers(), step);
 }
 BENCHMARK(BM_Sensors_Layer)->Unit(benchmark::kMicrosecond);
 
 void BM_Sensors_Bullet(benchmark::State& state) {
-    BulletScene s(500, kSensors);
+    BulletScene s({.boxes = 500, .sensors = kSensors});
     long step = 0;
     for (auto _ : state) {
         for (int i = 0; i < kSensors; ++i) s.sensors[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), SensorPosition(i, step)));
@@ -325,7 +542,7 @@ void BM_Sensors_Bullet(benchmark::State& state) {
         s.TrackSensors();
         ++step;
     }
-    state.counters["enters_per_step"] = static_cast<double>(s.enters) / static_cast<double>(step);
+    TriggerCounters(state, s.triggers, step);
 }
 BENCHMARK(BM_Sensors_Bullet)->Unit(benchmark::kMicrosecond);
 

@@ -28,21 +28,35 @@ struct Scene {
     void CopyCycle() { engine::DestroyImmediate(engine::Instantiate(*prefab)); }
 };
 
+// Cycles in batches with a frame between batches (untimed), so the start queue and the registry
+// holes the copies leave are drained as they would be in a game; only the cycles are timed.
+template <class Cycle>
+void Batched(benchmark::State& state, Scene& s, Cycle cycle) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 100;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) cycle();
+        auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
+        s.driver.GetWorld().Frame(1.0f / 60.0f);
+    }
+}
+
 void BM_PoolTakeAndReturn(benchmark::State& state) {
     Scene s;
-    for (auto _ : state) s.PoolCycle();
-    state.SetItemsProcessed(state.iterations());
+    Batched(state, s, [&] { s.PoolCycle(); });
 }
-BENCHMARK(BM_PoolTakeAndReturn);
+BENCHMARK(BM_PoolTakeAndReturn)->UseManualTime();
 
 void BM_CopyAndDestroy(benchmark::State& state) {
     Scene s;
-    for (auto _ : state) s.CopyCycle();
-    state.SetItemsProcessed(state.iterations());
+    Batched(state, s, [&] { s.CopyCycle(); });
 }
-BENCHMARK(BM_CopyAndDestroy);
+BENCHMARK(BM_CopyAndDestroy)->UseManualTime();
 
-// Both ways in one measurement, alternating batches, so the ratio comes from the same run.
+// Both ways in one measurement, alternating batches with a frame after each, so the ratio comes
+// from the same run.
 void BM_PoolVersusCopy(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 1000;
@@ -53,10 +67,13 @@ void BM_PoolVersusCopy(benchmark::State& state) {
         auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) s.PoolCycle();
         auto t1 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) s.CopyCycle();
+        s.driver.GetWorld().Frame(1.0f / 60.0f);
         auto t2 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) s.CopyCycle();
+        auto t3 = Clock::now();
+        s.driver.GetWorld().Frame(1.0f / 60.0f);
         poolNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        copyNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        copyNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
         cycles += kBatch;
     }
     state.counters["pool_ns_per_cycle"] = poolNs / static_cast<double>(cycles);
@@ -66,15 +83,24 @@ void BM_PoolVersusCopy(benchmark::State& state) {
 BENCHMARK(BM_PoolVersusCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-// The same pair with started objects (on the update lists) in a world of 10,000 updating
-// objects: only the take and the return (or the copy and the destroy) are timed, with a frame
-// between them so the copy's behaviours start.
+
+// The headline: the same pair with started objects (on the update lists) in a busy world of N
+// objects, updating ones interleaved with idle ones. Only the take and the return (or the copy
+// and the destroy) are timed, with a frame between them so the copy's behaviours start and the
+// pool's object is updated as a live one. A fixed count of cycles: each needs an untimed frame.
 namespace {
+
+void FillWorld(int count) {
+    for (int i = 0; i < count; ++i) {
+        auto* go = engine::GameObject::Create("o");
+        if (i % 2 == 0) go->AddComponent<Spinner>();
+    }
+}
 
 template <class TakeFn, class ReturnFn>
 void BusyWorldCycle(benchmark::State& state, Scene& s, TakeFn take, ReturnFn giveBack) {
     using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+    FillWorld(static_cast<int>(state.range(0)));
     s.driver.Frames(1);
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -93,13 +119,13 @@ void BM_BusyWorldPoolTakeAndReturn(benchmark::State& state) {
     BusyWorldCycle(
         state, s, [&] { return s.pool->GetFromPool(s.prefab); }, [&](engine::GameObject* o) { s.pool->ReturnToPool(o); });
 }
-BENCHMARK(BM_BusyWorldPoolTakeAndReturn)->UseManualTime();
+BENCHMARK(BM_BusyWorldPoolTakeAndReturn)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3000)->UseManualTime();
 
 void BM_BusyWorldCopyAndDestroy(benchmark::State& state) {
     Scene s;
     BusyWorldCycle(
         state, s, [&] { return engine::Instantiate(*s.prefab); }, [](engine::GameObject* o) { engine::DestroyImmediate(o); });
 }
-BENCHMARK(BM_BusyWorldCopyAndDestroy)->UseManualTime();
+BENCHMARK(BM_BusyWorldCopyAndDestroy)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3000)->UseManualTime();
 
 }  // namespace

@@ -97,7 +97,7 @@ void AIController::Update() {
     Vector3 stick;
     const bool path = agent && agent->hasPath();
     if (path && attackEnemy && enemyTarget) {
-        if (human) human->Attack(enemyTarget.Get());
+        // The body attacks the enemy here once its weapons exist.
         agent->SetIsStopped(true);
         look = enemyTarget->transform().Position() + Vector3::Up() * 1.6f;
         move = SmoothVelocityVector(look - pos);
@@ -106,7 +106,6 @@ void AIController::Update() {
         look = pos + move + Vector3::Up() * TargetLookOffset;
         stick.y = 1;
     }
-    if (human) human->Aim(attackEnemy);
     const bool reset = InputManager::Instance()->GetInput<bool>(InputType::Reset, false);
     if (reset) {
         if (CameraManager* cm = CameraManager::Instance()) cm->ResetCameraMode();

@@ -8,7 +8,7 @@
 #include "character/AnimatorParameters.h"
 #include "character/Human.h"
 #include "character/Player.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -229,7 +229,7 @@ void AnimationController::AnimOnGroundCheck() {
         AnimOnGround = false;
     }
     if (sample) {
-        AnimOnGround = surfaceSensor && surfaceSensor->AboveGround;
+        AnimOnGround = surfaceSensor && surfaceSensor->AboveGround();
         if (!AnimOnGround) {
             lastAirTime = engine::Time::GameTime();
         } else {
@@ -240,7 +240,7 @@ void AnimationController::AnimOnGroundCheck() {
                     !engine::Physics::Raycast(t.Position(), t.Forward(), 0.7f, advancedSettings.GroundLayerMask)) {
                     held = true;
                     float stepSpeed = std::max(Vector3::Dot(velocity, t.Forward()), 0.1f);
-                    const float ground = surfaceSensor->groundHeight;
+                    const float ground = surfaceSensor->CurrGroundSurfaceHeight();
                     if (std::fabs(ground - t.Position().y) > 0.2f) stepSpeed = std::max(stepSpeed, advancedSettings.groundStickyEffect);
                     Vector3 pos = rbody->Position();
                     Vector3 target(pos.x, ground, pos.z);
@@ -340,14 +340,13 @@ void AnimationController::HandleAirborneVelocities() {
 void AnimationController::Reset() {
     if (MainAnimator) MainAnimator->StopPlayback();
     input.AttackState.Aim = false;
-    if (auto* human = gameObject().GetComponent<Human>()) human->attackState.Aim = false;
     input.crouch = input.jump = input.die = input.shootRope = false;
     AnimOnGround = true;
     animState = defAnimState;
     hasWall = false;
     strafeAmount = forwardAmount = turnAmount = 0;
     velocity = prevFallVelocity = Vector3::Zero();
-    if (surfaceSensor) surfaceSensor->AboveGround = true;
+    if (surfaceSensor) surfaceSensor->SetAboveGround(true);
     if (IsSuperFlying) {
         IsSuperFlying = false;
         // Without the flight's own stop, its protections against knock-downs would stay counted.

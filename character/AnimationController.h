@@ -18,6 +18,7 @@
 
 class Player;
 class SurfaceSensor;
+class Human;
 
 namespace CharacterController {
 

@@ -1,5 +1,7 @@
 #include "character/EntityManager.h"
 
+#include "character/Human.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,8 +39,9 @@ EntityManager& EntityManager::Instance() {
 }
 
 HitEntity* EntityManager::Player() {
+    // Only a local humanoid body is the player (a remote one mirrors another device's player).
     for (const auto& player : players.Members())
-        if (HitEntity* body = player.Get()) return body;
+        if (auto* body = dynamic_cast<Human*>(player.Get()); body && !body->Remote) return body;
     return nullptr;
 }
 

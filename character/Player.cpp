@@ -9,7 +9,7 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
 #include "controls/Controls.h"
 #include "controls/ControlsPanelManager.h"
@@ -87,10 +87,26 @@ void Player::Awake() {
     SmallDynamicLayer();
 }
 
+engine::GameObject* Player::SpecificRagdollFor(DamageType type) {
+    PlayerDieManager* die = PlayerDieManager::Instance();
+    return die ? die->GetSpecificRagdoll(type) : nullptr;
+}
+
+float Player::MoveAmount() const {
+    AnimationController* ac = Controller();
+    return ac ? std::max(std::fabs(ac->GetForwardAmount()), std::fabs(ac->GetStrafeAmount())) : 0.0f;
+}
+
+void Player::OnWokeUp() {
+    ResetRotation();
+    if (AnimationController* ac = Controller()) ac->SetEnabled(true);
+}
+
 void Player::Start() {}
 
 void Player::Initialization(bool setUpHealth, bool reg) {
     Human::Initialization(setUpHealth, reg);
+    if (!animController) animController = engine::Ref<AnimationController>(gameObject().GetComponent<AnimationController>());
     if (!stats->upgradeValues) stats->upgradeValues = ListAssets::Load<UpgradeList>(UpgradeListPath);
     stats->Init();
     UpdateStats(true);
@@ -149,6 +165,7 @@ void Player::ResetMoveState() {
 }
 
 void Player::OnEnable() {
+    Human::OnEnable();
     PlayerEnableEvent.Raise();
     if (AnimationController* ac = Controller()) ac->transform().SetRotation(engine::Quaternion::Euler(0, ac->transform().EulerAngles().y, 0));
 }
@@ -162,7 +179,10 @@ void Player::ShowCharacterSubPanel(int index) {
 // ---------------------------------------------------------------------------------------------
 // One physics step
 
-void Player::FixedUpdate() { PlayerStep(); }
+void Player::FixedUpdate() {
+    Human::FixedUpdate();  // the speed-check ticker, whether the body is in water, the ragdoll clean-up
+    PlayerStep();
+}
 
 void Player::TakeHit(DamageType type, float damage, const Vector3& position, const Vector3& direction) {
     OnHit(type, nullptr, damage, position, direction, 0);
@@ -171,8 +191,6 @@ void Player::TakeHit(DamageType type, float damage, const Vector3& position, con
 void Player::PlayerStep() {
     AnimationController* ac = Controller();
     const float dt = engine::Time::DeltaTime();
-    // The humanoid step: whether the body is in water.
-    IsInWater = CharacterSensor && CharacterSensor->InWater();
     if (ToHighToFly()) {
         TakeHit(DamageType::Instant, ac->OverHighDamagePerTic * dt, Vector3::Zero(), Vector3::Zero());
         OverHighIndicator = true;
@@ -209,19 +227,18 @@ void Player::PlayerStep() {
     }
     const bool fire = im->GetInput<bool>(InputType::Fire, false) && !Dead && ac->CanShootInCurrentState();
     const bool aim = im->GetInput<bool>(InputType::Aim, false) && !Dead && !inputs.shootRope &&
-                     (ac->AnimOnGround || IsFlying()) && attackState.RangedWeaponType != RangedWeaponType::None;
-    if (UpdateAttackState(fire).CanAttack) Attack();
+                     (ac->AnimOnGround || IsFlying()) && attack.RangedWeaponType != RangedWeaponType::None;
+    attack = UpdateAttackState(fire);  // the weapons attack through it once they exist
 
     const MoveState old = state;
     ChooseMoveState(old, aim);
     if (state != old) ApplyStateEffects(old);
-    attackState.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
-    Aim(attackState.Aim);
+    attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     lookPos = transform().Position() + LookVector() * 100;
     if (MoveToCar || InVehicle() || IsSwiming) {
-        attackState.Aim = attackState.CanAttack = false;
-        attackState.MeleeAttackState = MeleeAttackState::None;
-        attackState.RangedAttackState = RangedAttackState::None;
+        attack.Aim = attack.CanAttack = false;
+        attack.MeleeAttackState = MeleeAttackState::None;
+        attack.RangedAttackState = RangedAttackState::None;
     }
 
     AnimationController::Input in;
@@ -235,7 +252,7 @@ void Player::PlayerStep() {
     in.sprint = inputs.sprint && !MoveToCar;
     in.shootRope = inputs.shootRope;
     in.fly = IsFlying();
-    in.AttackState = attackState;
+    in.AttackState = attack;
     ac->Move(in);
 }
 
@@ -244,7 +261,7 @@ void Player::ChooseMoveState(MoveState old, bool aim) {
     const bool superFly = false;  // the flight ability switches this on for bodies that have it
     if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
         state = IsFlying() ? MoveState::FlySprint : ac->AnimOnGround ? MoveState::Sprint : MoveState::Default;
-    } else if ((attackState.Aim || aim) && !needToSwitchDefMoveState) {
+    } else if ((attack.Aim || aim) && !needToSwitchDefMoveState) {
         state = IsFlying() ? MoveState::FlyAim : MoveState::Aim;
     } else if (inputs.crouch && !needToSwitchDefMoveState) {
         state = MoveState::Crouch;
@@ -279,8 +296,8 @@ void Player::ApplyStateEffects(MoveState old) {
         case MoveState::FlySprint: SetCameraConfiguration("SuperFlySprint"); break;
         case MoveState::Aim:
         case MoveState::FlyAim:
-            if (attackState.RangedAttackState != RangedAttackState::None) SetCameraConfiguration("Aim");
-            else if (attackState.MeleeAttackState != MeleeAttackState::None) SetCameraConfiguration("MeleeAim");
+            if (attack.RangedAttackState != RangedAttackState::None) SetCameraConfiguration("Aim");
+            else if (attack.MeleeAttackState != MeleeAttackState::None) SetCameraConfiguration("MeleeAim");
             break;
     }
     (void)old;  // the sprint shake stops here once camera effects exist

@@ -67,9 +67,13 @@ public:
     engine::Ref<SurfaceSensor> CharacterSensor;
     engine::Ref<engine::Transform> cam;
     engine::Ref<DontGoThroughThings> dontGoThroughThings;
+    engine::Ref<AnimationController> animController;
 
     // ---- per-step state
     Inputs inputs;
+    // The step's attack summary as the player hands it to the controller (the body's, then the
+    // move state's aim and the clearing while walking to a car, driving or swimming).
+    AttackState attack;
     engine::Vector3 lookPos, camForward, move;
     MoveState state = MoveState::Default;
     MoveState defMoveState = MoveState::Default;
@@ -134,7 +138,8 @@ public:
     void OnDie() override;
     void OnDieAction(bool notDie);
     void OnDieSpecific() override;
-    void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) override;
+    using Human::ReplaceOnRagdoll;
+    void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) override;
     void DropPickup() override {}
     void Resurrect(bool reg) override;
     void ResetRagdoll();
@@ -144,8 +149,12 @@ public:
     void FootStep(int foot) { lastFootstep = foot; }
     int lastFootstep = -1;
     void AddHealth(float amount);
-    void OnCollisionSpecific(const engine::Collision& col);
-    bool VelocityCheckAllowed() const;
+    void OnCollisionSpecific(const engine::Collision& col) override;
+    void VelocityCheck() override;
+    // The humanoid body's hooks.
+    engine::GameObject* SpecificRagdollFor(DamageType type) override;
+    float MoveAmount() const override;
+    void OnWokeUp() override;
     // Times the death sequence was asked for (the death path runs once per death).
     int DeathSequenceRequests() const { return deathRequests_; }
 

@@ -16,7 +16,6 @@
 #include "ui/MenuPanelManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
-using DethType = SuicideAchievment::DethType;
 
 Player* PlayerDieManager::player() const {
     PlayerManager* pm = PlayerManager::Instance();
@@ -131,7 +130,7 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
         if (auto& sink = GameEventManager::Instance().Event) sink->PlayerDeadEvent(type);
 }
 
-SuicideAchievment::DethType PlayerDieManager::ReportedDeathType() const {
+DethType PlayerDieManager::ReportedDeathType() const {
     if (dieInCar) return DethType::CarAccident;
     switch (causeType_) {
         case DamageType::Water: return DethType::Drowing;

@@ -12,7 +12,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "missions/SuicideAchievment.h"
+#include "missions/IEvent.h"
 #include "ui/MenuPanelManager.h"
 
 class Player;
@@ -71,7 +71,7 @@ public:
     void RessurectPlayer();
     void PayRessurectCost(bool answer);
     // The kind of death reported for the current death (captured when it began).
-    SuicideAchievment::DethType ReportedDeathType() const;
+    DethType ReportedDeathType() const;
     // The sequence is running (from the death to the report).
     bool SequenceRunning() const { return running_; }
 

@@ -6,7 +6,7 @@
 #include "character/AnimationController.h"
 #include "character/DriverStatus.h"
 #include "character/Player.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"

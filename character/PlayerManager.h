@@ -6,7 +6,7 @@
 #include "camera/Modes2.h"
 #include "character/AnimationController.h"
 #include "character/Player.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "controls/ControlsType.h"
 #include "engine/anim/Avatar.h"
 #include "engine/core/Behaviour.h"

@@ -6,7 +6,8 @@
 #include "character/DriverStatus.h"
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
-#include "character/SurfaceSensor.h"
+#include "character/Ragdoll.h"
+#include "character/WaterSensor.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -199,21 +200,35 @@ void Player::OnDieAction(bool notDie) {
         ++deathRequests_;
         pim->DieInCar();
     } else {
-        DropPickup();
-        OnDieSpecific();
+        // Dead is set: the base death step (registry, died event, killed report) is the NPCs';
+        // only the drop and the knock-down run.
+        // The death sequence must start whatever the knock-down meets (a camera without the mode
+        // it asks for throws): otherwise the player would stay dead with nothing to bring him back.
+        engine::Ref<Player> self(this);
+        try {
+            DropPickup();
+            OnDieSpecific();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(std::string("Player death: ") + e.what());
+        }
+        if (!self) return;
         ++deathRequests_;
         if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
     }
 }
 
 void Player::OnDieSpecific() {
-    if (GetCurrentRagdoll()) return;  // a lying ragdoll is ended as dead by the ragdoll side
+    if (engine::GameObject* ragdoll = GetCurrentRagdoll()) {
+        // Lying already: the ragdoll stays down as dead (no die event) and its removal is timed.
+        if (auto* wakeUper = ragdoll->GetComponentInChildren<::RagdollWakeUper>()) wakeUper->DeInitRagdoll(true, false, false);
+        return;
+    }
     ReplaceOnRagdoll(false, IsSwiming);
 }
 
-void Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
+void Player::ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) {
     ResetMoveState();
-    Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
+    Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
 }
 
 void Player::Resurrect(bool reg) {
@@ -253,7 +268,10 @@ void Player::Resurrect(bool reg) {
 }
 
 void Player::ResetRagdoll() {
-    if (GetCurrentRagdoll()) ClearCurrentRagdoll();
+    engine::GameObject* ragdoll = GetCurrentRagdoll();
+    if (!ragdoll) return;
+    if (auto* wakeUper = ragdoll->GetComponentInChildren<::RagdollWakeUper>()) wakeUper->DeInitRagdoll(Dead, false, true);
+    else ClearCurrentRagdoll();
 }
 
 void Player::LostCurrentWeapon() {
@@ -277,19 +295,18 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     if (layer == smallDynamic || IsSwiming) return;
     AnimationController* ac = Controller();
     if (ac && ac->useSuperheroLandings && layer != bigDynamic) return;
-    OnCollisionSpecific(collision);
+    Human::OnCollisionEnter(collision);
 }
 
 void Player::OnCollisionSpecific(const engine::Collision& col) {
     AnimationController* ac = Controller();
     if (IsTransformer || !ac || !ac->NeedCollisionCheckInCurrentState()) return;
-    // The humanoid's collision knock-down (impact against OnCollisionKnockingTreshold) joins here.
-    (void)col;
+    Human::OnCollisionSpecific(col);
 }
 
-bool Player::VelocityCheckAllowed() const {
+void Player::VelocityCheck() {
     AnimationController* ac = Controller();
-    return ac && ac->NeedSpeedCheckInCurrentState();
+    if (ac && ac->NeedSpeedCheckInCurrentState()) Human::VelocityCheck();
 }
 
 const engine::MessageTable* Player::Messages() const {

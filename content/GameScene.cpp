@@ -21,6 +21,7 @@
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
+#include "missions/QwestTimerManager.h"
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
@@ -45,7 +46,12 @@ T* Manager(const char* name) {
 }
 
 void Pool(const CityLayout&) { Manager<PoolManager>("PoolManager"); }
-void Events(const CityLayout&) { Manager<GameEventManager>("GameEventManager"); }
+void Events(const CityLayout&) {
+    auto* hub = Manager<GameEventManager>("GameEventManager");
+    Manager<QwestTimerManager>("QwestTimerManager");
+    hub->SerializedQwestsPath = kQwestsPath;
+    hub->LoadQwests();
+}
 void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
 void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
@@ -60,7 +66,7 @@ void Ui(const CityLayout&) {
 void City(const CityLayout& city) { BuildCity(city); }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
-    if (player) player->SetName(kPlayerTemplate);
+    if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
 }
 void CameraRig(const CityLayout& city) {
     GameObject* player = GameObject::Find(kPlayerTemplate);

@@ -7,6 +7,9 @@
 
 namespace content {
 
+// The quest document of the game scene (resources/Quests/Qwests.json).
+inline constexpr const char* kQwestsPath = "Quests/Qwests";
+
 // One step of the game scene's construction. The steps run in the order of GameSceneSteps():
 // that list is the one place where the creation order of the scene's managers is decided.
 struct GameSceneStep {

@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/MenuPanelManager.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
@@ -23,10 +23,10 @@ uint32_t PlayerGroundMask() {
 }
 uint32_t PlayerSurfaceMask() { return PlayerGroundMask() | LayerMask::GetMask({"Water"}); }
 
-void AddAnimationParts(engine::GameObject& root) {
+void AddAnimationParts(engine::GameObject& root, bool player) {
     auto* animator = root.AddComponent<engine::Animator>(engine::AnimatorController::Load(kPlayerAnimator));
     animator->SetUpdateMode(engine::AnimatorUpdateMode::AnimatePhysics);
-    auto* sensor = root.AddComponent<SurfaceSensor>();
+    SurfaceSensor* sensor = player ? root.AddComponent<PlayerSurfaceSensor>() : root.AddComponent<SurfaceSensor>();
     // A short ray from just above the feet: the body counts as on the ground within 0.3 of it.
     sensor->TransformPositionOffset = engine::Vector3(0, 0.3f, 0);
     sensor->CheckingRayLenght = 0.6f;
@@ -38,7 +38,7 @@ void AddAnimationParts(engine::GameObject& root) {
 void AddPlayerParts(engine::GameObject& root) {
     engine::GameObject* model = engine::GameObject::Create("Model_0", &root.transform());
     model->SetLayer(root.Layer());
-    AddAnimationParts(root);
+    AddAnimationParts(root, true);
     auto* controller = root.GetComponent<AnimationController>();
     controller->CharacterModel = engine::Ref<engine::GameObject>(model);
     // A jump of 9 up peaks at about 4 and lands below the fall-damage speed of 10; the
@@ -48,6 +48,10 @@ void AddPlayerParts(engine::GameObject& root) {
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();
     player->BlockedLayerMask = PlayerGroundMask();
+    auto* sensor = root.GetComponent<PlayerSurfaceSensor>();
+    sensor->player = engine::Ref<HitEntity>(player);
+    player->waterSensor = engine::Ref<WaterSensor>(sensor);
+    player->surfaceSensor = engine::Ref<SurfaceSensor>(sensor);
     player->Faction = Faction::Player;
     root.AddComponent<DontGoThroughThings>()->layerMask = PlayerGroundMask();
     root.AddComponent<PlayerInitializer>();

@@ -11,7 +11,7 @@ uint32_t PlayerSurfaceMask();
 
 // The animation controller's side of a humanoid body: its animator (the player's controller, run
 // in the physics step so root motion meets the body there), the surface sensor and the controller.
-void AddAnimationParts(engine::GameObject& root);
+void AddAnimationParts(engine::GameObject& root, bool player = false);
 // Everything the player body carries on top of the humanoid rig: the animation parts, the player,
 // anti-tunnelling, the initialiser and the set-up record, and the model child.
 void AddPlayerParts(engine::GameObject& root);

@@ -8,20 +8,44 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Secret.h"
+#include "services/InterestitialsManager.h"
+#include "services/OpenAdsManager.h"
+#include "services/Quillora.h"
+#include "services/RVManager.h"
 
 namespace content {
 namespace {
 
-// Until the menu exists the start-up scene goes straight to the game; the load waits for the
-// end of the first frame, after the kept-alive managers have started.
-class StartupLoader : public engine::Behaviour {
-public:
-    void Start() override { engine::SceneManager::Instance().LoadScene(kGameScene); }
-};
+// The managers of the ads side live under the facade, so they survive with it. The attribution
+// key is a setting (GAME_ATTRIBUTION_KEY) over the built-in value.
+void AddAdsManagers(const char* nextScene) {
+    Quillora* facade = Quillora::Instance();
+    if (!facade || facade->transform().ChildCount() > 0) return;
+    facade->SplashSceneName = kStartupScene;
+    facade->MainMenuSceneName = nextScene;
+    facade->attributionKey = engine::services::SecretSetting("GAME_ATTRIBUTION_KEY", "qlr-attr-7f3c9a21d4");
+    facade->storeAppId = "city.open.game";
+    auto child = [facade](const char* name) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->transform().SetParent(&facade->transform());
+        return object;
+    };
+    child("OpenAdsManager")->AddComponent<OpenAdsManager>();
+    child("InterestitialsManager")->AddComponent<InterestitialsManager>();
+    child("RVManager")->AddComponent<RVManager>();
+}
 
+// The ad facade runs the start-up and releases the held next scene; until the menu exists that
+// is the game, and the game scene's start stands in for the menu's call of initQuillora.
 void BuildStartup(engine::Scene) {
     EnsureKeptAliveManagers();
-    engine::GameObject::Create("StartupLoader")->AddComponent<StartupLoader>();
+    AddAdsManagers(kGameScene);
+}
+
+void BuildGameAsMenu(engine::Scene scene) {
+    BuildGameScene(scene);
+    if (Quillora* facade = Quillora::Instance()) facade->initQuillora();
 }
 
 engine::SceneBuilder Empty(const char* name) {
@@ -36,7 +60,7 @@ void RegisterScenes() {
     SceneManager::Register(kStartupScene, 0, BuildStartup);
     SceneManager::Register(kMenuScene, 1, Empty(kMenuScene));
     SceneManager::Register(kCutsceneScene, 2, Empty(kCutsceneScene));
-    SceneManager::Register(kGameScene, 3, BuildGameScene);
+    SceneManager::Register(kGameScene, 3, BuildGameAsMenu);
     SceneManager::Register(kPerformanceScene, 4, Empty(kPerformanceScene));
 }
 

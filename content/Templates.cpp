@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "character/Player.h"
+#include "character/Ragdoll.h"
+#include "character/RagdollBuilder.h"
+#include "character/WaterSensor.h"
 #include "content/PlayerTemplate.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -93,16 +97,21 @@ const std::vector<std::string>& HumanoidBonePaths() {
     return paths;
 }
 
-void BuildHumanoid(GameObject& root, bool player) {
-    const int layer = engine::LayerMask::NameToLayer("Character");
+// The bones alone, on `layer`.
+void BuildBones(GameObject& root, int layer) {
     root.SetLayer(layer);
-    if (player) root.SetTag("Player");
     for (const Bone& b : kBones) {
         std::string path = b.path;
         GameObject* bone = GameObject::Create(Leaf(path), &Under(root, Parent(path)));
         bone->SetLayer(layer);
         bone->transform().SetLocalPosition(b.local);
     }
+}
+
+void BuildHumanoid(GameObject& root, bool player) {
+    const int layer = engine::LayerMask::NameToLayer("Character");
+    if (player) root.SetTag("Player");
+    BuildBones(root, layer);
     for (const Holder& h : kHolders) {
         GameObject* holder = GameObject::Create(h.name, &Under(root, h.parent));
         holder->transform().SetLocalPosition(h.local);
@@ -127,11 +136,29 @@ void RegisterGuardedTemplate(const std::string& name, std::function<void(GameObj
     });
 }
 
+void BuildRagdoll(GameObject& root) {
+    const int layer = engine::LayerMask::NameToLayer("SmallDynamic");
+    BuildBones(root, layer);
+    ragdoll::BuildRagdollBodies(root, layer);
+}
+
+void BuildPlayerBody(GameObject& root) {
+    BuildHumanoid(root, true);
+    AddPlayerParts(root);
+    auto* human = root.GetComponent<::Player>();
+    human->Ragdoll = engine::Templates::Get(kPlayerRagdollTemplate);
+    human->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUperTemplate);
+    if (!human->Ragdoll || !human->RagdollWakeUper) throw std::runtime_error("the ragdoll templates are missing");
+}
+
 void RegisterTemplates() {
-    RegisterGuardedTemplate(kPlayerTemplate, [](GameObject& root) {
-        BuildHumanoid(root, true);
-        AddPlayerParts(root);
+    RegisterGuardedTemplate(kPlayerRagdollTemplate, BuildRagdoll);
+    RegisterGuardedTemplate(kRagdollWakeUperTemplate, [](GameObject& root) {
+        root.AddComponent<RagdollWakeUper>()->RayLayerMask =
+            engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+        root.AddComponent<RagdollStatus>();
     });
+    RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
 }
 

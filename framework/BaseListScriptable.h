@@ -179,16 +179,5 @@ struct engine::Serial<engine::Ref<C>, void> {
     }
 };
 
-// List elements that are other data assets (a mission list's missions) are written inline as
-// their record; each reads as an asset of its own that the list refers to.
-template <class A>
-struct engine::Serial<std::shared_ptr<A>, std::enable_if_t<engine::SerialRecord<A>>> {
-    static constexpr bool Convertible = false;
-    static constexpr bool Nullable = true;
-    static const TypeDesc& Desc() { return Serial<A>::Desc(); }
-    static SerialValue Box(const std::shared_ptr<A>& p) { return p ? Serial<A>::Box(*p) : SerialValue(); }
-    static std::shared_ptr<A> Unbox(const SerialValue& v) {
-        if (v.IsNull()) return nullptr;
-        return std::make_shared<A>(Serial<A>::Unbox(v));
-    }
-};
+// List elements that are other data assets (a mission list's missions) are shared records
+// (engine/persist/Serial.h): each reads as an object of its own that the list refers to.

@@ -11,6 +11,7 @@ class ZelvanSerializier {
 public:
     template <class T>
     static std::string JSONSerialize(const T& value) {
+        engine::SharedGraph::Scope graph;  // shared records are numbered across the whole value
         return engine::ObjectJson::Write(engine::Serial<T>::Box(value));
     }
 
@@ -23,6 +24,7 @@ public:
     template <class T>
     static T JSONDeserialize(std::string_view text) {
         engine::SerialValue value = engine::ObjectJson::Read(text, engine::Serial<T>::Desc());
+        engine::SharedGraph::Scope graph;  // references resolve across the whole value
         try {
             if (value.IsNull()) return T{};
             return engine::FromValue<T>(value);

@@ -1,13 +1,275 @@
 #include "missions/GameEventManager.h"
 
+#include <algorithm>
 
-// Achievements listen for levels; until they exist the event has no receiver.
-void GameEventManager::GameEvent::GetLevelEvent(int /*level*/) {}
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/persist/ObjectJson.h"
+#include "engine/core/Resources.h"
+#include "engine/persist/SerialError.h"
+#include "engine/physics/SphereCollider.h"
+#include "framework/PoolManager.h"
+#include "framework/ZelvanSerializier.h"
+#include "missions/QuestServices.h"
+#include "missions/QuestTriggers.h"
+#include "missions/QwestTimerManager.h"
+#include "missions/Tasks.h"
 
-// Kill tasks and achievements count kills; until they exist the event has no receiver.
-void GameEventManager::GameEvent::NpcKilledEvent(engine::Vector3 /*position*/, Faction /*faction*/,
-                                                 HitEntity* /*victim*/, HitEntity* /*killer*/) {}
+namespace {
 
-void GameEventManager::Awake() { RegisterInstance(); }
+template <class T>
+engine::GameObject* TriggerTemplate(const char* name) {
+    if (!engine::Templates::IsRegistered(name))
+        engine::Templates::Register(name, [](engine::GameObject& root) {
+            root.AddComponent<T>();
+            auto* sphere = root.AddComponent<engine::SphereCollider>();
+            sphere->SetRadius(1);
+            sphere->SetIsTrigger(true);
+        });
+    return engine::Templates::Get(name);
+}
 
-void GameEventManager::OnDestroy() { UnregisterInstance(); }
+GameEventManager* Hub() { return GameEventManager::IsInitialized() ? &GameEventManager::Instance() : nullptr; }
+
+}  // namespace
+
+// ---- event dispatch
+
+void GameEventManager::ByPass(const std::function<void(BaseTask&)>& action) {
+    // A copy: handlers may finish, fail and start quests; quests added now hear the next event.
+    std::vector<std::shared_ptr<Qwest>> quests = ActiveQwests;
+    for (const auto& qwest : quests) {
+        if (CurrentTimeQwest && CurrentTimeQwest != qwest) continue;
+        if (!IsActive(qwest.get())) continue;  // finished by an earlier handler of this event
+        if (BaseTask* task = qwest->GetCurrentTask()) action(*task);
+    }
+}
+
+void GameEventManager::GameEvent::PlayerDeadEvent(DethType) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([](BaseTask& t) { t.PlayerDeadEvent(DethType::None); });
+}
+void GameEventManager::GameEvent::NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity* victim, HitEntity* killer) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.NpcKilledEvent(position, faction, victim, killer); });
+}
+void GameEventManager::GameEvent::PickedQwestItemEvent(engine::Vector3 position, QwestPickupType type, BaseTask* task) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.PickedQwestItemEvent(position, type, task); });
+}
+void GameEventManager::GameEvent::PointReachedEvent(engine::Vector3 position, BaseTask* task) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.PointReachedEvent(position, task); });
+}
+void GameEventManager::GameEvent::PointReachedByVehicleEvent(engine::Vector3 position, BaseTask* task, DrivableVehicle* vehicle) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.PointReachedByVehicleEvent(position, task, vehicle); });
+}
+void GameEventManager::GameEvent::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.GetIntoVehicleEvent(vehicle); });
+}
+void GameEventManager::GameEvent::GetOutVehicleEvent(DrivableVehicle* vehicle) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.GetOutVehicleEvent(vehicle); });
+}
+void GameEventManager::GameEvent::BuyItemEvent(GameItem* item) {
+    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.BuyItemEvent(item); });
+}
+
+// ---- document and creation
+
+std::vector<std::shared_ptr<Qwest>> GameEventManager::ReadQwests(const std::string& text) {
+    RegisterQuestTypes();
+    using List = std::vector<std::shared_ptr<Qwest>>;
+    try {
+        engine::SerialValue value = engine::ObjectJson::Read(text, engine::Serial<List>::Desc());
+        if (value.IsNull()) {
+            engine::Log::Error("Quest document: not a list of quests; no quest is loaded");
+            return {};
+        }
+        engine::SharedGraph::Scope graph;
+        List quests = engine::Serial<List>::Unbox(value);
+        std::erase(quests, nullptr);
+        return quests;
+    } catch (const engine::SerialError& e) {
+        engine::Log::Error(std::string("Quest document could not be read (") + e.what() + "); no quest is loaded");
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Quest document could not be read (") + e.what() + "); no quest is loaded");
+    }
+    return {};
+}
+
+void GameEventManager::Awake() {
+    RegisterInstance();
+    EnsureTriggerTemplates();
+    if (engine::Transform* marks = MapMarksListTransform.Get())
+        for (int i = 0; i < marks->ChildCount(); ++i) marks->GetChild(i)->gameObject().SetActive(false);
+    if (!SerializedQwests.empty() || !SerializedQwestsPath.empty()) LoadQwests();
+}
+
+void GameEventManager::EnsureTriggerTemplates() {
+    if (!QwestStartPrefab.Get()) QwestStartPrefab = TriggerTemplate<QwestStart>("QwestStart");
+    if (!QwestPointPrefab.Get()) QwestPointPrefab = TriggerTemplate<QwestPoint>("QwestPoint");
+    if (!QwestVehiclePointPrefab.Get()) QwestVehiclePointPrefab = TriggerTemplate<QwestVehiclePoint>("QwestVehiclePoint");
+}
+
+void GameEventManager::LoadQwests() {
+    if (qwestsLoaded) return;  // once per manager, whoever asks first
+    qwestsLoaded = true;
+    EnsureTriggerTemplates();
+    if (SerializedQwests.empty() && !SerializedQwestsPath.empty()) {
+        auto text = engine::Resources::LoadText(SerializedQwestsPath);
+        if (!text) engine::Log::Error("Quest document '" + SerializedQwestsPath + "' not found; no quest is loaded");
+        else SerializedQwests = *text;
+    }
+    if (SerializedQwests.empty()) return;
+    auto quests = ReadQwests(SerializedQwests);
+    allQwests.insert(allQwests.end(), quests.begin(), quests.end());
+    auto status = QwestProfile::QwestStatus();
+    for (const auto& qwest : allQwests) {
+        if (status.count(qwest->Name)) continue;
+        auto parent = qwest->ParentQwest.lock();
+        if (parent && !status.count(parent->Name)) continue;
+        PlaceQuestOnMap(qwest);
+    }
+}
+
+void GameEventManager::OnDestroy() {
+    UnregisterInstance();
+    // Tasks may hold subscriptions and points: end the running ones while the hub still stands.
+    for (auto& qwest : ActiveQwests)
+        if (BaseTask* task = qwest->GetCurrentTask()) task->Finished();
+    ActiveQwests.clear();
+    availableQwests.clear();
+    nextQuests.clear();
+    MarkedQwest = CurrentTimeQwest = nullptr;
+    allQwests.clear();
+}
+
+// ---- lifecycle
+
+bool GameEventManager::IsActive(const Qwest* qwest) const {
+    return std::any_of(ActiveQwests.begin(), ActiveQwests.end(), [&](const auto& q) { return q.get() == qwest; });
+}
+
+std::shared_ptr<Qwest> GameEventManager::Find(const Qwest* qwest) const {
+    for (const auto& q : allQwests)
+        if (q.get() == qwest) return q;
+    for (const auto& q : ActiveQwests)
+        if (q.get() == qwest) return q;
+    for (const auto& q : availableQwests)
+        if (q.get() == qwest) return q;
+    return nullptr;
+}
+
+std::shared_ptr<Qwest> GameEventManager::FindByName(const std::string& name) const {
+    for (const auto& q : allQwests)
+        if (q->Name == name) return q;
+    return nullptr;
+}
+
+engine::GameObject* GameEventManager::TakeTrigger(engine::GameObject* prefab, const engine::Vector3& position) {
+    if (!prefab) return nullptr;
+    engine::GameObject* object = nullptr;
+    if (PoolManager::IsInitialized()) object = PoolManager::Instance().GetFromPool(prefab, position, engine::Quaternion::Identity());
+    if (!object) object = engine::Instantiate(*prefab, position, engine::Quaternion::Identity());
+    object->transform().SetParent(&transform(), true);
+    object->transform().SetPosition(position);
+    return object;
+}
+
+void GameEventManager::ReturnTrigger(engine::GameObject* trigger) {
+    if (!trigger) return;
+    if (auto* start = trigger->GetComponent<QwestStart>()) start->Qwest.reset();
+    if (PoolManager::IsInitialized() && PoolManager::Instance().ReturnToPool(trigger)) return;
+    engine::Destroy(trigger);
+}
+
+void GameEventManager::PlaceQuestOnMap(const std::shared_ptr<Qwest>& qwest) {
+    if (!qwest) return;
+    availableQwests.push_back(qwest);
+    GenerateQwestStartPoint(qwest);
+}
+
+void GameEventManager::GenerateQwestStartPoint(const std::shared_ptr<Qwest>& qwest) {
+    engine::GameObject* object = TakeTrigger(QwestStartPrefab.Get(), qwest->StartPosition.V());
+    if (!object) return;
+    auto* start = object->GetComponent<QwestStart>();
+    start->Qwest = qwest;
+    qwestStart = start;
+    object->transform().SetLocalScale(engine::Vector3(1, 1, 1) * (qwest->AdditionalStartPointRadius + 1));
+    ToggleQwestMark(*qwest, true);
+}
+
+void GameEventManager::ToggleQwestMark(Qwest& qwest, bool on) {
+    if (qwest.MMMarkId < 0) return;
+    if (!qwest.MarkForMiniMap.Get()) {
+        engine::Transform* marks = MapMarksListTransform.Get();
+        if (!marks || qwest.MMMarkId >= marks->ChildCount()) return;
+        qwest.MarkForMiniMap = &marks->GetChild(qwest.MMMarkId)->gameObject();
+    }
+    engine::GameObject* mark = qwest.MarkForMiniMap.Get();
+    if (!mark) return;
+    if (on) mark->transform().SetPosition(qwest.StartPosition.V());
+    mark->SetActive(on);
+}
+
+void GameEventManager::StartQwest(Qwest* qwest) { StartQwest(Find(qwest)); }
+
+void GameEventManager::StartQwest(const std::shared_ptr<Qwest>& qwest) {
+    if (!qwest || CurrentTimeQwest) return;
+    auto available = std::find(availableQwests.begin(), availableQwests.end(), qwest);
+    if (available == availableQwests.end()) return;
+    // The quest counts as started before its first task runs: a quest that completes or fails
+    // inside Init must leave the lists as they would be after any later completion.
+    availableQwests.erase(available);
+    ToggleQwestMark(*qwest, false);
+    ActiveQwests.push_back(qwest);
+    MarkedQwest = qwest;
+    if (qwest->IsTimeQwest()) CurrentTimeQwest = qwest;
+    qwest->Init();
+    RefreshQwestArrow();
+}
+
+void GameEventManager::QwestFailed(Qwest* raw) {
+    std::shared_ptr<Qwest> qwest = Find(raw);
+    if (!qwest || !IsActive(raw)) return;
+    if (BaseTask* task = qwest->GetCurrentTask()) task->Finished();
+    std::erase(ActiveQwests, qwest);
+    if (MarkedQwest == qwest) {
+        MarkedQwest = ActiveQwests.empty() ? nullptr : ActiveQwests.front();
+        RefreshQwestArrow();
+    }
+    PlaceQuestOnMap(qwest);
+    QuestServices::Post(QuestMessage::QuestFailed, qwest->QwestTitle);
+    if (CurrentTimeQwest == qwest) {
+        CurrentTimeQwest = nullptr;
+        if (QwestTimerManager* timer = QwestTimerManager::Instance()) timer->QwestCanceled(raw);
+    }
+}
+
+// Called when a quest has completed and paid its reward. Paid means resolved: a completion
+// that arrives while another timed quest runs is still recorded.
+void GameEventManager::QwestResolved(Qwest* raw) {
+    std::shared_ptr<Qwest> qwest = Find(raw);
+    if (!qwest) return;
+    if (CurrentTimeQwest == qwest) CurrentTimeQwest = nullptr;
+    nextQuests.clear();
+    std::erase(ActiveQwests, qwest);
+    if (qwest->RepeatableQuest) {
+        nextQuests.push_back(qwest);
+    } else {
+        auto status = QwestProfile::QwestStatus();
+        if (!status.count(qwest->Name)) {
+            status[qwest->Name] = true;
+            QwestProfile::SetQwestStatus(status);
+        }
+        for (const auto& next : qwest->QwestTree) nextQuests.push_back(next);
+    }
+    auto placing = nextQuests;
+    for (const auto& next : placing) PlaceQuestOnMap(next);
+    if (MarkedQwest == qwest) {
+        MarkedQwest = ActiveQwests.empty() ? nullptr : ActiveQwests.front();
+        RefreshQwestArrow();
+    }
+}
+
+void GameEventManager::RefreshQwestArrow() {
+    engine::Transform* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr;
+    ArrowShown = target && QwestProfile::QwestArrow();
+    ArrowTarget = ArrowShown ? target : nullptr;
+}

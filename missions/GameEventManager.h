@@ -1,26 +1,88 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneInstance.h"
 #include "missions/IEvent.h"
+#include "missions/QuestTriggers.h"
+#include "missions/Qwest.h"
 
-// The quest and achievement hub of a game scene. So far only the singleton and its event sink;
-// quests, achievements and their saving are built on top of this.
+// The quest hub of a game scene: the quest list read from the quest document, the available,
+// active and follow-up quests, the marked quest, the running timed quest, and the event sink
+// every game event goes through.
 class GameEventManager : public engine::Behaviour,
                          public engine::SceneInstance<GameEventManager, engine::Registration::FirstWins,
                                                       engine::WhenMissing::Throw> {
 public:
-    // The sink every game event goes through; it forwards each event to the current task of the
-    // active quests and to the unfinished achievements (none exist yet).
+    // The sink: forwards each event to the current task of the active quests (only the timed
+    // quest's while one runs), over a copy of the list so handlers may change it.
     class GameEvent : public IEvent {
     public:
-        void GetLevelEvent(int level) override;
+        void PlayerDeadEvent(DethType type) override;
         void NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity* victim, HitEntity* killer) override;
+        void PickedQwestItemEvent(engine::Vector3 position, QwestPickupType type, BaseTask* task) override;
+        void PointReachedEvent(engine::Vector3 position, BaseTask* task) override;
+        void PointReachedByVehicleEvent(engine::Vector3 position, BaseTask* task, DrivableVehicle* vehicle) override;
+        void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
+        void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
+        void BuyItemEvent(GameItem* item) override;
+        // Levels, collections, shop visits and drowned vehicles go to achievements only.
     };
 
     std::shared_ptr<IEvent> Event = std::make_shared<GameEvent>();
 
+    // The quest document (a JSON array of quests) and where it came from when it is a resource.
+    std::string SerializedQwests;
+    std::string SerializedQwestsPath;
+    // Parent of the quests' start marks on the map, addressed by MMMarkId.
+    engine::Ref<engine::Transform> MapMarksListTransform;
+    // Trigger templates; the manager's own are used when these are not set.
+    engine::Ref<engine::GameObject> QwestStartPrefab, QwestPointPrefab, QwestVehiclePointPrefab;
+
+    std::shared_ptr<Qwest> MarkedQwest;
+    std::shared_ptr<Qwest> CurrentTimeQwest;
+    bool MassacreTaskActive = false;
+    bool TaskSelectionAvailable() const { return !MassacreTaskActive; }
+    bool TimeQwestActive() const { return CurrentTimeQwest != nullptr; }
+
+    std::vector<std::shared_ptr<Qwest>> ActiveQwests;
+    std::vector<std::shared_ptr<Qwest>> availableQwests;
+    std::vector<std::shared_ptr<Qwest>> allQwests;
+    std::vector<std::shared_ptr<Qwest>> nextQuests;
+    engine::Ref<QwestStart> qwestStart;  // the start trigger taken last
+    // Whether the HUD quest arrow shows a target, and which (set by RefreshQwestArrow).
+    bool ArrowShown = false;
+    engine::Ref<engine::Transform> ArrowTarget;
+
+    void PlaceQuestOnMap(const std::shared_ptr<Qwest>& qwest);
+    void GenerateQwestStartPoint(const std::shared_ptr<Qwest>& qwest);
+    void ToggleQwestMark(Qwest& qwest, bool on);
+    void StartQwest(const std::shared_ptr<Qwest>& qwest);
+    void StartQwest(Qwest* qwest);
+    void QwestFailed(Qwest* qwest);
+    void QwestResolved(Qwest* qwest);
+    void RefreshQwestArrow();
+    std::shared_ptr<Qwest> Find(const Qwest* qwest) const;
+    std::shared_ptr<Qwest> FindByName(const std::string& name) const;
+    // Takes a trigger from the pool (or copies the template without one).
+    engine::GameObject* TakeTrigger(engine::GameObject* prefab, const engine::Vector3& position);
+    void ReturnTrigger(engine::GameObject* trigger);
+
+    // Reads the quest document (SerializedQwests, else the resource SerializedQwestsPath) into
+    // allQwests and places every quest that is neither resolved nor waiting for its parent.
+    void LoadQwests();
+    // Reads a quest document; a broken one logs an error and gives no quest.
+    static std::vector<std::shared_ptr<Qwest>> ReadQwests(const std::string& text);
+
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    bool qwestsLoaded = false;
+    void EnsureTriggerTemplates();
+    void ByPass(const std::function<void(BaseTask&)>& action);
+    bool IsActive(const Qwest* qwest) const;
 };

@@ -1,16 +1,32 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/persist/DateTime.h"
+#include "engine/services/Secret.h"
+#include "services/AdTypes.h"
+#include "services/Inbox.h"
 
-// The single entry to ads and analytics. So far only plain analytics events, kept on the facade
-// in the order sent; the analytics service, the ad formats and the start-up sequence are built
-// on top of this.
-// What a rewarded video is offered for.
+namespace engine {
+class AsyncOperation;
+class GameObject;
+}
+
+// The single entry to ads and analytics: it runs the application's start-up (held menu load,
+// start count, consent, analytics, the hand-over to the app-open logic, the menu release), keeps
+// the state every ad format shares (current placements, the time gate, the open-ad pause) and
+// forwards analytics events. It lives in the start-up scene and survives every scene change.
+// Service callbacks never run game logic: they raise one-shot flags or post to the inbox, and the
+// frame update does the work on the main thread.
+// What a rewarded video is offered for (the help offers of the game: stamina, a free respawn...).
 enum class AssistanceType { Stamina = 0, Ressurect = 1, Health = 2, Ammo = 3 };
 
 class Quillora : public engine::Behaviour,
@@ -20,26 +36,144 @@ public:
     // survive scene changes. Null when no scene holds one.
     static Quillora* LocateInstance();
 
-    // Sends an analytics event without parameters under that name. Without a facade the event
-    // is dropped.
-    static void logEvent(std::string_view eventName);
+    // ---- settings of the scene ----
+    std::string sdkVersion = "Quillora_5.1";
+    std::string SplashSceneName = "Startup", MainMenuSceneName = "Menu";
+    bool EnableByteBrew = false, EnableAppsflyer = true;
+    // Handed to the attribution service only; never logged or stored.
+    engine::services::Secret attributionKey;
+    std::string storeAppId;
+    bool EnableLogs = true, DoubleBannerAds = true, EnableNoInternetCheck = false, isChildDirected = false,
+         EnableBannerOnInit = false;
+    std::string AdmobOpenAdID = "sn-open", AdmobBannerID = "sn-banner", AdmobBigBannerID = "sn-mrec", AdmobInterID = "sn-inter",
+                AdmobRVideoID = "sn-rewarded", AdmobRVInterID = "sn-rvinter";
+    std::string ApplovinOpenAdID = "fn-open", ApplovinBannerUnitID = "fn-banner", ApplovinBigBannerUnitID = "fn-mrec",
+                ApplovoinInterestitialUnitID = "fn-inter", ApplovoinRewardedVideoUnitID = "fn-rewarded";
+    engine::Ref<engine::GameObject> NoInternetDialog;
 
-    // Offers a rewarded video for help; `answer(true)` once it was watched, `answer(false)` when
-    // none can be shown. Without a facade, or while no rewarded format is set up, the answer is
-    // false at once. Answers true when an offer was put up (an answer follows later).
+    // ---- remote switches ----
+    bool isAdsShow = true, showILikeAdsPanel = true, EnableOpenAds = true, isSkipAdAbTesting = true;
+
+    // ---- settings taken from the placement configuration ----
+    bool EnableQualityControl = true, enableFirebaseLogs = true, isTestModeEnabled = false, ShowAdmobOnMaxFailOver = false,
+         EnableForceUpdate = true, EnableAdBreak = false, byPassCutomRateUsDialog = true, LogAFExtraEvents = false;
+    int UserReviewLevelNo = 3, AdBreakTimer = 60;
+
+    // ---- runtime state ----
+    Placeholders Placeholder_Banner = Placeholders::Default, Placeholder_BigBanner = Placeholders::Default,
+                 Placeholder_Inter = Placeholders::Default, Placeholder_RV = Placeholders::Default,
+                 Placeholder_RVInter = Placeholders::Default, Placeholder_OpenAd = Placeholders::Default;
+    std::string banner_subPlaceholder = "Default", Bigbanner_subPlaceholder = "Default", Inter_subPlaceholder = "Default",
+                RV_subPlaceholder = "Default", RVInter_subPlaceholder = "Default";
+    engine::DateTime lastAdShownTime{}, SDKStartTime{};
+    int adTimerInter = 0;
+    float maxWaitToShowOpenAd = 10;
+    int SDKsessionNumber = 0, UserDayPlayingTheGame = 0;
+    std::string currentActiveSceneName;
+    bool AdsSDKInitialized = false, SDKInitCallSent = false, runOnce = false, AdShowingAtTheMoment = false,
+         isBannerClicked = false, bannerCalledBeforeInit = false;
+    std::function<void()> SDKInitSuccessCallback;
+    int FocusCounter = 0;
+    double userLevelLTV = 0, previousOnedayAdRevenueCache = 0;
+
+    // ---- operations ----
+    void initQuillora(int secondNetworkAnchor = 0, int firstNetworkAnchor = 0, bool adaptive = true);
+    bool isSDKInitialized() const { return AdsSDKInitialized; }
+    bool canShowDoubleBanners() const { return DoubleBannerAds; }
+    int getSessionNumber() const { return SDKsessionNumber; }
+
+    bool ShowInterestitial(Placeholders placement, const std::string& subPlaceholder, std::function<void()> interAdClosed = {});
+    bool isInterestitialAvailable(Placeholders placement, bool loadIfMissing);
+    void showRewardedVideoAds(Placeholders placement, const std::string& subPlaceholder, std::function<void()> completed,
+                              std::function<void()> failed);
+    bool isRewardedVideoAvailable(Placeholders placement, bool loadIfMissing);
+    // Offers a rewarded video for help: `answer(true)` once watched, `answer(false)` when none can
+    // be shown (at once without a facade or an available video). True when an offer was put up.
     using Answer = std::function<void(bool)>;
     static bool OfferAssistance(AssistanceType type, Answer answer);
-    // Where offers go while the ad formats are not built: a handler that shows (or refuses) them.
+    // Replaces the video (the help-offer dialog, or a test); it must answer like the video does.
     std::function<bool(AssistanceType, Answer)> RewardedHandler;
 
-    // The events sent so far, oldest first.
+    static void logEvent(std::string_view eventName);
+    static void logEventWithIntValueParameter(const std::string& name, const std::string& parameter, int value);
+    static void logEventWithStringValueParameter(const std::string& name, const std::string& parameter, const std::string& value);
+    long long getRemoteLong(const std::string& key, long long d);
+    bool getRemoteValuebool(const std::string& key, bool d);
+    double getValueDouble(const std::string& key, double d);
+    std::string getValueString(const std::string& key, const std::string& d);
+
+    // The time gate: strictly more than adTimerInter seconds since the last full-screen ad.
+    bool canShowInterBecauseOfTimeCheck() const;
+    static bool checkForInternetOnly();
+    // True when an ad may go on; offline with the check on it blocks the game with the dialog.
+    bool checkForNoInternetDialog();
+    void disableNoInternetDialog();
+    bool NoInternetDialogShown() const { return noInternetShown_; }
+    void _ShowAndroidToastMessage(const std::string& text);
+
+    void pauseOpenAdsTemporarily();
+    void enableOpenAdsWhichWereTemporarilyPaused();
+    bool getIfOpenAdsArePaused() const { return pauseOpenAds_; }
+    bool isOpenAdsPaused() const { return pauseOpenAds_; }
+
+    void ATTStatusRecieved(int status);
+    void StartFirebaseInitializations() { startFirebaseInitialization_->store(true); }
+    void setSDKInitCallback(std::function<void()> action) { SDKInitSuccessCallback = std::move(action); }
+    // Any thread: keeps the revenue; the next frame update adds it to the lifetime total.
+    static void updateUserLevelLTV(double revenue, const std::string& format);
+
+    // Debug log ("Quillora: " + text) while logging is on.
+    static void log(const std::string& text);
+    static void LogException(const std::string& text, const std::string& exception);
+
+    // ---- used by the other managers of the ads side ----
+    void StartOpenAdLogic(const std::string& text);
+    void startFirebaseBackupCoroutine();
+    void setMainmenuScene(const std::string& place);
+    void LogGameStartTimeOfTheDay();
+    int CalculateDaysPlayingGame();
+    // Switches the second network's units to its test units (test mode after the remote values).
+    void UseTestUnits();
+    // The not-initialised stop of a show request: false with a logged error.
+    bool RequireInitialized() const;
+    static std::string TimeOfDaySlot(int localHour);
+
+    // The plain event names sent so far, oldest first.
     const std::vector<std::string>& SentEvents() const { return sentEvents_; }
+    bool ConsentFailSafeApplied() const { return consentFailSafeApplied_->load(); }
+    bool MenuLoadHeld() const { return heldMenuLoad_ != nullptr; }
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
 
 private:
     void Keep();
+    engine::Routine StartupRoutine();
+    engine::Routine ConsentFailSafe();
+    engine::Routine AnalyticsFailSafe();
+    engine::Routine ReleaseOpenAdPause();
+    engine::Routine ResumeAfterFocus();
+    void OnConsentInfo(const std::string& error, bool formRequired);
+    void ProcessRevenue();
+
+    struct Revenue {
+        double amount;
+        std::string format;
+    };
 
     std::vector<std::string> sentEvents_;
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    // Shared with service threads: one-shot flags they may raise.
+    std::shared_ptr<std::atomic<bool>> startFirebaseInitialization_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> consentFailSafeApplied_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<engine::AsyncOperation> heldMenuLoad_;
+    bool startupRun_ = false, startOpenAdCalled_ = false, pauseOpenAds_ = false, noInternetShown_ = false,
+         logNoInternetOnceOnly_ = false;
+    float timeScaleBeforeDialog_ = 1;
+    engine::RoutineHandle consentFailSafe_, analyticsFailSafe_, pauseRelease_;
+    int sceneLoadedSlot_ = 0;
 };

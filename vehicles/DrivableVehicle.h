@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "vehicles/VehicleStatus.h"
 #include "vehicles/VehicleType.h"
 
 // A vehicle the player can drive: what the player's get-in and get-out steps call of it. The
@@ -33,6 +34,8 @@ public:
     int DriverResets = 0;
 
     VehicleType GetVehicleType() const { return Type; }
+    // The status on the vehicle's object or below it, or null.
+    VehicleStatus* GetVehicleStatus() const { return GetComponentInChildren<VehicleStatus>(true); }
     // Added to the driver status's damage event while someone drives; kinds that react override it.
     virtual void OnDriverStatusDamageEvent(float damage, HitEntity* owner);
     int DriverDamageEvents = 0;

@@ -22,6 +22,10 @@ enum HookBits : uint32_t {
     kHookLateUpdate = 1u << 2,
     kHookAnimatorMove = 1u << 3,
     kHookAnimatorIK = 1u << 4,
+    // Engine bookkeeping: the class overrides OnEnable / OnDisable. Switching objects on and off
+    // skips the call (and its guard) for components that do not.
+    kHookOnEnable = 1u << 5,
+    kHookOnDisable = 1u << 6,
 };
 
 // Anything attached to a game object. The hooks are called by the engine; a class overrides the

@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace {
+uint64_t componentsStamp = 0;
+uint64_t layersStamp = 0;
+}  // namespace
+
+uint64_t GameObject::ComponentsStamp() { return componentsStamp; }
+uint64_t GameObject::LayersStamp() { return layersStamp; }
+void GameObject::ComponentsChanged() { ++componentsStamp; }
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
 
 GameObject::~GameObject() {
@@ -59,6 +68,7 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    if (layer_ != layer) ++layersStamp;
     layer_ = layer;
 }
 
@@ -117,6 +127,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t ho
     raw->engineState_.hooks = hooks;
     raw->engineState_.cloner = cloner;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (activeInHierarchy_ && !IsAsset()) World::Current().Activate(*this);
     return raw;
 }

@@ -62,6 +62,10 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     size_t ComponentCount() const { return components_.size(); }
+    // Engine bookkeeping: advance whenever any object's component list or any layer changes, so
+    // caches built from them (the physics layer's receivers and layers) are checked in O(1).
+    static uint64_t ComponentsStamp();
+    static uint64_t LayersStamp();
     Component* ComponentAt(size_t i) const { return components_[i].get(); }
 
     // Calls the named operation on every component that answers it (and, upward, on the parents).
@@ -84,6 +88,7 @@ private:
     bool DispatchMessage(std::string_view name, const MessageArg& arg);
     void OnParentChanged();
     void SetSceneRecursive(int handle);
+    static void ComponentsChanged();
     // Recomputes active-in-hierarchy below this object; collects the objects whose flag changed.
     void RefreshActive(bool parentActive, std::vector<GameObject*>& changed);
     // The same without collecting; true when this object's flag changed.
@@ -135,6 +140,17 @@ constexpr uint32_t GameObject::HookMask() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) m |= kHookAnimatorMove;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) m |= kHookAnimatorIK;
+    // An override the engine cannot name from here (protected or private) counts as one.
+    if constexpr (requires { &T::OnEnable; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kHookOnEnable;
+    } else {
+        m |= kHookOnEnable;
+    }
+    if constexpr (requires { &T::OnDisable; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) m |= kHookOnDisable;
+    } else {
+        m |= kHookOnDisable;
+    }
     return m;
 }
 

@@ -60,6 +60,7 @@ struct InstantiateAccess {
             copy->engineState_.hooks = c->engineState_.hooks;
             copy->engineState_.cloner = c->engineState_.cloner;
             go->components_.emplace_back(copy);
+            GameObject::ComponentsChanged();
             ctx.copies[c->Token().get()] = copy;
         }
         for (Transform* child : src.transform_.children_) Copy(child->gameObject(), ctx, w, go);

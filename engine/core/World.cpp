@@ -358,9 +358,11 @@ void World::EnableComponent(Component& c) {
     auto& st = c.Engine();
     if (st.enabledCalled) return;
     st.enabledCalled = true;
-    TokenPtr alive = c.Token();  // OnEnable may destroy the component at once
-    Guarded([&] { c.OnEnable(); });
-    if (!alive->object || !st.enabledCalled) return;  // destroyed or disabled again inside OnEnable
+    if (st.hooks & kHookOnEnable) {
+        TokenPtr alive = c.Token();  // OnEnable may destroy the component at once
+        Guarded([&] { c.OnEnable(); });
+        if (!alive->object || !st.enabledCalled) return;  // destroyed or disabled again inside OnEnable
+    }
     if (st.started) AddToLists(c);
     else QueueStart(c);
 }
@@ -372,7 +374,7 @@ void World::DisableComponent(Component& c) {
     RemoveFromLists(c);
     // Only behaviours own routines; most have none, and the scan covers every routine.
     if (st.routines > 0) StopRoutines(static_cast<Behaviour&>(c));
-    Guarded([&] { c.OnDisable(); });
+    if (st.hooks & kHookOnDisable) Guarded([&] { c.OnDisable(); });
 }
 
 void World::QueueStart(Component& c) {
@@ -487,6 +489,7 @@ void World::DestroyComponentNow(Component* c) {
     RemoveFromLists(*c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != go.components_.end()) go.components_.erase(it);
+    GameObject::ComponentsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -201,6 +201,8 @@ bool Fractional(const JsonNode& n, F& out) {
 
 SerialValue ReadMembers(const JsonNode& n, const TypeDesc& type) {
     SerialValue v = SerialValue::Object(type);
+    if (const JsonNode* id = n.Find(kId); id && id->kind == JsonNode::Kind::String && type.kind == SerialKind::Record)
+        v.SetGraphId(id->text);
     v.GetMembers().reserve(n.keys.size());
     size_t index = 0;
     // A record field seen for the first time is appended without a search of the members so far.
@@ -318,7 +320,11 @@ SerialValue ReadAs(const JsonNode& n, const TypeDesc& type) {
 // Reads a node standing where `declared` is expected, honouring a "$type" it carries.
 SerialValue ReadNode(const JsonNode& n, const TypeDesc& declared) {
     if (n.kind != JsonNode::Kind::Object) return ReadAs(n, declared);
-    if (n.Find(kRef)) throw RebuildError("shared references are not read here");
+    if (const JsonNode* ref = n.Find(kRef)) {
+        if (declared.kind != SerialKind::Record) throw RebuildError("a shared reference stands only where a record is declared");
+        if (ref->kind != JsonNode::Kind::String || ref->text.empty()) throw RebuildError("\"$ref\" is not a text");
+        return SerialValue::Reference(declared, ref->text);
+    }
     const JsonNode* typeNode = n.Find(kType);
     if (!typeNode) return ReadAs(n, declared.kind == SerialKind::Object ? TypeRegistry::ObjectMap() : declared);
     if (typeNode->kind != JsonNode::Kind::String) throw RebuildError("\"$type\" is not a text");
@@ -456,9 +462,20 @@ void WriteValue(std::string& out, const SerialValue& v, const TypeDesc& declared
     }
     const TypeDesc& type = *v.Type();
     bool typed = &type != &declared;
+    if (v.IsReference()) {
+        out += "{\"$ref\":";
+        WriteString(out, v.ReferenceId());
+        out += '}';
+        return;
+    }
     if (type.kind == SerialKind::Record || type.kind == SerialKind::Map) {
         out += '{';
         bool first = true;
+        if (!v.GraphId().empty()) {
+            out += "\"$id\":";
+            WriteString(out, v.GraphId());
+            first = false;
+        }
         size_t index = 0;
         for (auto& [key, member] : v.GetMembers()) {
             if (IsReserved(key)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,47 @@
 // A record by a static Describe that names it and lists its fields:
 //   static void Describe(engine::RecordBuilder<Score>& r) { r.Name("Score").Field("points", &Score::points); }
 // Both register on first use; TypeRegistry then knows the name for reading.
+//
+// A record held as std::shared_ptr<T> (or std::weak_ptr<T>) is a shared object of a graph: it is
+// written in full once with an "$id" and as {"$ref":id} everywhere else, and read back as one
+// object. Such a T may be a polymorphic base: a derived record names its base in Describe with
+// Base<B>() and is written with its run-time type; reading creates only registered records.
+// Ids are resolved in the order of the text, so a reference must follow its full occurrence.
 namespace engine {
+
+// The shared objects of the graph being read or written on this thread. The outermost Scope
+// opens it; nested Scopes use the same one.
+class SharedGraph {
+public:
+    class Scope {
+    public:
+        Scope() : owner_(current_ == nullptr) {
+            if (owner_) current_ = new SharedGraph();
+        }
+        ~Scope() {
+            if (owner_) {
+                delete current_;
+                current_ = nullptr;
+            }
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        bool owner_;
+    };
+    static SharedGraph& Current() { return *current_; }
+
+    // Reading: the objects built so far by id; they stay alive until the graph is closed, so a
+    // weak reference read before its owner is still resolved.
+    std::map<std::string, std::pair<std::shared_ptr<void>, const TypeDesc*>> read;
+    // Writing: the ids given so far, by the address of the most derived object.
+    std::map<const void*, std::string> written;
+    int lastId = 0;
+
+private:
+    static inline thread_local SharedGraph* current_ = nullptr;
+};
 
 template <class T, class = void>
 struct Serial;
@@ -208,6 +249,33 @@ public:
         return *this;
     }
 
+    // A field declared in a base class of T.
+    template <class F, class B>
+        requires(!std::is_same_v<B, T> && std::is_base_of_v<B, T>)
+    RecordBuilder& Field(std::string name, F B::*member) {
+        return Field(std::move(name), static_cast<F T::*>(member));
+    }
+
+    // T derives from the record B: B's fields come first, and T may stand where B is declared.
+    template <class B>
+    RecordBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "a record's base must be one of its base classes");
+        const TypeDesc& base = Serial<B>::Desc();
+        desc_.base = &base;
+        desc_.toBase = [](void* record) { return static_cast<void*>(static_cast<B*>(static_cast<T*>(record))); };
+        for (const SerialField& f : base.fields) {
+            SerialField copy;
+            copy.name = f.name;
+            copy.type = f.type;
+            copy.get = [get = f.get](const void* record) { return get(static_cast<const B*>(static_cast<const T*>(record))); };
+            copy.set = [set = f.set](void* record, const SerialValue& value) {
+                set(static_cast<B*>(static_cast<T*>(record)), value);
+            };
+            desc_.fields.push_back(std::move(copy));
+        }
+        return *this;
+    }
+
 private:
     TypeDesc& desc_;
 };
@@ -217,16 +285,31 @@ struct Serial<T, std::enable_if_t<SerialRecord<T>>> {
     static constexpr bool Convertible = false;
     static constexpr bool Nullable = true;
     static const TypeDesc& Desc() {
+        if (TypeDesc* describing = Describing()) return *describing;  // a field that refers to T itself
         static const TypeDesc& desc = Make();
         return desc;
     }
     static const TypeDesc& Make() {
-        TypeDesc d;
+        TypeDesc& d = TypeRegistry::Reserve();
         d.kind = SerialKind::Record;
+        Describing() = &d;
         RecordBuilder<T> builder(d);
-        T::Describe(builder);
-        d.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
-        return TypeRegistry::Add(std::move(d));
+        try {
+            T::Describe(builder);
+        } catch (...) {
+            Describing() = nullptr;
+            throw;
+        }
+        Describing() = nullptr;
+        if constexpr (!std::is_abstract_v<T>)
+            d.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        const TypeDesc& added = TypeRegistry::Publish(d);
+        TypeRegistry::Bind(typeid(T), added);
+        return added;
+    }
+    static TypeDesc*& Describing() {
+        static TypeDesc* describing = nullptr;
+        return describing;
     }
     static SerialValue Box(const T& record) {
         SerialValue v = SerialValue::Object(Desc());
@@ -255,6 +338,8 @@ struct Serial<std::map<std::string, V>> {
     static constexpr bool Convertible = false;
     static constexpr bool Nullable = true;
     static const TypeDesc& Desc() {
+        // The element first: a record that holds a list of itself describes this list meanwhile.
+        (void)Serial<V>::Desc();
         static const TypeDesc& desc = Make();
         return desc;
     }
@@ -288,6 +373,8 @@ struct Serial<std::vector<V>> {
     static constexpr bool Convertible = false;
     static constexpr bool Nullable = true;
     static const TypeDesc& Desc() {
+        // The element first: a record that holds a list of itself describes this list meanwhile.
+        (void)Serial<V>::Desc();
         static const TypeDesc& desc = Make();
         return desc;
     }
@@ -313,6 +400,78 @@ struct Serial<std::vector<V>> {
         for (auto& element : v.GetElements()) list.push_back(FromValue<V>(element));
         return list;
     }
+};
+
+template <class T>
+struct Serial<std::shared_ptr<T>, std::enable_if_t<SerialRecord<T>>> {
+    static constexpr bool Convertible = false;
+    static constexpr bool Nullable = true;
+    static const TypeDesc& Desc() { return Serial<T>::Desc(); }
+
+    static SerialValue Box(const std::shared_ptr<T>& object) {
+        if (!object) return {};
+        SharedGraph::Scope scope;
+        SharedGraph& graph = SharedGraph::Current();
+        const TypeDesc* actual = &Desc();
+        const void* record = object.get();
+        const void* identity = record;
+        if constexpr (std::is_polymorphic_v<T>) {
+            identity = dynamic_cast<const void*>(object.get());
+            if (const TypeDesc* dynamic = TypeRegistry::ForType(typeid(*object))) {
+                actual = dynamic;
+                record = identity;
+            }
+        }
+        if (auto it = graph.written.find(identity); it != graph.written.end())
+            return SerialValue::Reference(*actual, it->second);
+        std::string id = std::to_string(++graph.lastId);
+        graph.written.emplace(identity, id);
+        SerialValue v = SerialValue::Object(*actual);
+        v.SetGraphId(std::move(id));
+        v.GetMembers().reserve(actual->fields.size());
+        for (auto& field : actual->fields) v.GetMembers().emplace_back(field.name, field.get(record));
+        return v;
+    }
+
+    // Builds the record as the registered type the value carries (T or a record derived from
+    // it), or resolves a reference to one built before.
+    static std::shared_ptr<T> Unbox(const SerialValue& v) {
+        if (v.IsNull()) return nullptr;
+        SharedGraph::Scope scope;
+        SharedGraph& graph = SharedGraph::Current();
+        if (v.IsReference()) {
+            auto it = graph.read.find(v.ReferenceId());
+            if (it == graph.read.end()) throw SerialCastError("the reference \"" + v.ReferenceId() + "\" names no object read before");
+            return Cast(it->second.first, *it->second.second);
+        }
+        const TypeDesc* actual = v.Type() == &TypeRegistry::ObjectMap() ? &Desc() : v.Type();
+        if (actual->kind != SerialKind::Record || !Desc().Accepts(*actual) || !actual->create)
+            throw SerialCastError("cannot read " + actual->name + " as " + Desc().name);
+        std::shared_ptr<void> object = actual->create();
+        if (!v.GraphId().empty()) graph.read[v.GraphId()] = {object, actual};
+        size_t index = 0;
+        for (auto& [name, member] : v.GetMembers())
+            if (const SerialField* field = actual->FindField(name, index++)) field->set(object.get(), member);
+        return Cast(object, *actual);
+    }
+
+private:
+    static std::shared_ptr<T> Cast(const std::shared_ptr<void>& object, const TypeDesc& actual) {
+        void* record = actual.CastTo(object.get(), Desc());
+        if (!record) throw SerialCastError("cannot read " + actual.name + " as " + Desc().name);
+        return std::shared_ptr<T>(object, static_cast<T*>(record));
+    }
+};
+
+// A back link of a graph (a parent, a previous step): written and read like a shared record,
+// owned elsewhere in the graph.
+template <class T>
+struct Serial<std::weak_ptr<T>, std::enable_if_t<SerialRecord<T>>> {
+    static constexpr bool Convertible = false;
+    static constexpr bool Nullable = true;
+    static const TypeDesc& Desc() { return Serial<T>::Desc(); }
+    static SerialValue Box(const std::weak_ptr<T>& object) { return Serial<std::shared_ptr<T>>::Box(object.lock()); }
+    static std::weak_ptr<T> Unbox(const SerialValue& v) { return Serial<std::shared_ptr<T>>::Unbox(v); }
 };
 
 // A nullable value: stored as the value itself, or null.

@@ -87,6 +87,14 @@ SerialValue SerialValue::List(const TypeDesc& type) {
     return v;
 }
 
+SerialValue SerialValue::Reference(const TypeDesc& type, std::string id) {
+    if (type.kind != SerialKind::Record) throw SerialCastError(type.name + " is not a record");
+    if (id.empty()) throw SerialCastError("a reference needs an id");
+    SerialValue v = Object(type);
+    v.referenceId_ = std::move(id);
+    return v;
+}
+
 SerialKind SerialValue::Kind() const { return type_ ? type_->kind : SerialKind::Object; }
 
 bool SerialValue::IsConvertible() const { return type_ && type_->IsConvertible(); }
@@ -171,7 +179,7 @@ SerialValue::Elements& SerialValue::GetElements() {
 void SerialValue::Add(SerialValue value) { GetElements().push_back(std::move(value)); }
 
 bool SerialValue::operator==(const SerialValue& other) const {
-    if (type_ != other.type_) return false;
+    if (type_ != other.type_ || graphId_ != other.graphId_ || referenceId_ != other.referenceId_) return false;
     // NaN compares unequal to itself; a value still equals its own copy.
     if (auto* f = std::get_if<float>(&data_)) {
         float g = std::get<float>(other.data_);

@@ -35,6 +35,8 @@ public:
     // An empty record or map of the given type (members are added with Set).
     static SerialValue Object(const TypeDesc& type);
     static SerialValue List(const TypeDesc& type);
+    // A reference to a shared record written in full elsewhere in the same graph ("$ref").
+    static SerialValue Reference(const TypeDesc& type, std::string id);
 
     // Null has no type.
     const TypeDesc* Type() const { return type_; }
@@ -65,12 +67,21 @@ public:
     Elements& GetElements();
     void Add(SerialValue value);
 
+    // Shared records of a graph: the full occurrence carries its id ("$id"), every other
+    // occurrence is a reference to that id. Both are empty for plain values.
+    const std::string& GraphId() const { return graphId_; }
+    void SetGraphId(std::string id) { graphId_ = std::move(id); }
+    bool IsReference() const { return !referenceId_.empty(); }
+    const std::string& ReferenceId() const { return referenceId_; }
+
     bool operator==(const SerialValue& other) const;
 
 private:
     const TypeDesc* type_ = nullptr;
     // Enumerations keep their value in the int64 slot.
     std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, DateTime, Members, Elements> data_;
+    std::string graphId_;
+    std::string referenceId_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ struct Registry {
     std::mutex mutex;
     std::deque<TypeDesc> types;  // a deque keeps the references stable
     std::unordered_map<std::string, const TypeDesc*> byName;
+    std::unordered_map<std::type_index, const TypeDesc*> byType;
     const TypeDesc* object;
     const TypeDesc* boolean;
     const TypeDesc* int32;
@@ -88,6 +89,16 @@ bool TypeDesc::Accepts(const TypeDesc& actual) const {
     return false;
 }
 
+void* TypeDesc::CastTo(void* record, const TypeDesc& target) const {
+    const TypeDesc* at = this;
+    while (record && at != &target) {
+        if (!at->base || !at->toBase) return nullptr;
+        record = at->toBase(record);
+        at = at->base;
+    }
+    return record;
+}
+
 const SerialField* TypeDesc::FindField(std::string_view fieldName, size_t hint) const {
     if (hint < fields.size() && fields[hint].name == fieldName) return &fields[hint];
     for (auto& f : fields)
@@ -123,6 +134,34 @@ const TypeDesc* TypeRegistry::Find(std::string_view name) {
     std::lock_guard lock(r.mutex);
     auto it = r.byName.find(std::string(name));
     return it == r.byName.end() ? nullptr : it->second;
+}
+
+TypeDesc& TypeRegistry::Reserve() {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    return r.types.emplace_back();
+}
+
+const TypeDesc& TypeRegistry::Publish(TypeDesc& reserved) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    if (reserved.name.empty()) throw std::logic_error("a serializable type needs a name");
+    if (!r.byName.emplace(reserved.name, &reserved).second)
+        throw std::logic_error("the serializable type name " + reserved.name + " is registered twice");
+    return reserved;
+}
+
+void TypeRegistry::Bind(std::type_index type, const TypeDesc& desc) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    r.byType[type] = &desc;
+}
+
+const TypeDesc* TypeRegistry::ForType(std::type_index type) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
 }
 
 const TypeDesc& TypeRegistry::Add(TypeDesc desc) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct TypeDesc {
     std::vector<std::pair<std::string, int64_t>> members;  // Enum: member names and values
     std::vector<SerialField> fields;                       // Record
     const TypeDesc* base = nullptr;                        // Record: the record it derives from
+    std::function<void*(void*)> toBase;                    // Record with a base: this record as its base
     std::function<std::shared_ptr<void>()> create;         // Record: a new default instance
     const TypeDesc* element = nullptr;                     // Map values and List elements
 
@@ -36,6 +38,8 @@ struct TypeDesc {
     bool Accepts(const TypeDesc& actual) const;
     // `hint` is where the field is expected: members usually come in field order.
     const SerialField* FindField(std::string_view fieldName, size_t hint = 0) const;
+    // A record of this type as the record `target` it is or derives from; null when unrelated.
+    void* CastTo(void* record, const TypeDesc& target) const;
     const std::string* MemberName(int64_t value) const;
     std::optional<int64_t> MemberValue(std::string_view memberName) const;
 };
@@ -59,6 +63,15 @@ public:
     // with the same element type gives the known one; any other repeated name is a program error
     // (std::logic_error).
     static const TypeDesc& Add(TypeDesc desc);
+
+    // A record that may refer to itself is described in place: Reserve gives it a stable home
+    // before its fields are known, Publish then makes its name known (the same rule as Add).
+    static TypeDesc& Reserve();
+    static const TypeDesc& Publish(TypeDesc& reserved);
+
+    // The record registered for a C++ type: how a shared record is written as its run-time type.
+    static void Bind(std::type_index type, const TypeDesc& desc);
+    static const TypeDesc* ForType(std::type_index type);
 
     static std::string MapName(const TypeDesc& element);
     static std::string ListName(const TypeDesc& element);

@@ -27,7 +27,7 @@ struct Event {
 };
 
 btVector3 PointVelocity(const BodyState* b, bool pre, const btVector3& point) {
-    if (!b || !b->body) return btVector3(0, 0, 0);
+    if (!b || !b->body || (pre && b->preAsleep)) return btVector3(0, 0, 0);
     const btVector3 v = pre ? b->preVelocity : b->body->getLinearVelocity();
     const btVector3 w = pre ? b->preAngular : b->body->getAngularVelocity();
     return v + w.cross(point - b->body->getCenterOfMassPosition());
@@ -70,27 +70,54 @@ bool AnyReceiver(Impl& impl, ColliderState& cs) {
     return false;
 }
 
-Collision MakeCollision(const Event& e, bool forA) {
+const btCollisionObject* BulletObject(const ColliderState& cs) {
+    if (cs.object) return cs.object.get();
+    return cs.owner ? cs.owner->body.get() : nullptr;
+}
+
+// Both sides asleep (statics count as asleep): Bullet leaves such a manifold as it was.
+bool Asleep(const ColliderState& a, const ColliderState& b) {
+    const btCollisionObject* oa = BulletObject(a);
+    const btCollisionObject* ob = BulletObject(b);
+    return oa && ob && !oa->isActive() && !ob->isActive();
+}
+
+// A manifold of two sleeping single-collider objects that nobody listens to: nothing about it can
+// change this step, so its record is left as it stands (DispatchEvents keeps it, see Asleep).
+bool SkipAsleep(Impl& impl, const btPersistentManifold& m, const ObjInfo* ia, const ObjInfo* ib) {
+    if (m.getBody0()->isActive() || m.getBody1()->isActive()) return false;
+    ColliderState* a = ColliderOf(ia, -1);
+    ColliderState* b = ColliderOf(ib, -1);
+    return a && b && !AnyReceiver(impl, *a) && !AnyReceiver(impl, *b);
+}
+
+template <class T>
+void Point(Ref<T>& ref, T* target) {
+    if (ref.Get() != target) ref.Reset(target);
+}
+
+// Fills `c` (a reused buffer: its contact list keeps its capacity and the references are only
+// re-pointed when they change) with what the receiving side sees.
+void MakeCollision(Collision& c, const Event& e, bool forA) {
     Collider* self = forA ? e.a.Get() : e.b.Get();
     Collider* other = forA ? e.b.Get() : e.a.Get();
-    Collision c;
-    c.collider = other;
-    c.thisCollider = self;
-    if (ColliderState* os = other->State(); os && os->owner) c.rigidbody = os->owner->rb;
+    Point(c.collider, other);
+    Point(c.thisCollider, self);
+    ColliderState* os = other->State();
+    Point(c.rigidbody, os && os->owner ? os->owner->rb : static_cast<Rigidbody*>(nullptr));
     const float sign = forA ? 1.0f : -1.0f;
     c.relativeVelocity = e.relativeVelocity * sign;
     c.impulse = En(e.impulse) * sign;
-    c.contacts.reserve(e.contacts.size());
-    for (const ContactData& d : e.contacts) {
-        ContactPoint p;
+    c.contacts.resize(e.contacts.size());
+    for (size_t i = 0; i < e.contacts.size(); ++i) {
+        const ContactData& d = e.contacts[i];
+        ContactPoint& p = c.contacts[i];
         p.point = En(d.point);
         p.normal = En(d.normal) * sign;
         p.separation = d.separation;
-        p.thisCollider = self;
-        p.otherCollider = other;
-        c.contacts.push_back(std::move(p));
+        Point(p.thisCollider, self);
+        Point(p.otherCollider, other);
     }
-    return c;
 }
 
 }  // namespace
@@ -119,6 +146,7 @@ void Impl::CollectPairs() {
         const ObjInfo* ia = Info(m->getBody0());
         const ObjInfo* ib = Info(m->getBody1());
         if (!ia || !ib || !PairAllowed(ia, ib, ignore)) continue;
+        if (SkipAsleep(*this, *m, ia, ib)) continue;
         const bool trigger = ia->kind == Kind::Trigger || ib->kind == Kind::Trigger;
         const float limit = trigger ? 0.0f : kContactOffset;
         ColliderState* lastA = nullptr;
@@ -151,7 +179,8 @@ void Impl::CollectPairs() {
                     r->seen = stepIndex;
                     r->contacts.clear();
                     r->impulse.setValue(0, 0, 0);
-                    r->wanted = !trigger && (AnyReceiver(*this, *first) || AnyReceiver(*this, *second));
+                    r->heard = AnyReceiver(*this, *first) || AnyReceiver(*this, *second);
+                    r->wanted = !trigger && r->heard;
                     if (r->wanted) {
                         // Velocities before the step, at the first contact: the closing speed.
                         const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
@@ -172,8 +201,15 @@ void Impl::DispatchEvents() {
     std::vector<Event> events;
     for (auto it = pairs.begin(); it != pairs.end();) {
         PairRecord& r = it->second;
+        // Seen this step: CollectPairs has just asked (no code ran since).
+        const bool wanted = r.seen == stepIndex ? r.heard : AnyReceiver(*this, *r.a) || AnyReceiver(*this, *r.b);
+        if (r.seen != stepIndex && !wanted && Asleep(*r.a, *r.b)) {
+            // Skipped by CollectPairs: still touching, and nobody hears it.
+            r.fresh = false;
+            ++it;
+            continue;
+        }
         const bool current = r.seen == stepIndex;
-        const bool wanted = AnyReceiver(*this, *r.a) || AnyReceiver(*this, *r.b);
         if (wanted) {
             Event e;
             e.key = it->first;
@@ -183,7 +219,8 @@ void Impl::DispatchEvents() {
             e.b = r.b->collider;
             e.relativeVelocity = r.relativeVelocity;
             if (current) {
-                e.contacts = r.contacts;
+                // Taken, not copied: the record's list is refilled next time it is seen.
+                e.contacts.swap(r.contacts);
                 e.impulse = r.impulse;
             }
             events.push_back(std::move(e));
@@ -200,6 +237,8 @@ void Impl::DispatchEvents() {
     if (events.empty()) return;
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     ++dispatching;
+    if (collisionScratch.size() < static_cast<size_t>(dispatching)) collisionScratch.push_back(std::make_unique<Collision>());
+    Collision& scratch = *collisionScratch[static_cast<size_t>(dispatching) - 1];
     for (const Event& e : events) {
         // A collider switched off by an earlier callback hears nothing more.
         Collider* a = e.a.Get();
@@ -229,15 +268,15 @@ void Impl::DispatchEvents() {
             }
         };
         if (AnyReceiver(*this, *a->State())) {
-            const Collision forA = MakeCollision(e, true);
-            ForEachReceiver(*this, e.a, [&](Component& c) { call(c, forA); });
+            MakeCollision(scratch, e, true);
+            ForEachReceiver(*this, e.a, [&](Component& c) { call(c, scratch); });
         }
         a = e.a.Get();
         b = e.b.Get();
         if (!a || !b || !a->State() || !b->State()) continue;
         if (AnyReceiver(*this, *b->State())) {
-            const Collision forB = MakeCollision(e, false);
-            ForEachReceiver(*this, e.b, [&](Component& c) { call(c, forB); });
+            MakeCollision(scratch, e, false);
+            ForEachReceiver(*this, e.b, [&](Component& c) { call(c, scratch); });
         }
     }
     --dispatching;

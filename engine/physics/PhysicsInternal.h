@@ -46,8 +46,10 @@ struct ObjInfo {
 };
 
 // Whether an object has components that may want physics callbacks; recomputed when its
-// component list changes.
+// component list changes. `stamp` is GameObject::ComponentsStamp() when last checked: while no
+// component list anywhere changed, the answer stands without reading the object.
 struct ReceiverCache {
+    uint64_t stamp = ~0ull;
     size_t count = static_cast<size_t>(-1);
     const Component* last = nullptr;
     bool any = false;
@@ -86,6 +88,8 @@ struct BodyState {
     Vector3 pos, scale;               // the object's transform as last pushed or written
     Quaternion rot;
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
+    bool preAsleep = false;           // asleep before the step: the pre values were not taken
+    uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
     float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
@@ -103,6 +107,14 @@ struct JointState {
     btTransform connectedFrame;       // in the connected object's frame (or world)
 };
 
+}  // namespace engine::physics_detail
+
+namespace engine {
+struct Collision;
+}
+
+namespace engine::physics_detail {
+
 struct ContactData {
     btVector3 point, normal;  // normal towards the pair's first collider
     float separation;
@@ -114,6 +126,7 @@ struct PairRecord {
     bool trigger = false;
     bool fresh = true;
     bool wanted = false;  // some component may hear it: contact data is gathered
+    bool heard = false;   // either side has receivers (as found when last seen)
     uint32_t seen = 0;
     std::vector<ContactData> contacts;
     btVector3 impulse{0, 0, 0};  // on a
@@ -175,6 +188,8 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<BodyState*> bodyOrder;  // parents before children
+    std::vector<ColliderState*> riders;  // triggers riding on bodies (follow them after a step)
+    bool ridersDirty = true;
     std::vector<std::unique_ptr<JointState>> joints;
     std::unordered_map<uint64_t, PairRecord> pairs;
     std::unordered_map<const CollisionMesh*, MeshEntry> meshes;
@@ -188,10 +203,14 @@ struct Impl {
     bool orderDirty = false;
     bool jointsDirty = false;
     uint64_t stamp = ~0ull;
+    uint64_t layersStamp = ~0ull;
     uint32_t stepIndex = 0;
     uint32_t nextId = 1;
     uint32_t queryMark = 0;
     int dispatching = 0;
+    // What a collision callback receives, reused from event to event (one per dispatch depth)
+    // so its contact list keeps its capacity.
+    std::vector<std::unique_ptr<Collision>> collisionScratch;
 
     // Registration (component hooks).
     void AddCollider(Collider& c);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -75,6 +76,10 @@ bool PairAllowed(const ObjInfo* a, const ObjInfo* b, const uint32_t* ignoreMatri
 }
 
 void Impl::RefreshLayers() {
+    // Layers change rarely: walk only after some object's layer changed (new objects copy theirs
+    // when built).
+    if (layersStamp == GameObject::LayersStamp()) return;
+    layersStamp = GameObject::LayersStamp();
     for (auto& b : bodies) b->info.layer = b->rb->gameObject().Layer();
     for (auto& c : colliders)
         if (c->object) c->info.layer = c->collider->gameObject().Layer();
@@ -156,6 +161,8 @@ void Impl::Retire() {
 }
 
 bool Impl::HasReceivers(GameObject& go, ReceiverCache& cache) const {
+    if (cache.stamp == GameObject::ComponentsStamp()) return cache.any;
+    cache.stamp = GameObject::ComponentsStamp();
     const size_t n = go.ComponentCount();
     const Component* last = n ? go.ComponentAt(n - 1) : nullptr;
     if (n != cache.count || last != cache.last) {
@@ -193,6 +200,7 @@ void Impl::AddCollider(Collider& c) {
 void Impl::RemoveCollider(Collider& c) {
     ColliderState* cs = c.State();
     if (!cs) return;
+    ridersDirty = true;
     DropPairs(*cs);
     Detach(*cs);
     if (cs->shape) retiredShapes.push_back(std::move(cs->shape));
@@ -234,6 +242,7 @@ void Impl::RemoveBody(Rigidbody& rb) {
     }
     b->joints.clear();
     if (b->body) rb.StoreVelocities(En(b->body->getLinearVelocity()), En(b->body->getAngularVelocity()));
+    ridersDirty = true;
     // Its colliders lose their owner: their pairs end silently and they are resolved again.
     for (auto& cs : colliders) {
         if (cs->owner != b) continue;
@@ -328,6 +337,7 @@ void Impl::RebuildShape(ColliderState& cs, bool forBody) {
 }
 
 void Impl::Detach(ColliderState& cs) {
+    ridersDirty = true;
     if (cs.object) {
         world.removeCollisionObject(cs.object.get());
         cs.object.reset();
@@ -370,6 +380,7 @@ void Impl::ResolveColliders() {
 }
 
 void Impl::BuildStandalone(ColliderState& cs) {
+    ridersDirty = true;
     if (cs.object) world.removeCollisionObject(cs.object.get());
     RebuildShape(cs, cs.owner != nullptr);
     auto obj = std::make_unique<btCollisionObject>();
@@ -423,6 +434,7 @@ void Impl::ApplyBodyFlags(BodyState& b) {
     btRigidBody& body = *b.body;
     const Rigidbody& rb = *b.rb;
     const uint32_t c = rb.Constraints();
+    b.constraints = c;
     body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
     body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
     int flags = body.getFlags();
@@ -673,6 +685,7 @@ void Impl::Sync() {
 
 void Impl::Step(float dt) {
     if (dt <= 0) return;
+    const bool dtChanged = dt != lastDt;
     lastDt = dt;
     Sync();
     RefreshLayers();
@@ -680,6 +693,11 @@ void Impl::Step(float dt) {
         BodyState& b = *p;
         if (!b.body || !b.inWorld) continue;
         btRigidBody& body = *b.body;
+        // A sleeping body has no velocity (Bullet clears it) and anything that moves it wakes it;
+        // its damping is current unless the step length changed. Frozen positions need the
+        // origin before the step, so those bodies always take the full path.
+        b.preAsleep = !dtChanged && !body.isActive() && !b.info.kinematic && !(b.constraints & kFreezePosition);
+        if (b.preAsleep) continue;
         ApplyDamping(b, dt);
         if (!b.rb->IsKinematic()) {
             // Frozen axes hold even against velocities set directly.
@@ -703,9 +721,9 @@ void Impl::WriteBack() {
         BodyState& b = *bp;
         if (!b.body || !b.inWorld) continue;
         btRigidBody& body = *b.body;
-        if (b.rb->IsKinematic() || !body.isActive()) continue;
+        if (!body.isActive() || b.info.kinematic) continue;
         btTransform w = body.getWorldTransform();
-        const uint32_t c = b.rb->Constraints();
+        const uint32_t c = b.constraints;
         if (c & kFreezePosition) {
             btVector3 o = w.getOrigin();
             btVector3 v = body.getLinearVelocity();
@@ -728,8 +746,13 @@ void Impl::WriteBack() {
         b.rot = t.Rotation();
     }
     // Triggers riding on bodies follow them now, so queries and the next step see them in place.
-    for (auto& cs : colliders)
-        if (cs->object && cs->owner) SyncStandalonePose(*cs);
+    if (ridersDirty) {
+        riders.clear();
+        for (auto& cs : colliders)
+            if (cs->object && cs->owner) riders.push_back(cs.get());
+        ridersDirty = false;
+    }
+    for (ColliderState* cs : riders) SyncStandalonePose(*cs);
     stamp = Transform::ChangeStamp();
 }
 

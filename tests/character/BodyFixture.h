@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "character/AnimationController.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "content/PlayerTemplate.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"

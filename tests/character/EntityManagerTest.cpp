@@ -136,13 +136,19 @@ TEST_F(EntityManagerTest, RegisteringAgainClearsKilled) {
 
 TEST_F(EntityManagerTest, PlayerIsTheFirstRegisteredPlayerBodyStillThere) {
     EXPECT_EQ(Registry().Player(), player);
-    HitEntity* second = Entity("SecondBody", {}, Faction::Player);
+    Human* remote = Entity<Human>("RemoteBody", {}, Faction::Player);
+    remote->Remote = true;
+    HitEntity* plain = Entity("PlainBody", {}, Faction::Player);
+    Registry().RegisterPlayer(remote);
+    Registry().RegisterPlayer(plain);
+    HitEntity* second = Entity<Human>("SecondBody", {}, Faction::Player);
     Registry().RegisterPlayer(second);
     Registry().RegisterPlayer(player);  // once only
     EXPECT_EQ(Registry().Player(), player);
     EXPECT_TRUE(Registry().IsRegisteredPlayer(second));
 
     engine::DestroyImmediate(&player->gameObject());
+    // A remote body and a body that is not a humanoid are never the player.
     EXPECT_EQ(Registry().Player(), second);
     engine::Destroy(&second->gameObject());
     Frames(1);

@@ -5,6 +5,7 @@
 
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "city/BaseStatusNPC.h"
 #include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
@@ -74,7 +75,7 @@ protected:
         hub->Event = reports;
         factions = engine::GameObject::Create("Factions")->AddComponent<FactionsManager>();
         interactions = engine::GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
-        player = Entity<HitEntity>("Player", {0, 0, 0}, Faction::Player);
+        player = Entity<Human>("Player", {0, 0, 0}, Faction::Player);
         player->gameObject().SetTag("Player");
         interactions->Player = engine::Ref<HitEntity>(player);
         EntityManager::Instance().RegisterPlayer(player);

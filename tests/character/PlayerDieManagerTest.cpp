@@ -7,7 +7,6 @@
 
 using namespace engine;
 using player_test::PlayerTest;
-using DethType = SuicideAchievment::DethType;
 
 namespace {
 

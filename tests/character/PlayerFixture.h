@@ -32,6 +32,10 @@ public:
         root->transform().SetPosition(start);
         content::BuildHumanoid(*root, true);
         content::AddPlayerParts(*root);
+        content::RegisterTemplates();
+        auto* body = root->GetComponent<Player>();
+        body->Ragdoll = engine::Ref<engine::GameObject>(engine::Templates::Get(content::kPlayerRagdollTemplate));
+        body->RagdollWakeUper = engine::Ref<engine::GameObject>(engine::Templates::Get(content::kRagdollWakeUperTemplate));
         manager = managers->AddComponent<PlayerManager>();
         player = manager->Player.Get();
         ac = player->Controller();

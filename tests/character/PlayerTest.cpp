@@ -89,10 +89,9 @@ TEST_F(PlayerTest, FallDamageIsTheSquareOfTheSpeedOverTen) {
         player->Resurrect(true);
         player->Health.Setup();
         player->rigidbody->SetMass(75);
-        const int before = player->KnockDownCount();
         player->OnFallImpact(Vector3(0, -c.speed, 0));
         EXPECT_NEAR(player->Health.Max - player->Health.Current, c.damage, 1e-3f);
-        EXPECT_EQ(player->KnockDownCount() - before > 0, c.knockedDown);
+        EXPECT_EQ(player->GetCurrentRagdoll() != nullptr, c.knockedDown);
         if (c.damage > 0) {
             EXPECT_EQ(player->LastDamageType, DamageType::Collision);
         }
@@ -214,9 +213,10 @@ TEST_F(PlayerTest, DriverStatusPassesHitsToThePlayerAndRelaysToTheVehicle) {
 TEST_F(PlayerTest, HealingReachesThePlayerTheDriverAndTheRagdoll) {
     DrivableVehicle* car = CarWithDriverStatus(*player);
     player->ProceedDriverStatus(car, true, 0);
-    auto* ragdoll = GameObject::Create("Ragdoll");
-    auto* ragdollStatus = ragdoll->AddComponent<HitEntity>();
-    player->currentRagdoll = Ref<GameObject>(ragdoll);
+    player->ReplaceOnRagdoll(true, false);
+    ASSERT_NE(player->GetCurrentRagdoll(), nullptr);
+    auto* ragdollStatus = player->GetCurrentRagdoll()->GetComponentInChildren<HitEntity>();
+    ASSERT_NE(ragdollStatus, nullptr);
     player->Health.Set(50);
     player->InitiatedDriverStatus->Health.Set(50);
     ragdollStatus->Health.Set(50);

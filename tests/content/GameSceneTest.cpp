@@ -46,7 +46,7 @@ protected:
 TEST_F(GameSceneTest, StartupLoadsGameAndTheOthersExist) {
     world().Scenes().LoadScene(content::kStartupScene);
     EXPECT_EQ(Active().Name(), content::kStartupScene);
-    Frames(1);
+    Seconds(1);  // the facade's start-up (consent, analytics) releases the held game scene
     EXPECT_EQ(Active().Name(), content::kGameScene);
     EXPECT_EQ(Active().BuildIndex(), 3);
     EXPECT_NE(GameObject::Find(content::kPlayerTemplate), nullptr);

@@ -9,7 +9,7 @@
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
-#include "character/SurfaceSensor.h"
+#include "character/WaterSensor.h"
 #include "content/CityBuilder.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
@@ -125,7 +125,7 @@ TEST_F(PlayerScenarioTest, WalkJumpFallDrownAndRespawnAtAPort) {
     ASSERT_TRUE(found);
     const float drop = roof.Max().y - ground;
     Teleport(Vector3(roof.Max().x + 0.4f, roof.Max().y + 0.05f, roof.center.z));  // just past the edge
-    ASSERT_TRUE(Until(5, [&] { return player->Controller()->AnimOnGround && At().y < ground + 0.1f; }));
+    ASSERT_TRUE(Until(5, [&] { return player->GetCurrentRagdoll() != nullptr; }));  // the landing knocks him down
     const float speed = std::sqrt(2 * 9.81f * drop);
     const float worst = (speed - 10) * (speed - 10) * player->rigidbody->Mass() / 75;
     const float taken = player->Health.Max - player->Health.Current;
@@ -135,7 +135,8 @@ TEST_F(PlayerScenarioTest, WalkJumpFallDrownAndRespawnAtAPort) {
     EXPECT_LE(taken, worst * 1.02f);
     EXPECT_GE(taken, (slower - 10) * (slower - 10) * player->rigidbody->Mass() / 75 * 0.98f);
     EXPECT_EQ(player->LastDamageType, DamageType::Collision);
-    EXPECT_GE(player->KnockDownCount(), 1);
+    ASSERT_TRUE(Until(15, [&] { return player->GetCurrentRagdoll() == nullptr; }));  // and he gets up
+    EXPECT_TRUE(player->gameObject().ActiveSelf());
 
     // Into the harbour with no stamina left: drowning, then the nearest port.
     PlayerInfoManager::SetMoney(1000);

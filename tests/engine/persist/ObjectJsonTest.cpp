@@ -124,7 +124,7 @@ TEST_F(ObjectJsonTest, TypesAreBuiltOnlyFromTheRegistry) {
         {R"({"$content":5,"$type":7})", "not a text"},
         {R"({"$content":"abc","$type":"System.Int32"})", "System.Int32"},
         {R"({"x":1,"$type":"System.Int32"})", "$content"},
-        {R"({"$ref":"1"})", "shared references"},
+        {R"({"$ref":"1"})", "shared reference"},
     };
     for (const Case& c : cases) {
         Log::Clear();

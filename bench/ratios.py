@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Runs one benchmark binary pinned to a core and prints the ratio of each case to its baseline.
+
+    bench/ratios.py build/bench/physics_bench [--core 3] [--reps 5] [--filter REGEX]
+
+Cases pair by name: BM_<X>_Layer/<arg> with BM_<X>_Bullet/<arg>, BM_<X>Pool.../<arg> with
+BM_<X>Copy.../<arg> (see PAIRS). Repetitions run interleaved in random order; the ratio is taken
+from the medians of CPU time.
+"""
+import argparse, json, re, subprocess, sys
+
+PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy")]
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("binary")
+    ap.add_argument("--core", default="3")
+    ap.add_argument("--reps", type=int, default=5)
+    ap.add_argument("--filter", default=".")
+    ap.add_argument("--min-time", default="0.3")
+    a = ap.parse_args()
+    out = subprocess.run(["taskset", "-c", a.core, a.binary, "--benchmark_format=json",
+                          f"--benchmark_filter={a.filter}", f"--benchmark_repetitions={a.reps}",
+                          "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_report_aggregates_only=true", f"--benchmark_min_time={a.min_time}"],
+                         check=True, capture_output=True, text=True).stdout
+    rows = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"]
+        # Manually timed cases time only the work under test: their figure is the real time.
+        rows[name] = (b["real_time" if "manual_time" in name else "cpu_time"], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
+    for name, (t, unit, counters) in rows.items():
+        for case, base in PAIRS:
+            if case not in name:
+                continue
+            other = name.replace(case, base)
+            if other in rows:
+                bt, _, bc = rows[other]
+                extra = " ".join(f"{k}={counters[k]:g}/{bc.get(k, float('nan')):g}" for k in sorted(counters))
+                print(f"{name:48s} {t:12.1f} {unit}  vs {bt:12.1f}  ratio {t / bt:5.2f}  {extra}")
+    # Cases that carry their own ratio (a counter named *_over_*).
+    for name, (t, unit, counters) in rows.items():
+        for k, v in counters.items():
+            if "_over_" in k:
+                print(f"{name:48s} {k} {v:.2f}")
+
+KNOWN = {"real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
+         "family_index", "per_family_instance_index", "items_per_second"}
+
+if __name__ == "__main__":
+    sys.exit(main())

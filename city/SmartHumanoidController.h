@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "character/HitEntity.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+
+// The smart controller of a hostile humanoid NPC. So far its two target lists as the sensors
+// around the NPC feed them; the decisions on them are built on top of this.
+class SmartHumanoidController : public engine::Behaviour {
+public:
+    bool IsInited = false;
+    bool VehiclesAsTargets = false;
+
+    // Adds to the sight-line list, or to the secondary list; an entity already there, or null, is
+    // not added again.
+    virtual void AddTarget(HitEntity* newTarget, bool toSecondary);
+    // Takes the entity off the sight-line list (fromSighnLine) or the secondary list.
+    virtual void RemoveTarget(HitEntity* oldTarget, bool fromSighnLine);
+
+    // The living members, in the order they were added.
+    std::vector<HitEntity*> SightLineTargets() const { return Live(sightLine); }
+    std::vector<HitEntity*> SecondaryTargets() const { return Live(secondary); }
+
+private:
+    static std::vector<HitEntity*> Live(const std::vector<engine::Ref<HitEntity>>& list);
+    std::vector<engine::Ref<HitEntity>> sightLine;
+    std::vector<engine::Ref<HitEntity>> secondary;
+};

@@ -1,0 +1,61 @@
+#include "missions/QwestTimerManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Time.h"
+#include "missions/GameEventManager.h"
+#include "missions/QuestServices.h"
+
+void QwestTimerManager::StartCountdown(float timerValue, Qwest* qwest) {
+    currentTimerValue = maxTimerValue = timerValue;
+    countdown = true;
+    currentQwest = qwest;
+    displayedMin = displayedSec = -1;  // the first refresh always writes the text
+    UpdateDisplayedTime();
+}
+
+void QwestTimerManager::FixedUpdate() {
+    if (!countdown) return;
+    if (currentTimerValue > 0) {
+        currentTimerValue -= engine::Time::FixedDeltaTime();
+        UpdateDisplayedTime();
+        if (currentTimerValue > 0) return;
+    }
+    Qwest* qwest = currentQwest;
+    EndCountdown();
+    if (GameEventManager::IsInitialized()) GameEventManager::Instance().QwestFailed(qwest);
+}
+
+void QwestTimerManager::UpdateDisplayedTime() {
+    float value = std::max(currentTimerValue, 0.0f);
+    float minutes = std::floor(value / 60);
+    float seconds = std::floor(std::fmod(value, 60.0f));
+    if (minutes == displayedMin && seconds == displayedSec) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
+    TimerText = text;
+    displayedMin = minutes;
+    displayedSec = seconds;
+    ++textChanges;
+}
+
+void QwestTimerManager::EndCountdown() {
+    countdown = false;
+    TimerText.clear();
+    currentTimerValue = 0;
+    currentQwest = nullptr;
+    displayedMin = displayedSec = 0;
+}
+
+void QwestTimerManager::AddAdditionalTime(float seconds) { currentTimerValue += seconds; }
+
+void QwestTimerManager::AddAdditionalTimeOfProcentMaxTime(float fraction) {
+    float added = maxTimerValue * fraction;
+    currentTimerValue += added;
+    QuestServices::Post(QuestMessage::AddQuestTime, std::to_string(static_cast<int>(added)));
+}
+
+void QwestTimerManager::QwestCanceled(Qwest* qwest) {
+    if (qwest == currentQwest) EndCountdown();
+}

@@ -1,0 +1,334 @@
+#include "missions/Tasks.h"
+
+#include "character/EntityManager.h"
+#include "character/HitEntity.h"
+#include "city/FactionsManager.h"
+#include "engine/core/GameObject.h"
+#include "framework/PoolManager.h"
+#include "missions/GameEventManager.h"
+#include "missions/QuestTriggers.h"
+#include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/VehicleStatus.h"
+
+namespace {
+template <class T>
+void DescribePoint(engine::RecordBuilder<T>& r) {
+    r.template Base<BaseTask>().Field("PointPosition", &T::PointPosition);
+}
+}  // namespace
+
+// ---- points
+
+void PointTask::PlaceFootPoint(float additionalRadius) {
+    GameEventManager& hub = GameEventManager::Instance();
+    engine::GameObject* object = hub.TakeTrigger(hub.QwestPointPrefab.Get(), PointPosition.V());
+    if (!object) return;
+    object->transform().SetLocalScale(engine::Vector3(1, 1, 1) * (additionalRadius + 1));
+    object->GetComponent<QwestPoint>()->Task = this;
+    point = object;
+    Target = &object->transform();
+}
+
+void PointTask::PlaceVehiclePoint(float radius) {
+    GameEventManager& hub = GameEventManager::Instance();
+    engine::GameObject* object = hub.TakeTrigger(hub.QwestVehiclePointPrefab.Get(), PointPosition.V());
+    if (!object) return;
+    auto* trigger = object->GetComponent<QwestVehiclePoint>();
+    trigger->Task = this;
+    trigger->SetRadius(radius);
+    point = object;
+    Target = &object->transform();
+}
+
+// Hands the point back and forgets it; the trigger forgets this task.
+void PointTask::ReturnPoint() {
+    engine::GameObject* object = point.Get();
+    point = nullptr;
+    Target = nullptr;
+    if (!object) return;
+    if (auto* foot = object->GetComponent<QwestPoint>()) foot->Task = nullptr;
+    if (auto* vehicle = object->GetComponent<QwestVehiclePoint>()) vehicle->Task = nullptr;
+    if (GameEventManager::IsInitialized()) GameEventManager::Instance().ReturnTrigger(object);
+}
+
+void PointTask::Finished() {
+    ReturnPoint();
+    BaseTask::Finished();
+}
+
+void ReachPointTask::TaskStart() {
+    BaseTask::TaskStart();
+    PlaceFootPoint(AdditionalPointRadius);
+}
+
+void ReachPointTask::PointReachedEvent(engine::Vector3, BaseTask* task) {
+    if (task != this) return;
+    point = nullptr;  // the point went back by itself
+    Succeed();
+}
+
+void ReachPointTask::Describe(engine::RecordBuilder<ReachPointTask>& r) {
+    DescribePoint(r.Name("ReachPointTask"));
+    r.Field("AdditionalPointRadius", &ReachPointTask::AdditionalPointRadius);
+}
+
+bool VehicleMatches(const QuestVehicleFacts& facts, const std::string& name, VehicleType type, bool checkType) {
+    bool nameOk = name.empty() || name == "None" || name == facts.modelName;
+    bool typeOk = !checkType || type == VehicleType::Any || type == facts.type;
+    return nameOk && typeOk;
+}
+
+void DriveToPointTask::TaskStart() {
+    if (!PlayerIsDriving()) {
+        StepBack();
+        return;
+    }
+    BaseTask::TaskStart();
+    PlaceVehiclePoint(PointRadius);
+}
+
+void DriveToPointTask::PointReachedByVehicleEvent(engine::Vector3, BaseTask* task, DrivableVehicle* vehicle) {
+    if (task != this || !VehicleMatches(QuestServices::FactsOf(vehicle), SpecificVehicleName, VehicleType)) return;
+    ReturnPoint();
+    Succeed();
+}
+
+void DriveToPointTask::Describe(engine::RecordBuilder<DriveToPointTask>& r) {
+    DescribePoint(r.Name("DriveToPointTask"));
+    r.Field("SpecificVehicleName", &DriveToPointTask::SpecificVehicleName)
+        .Field("PointRadius", &DriveToPointTask::PointRadius)
+        .Field("VehicleType", &DriveToPointTask::VehicleType);
+}
+
+void LeaveACarAtPointTask::TaskStart() {
+    BaseTask::TaskStart();
+    if (!PlayerIsDriving()) {
+        StepBack();
+        return;
+    }
+    PlaceVehiclePoint(PointRadius);
+}
+
+void LeaveACarAtPointTask::PointReachedByVehicleEvent(engine::Vector3, BaseTask* task, DrivableVehicle* vehicle) {
+    if (task == this && VehicleMatches(QuestServices::FactsOf(vehicle), SpecificVehicleName, VehicleType, false))
+        StartDialog(AtPointDialog);
+}
+
+void LeaveACarAtPointTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
+    QuestVehicleFacts facts = QuestServices::FactsOf(vehicle);
+    if (engine::Vector3::Distance(facts.position, PointPosition.V()) < Range &&
+        VehicleMatches(facts, SpecificVehicleName, VehicleType)) {
+        // The vehicles take the car away once the player is out of it.
+        if (QuestServices::RemoveVehicle) QuestServices::RemoveVehicle(vehicle);
+        Succeed();
+        return;
+    }
+    StepBack();
+}
+
+void LeaveACarAtPointTask::Describe(engine::RecordBuilder<LeaveACarAtPointTask>& r) {
+    DescribePoint(r.Name("LeaveACarAtPointTask"));
+    r.Field("SpecificVehicleName", &LeaveACarAtPointTask::SpecificVehicleName)
+        .Field("VehicleType", &LeaveACarAtPointTask::VehicleType)
+        .Field("Range", &LeaveACarAtPointTask::Range)
+        .Field("PointRadius", &LeaveACarAtPointTask::PointRadius)
+        .Field("AtPointDialog", &LeaveACarAtPointTask::AtPointDialog);
+}
+
+// ---- collect
+
+void CollectItemsTask::TaskStart() {
+    BaseTask::TaskStart();
+    count = 0;
+}
+
+// The item drop of a killed enemy: the quest pickups are not built yet, so a kill of the target
+// faction only tells the task; a pickup reports PickedQwestItemEvent with this task.
+void CollectItemsTask::NpcKilledEvent(engine::Vector3, Faction, HitEntity*, HitEntity*) {}
+
+void CollectItemsTask::PickedQwestItemEvent(engine::Vector3, QwestPickupType type, BaseTask* task) {
+    if (task != this || type != PickupType) return;
+    if (++count >= InitialCountToCollect) Succeed();
+}
+
+void CollectItemsTask::PlayerDeadEvent(DethType) {
+    count = 0;
+    StepBack();
+}
+
+std::string CollectItemsTask::TaskStatus() const {
+    return TaskText + "\nItem collected " + std::to_string(count) + "/" + std::to_string(InitialCountToCollect);
+}
+
+void CollectItemsTask::Describe(engine::RecordBuilder<CollectItemsTask>& r) {
+    r.Name("CollectItemsTask")
+        .Base<BaseTask>()
+        .Field("InitialCountToCollect", &CollectItemsTask::InitialCountToCollect)
+        .Field("PickupType", &CollectItemsTask::PickupType)
+        .Field("TargetFaction", &CollectItemsTask::TargetFaction)
+        .Field("MarksCount", &CollectItemsTask::MarksCount)
+        .Field("MarksTypeNPC", &CollectItemsTask::MarksTypeNPC)
+        .Field("MarksTypePickUp", &CollectItemsTask::MarksTypePickUp);
+}
+
+// ---- counter
+
+void CounterTask::Init(Qwest* qwest) {
+    BaseTask::Init(qwest);
+    checks = 0;
+}
+
+void CounterTask::TaskStart() {
+    if (++checks < TaskChecksCount) {
+        BaseTask::TaskStart();
+        if (CurrentQwest) CurrentQwest->MoveToTask(ReturnTask.lock().get());
+        return;
+    }
+    Succeed();
+}
+
+void CounterTask::Describe(engine::RecordBuilder<CounterTask>& r) {
+    r.Name("CounterTask").Base<BaseTask>().Field("TaskChecksCount", &CounterTask::TaskChecksCount).Field("ReturnTask", &CounterTask::ReturnTask);
+}
+
+// ---- massacre
+
+void MassacreTask::TaskStart() {
+    BaseTask::TaskStart();
+    GameEventManager::Instance().MassacreTaskActive = true;
+    kills = 0;
+    // The temporary weapon needs the player's weapon controller, which is not built yet: nothing
+    // is swapped, so nothing is given back.
+    swapped = false;
+    if (!subscribed) {
+        subscription = EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnPlayerKill(victim); });
+        subscribed = true;
+    }
+}
+
+void MassacreTask::OnPlayerKill(HitEntity* victim) {
+    if (dynamic_cast<VehicleStatus*>(victim)) return;
+    if (++kills < RequiredVictimsCount) return;
+    Succeed();
+    if (FactionsManager::IsInitialized()) {
+        FactionsManager& factions = FactionsManager::Instance();
+        for (auto& entry : factions.PlayerRelationsTable)
+            if (entry.NpcFaction == Faction::Police) entry.RelationValue = 0;
+    }
+}
+
+void MassacreTask::Finished() {
+    BaseTask::Finished();
+    if (GameEventManager::IsInitialized()) GameEventManager::Instance().MassacreTaskActive = false;
+    swapped = false;
+    kills = 0;
+    if (subscribed) EntityManager::Instance().PlayerKillEvent.Remove(subscription);
+    subscribed = false;
+}
+
+MassacreTask::~MassacreTask() {
+    if (subscribed) EntityManager::Instance().PlayerKillEvent.Remove(subscription);
+}
+
+std::string MassacreTask::TaskStatus() const {
+    return TaskText + "\nKilled " + std::to_string(kills) + "/" + std::to_string(RequiredVictimsCount);
+}
+
+void MassacreTask::Describe(engine::RecordBuilder<MassacreTask>& r) {
+    r.Name("MassacreTask")
+        .Base<BaseTask>()
+        .Field("WeaponItemID", &MassacreTask::WeaponItemID)
+        .Field("RequiredVictimsCount", &MassacreTask::RequiredVictimsCount)
+        .Field("MarksTypeNPC", &MassacreTask::MarksTypeNPC)
+        .Field("MarksCount", &MassacreTask::MarksCount);
+}
+
+// ---- combo
+
+void ComboTask::TaskStart() {
+    BaseTask::TaskStart();
+    best = 0;  // each attempt counts its own combos
+}
+
+void ComboTask::OnCombo(const std::string& weapon, int multiplier) {
+    if (WeaponDependent && RequiredWeapon != "Any" && weapon != RequiredWeapon) return;
+    if (multiplier <= best) return;
+    best = multiplier;
+    if (best >= RequiredComboCount) Succeed();
+}
+
+std::string ComboTask::TaskStatus() const {
+    return TaskText + "\nMax combo achieved with " + RequiredWeapon + ": X" + std::to_string(best) + "/" +
+           std::to_string(RequiredComboCount);
+}
+
+void ComboTask::Describe(engine::RecordBuilder<ComboTask>& r) {
+    r.Name("ComboTask")
+        .Base<BaseTask>()
+        .Field("WeaponDependent", &ComboTask::WeaponDependent)
+        .Field("RequiredWeapon", &ComboTask::RequiredWeapon)
+        .Field("RequiredComboCount", &ComboTask::RequiredComboCount);
+}
+
+// ---- vehicles, shop, teleport
+
+void StealAVehicleTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
+    if (VehicleMatches(QuestServices::FactsOf(vehicle), SpecificVehicleName, VehicleType)) Succeed();
+}
+
+void StealAVehicleTask::Describe(engine::RecordBuilder<StealAVehicleTask>& r) {
+    r.Name("StealAVehicleTask")
+        .Base<BaseTask>()
+        .Field("SpecificVehicleName", &StealAVehicleTask::SpecificVehicleName)
+        .Field("VehicleType", &StealAVehicleTask::VehicleType)
+        .Field("countVisualMarks", &StealAVehicleTask::countVisualMarks)
+        .Field("markVisualType", &StealAVehicleTask::markVisualType);
+}
+
+void BuyGameItemTask::TaskStart() {
+    BaseTask::TaskStart();
+    if (QuestServices::IsBought && QuestServices::IsBought(ItemID)) {
+        Succeed();
+        return;
+    }
+    if (AddMoneyBeforeStartTask >= 1) UniversalReward::GiveMoney(AddMoneyBeforeStartTask, InGems);
+}
+
+void BuyGameItemTask::BuyItemEvent(GameItem* item) {
+    if (QuestServices::ItemId && QuestServices::ItemId(item) == ItemID) Succeed();
+}
+
+void BuyGameItemTask::Describe(engine::RecordBuilder<BuyGameItemTask>& r) {
+    r.Name("BuyGameItemTask")
+        .Base<BaseTask>()
+        .Field("ItemID", &BuyGameItemTask::ItemID)
+        .Field("AddMoneyBeforeStartTask", &BuyGameItemTask::AddMoneyBeforeStartTask)
+        .Field("InGems", &BuyGameItemTask::InGems);
+}
+
+void TeleportPlayerToPositionTask::TaskStart() {
+    BaseTask::TaskStart();
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
+    if (!player) return;
+    player->transform().SetPosition(targetPosition.V());
+    Succeed();
+}
+
+void TeleportPlayerToPositionTask::Describe(engine::RecordBuilder<TeleportPlayerToPositionTask>& r) {
+    r.Name("TeleportPlayerToPositionTask").Base<BaseTask>().Field("targetPosition", &TeleportPlayerToPositionTask::targetPosition);
+}
+
+void RegisterQuestTypes() {
+    (void)engine::Serial<Qwest>::Desc();
+    (void)engine::Serial<ReachPointTask>::Desc();
+    (void)engine::Serial<DriveToPointTask>::Desc();
+    (void)engine::Serial<LeaveACarAtPointTask>::Desc();
+    (void)engine::Serial<CollectItemsTask>::Desc();
+    (void)engine::Serial<CounterTask>::Desc();
+    (void)engine::Serial<MassacreTask>::Desc();
+    (void)engine::Serial<ComboTask>::Desc();
+    (void)engine::Serial<StealAVehicleTask>::Desc();
+    (void)engine::Serial<BuyGameItemTask>::Desc();
+    (void)engine::Serial<TeleportPlayerToPositionTask>::Desc();
+}

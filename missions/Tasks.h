@@ -1,0 +1,169 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "missions/QuestServices.h"
+#include "missions/Qwest.h"
+
+class QwestPoint;
+class QwestVehiclePoint;
+
+// A task that places a trigger at its point: on foot (QwestPoint) or in a vehicle
+// (QwestVehiclePoint). The point goes back to the pool when reached or when the task ends.
+class PointTask : public BaseTask {
+public:
+    QuestPosition PointPosition;
+    void Finished() override;
+
+protected:
+    void PlaceFootPoint(float additionalRadius);
+    void PlaceVehiclePoint(float radius);
+    void ReturnPoint();
+    engine::Ref<engine::GameObject> point;
+};
+
+// Walk to a point.
+class ReachPointTask : public PointTask {
+public:
+    float AdditionalPointRadius = 0;
+    void TaskStart() override;
+    void PointReachedEvent(engine::Vector3, BaseTask* task) override;
+    static void Describe(engine::RecordBuilder<ReachPointTask>& r);
+};
+
+// Whether a vehicle is the model and kind a task asks for ("None" and Any take every vehicle).
+bool VehicleMatches(const QuestVehicleFacts& facts, const std::string& name, VehicleType type, bool checkType = true);
+
+// Drive a vehicle to a point; dying or leaving the vehicle steps back.
+class DriveToPointTask : public PointTask {
+public:
+    std::string SpecificVehicleName = "None";
+    float PointRadius = 2;
+    ::VehicleType VehicleType = ::VehicleType::Any;
+    void TaskStart() override;
+    void PointReachedByVehicleEvent(engine::Vector3, BaseTask* task, DrivableVehicle* vehicle) override;
+    void PlayerDeadEvent(DethType) override { StepBack(); }
+    void GetOutVehicleEvent(DrivableVehicle*) override { StepBack(); }
+    static void Describe(engine::RecordBuilder<DriveToPointTask>& r);
+};
+
+// Leave a vehicle closer than Range to the point; leaving it elsewhere or dying steps back.
+class LeaveACarAtPointTask : public PointTask {
+public:
+    std::string SpecificVehicleName = "None";
+    ::VehicleType VehicleType = ::VehicleType::Any;
+    float Range = 10;
+    float PointRadius = 2;
+    std::string AtPointDialog;
+    void TaskStart() override;
+    void PointReachedByVehicleEvent(engine::Vector3, BaseTask* task, DrivableVehicle* vehicle) override;
+    void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
+    void PlayerDeadEvent(DethType) override { StepBack(); }
+    static void Describe(engine::RecordBuilder<LeaveACarAtPointTask>& r);
+};
+
+// Collect items of one kind that enemies of a faction drop; dying resets the count.
+class CollectItemsTask : public BaseTask {
+public:
+    int32_t InitialCountToCollect = 1;
+    QwestPickupType PickupType = QwestPickupType::Phone;
+    ::Faction TargetFaction = ::Faction::Gang;
+    int32_t MarksCount = 2;
+    std::string MarksTypeNPC = "Kill";
+    std::string MarksTypePickUp = "Pickup";
+    void TaskStart() override;
+    void NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity*, HitEntity*) override;
+    void PickedQwestItemEvent(engine::Vector3, QwestPickupType type, BaseTask* task) override;
+    void PlayerDeadEvent(DethType) override;
+    std::string TaskStatus() const override;
+    int Collected() const { return count; }
+    static void Describe(engine::RecordBuilder<CollectItemsTask>& r);
+
+private:
+    int count = 0;
+};
+
+// Repeats a stretch of the quest: TaskChecksCount starts in all, the earlier ones go to ReturnTask.
+class CounterTask : public BaseTask {
+public:
+    int32_t TaskChecksCount = 1;
+    std::weak_ptr<BaseTask> ReturnTask;
+    void Init(Qwest* qwest) override;
+    void TaskStart() override;
+    static void Describe(engine::RecordBuilder<CounterTask>& r);
+
+private:
+    int checks = 0;
+};
+
+// Kill RequiredVictimsCount entities (vehicles do not count); the police then forget the player.
+class MassacreTask : public BaseTask {
+public:
+    int32_t WeaponItemID = 0;
+    int32_t RequiredVictimsCount = 50;
+    std::string MarksTypeNPC = "Kill";
+    int32_t MarksCount = 5;
+    void TaskStart() override;
+    void Finished() override;
+    std::string TaskStatus() const override;
+    int Kills() const { return kills; }
+    ~MassacreTask() override;
+    static void Describe(engine::RecordBuilder<MassacreTask>& r);
+
+private:
+    void OnPlayerKill(HitEntity* victim);
+    int kills = 0;
+    bool subscribed = false;
+    int subscription = 0;
+    bool swapped = false;  // a temporary weapon was put in; only then is it given back
+};
+
+// Reach a kill combo of RequiredComboCount (with one weapon, or any).
+class ComboTask : public BaseTask {
+public:
+    bool WeaponDependent = true;
+    std::string RequiredWeapon = "Any";
+    int32_t RequiredComboCount = 10;
+    void TaskStart() override;
+    // A combo report of the combo counter: the weapon's name and the multiplier reached.
+    void OnCombo(const std::string& weapon, int multiplier);
+    std::string TaskStatus() const override;
+    static void Describe(engine::RecordBuilder<ComboTask>& r);
+
+private:
+    int best = 0;
+};
+
+// Get into a vehicle of a model and kind.
+class StealAVehicleTask : public BaseTask {
+public:
+    std::string SpecificVehicleName = "None";
+    ::VehicleType VehicleType = ::VehicleType::Any;
+    int32_t countVisualMarks = 1;
+    std::string markVisualType = "Kill";
+    void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
+    static void Describe(engine::RecordBuilder<StealAVehicleTask>& r);
+};
+
+// Buy an item in the shop, optionally with money given first.
+class BuyGameItemTask : public BaseTask {
+public:
+    int32_t ItemID = 0;
+    int32_t AddMoneyBeforeStartTask = 0;
+    bool InGems = false;
+    void TaskStart() override;
+    void BuyItemEvent(GameItem* item) override;
+    static void Describe(engine::RecordBuilder<BuyGameItemTask>& r);
+};
+
+// Move the player to a place; succeeds at once when the move worked.
+class TeleportPlayerToPositionTask : public BaseTask {
+public:
+    QuestPosition targetPosition;
+    void TaskStart() override;
+    static void Describe(engine::RecordBuilder<TeleportPlayerToPositionTask>& r);
+};
+
+// Registers every quest record, so the document reader knows their names (and only them).
+void RegisterQuestTypes();

@@ -1,0 +1,226 @@
+#include <cmath>
+
+#include "character/EntityManager.h"
+#include "character/AnimationController.h"
+#include "character/Human.h"
+#include "character/Ragdoll.h"
+#include "content/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/PoolManager.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+using engine::GameObject;
+using engine::Vector3;
+
+// The real player template on a ground slab, with the pool it takes its ragdoll parts from.
+class PlayerRagdollTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        content::RegisterTemplates();
+        GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<engine::BoxCollider>(Vector3(60, 1, 60));
+        GameObject* player = content::Spawn(content::kPlayerTemplate, {0, 0, 0});
+        ASSERT_NE(player, nullptr);
+        human = player->GetComponent<Human>();
+        ASSERT_NE(human, nullptr);
+        human->Initialization(true, true);
+        EntityManager::Instance().RegisterPlayer(human);
+        Steps(5);
+    }
+    void Steps(int n) { Frames(n, 0.02f); }
+    RagdollWakeUper* WakeUper() const {
+        GameObject* r = human->CurrentRagdoll();
+        return r ? r->GetComponentInChildren<RagdollWakeUper>() : nullptr;
+    }
+    // A contact of the given closing speed against the body, from in front or behind.
+    engine::Collision Impact(float speed, bool fromBehind) {
+        engine::Collision c;
+        const Vector3 toward = fromBehind ? human->transform().Forward() : -human->transform().Forward();
+        c.relativeVelocity = toward * speed;
+        engine::ContactPoint p;
+        p.point = human->transform().Position() + Vector3(0, 1, 0);
+        p.normal = toward;
+        c.contacts.push_back(p);
+        return c;
+    }
+    Human* human = nullptr;
+};
+
+TEST_F(PlayerRagdollTest, ImpactThresholdsAndTheFromBehindFactor) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool fromBehind;
+        bool knocked;
+        float damage;
+    };
+    const Case cases[] = {
+        {"6 from behind counts 12", 6, true, true, 12},
+        {"4 from behind counts 8: nothing", 4, true, false, 0},
+        {"9 from in front: nothing", 9, false, false, 0},
+        {"10 from in front knocks down", 10, false, true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        human->Health.Setup();
+        const float before = human->Health.Current;
+        human->OnCollisionEnter(Impact(c.speed, c.fromBehind));
+        EXPECT_EQ(human->CurrentRagdoll() != nullptr, c.knocked);
+        EXPECT_NEAR(before - human->Health.Current, c.damage, 1e-3f);
+        if (RagdollWakeUper* w = WakeUper()) w->DeInitRagdoll(false, true, true);
+        ASSERT_EQ(human->CurrentRagdoll(), nullptr);
+        ASSERT_TRUE(human->gameObject().ActiveSelf());
+    }
+}
+
+TEST_F(PlayerRagdollTest, CountedInvulnerabilityHoldsUntilEveryRaiseIsLowered) {
+    human->SetRDCollInvul(true);
+    human->SetRDCollInvul(true);
+    human->SetRDCollInvul(false);
+    human->OnCollisionEnter(Impact(20, false));
+    EXPECT_EQ(human->CurrentRagdoll(), nullptr);
+    human->SetRDCollInvul(false);
+    human->SetRDCollInvul(false);  // at 0 stays 0
+    EXPECT_FALSE(human->RDCollInvul());
+    human->SetRDCollInvul(true);
+    EXPECT_TRUE(human->RDCollInvul());
+    human->SetRDCollInvul(false);
+    human->OnCollisionEnter(Impact(20, false));
+    EXPECT_NE(human->CurrentRagdoll(), nullptr);
+}
+
+TEST_F(PlayerRagdollTest, SpeedKnockDownIgnoresHeightAndTheFirstTwoSeconds) {
+    // Falling straight down at 50 units a second for 3 s: heights are ignored.
+    for (int i = 0; i < 150; ++i) {
+        human->transform().SetPosition({0, 200.0f - i * 1.0f, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(human->CurrentRagdoll(), nullptr);
+    // Re-enabled, then 30 units a second sideways: silent for the first 2 s, then down. The player
+    // speed-checks only while getting into or out of a vehicle on the ground.
+    human->gameObject().SetActive(false);
+    human->gameObject().SetActive(true);
+    human->GetComponent<AnimationController>()->isGetinOutState = true;
+    int steps = 0;
+    for (; steps < 200 && !human->CurrentRagdoll(); ++steps) {
+        human->transform().SetPosition(human->transform().Position() + Vector3(0.6f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_GE(steps, 100);
+    EXPECT_NE(human->CurrentRagdoll(), nullptr);
+}
+
+TEST_F(PlayerRagdollTest, AKnockedDownBodyLiesAsARagdollAndGetsUpWithItsHealthBack) {
+    human->transform().SetPosition({0, 0.02f, 0});
+    human->OnHit(DamageType::Bullet, nullptr, 20, {}, Vector3(0, 0, 1), 0);
+    human->ReplaceOnRagdoll(true, false);
+    GameObject* ragdoll = human->CurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_FALSE(human->gameObject().ActiveSelf());
+    EXPECT_TRUE(ragdoll->ActiveInHierarchy());
+    EXPECT_NEAR((human->VelocityDamage() - Vector3(0, 0, 4)).Magnitude(), 0, 1e-4f);
+    RagdollWakeUper* w = WakeUper();
+    ASSERT_NE(w, nullptr);
+    RagdollStatus* status = w->Status();
+    ASSERT_NE(status, nullptr);
+    EXPECT_FLOAT_EQ(status->Health.Current, 80);
+    EXPECT_EQ(status->DamageRecievers().size(), RagdollStatus::SourcedBonesNames.size());
+    EXPECT_TRUE(EntityManager::Instance().IsLivingRagdoll(status));
+
+    // A head shot while down: five times the damage, and the player's health follows.
+    RagdollDamageReciever* head = nullptr;
+    for (auto& r : status->DamageRecievers())
+        if (r->gameObject().Name() == "head") head = r.Get();
+    ASSERT_NE(head, nullptr);
+    head->OnHit(DamageType::Bullet, nullptr, 2, head->transform().Position(), Vector3(1, 0, 0), 0);
+    EXPECT_FLOAT_EQ(status->Health.Current, 70);
+    EXPECT_FLOAT_EQ(human->Health.Current, 70);
+
+    // It falls, comes to rest, blends back and ends; the body stands where the ragdoll lay.
+    bool blended = false;
+    for (int i = 0; i < 600 && human->CurrentRagdoll(); ++i) {
+        Steps(1);
+        blended = blended || (WakeUper() && WakeUper()->CurrentState != RagdollState::Ragdolled);
+    }
+    EXPECT_TRUE(blended);
+    ASSERT_EQ(human->CurrentRagdoll(), nullptr);
+    EXPECT_TRUE(human->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(human->Health.Current, 70);
+    EXPECT_FALSE(ragdoll->ActiveSelf());
+    EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status));
+    const Vector3 at = human->transform().Position();
+    EXPECT_NEAR(at.y, 0, 0.05f);  // on the ground, found by the down-ray
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.z));
+    // Knocked down again later: the same ragdoll object, a fresh wake-up component.
+    human->ReplaceOnRagdoll(true, false);
+    EXPECT_EQ(human->CurrentRagdoll(), ragdoll);
+    ASSERT_NE(WakeUper(), nullptr);
+    EXPECT_EQ(WakeUper()->CurrentState, RagdollState::Ragdolled);
+}
+
+TEST_F(PlayerRagdollTest, AKillingHitLaunchesAFinalRagdollAtTheCappedSpeed) {
+    human->OnHit(DamageType::Bullet, nullptr, 100, {}, Vector3(1, 0, 0), 0);
+    EXPECT_TRUE(human->IsDead());
+    EXPECT_FLOAT_EQ(human->LastDamage, 35);
+    EXPECT_NEAR((human->VelocityDamage() - Vector3(7, 0, 0)).Magnitude(), 0, 1e-4f);
+    ASSERT_NE(human->CurrentRagdoll(), nullptr);
+    EXPECT_EQ(WakeUper(), nullptr);  // a final ragdoll never gets up
+    engine::Transform* hips = human->GetRagdollHips();
+    ASSERT_NE(hips, nullptr);
+    EXPECT_GT(hips->gameObject().GetComponent<engine::Rigidbody>()->Velocity().x, 3);
+}
+
+TEST_F(PlayerRagdollTest, AHeadShotOnAnNpcRagdollHitsFiveTimesAndPushesEveryPart) {
+    GameObject* npc = GameObject::Create("Npc");
+    auto* owner = npc->AddComponent<HitEntity>();
+    owner->Health.Max = owner->Health.Current = 300;
+    GameObject* ragdoll = PoolManager::Instance().GetFromPool(engine::Templates::Get(content::kPlayerRagdollTemplate));
+    GameObject* made = PoolManager::Instance().GetFromPool(engine::Templates::Get(content::kRagdollWakeUperTemplate));
+    ASSERT_TRUE(ragdoll && made);
+    made->transform().SetParent(ragdoll->transform().Find("metarig/hips"), false);
+    auto* w = made->GetComponent<RagdollWakeUper>();
+    w->Init(npc, 300, 300, owner, Faction::Gang);
+    RagdollStatus* status = w->Status();
+    ASSERT_FALSE(w->IsPlayer());
+    RagdollDamageReciever* head = nullptr;
+    for (auto& r : status->DamageRecievers())
+        if (r->gameObject().Name() == "head") head = r.Get();
+    ASSERT_NE(head, nullptr);
+    head->OnHit(DamageType::Bullet, nullptr, 20, head->transform().Position(), Vector3(0, 0, 2), 0);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200);
+    EXPECT_FLOAT_EQ(owner->Health.Current, 300);  // an NPC owner takes its health back at the end
+    for (const auto& body : status->Rigidbodies()) {
+        SCOPED_TRACE(body->gameObject().Name());
+        const float expected = body.Get() == head->BodyPartRigidbody() ? 1.125f : 0.75f;
+        EXPECT_NEAR(body->Velocity().z, expected, 1e-4f);
+    }
+    // A wall contact of 5 never hurts; 7 hurts only while the body lies as a ragdoll.
+    auto contact = [&](float speed) {
+        engine::Collision c;
+        c.collider = GameObject::Find("Ground")->GetComponent<engine::Collider>();
+        c.relativeVelocity = Vector3(0, speed, 0);
+        engine::ContactPoint p;
+        p.normal = Vector3(0, 1, 0);
+        c.contacts.push_back(p);
+        head->OnCollisionEnter(c);
+    };
+    contact(5);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200);
+    contact(7);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200 - 7);
+    w->CurrentState = RagdollState::Animated;
+    contact(7);
+    EXPECT_FLOAT_EQ(status->Health.Current, 200 - 7);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/persist/DateTime.h"
+#include "engine/persist/WallClock.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/AnalyticsService.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+using namespace engine::services;
+
+TEST(LocalAnalyticsTest, EventsGoToJsonLinesAndFetchesAreCachedForTwelveHours) {
+    testing_support::TempDir dir;
+    int64_t now = engine::DateTime::FromParts(2024, 1, 1, 0, 0, 0, 0, engine::DateTimeKind::Utc)->ticks;
+    engine::WallClock::SetNowSource([&] { return now; });
+    LocalAnalytics::Script script;
+    script.eventsFile = dir.File("events.jsonl");
+    script.remoteConfigFile = dir.File("remote.json");
+    LocalAnalytics analytics(script);
+    auto write = [&](const char* text) { std::ofstream(dir.File("remote.json")) << text; };
+    auto fetchAndActivate = [&](double& clock) {
+        analytics.Fetch(12 * 3600.0, [&](bool) { analytics.Activate({}); });
+        clock += 1;
+        analytics.Advance(clock);
+        clock += 1;
+        analytics.Advance(clock);
+    };
+    double clock = 0;
+    write(R"({"AdsConfig": {"Default": {}}, "Timer": 45})");
+    fetchAndActivate(clock);
+    EXPECT_EQ(analytics.GetValue("AdsConfig")->text, R"({"Default":{}})");
+    EXPECT_EQ(analytics.GetValue("Timer")->AsLong(), 45);
+    write(R"({"Timer": 60})");
+    now += 11 * 3600 * engine::DateTime::TicksPerSecond;
+    fetchAndActivate(clock);
+    EXPECT_EQ(analytics.GetValue("Timer")->AsLong(), 45) << "younger than 12 h: the cache answers";
+    now += 2 * 3600 * engine::DateTime::TicksPerSecond;
+    fetchAndActivate(clock);
+    EXPECT_EQ(analytics.GetValue("Timer")->AsLong(), 60);
+    EXPECT_EQ(analytics.FetchesFromFile(), 2);
+
+    analytics.LogEvent("AdPaid", {{"Placeholder", std::string("Reward")}, {"LevelNo", -1LL}, {"value", 0.5}});
+    std::ifstream in(dir.File("events.jsonl"));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, R"({"event":"AdPaid","params":{"Placeholder":"Reward","LevelNo":-1,"value":0.5}})");
+    engine::WallClock::SetNowSource({});
+}
+
+TEST(SimulatedAdNetworkTest, AnswersArriveOnTheNetworksThreadInDueOrder) {
+    SimulatedAdNetwork network("Net", {});
+    std::vector<std::string> seen;
+    std::thread::id answeredOn;
+    AdListener l;
+    l.loaded = [&](const std::string&) { seen.push_back("loaded"), answeredOn = std::this_thread::get_id(); };
+    l.loadFailed = [&](const std::string&, const std::string&) { seen.push_back("failed"); };
+    l.displayed = [&](const std::string&) { seen.push_back("displayed"); };
+    l.revenuePaid = [&](const std::string&, const AdInfo&) { seen.push_back("paid"); };
+    l.rewarded = [&](const std::string&) { seen.push_back("rewarded"); };
+    l.hidden = [&](const std::string&) { seen.push_back("hidden"); };
+    network.SetListener(AdUnitKind::Rewarded, l);
+    network.QueueLoad(AdUnitKind::Rewarded, SimulatedAdNetwork::LoadOutcome::NoFill);
+    network.Load(AdUnitKind::Rewarded, "u");
+    network.Advance(1);
+    EXPECT_FALSE(network.Show(AdUnitKind::Rewarded, "u"));
+    network.Load(AdUnitKind::Rewarded, "u");
+    network.Advance(2);
+    ASSERT_TRUE(network.Show(AdUnitKind::Rewarded, "u"));
+    network.Advance(10);
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed", "loaded", "displayed", "paid", "rewarded", "hidden"}));
+    EXPECT_NE(answeredOn, std::this_thread::get_id());
+    EXPECT_EQ(network.Requests().front(), "Load Rewarded u");
+}
+
+}  // namespace

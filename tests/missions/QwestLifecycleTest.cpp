@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/persist/PlayerPrefs.h"
+#include "framework/PlayerInfoManager.h"
+#include "framework/ZelvanSerializier.h"
+#include "missions/GameEventManager.h"
+#include "missions/QuestServices.h"
+#include "missions/QwestTimerManager.h"
+#include "missions/Tasks.h"
+#include "tests/support/WorldFixture.h"
+#include "vehicles/PlayerInteractionsManager.h"
+
+namespace {
+
+// A hub, counters and a countdown in a World, with quests built in code.
+class QwestTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::PlayerPrefs::UseInMemory();
+        engine::GameObject::Create("Info")->AddComponent<PlayerInfoManager>();
+        hub = engine::GameObject::Create("Events")->AddComponent<GameEventManager>();
+        timer = engine::GameObject::Create("Timer")->AddComponent<QwestTimerManager>();
+        engine::GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
+    }
+    void TearDown() override {
+        QuestServices::Reset();
+        WorldTest::TearDown();
+    }
+    template <class T = BaseTask>
+    std::shared_ptr<T> Task() {
+        return std::make_shared<T>();
+    }
+    std::shared_ptr<Qwest> Quest(const std::string& name, std::vector<std::shared_ptr<BaseTask>> tasks, int money = 100) {
+        auto q = std::make_shared<Qwest>();
+        q->Name = q->QwestTitle = name;
+        q->Rewards.MoneyReward = money;
+        q->TasksList = std::move(tasks);
+        hub->allQwests.push_back(q);
+        hub->PlaceQuestOnMap(q);
+        return q;
+    }
+    GameEventManager* hub = nullptr;
+    QwestTimerManager* timer = nullptr;
+};
+
+// Stepping back with nowhere to go fails the quest: it goes back on the map, unpaid.
+TEST_F(QwestTest, StepBackWithoutPreviousTaskFailsInsteadOfPaying) {
+    auto drive = Task<DriveToPointTask>();  // on foot: steps back at once
+    auto q = Quest("Drive", {drive});
+    int32_t money = PlayerInfoManager::Money();
+    hub->StartQwest(q);
+    EXPECT_TRUE(hub->ActiveQwests.empty());
+    EXPECT_EQ(PlayerInfoManager::Money(), money);
+    EXPECT_EQ(QwestProfile::QwestStatus().count("Drive"), 0u);
+    ASSERT_EQ(hub->availableQwests.size(), 1u);
+    EXPECT_EQ(QuestServices::Messages().back().type, QuestMessage::QuestFailed);
+}
+
+// A quest that completes inside its Init leaves the hub free: the next quest starts.
+TEST_F(QwestTest, QuestCompletingInsideInitDoesNotBlockOthers) {
+    auto counter = Task<CounterTask>();  // one check: moves on at once
+    auto q = Quest("Instant", {counter});
+    q->TimerValue = 30;  // timed: a stale timed mark would block every other quest
+    auto other = Quest("Other", {Task()});
+    hub->StartQwest(q);
+    EXPECT_EQ(QwestProfile::QwestStatus().count("Instant"), 1u);
+    EXPECT_FALSE(hub->TimeQwestActive());
+    EXPECT_FALSE(timer->countdown);
+    hub->StartQwest(other);
+    EXPECT_EQ(hub->ActiveQwests.size(), 1u);
+}
+
+// While a timed quest runs only its task hears events; the other active quest stays frozen.
+TEST_F(QwestTest, TimedQuestTakesAllEventsAndFailsAtZero) {
+    auto reachA = Task<ReachPointTask>();
+    auto a = Quest("A", {reachA});
+    hub->StartQwest(a);
+    auto reachB = Task<ReachPointTask>();
+    auto b = Quest("B", {reachB});
+    b->TimerValue = 65.4f;
+    hub->StartQwest(b);
+    EXPECT_EQ(timer->TimerText, "01:05");
+    hub->Event->PointReachedEvent({}, reachA.get());
+    EXPECT_EQ(a->GetCurrentTask(), reachA.get());  // frozen
+    while (timer->countdown) timer->FixedUpdate();
+    EXPECT_FALSE(hub->TimeQwestActive());
+    EXPECT_EQ(hub->ActiveQwests.size(), 1u);  // B failed, A still runs
+    EXPECT_EQ(timer->TimerText, "");
+}
+
+TEST_F(QwestTest, CountdownTextChangesOnlyWithItsDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{65.4f, "01:05"}, {59.9f, "00:59"}, {0.5f, "00:00"}, {600, "10:00"}};
+    for (const Case& c : cases) {
+        timer->StartCountdown(c.value, nullptr);
+        EXPECT_EQ(timer->TimerText, c.text) << c.value;
+    }
+    timer->StartCountdown(59.9f, nullptr);
+    int changes = timer->textChanges;
+    timer->currentTimerValue = 59.5f;
+    timer->UpdateDisplayedTime();
+    EXPECT_EQ(timer->textChanges, changes);
+}
+
+TEST_F(QwestTest, ComboUsesAtLeastAndStartsFresh) {
+    auto combo = Task<ComboTask>();
+    combo->RequiredComboCount = 5;
+    combo->WeaponDependent = false;
+    auto q = Quest("Combo", {combo});
+    hub->StartQwest(q);
+    combo->OnCombo("Pistol", 4);
+    EXPECT_EQ(hub->ActiveQwests.size(), 1u);
+    combo->OnCombo("Pistol", 7);  // past the goal without equalling it still completes
+    EXPECT_TRUE(hub->ActiveQwests.empty());
+}
+
+TEST_F(QwestTest, DocumentRoundTripKeepsKindsAndLinks) {
+    RegisterQuestTypes();  // a task is written as its kind only once the kind is known
+    auto reach = Task<ReachPointTask>();
+    auto steal = Task<StealAVehicleTask>();
+    reach->NextTask = steal;
+    steal->PrevTask = reach;
+    reach->AdditionalPointRadius = 3;
+    auto q = std::make_shared<Qwest>();
+    q->Name = "Q";
+    q->TasksList = {reach, steal};
+    auto child = std::make_shared<Qwest>();
+    child->Name = "Child";
+    child->ParentQwest = q;
+    q->QwestTree = {child};
+    std::vector<std::shared_ptr<Qwest>> all = {q, child};
+    std::string text = ZelvanSerializier::JSONSerialize(all);
+    auto back = GameEventManager::ReadQwests(text);
+    ASSERT_EQ(back.size(), 2u);
+    ASSERT_EQ(back[0]->TasksList.size(), 2u);
+    auto* r = dynamic_cast<ReachPointTask*>(back[0]->TasksList[0].get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->AdditionalPointRadius, 3);
+    EXPECT_EQ(r->NextTask.lock(), back[0]->TasksList[1]);
+    EXPECT_EQ(back[0]->QwestTree[0], back[1]);
+    EXPECT_EQ(back[1]->ParentQwest.lock(), back[0]);
+}
+
+TEST_F(QwestTest, BrokenDocumentsLoadNoQuest) {
+    const char* texts[] = {"", "{not json", "{\"Name\":\"x\"}", "[{\"TasksList\":[{\"$ref\":\"7\"}]}]",
+                           "[{\"TasksList\":[{\"$type\":\"System.Diagnostics.Process\"}]}]"};
+    for (const char* text : texts) {
+        engine::Log::Clear();
+        auto quests = GameEventManager::ReadQwests(text);
+        if (!quests.empty()) {
+            // A task of an unknown class is left out; the quest itself is kept without it.
+            EXPECT_TRUE(quests[0]->TasksList.empty()) << text;
+            EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "unknown type")) << text;
+        } else {
+            EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Quest document")) << text;
+        }
+    }
+}
+
+}  // namespace
