@@ -293,3 +293,41 @@ TEST_F(PlayerTest, GetInBranchesAndABlockedDoor) {
     player->GetInOutVehicle(true, false, car, false);
     EXPECT_TRUE(car->AnimateGetInOut);
 }
+
+TEST_F(PlayerTest, EveryVehiclePanelWithoutTheTransformationKeepsAWayOut) {
+    auto* canvas = GameObject::Create("Canvas");
+    auto make = [&](const std::string& path) {
+        Transform* parent = &canvas->transform();
+        std::string rest = path;
+        GameObject* last = nullptr;
+        while (!rest.empty()) {
+            size_t slash = rest.find('/');
+            std::string name = rest.substr(0, slash);
+            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+            Transform* found = parent->Find(name);
+            last = found ? &found->gameObject() : GameObject::Create(name, parent);
+            parent = &last->transform();
+        }
+        return last;
+    };
+    GameObject* carOut = make("Game/Controls/Car/GetOutButton");
+    GameObject* carTransform = make("Game/Controls/Car/Transformation");
+    GameObject* tankOut = make("Game/Controls/Tank/GetOutButton");
+    GameObject* tankTransform = make("Game/Controls/Tank/Transformation");
+    GameObject* getIn = make("Game/Controls/Character/OnGroundControls/GetInButton");
+    GameObject* footTransform = make("Game/Controls/Character/OnGroundControls/Transformation");
+    PlayerSetuperHelper* helper = manager->GetDefaultHelper();
+    helper->TransformationControlsPanels = {ControlsType::Tank};
+    PlayerSetuper::SetUpUI(*helper, helper);
+    EXPECT_TRUE(carOut->ActiveSelf());  // the car panel has no transformation: its exit stays
+    EXPECT_FALSE(carTransform->ActiveSelf());
+    EXPECT_FALSE(tankOut->ActiveSelf());
+    EXPECT_TRUE(tankTransform->ActiveSelf());
+    EXPECT_FALSE(getIn->ActiveSelf());
+    EXPECT_TRUE(footTransform->ActiveSelf());
+    helper->TransformationControlsPanels.clear();
+    PlayerSetuper::SetUpUI(*helper, helper);
+    EXPECT_TRUE(tankOut->ActiveSelf());
+    EXPECT_TRUE(getIn->ActiveSelf());
+    EXPECT_FALSE(footTransform->ActiveSelf());
+}
