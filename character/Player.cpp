@@ -65,6 +65,11 @@ Player::~Player() = default;
 
 AnimationController* Player::Controller() const { return animController.Get(); }
 
+float Player::CapsuleHeight() const {
+    AnimationController* ac = Controller();
+    return ac && ac->capsule ? ac->capsule->Height() : 1.8f;
+}
+
 bool Player::ToHighToFly() const {
     AnimationController* ac = Controller();
     return IsFlying() && ac && transform().Position().y > ac->MaxHigh;
@@ -374,7 +379,7 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
     DrivableVehicle* vehicle = pim ? pim->LastDrivableVehicle.Get() : nullptr;
     move = Vector3::Zero();
     MoveToCarTimer += engine::Time::DeltaTime();
-    if (vehicle && vehicle->Speed() > BlocketMoveToCarSpeed) MoveToCarTimer = 0;
+    if (vehicle && std::fabs(vehicle->Speed()) / 3.6f > BlocketMoveToCarSpeed) MoveToCarTimer = 0;  // km/h
     else if (MoveToCarTimer >= MoveToCarTimeout && pim && pim->IsAllowedInteraction) {
         MoveToCar = false;
         pim->InteractionWithVehicle();
@@ -396,7 +401,7 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
     }
     Vector3 offset;
     if ((transform().Position() - CarToMove).SqrMagnitude() <= DistanceForDoor && pim->IsAllowedInteraction &&
-        !vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), offset, true)) {
+        !vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), CapsuleHeight(), offset, true)) {
         MoveToCar = false;
         pim->InteractionWithVehicle();
         return;

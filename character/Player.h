@@ -100,6 +100,7 @@ public:
     bool ToHighToFly() const;
     engine::Vector3 LookVector() const;
     AnimationController* Controller() const;
+    float CapsuleHeight() const;
 
     // The on-foot control sub-panel (0 on foot, 1 flying); nothing while the HUD has no panels.
     static void ShowCharacterSubPanel(int index);

@@ -16,6 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleSpecific.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 using engine::Vector3;
@@ -43,10 +44,10 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
         SetEnabled(false);
     } else {
         if (animator) animator->SetEnabled(true);
-        if (vehicle && (!vehicle->HasExitAnimation || crash)) ShowWeapon();
+        if (vehicle && (!vehicle->HasExitAnimation() || crash)) ShowWeapon();
     }
     if (isInOut) {
-        if (MoveToCarTimer >= MoveToCarTimeout || !vehicle || !vehicle->HasEnterAnimation) {
+        if (MoveToCarTimer >= MoveToCarTimeout || !vehicle || !vehicle->HasEnterAnimation()) {
             EnterToVehicleInstantly(vehicle);
             MoveToCarTimer = 0;
         } else {
@@ -56,8 +57,8 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
         }
     } else if (vehicle) {
         Vector3 offset;
-        const bool blocked = vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), offset, false);
-        if (blocked || crash || !vehicle->HasExitAnimation) {
+        const bool blocked = vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), CapsuleHeight(), offset, false);
+        if (blocked || crash || !vehicle->HasExitAnimation()) {
             ForcedOutOfTheVehicle(offset, vehicle);
             vehicle->ResetDriver();
         } else {
@@ -84,7 +85,7 @@ void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
         transform().SetPosition(vehicle->VehiclePoints.EnterFromPositions[0]->Position());
         transform().SetRotation(engine::Quaternion::Identity());
     }
-    if (vehicle->IsControlsPlayerAnimations) return;
+    if (vehicle->IsControlsPlayerAnimations()) return;
     if (AnimationController* ac = Controller()) ac->SetGetInTrigger(vehicle->GetVehicleType());
     // The seat pose (hips onto the driver's, skeleton fitted) is the vehicle side's.
 }
@@ -167,7 +168,8 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
         return;
     }
     go->transform().SetParent(&vehicle->transform(), false);
-    go->transform().SetLocalPosition(vehicle->PlayerDriverStatusPosition);
+    go->transform().SetLocalPosition(vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->PlayerDriverStatusPosition
+                                                                    : Vector3::Zero());
     initiatedDriverStatusGO = engine::Ref<engine::GameObject>(go);
     InitiatedDriverStatus = engine::Ref<DriverStatus>(status);
     status->RelayTo(vehicle);

@@ -11,6 +11,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "framework/PseudoDynamicObject.h"
+#include "framework/StashManager.h"
 
 namespace content {
 using engine::GameObject;
@@ -82,7 +84,13 @@ GameObject* BuildCity(const CityLayout& city) {
     CityMaterials materials;
     for (const CityBox& b : city.boxes) Box(b, &statics->transform(), materials);  // crossings: paint only
     GameObject* props = GameObject::Create("Props", &root->transform());
-    for (const CityBox& b : city.props) Box(b, &props->transform(), materials);
+    const std::shared_ptr<PdoConfiguration> propConfig = PdoConfiguration::Load(kCityPropsConfig);
+    for (const CityBox& b : city.props) Box(b, &props->transform(), materials)->AddComponent<PseudoDynamicObject>()->m_Config = propConfig;
+    // The offline listing: the stash knows its objects before the scene first runs.
+    auto* stash = root->AddComponent<StashManager>();
+    stash->RootCity = props;
+    root->AddComponent<StashHelper>()->UpdateObjects();
+    root->AddComponent<PDOManager>()->m_PdoConfigs.push_back(propConfig);
     SceneLook();
 
     GameObject* water = GameObject::Create(kWaterObject);

@@ -14,9 +14,11 @@ inline constexpr const char* kStartPoint = "PlayerStartPoint";
 inline constexpr const char* kGaragePoint = "Garage";
 inline constexpr const char* kParkingObject = "ParkingPlaces";  // children Parking_0...
 inline constexpr const char* kWaterObject = "Water";            // children WaterVolume_0...
+inline constexpr const char* kCityPropsConfig = "Pdo/CityProps";  // the loose props' PdoConfiguration
 
 // Builds the city into the active scene: static geometry as static colliders (no bodies), water
-// triggers on "Water", loose props under City/Props, and the marker points. Returns the root.
+// triggers on "Water", loose props under City/Props as pseudo-dynamic
+// props listed by the stash on the root, and the marker points. Returns the root.
 engine::GameObject* BuildCity(const CityLayout& city);
 
 }  // namespace content

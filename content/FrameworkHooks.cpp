@@ -1,12 +1,25 @@
 #include "content/FrameworkHooks.h"
 
+#include "camera/CameraManager.h"
+#include "character/HitEntity.h"
 #include "city/FactionsManager.h"
+#include "city/ModeSpawners.h"
+#include "city/TrafficManager.h"
+#include "character/HitEntity.h"
+#include "content/CityBuilder.h"
+#include "content/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "framework/GameHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
+#include "services/Quillora.h"
 #include "ui/GameplayUtils.h"
+#include "ui/InGameLogManager.h"
+#include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
 #include "ui/UIGame.h"
@@ -14,6 +27,66 @@
 #include "vehicles/PlayerInteractionsManager.h"
 
 namespace content {
+
+namespace {
+TrafficManager* Traffic() {
+    if (TrafficManager::IsInitialized()) return &TrafficManager::Instance();
+    engine::Log::Error("TrafficManager is not initialized");
+    return nullptr;
+}
+
+// The game-mode switch, the stash listing and the developer aids.
+void JoinGameModeHooks() {
+    GameHooks::AnalyticsEvent = [](std::string_view name) { Quillora::logEvent(name); };
+    GameHooks::CloseMobile = [] {
+        if (MenuPanelManager* menu = MenuPanelManager::Instance()) menu->CloseMobile();
+    };
+    GameHooks::QuestsShown = [](bool shown) {
+        if (!GameEventManager::IsInitialized()) {
+            engine::Log::Error("GameEventManager is not initialized");
+            return;
+        }
+        if (shown) GameEventManager::Instance().DelayedQuestEnable();
+        else GameEventManager::Instance().DelayedQuestDisable();
+    };
+    GameHooks::SetTrafficDensity = [](float density) {
+        if (TrafficManager* t = Traffic()) t->ChangeTrafficDensity(density);
+    };
+    GameHooks::SetTrafficLimits = [](int32_t pedestrians, int32_t vehicles) {
+        if (TrafficManager* t = Traffic()) {
+            t->MaxCountPedestrians = pedestrians;
+            t->MaxCountVehicles = vehicles;
+        }
+    };
+    GameHooks::AddModeSpawner = [](engine::GameObject& holder, int32_t mode) {
+        if (mode == 1) holder.AddComponent<ZombieSpawner>();
+        else if (mode == 2) holder.AddComponent<DinosaurSpawner>();
+    };
+    GameHooks::PlayerBody = [] { return engine::GameObject::Find(kPlayerTemplate); };
+    GameHooks::PlayerStartPoint = []() -> engine::Transform* {
+        engine::GameObject* start = engine::GameObject::Find(kStartPoint);
+        return start ? &start->transform() : nullptr;
+    };
+    GameHooks::StashableSceneObjects = [] {
+        std::vector<engine::GameObject*> out;
+        for (TrafficLight* light : engine::FindObjectsOfType<TrafficLight>(true)) out.push_back(&light->gameObject());
+        return out;
+    };
+    GameHooks::KillPlayer = [] {
+        engine::GameObject* player = engine::GameObject::Find(kPlayerTemplate);
+        HitEntity* entity = player ? player->GetComponent<HitEntity>() : nullptr;
+        if (!entity) {
+            engine::Log::Error("PlayerKiller: no player entity to kill");
+            return;
+        }
+        entity->Die();
+    };
+    GameHooks::PostMessage = [](int32_t type, std::string_view text) {
+        if (InGameLogManager::IsInitialized())
+            InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(type), std::string(text));
+    };
+}
+}  // namespace
 
 void JoinFrameworkHooks() {
     using Step = GameHooks::ResetStep;
@@ -40,8 +113,42 @@ void JoinFrameworkHooks() {
         return ui ? &ui->OnPausePanelOpen : nullptr;
     };
 
+    JoinGameModeHooks();
+
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };
+
+    // Sound, radio, quality and the benchmark.
+    GameHooks::PlayerTransform = []() -> engine::Transform* {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
+        return player ? &player->transform() : nullptr;
+    };
+    GameHooks::RadioNameMessage = [](const std::string& name) {
+        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, name);
+    };
+    // Every vehicle of the game has a radio until the vehicle specifics say otherwise.
+    GameHooks::PlayerInRadioVehicle = [] {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        return interactions && interactions->inVehicle;
+    };
+    GameHooks::RigCamera = []() -> engine::Camera* {
+        if (CameraManager* rig = CameraManager::Instance())
+            if (engine::Camera* camera = rig->UnityCamera.Get()) return camera;
+        return engine::Camera::Main();
+    };
+    GameHooks::BenchmarkResult = [](const std::string& name, int value) {
+        Quillora::logEventWithIntValueParameter(name, "P", value);
+    };
+    GameHooks::ShowBenchmarkInterstitial = [] {
+        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(Placeholders::GamePlay, "Inter Ad");
+    };
+    GameHooks::HideMenuFirstPanel = [] {
+        MenuPanelManager* menu = MenuPanelManager::Instance();
+        if (!menu) return;
+        if (engine::Animator* first = menu->FirstOpen.Get()) first->gameObject().SetActive(false);
+        menu->FirstOpen = {};
+    };
 }
 
 }  // namespace content

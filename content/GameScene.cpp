@@ -8,18 +8,24 @@
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"
 #include "city/FactionsManager.h"
+#include "city/TrafficManager.h"
+#include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
+#include "content/WeaponsSetup.h"
 #include "content/Templates.h"
+#include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "framework/GameManager.h"
 #include "framework/LevelManager.h"
 #include "framework/MainThreadExecuter.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
+#include "framework/SectorManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QwestTimerManager.h"
 #include "services/Quillora.h"
@@ -63,7 +69,22 @@ void Ui(const CityLayout&) {
     ui->AddComponent<ShopManager>();
     BuildGameHud(*ui);
 }
+void Weapons(const CityLayout&) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);
+}
 void City(const CityLayout& city) { BuildCity(city); }
+void Sectors(const CityLayout& city) {
+    GameObject* go = GameObject::Create("SectorManager", &Managers()->transform());
+    if (GameObject* root = GameObject::Find(kCityRoot)) go->transform().SetPosition(root->transform().Position());
+    auto* sectors = go->AddComponent<SectorManager>();
+    sectors->SectorSize = city.desc.sectorSize;
+    sectors->SectorLineCount = city.desc.sectorLineCount;
+}
+
+void Vehicles(const CityLayout& city) {
+    auto* parker = GameObject::Create("CarParker")->AddComponent<CarParker>();
+    for (const auto& p : city.desc.parking) parker->Places.push_back(p.V());
+}
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
@@ -79,6 +100,8 @@ void CameraRig(const CityLayout& city) {
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager"); }
 void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
+void Traffic(const CityLayout&) { Manager<TrafficManager>("TrafficManager"); }
+void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 
 }  // namespace
 
@@ -90,12 +113,19 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"LevelManager", "reads the counters of PlayerInfoManager (kept alive)", Levels},
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
+        {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
+        {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
+        {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
+        {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
+        {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
+        {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
+        {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
     };
     return steps;
 }

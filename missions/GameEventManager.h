@@ -76,6 +76,11 @@ public:
     void LoadQwests();
     // Reads a quest document; a broken one logs an error and gives no quest.
     static std::vector<std::shared_ptr<Qwest>> ReadQwests(const std::string& text);
+    // Show or hide the quest objects of the scene (the game mode decides); the state is kept for
+    // the quest marks and triggers to read.
+    void DelayedQuestEnable() { questsShown = true; }
+    void DelayedQuestDisable() { questsShown = false; }
+    bool QuestsShown() const { return questsShown; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -85,4 +90,5 @@ private:
     void EnsureTriggerTemplates();
     void ByPass(const std::function<void(BaseTask&)>& action);
     bool IsActive(const Qwest* qwest) const;
+    bool questsShown = true;
 };

@@ -16,12 +16,13 @@ public:
     bool inVehicle = false;  // the player sits in a vehicle
     // The current player character, also while he drives; none until the player is set up.
     engine::Ref<HitEntity> Player;
+    // The vehicle the player drives or drove last; its damage follows the player's rules.
+    engine::Ref<DrivableVehicle> LastDrivableVehicle;
+    bool PlayerIsTransformer = false;
     // Button groups of the car control panel, shown and hidden per vehicle kind.
     engine::Ref<engine::GameObject> carButtons;
     engine::Ref<engine::GameObject> bikeButtons;
     engine::Ref<engine::GameObject> carMobile;
-    // The vehicle the player last drove or was sent to.
-    engine::Ref<DrivableVehicle> LastDrivableVehicle;
     bool IsAllowedInteraction = true;
     bool getInButtonShown = false, getOutButtonShown = false;
 

@@ -15,12 +15,23 @@ using namespace engine;
 using player_test::PlayerTest;
 
 namespace {
+// A vehicle whose entry animation can be switched off and that counts its driver's damage.
+class TestCar : public DrivableVehicle {
+public:
+    bool enterAnimation = true;
+    int damageEvents = 0;
+    bool HasEnterAnimation() const override { return enterAnimation; }
+    void OnDriverStatusDamageEvent(float, HitEntity*) override { ++damageEvents; }
+};
+
+TestCar* MakeCar() { return GameObject::Create("Car")->AddComponent<TestCar>(); }
+
 // A car, and the player's driver status template.
-DrivableVehicle* CarWithDriverStatus(Player& player) {
+TestCar* CarWithDriverStatus(Player& player) {
     auto* statusTemplate = GameObject::CreateAsset("DriverStatus");
     statusTemplate->AddComponent<DriverStatus>();
     player.DriverStatusPrefab = Ref<GameObject>(statusTemplate);
-    return GameObject::Create("Car")->AddComponent<DrivableVehicle>();
+    return MakeCar();
 }
 }  // namespace
 
@@ -120,8 +131,8 @@ TEST_F(PlayerTest, DrowningOnlyAtZeroStamina) {
 }
 
 TEST_F(PlayerTest, WalkToACarEndsByDistanceStickOrTimeout) {
-    auto* car = GameObject::Create("Car")->AddComponent<DrivableVehicle>();
-    car->HasEnterAnimation = false;
+    TestCar* car = MakeCar();
+    car->enterAnimation = false;
     interactions->LastDrivableVehicle = Ref<DrivableVehicle>(car);
     Frames(5, kStep);
     struct Case {
@@ -188,7 +199,7 @@ TEST_F(PlayerTest, SightLineIsCappedAtFiftyUnits) {
 
 TEST_F(PlayerTest, PlayerAsTargetIsTheDriverStatusWhileDriving) {
     EXPECT_EQ(manager->PlayerAsTarget(), player);
-    DrivableVehicle* car = CarWithDriverStatus(*player);
+    TestCar* car = CarWithDriverStatus(*player);
     interactions->inVehicle = true;
     player->ProceedDriverStatus(car, true, 0);
     ASSERT_TRUE(player->InitiatedDriverStatus);
@@ -197,21 +208,21 @@ TEST_F(PlayerTest, PlayerAsTargetIsTheDriverStatusWhileDriving) {
 }
 
 TEST_F(PlayerTest, DriverStatusPassesHitsToThePlayerAndRelaysToTheVehicle) {
-    DrivableVehicle* car = CarWithDriverStatus(*player);
+    TestCar* car = CarWithDriverStatus(*player);
     car->DriverIsVulnerable = true;
     player->ProceedDriverStatus(car, true, 0);
     DriverStatus* status = player->InitiatedDriverStatus.Get();
     ASSERT_TRUE(status);
     status->OnHit(DamageType::Bullet, nullptr, 10, {}, {}, 0);
     EXPECT_FLOAT_EQ(player->Health.Current, 90);
-    EXPECT_EQ(car->DriverDamageEvents, 1);
+    EXPECT_EQ(car->damageEvents, 1);
     player->ProceedDriverStatus(car, false, 0);  // back to the pool: the car hears no more
     status->OnHit(DamageType::Bullet, nullptr, 10, {}, {}, 0);
-    EXPECT_EQ(car->DriverDamageEvents, 1);
+    EXPECT_EQ(car->damageEvents, 1);
 }
 
 TEST_F(PlayerTest, HealingReachesThePlayerTheDriverAndTheRagdoll) {
-    DrivableVehicle* car = CarWithDriverStatus(*player);
+    TestCar* car = CarWithDriverStatus(*player);
     player->ProceedDriverStatus(car, true, 0);
     player->ReplaceOnRagdoll(true, false);
     ASSERT_NE(player->GetCurrentRagdoll(), nullptr);
@@ -265,7 +276,7 @@ TEST_F(PlayerTest, OutOfBuildingsOnlyOntoTheGroundLayer) {
 }
 
 TEST_F(PlayerTest, GetInBranchesAndABlockedDoor) {
-    auto* car = GameObject::Create("Car")->AddComponent<DrivableVehicle>();
+    TestCar* car = MakeCar();
     car->transform().SetPosition({5, 0, 0});
     auto* seat = GameObject::Create("Seat", &car->transform());
     seat->transform().SetLocalPosition({0, 0.5f, 0});
@@ -280,14 +291,15 @@ TEST_F(PlayerTest, GetInBranchesAndABlockedDoor) {
     EXPECT_FALSE(player->Enabled());
     EXPECT_TRUE(player->rigidbody->IsKinematic());
 
-    // Out with the door blocked on both sides: placed at the car plus the free offset found.
+    // Out with the door blocked on both sides: placed at the car plus the free offset found (up).
     Box("Left", {3.5f, 1, 0}, {1, 2, 2}, "Terrain");
     Box("Right", {6.5f, 1, 0}, {1, 2, 2}, "Terrain");
+    car->CurrentDriver = Ref<HitEntity>(player);
     player->GetInOutVehicle(false, false, car, false);
     EXPECT_TRUE(player->Enabled());
-    EXPECT_EQ(player->transform().Position(), car->transform().Position() + Vector3(0, 2, 0));
+    EXPECT_EQ(player->transform().Position(), car->transform().Position() + Vector3(0, car->ExitUpMinDistance, 0));
     EXPECT_FALSE(player->rigidbody->IsKinematic());
-    EXPECT_EQ(car->DriverResets, 1);
+    EXPECT_EQ(car->CurrentDriver.Get(), nullptr);  // the driver seat was reset
 
     player->MoveToCarTimer = 0;  // a short walk to a car with an enter animation: animated
     player->GetInOutVehicle(true, false, car, false);

@@ -4,6 +4,9 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
 #include "framework/Preferences.h"
+#include "ui/PlayerStoreProfile.h"
+#include "ui/ShopManager.h"
+#include "framework/SoundManager.h"
 
 namespace testing_support {
 
@@ -15,7 +18,12 @@ inline void ResetProcessState() {
     engine::Resources::ClearOverrides();
     Preferences::DestroyInstance();
     GameCurrency::DestroyInstance();
+    SoundManager::DestroyInstance();
     engine::PlayerPrefs::UseInMemory();
+    ShopManager::BoughtItemsCoins.clear();
+    ShopManager::BoughtItemsGems.clear();
+    ShopManager::biLoaded = false;
+    PlayerStoreProfile::CurrentLoadout = {};
 }
 
 }  // namespace testing_support
