@@ -323,7 +323,7 @@ void Human::CameraOnRagdoll(bool canWakeUp) {
     Transform* target = GetRagdollHips();
     camera->SetCameraTarget(target ? target : &currentRagdoll->transform());
     if (!canWakeUp) {
-        if (camera->GetCameraModeByType(Modes2::Type::Dead)) camera->SetMode(Modes2::Type::Dead, false);
+        if (camera->Modes().count(Modes2::Type::Dead)) camera->SetMode(Modes2::Type::Dead, false);  // the lookup throws when absent
     } else if (CameraMode* mode = camera->GetCurrentCameraMode()) {
         mode->SetCameraConfigMode("Ragdoll");
     }

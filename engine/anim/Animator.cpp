@@ -370,9 +370,10 @@ std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layer) const
 }
 
 std::vector<AnimatorClipInfo> Animator::ClipInfo(int layer, const Playback& p, float weight) const {
-    const AnimationClip* clip = ClipOf(layer, p.state);
-    if (!clip) return {};
-    return {AnimatorClipInfo{clip->name, clip->length, weight}};
+    std::vector<AnimatorClipInfo> out;
+    for (const BlendPart& part : PartsOf(layer, p.state))
+        if (part.weight > 0) out.push_back(AnimatorClipInfo{part.clip->name, part.clip->length, part.weight * weight});
+    return out;
 }
 
 std::vector<StateMachineBehaviour*> Animator::AllBehaviours() const {
