@@ -19,7 +19,6 @@ class RagdollDrowning;
 class WaterSensor;
 class SurfaceSensor;
 
-enum class WeaponArchetype : int { Ranged = 0, Grenade = 1, Melee = 2 };
 
 // What the body's current weapon tells the attack summary (filled by the weapon side).
 struct HumanWeaponState {

@@ -10,6 +10,7 @@
 #include "city/TrafficManager.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
+#include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +66,9 @@ void Ui(const CityLayout&) {
     ui->AddComponent<ShopManager>();
     BuildGameHud(*ui);
 }
+void Weapons(const CityLayout&) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);
+}
 void City(const CityLayout& city) { BuildCity(city); }
 void Sectors(const CityLayout& city) {
     GameObject* go = GameObject::Create("SectorManager", &Managers()->transform());
@@ -103,6 +107,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"LevelManager", "reads the counters of PlayerInfoManager (kept alive)", Levels},
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
+        {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},

@@ -108,3 +108,63 @@ enum class MeleeAttackState : int32_t {
     None = -2,
     Idle = -1,
 };
+
+enum class WeaponArchetype : int32_t {
+    Ranged = 0,
+    Grenade = 1,
+    Melee = 2,
+};
+
+// Decides the slot kind a weapon goes to.
+enum class WeaponTypes : int32_t {
+    None = -1,
+    Melee = 0,
+    Pistol = 1,
+    Rifle = 2,
+    Heavy = 3,
+    Shotgun = 4,
+    SMG = 5,
+};
+
+enum class WeaponSlotTypes : int32_t {
+    None = -1,  // the fists
+    Melee = 0,
+    Additional = 1,
+    Main = 2,
+    Heavy = 3,
+    Universal = 4,  // takes any weapon
+};
+
+enum class AmmoTypes : int32_t {
+    None = -1,
+    mm9 = 0,
+    Magnum357 = 1,
+    NATO556mm = 2,
+    mm762 = 3,
+    cal12 = 4,
+    Rocket = 5,
+    HomingRocket = 6,
+    Grenade = 7,
+    Battery = 8,
+    HVBattery = 9,
+};
+
+// The name of an ammunition type's value ("mm9"): the name of its container object.
+const char* AmmoTypeName(AmmoTypes type);
+
+// How the recorded attack request is carried out.
+enum class AttackMethod : int32_t {
+    None = -1,
+    Attack = 0,
+    AttackByDirection = 1,
+    AttackEntity = 2,
+};
+
+// The muzzle-flash kind of a ranged weapon.
+enum class ShotSFXType : int32_t {
+    None = -1,
+    Gun = 0,
+    Laser = 1,
+    AlternativeLaser = 2,
+};
+

@@ -4,6 +4,8 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/GameCurrency.h"
 #include "framework/Preferences.h"
+#include "ui/PlayerStoreProfile.h"
+#include "ui/ShopManager.h"
 
 namespace testing_support {
 
@@ -16,6 +18,10 @@ inline void ResetProcessState() {
     Preferences::DestroyInstance();
     GameCurrency::DestroyInstance();
     engine::PlayerPrefs::UseInMemory();
+    ShopManager::BoughtItemsCoins.clear();
+    ShopManager::BoughtItemsGems.clear();
+    ShopManager::biLoaded = false;
+    PlayerStoreProfile::CurrentLoadout = {};
 }
 
 }  // namespace testing_support

@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+inline constexpr const char* kFistsTemplate = "Fists";
+inline constexpr const char* kPistolTemplate = "Pistol";
+inline constexpr const char* kRifleTemplate = "Rifle";
+inline constexpr const char* kShotgunTemplate = "Shotgun";
+inline constexpr int kPlayerPistolSlot = 2;
+
+// The weapon templates: fists, a pistol, a rifle and a shotgun (names match the shop's weapon
+// items). Idempotent.
+void RegisterWeaponTemplates();
+
+// The scene step "Weapons": the ammunition manager with a container per ammunition item of the
+// shop, the shot-feedback manager with its three flashes and the one tracer, the targeting
+// manager with the crosshair, and the weapon HUD (ammunition text, weapon image, slot buttons).
+void BuildWeapons(engine::GameObject& uiRoot);
+
+// Arms a humanoid body: a weapon controller with the slots fists, melee, additional, main, heavy
+// under its "WeaponsPlaceholder", equipped from the saved loadout. The player's body also becomes
+// the interactions manager's player and gets the HUD's ammunition text and weapon image.
+void ArmBody(engine::GameObject& body, bool player);
+
+}  // namespace content

@@ -1,0 +1,73 @@
+// The attack road in the game scene: the armed player shoots an enemy with the pistol until it
+// dies; the registry grants the kill's experience and the counters show it.
+#include <gtest/gtest.h>
+
+#include "character/HitEntity.h"
+#include "content/GameScene.h"
+#include "content/Scenes.h"
+#include "content/Templates.h"
+#include "content/WeaponsSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "framework/PlayerInfoManager.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/WorldFixture.h"
+#include "ui/PlayerStoreProfile.h"
+#include "vehicles/PlayerInteractionsManager.h"
+#include "weapons/AmmoManager.h"
+#include "weapons/RangedWeapon.h"
+#include "weapons/WeaponController.h"
+
+namespace {
+using engine::GameObject;
+
+class WeaponScenarioTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        testing_support::ResetProcessState();
+        WorldTest::SetUp();
+        content::RegisterScenes();
+        world().Scenes().LoadScene(content::kGameScene);
+        Frames(2);
+    }
+};
+
+TEST_F(WeaponScenarioTest, PlayerShootsAnEnemyWithThePistolUntilItDies) {
+    GameObject* body = GameObject::Find(content::kPlayerTemplate);
+    ASSERT_NE(body, nullptr);
+    auto* wc = body->GetComponent<WeaponController>();
+    ASSERT_NE(wc, nullptr);
+    auto* pistol = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
+    ASSERT_NE(pistol, nullptr);
+    EXPECT_EQ(pistol->Name, content::kPistolTemplate);
+    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"], 1);  // the first start's pistol
+    EXPECT_EQ(pistol->ammoInCartridgeCount, 12);
+    auto* ammoText = GameObject::Find("AmmoText")->GetComponent<engine::Text>();
+    EXPECT_EQ(ammoText->GetText(), pistol->AmmoCountText());
+
+    GameObject* npc = content::Spawn(content::kNpcHumanTemplate, body->transform().Position() + engine::Vector3(0, 0, 4));
+    ASSERT_NE(npc, nullptr);
+    auto* enemy = npc->AddComponent<HitEntity>();
+    enemy->Faction = Faction::Gang;
+    enemy->SetNPCShootVectorOffset({0, 1.2f, 0});  // auto-aim slides the crosshair to the chest
+    enemy->Initialization(true, true);
+    Frames(1);
+
+    int32_t experience = PlayerInfoManager::Experience();
+    int pulls = 0;
+    while (!enemy->IsDead() && pulls < 20) {
+        wc->Attack();
+        wc->AttackWithWeapon();
+        ++pulls;
+        Seconds(0.4f);
+    }
+    EXPECT_TRUE(enemy->IsDead());
+    EXPECT_EQ(pulls, 4);  // 30 a round against 100
+    EXPECT_EQ(pistol->ammoInCartridgeCount, 8);
+    EXPECT_EQ(ammoText->GetText(), pistol->AmmoCountText());
+    EXPECT_EQ(PlayerInfoManager::Experience(), experience + static_cast<int32_t>(enemy->ExperienceForAKill));
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "weapons/WeaponManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+void TraceSFX::Emit(const engine::Vector3& pos, const engine::Vector3& direction) {
+    transform().SetPosition(pos);
+    if (direction.SqrMagnitude() > 0) transform().SetForward(direction);
+    ++emitted;
+}
+
+GunSFX* WeaponManager::GetShotSFX(ShotSFXType type) const {
+    switch (type) {
+        case ShotSFXType::AlternativeLaser: return AlternativeLaserShotSfx.Get();
+        case ShotSFXType::Laser: return LaserShotSfx.Get();
+        default: return GunShotSfx.Get();
+    }
+}
+
+void WeaponManager::StartShootSFX(engine::Transform* parent, ShotSFXType type) {
+    flashTimeout = FlashDuration;
+    isFlashing = true;
+    if (GunSFX* sfx = GetShotSFX(type); sfx && parent) sfx->Emit(parent->Position(), parent->Forward());
+}
+
+void WeaponManager::StartTraceSfx(engine::Transform* parent, engine::GameObject*, const engine::Vector3& shootDirection,
+                                  float) {
+    if (TraceSFX* trace = TraceSFX::Instance(); trace && parent) trace->Emit(parent->Position(), shootDirection);
+}
+
+void WeaponManager::ResetShootSFX() {
+    isFlashing = false;
+    for (GunSFX* sfx : {GunShotSfx.Get(), LaserShotSfx.Get(), AlternativeLaserShotSfx.Get()})
+        if (sfx) sfx->transform().SetParent(&transform(), true);
+}
+
+void WeaponManager::CloseWeaponPanel() {
+    if (engine::GameObject* panel = chooseWeaponPanel.Get()) panel->SetActive(false);
+    engine::Time::SetTimeScale(1);
+}
+
+void WeaponManager::Update() {
+    if (!DoFlash || !isFlashing) return;
+    flashTimeout -= engine::Time::DeltaTime();
+    if (flashTimeout < 0) isFlashing = false;
+}
