@@ -87,18 +87,20 @@ void Explosion::Blast(const Ignored& ignored) {
         // An entity takes its damage from its nearest collider, not whichever is listed first.
         struct Target {
             engine::Collider* collider;
+            Vector3 point;
             float distance;
         };
         std::vector<Target> targets;
         targets.reserve(colliders.size());
         for (engine::Collider* c : colliders) {
             if (!c || (!ignored.empty() && IsIgnored(c->gameObject(), ignored))) continue;
-            targets.push_back({c, (c->ClosestPointOnBounds(origin) - origin).Magnitude()});
+            const Vector3 point = c->ClosestPointOnBounds(origin);
+            targets.push_back({c, point, (point - origin).Magnitude()});
         }
         std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
         for (const Target& t : targets) {
             engine::Collider* c = t.collider;
-            currentTargetPos = c->ClosestPointOnBounds(origin);
+            currentTargetPos = t.point;
             currentDistance = t.distance;
             currentDirection = currentDistance <= 1e-5f ? Vector3::Zero() : (currentTargetPos - origin) / currentDistance;
             float k = std::max(0.0f, 1 - currentDistance / ExplosionRange);
