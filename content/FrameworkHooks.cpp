@@ -1,5 +1,7 @@
 #include "content/FrameworkHooks.h"
 
+#include "camera/CameraManager.h"
+#include "character/HitEntity.h"
 #include "city/FactionsManager.h"
 #include "city/ModeSpawners.h"
 #include "city/TrafficManager.h"
@@ -7,9 +9,12 @@
 #include "content/CityBuilder.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "framework/GameHooks.h"
+#include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
 #include "services/Quillora.h"
@@ -18,6 +23,8 @@
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
+#include "ui/StuffManager.h"
+#include "weapons/AmmoManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/GarageManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -109,10 +116,54 @@ void JoinFrameworkHooks() {
         return ui ? &ui->OnPausePanelOpen : nullptr;
     };
 
+    // The item kinds read the shop's owned-item tables.
+    ItemHooks::BoughtValue = [](int32_t id, bool inGems) { return ShopManager::GetBIValue(id, inGems); };
+    ItemHooks::BoughtAlready = [](const GameItem& item) { return ShopManager::BoughtAlredy(&item); };
+    ItemHooks::CreateAmmoContainer = [](GameItem& item) {
+        auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
+        if (AmmoManager* manager = AmmoManager::Instance(); manager && ammo)
+            manager->CreateContainer(AmmoItem{ammo->ID, static_cast<AmmoTypes>(ammo->AmmoType), ammo->ShopVariables.PerStackAmount});
+    };
+    StuffManager::UpdateAmmo = [](int32_t ammoType) {
+        if (AmmoManager* manager = AmmoManager::Instance()) manager->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
+    };
+
     JoinGameModeHooks();
 
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };
+
+    // Sound, radio, quality and the benchmark.
+    GameHooks::PlayerTransform = []() -> engine::Transform* {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
+        return player ? &player->transform() : nullptr;
+    };
+    GameHooks::RadioNameMessage = [](const std::string& name) {
+        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, name);
+    };
+    // Every vehicle of the game has a radio until the vehicle specifics say otherwise.
+    GameHooks::PlayerInRadioVehicle = [] {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        return interactions && interactions->inVehicle;
+    };
+    GameHooks::RigCamera = []() -> engine::Camera* {
+        if (CameraManager* rig = CameraManager::Instance())
+            if (engine::Camera* camera = rig->UnityCamera.Get()) return camera;
+        return engine::Camera::Main();
+    };
+    GameHooks::BenchmarkResult = [](const std::string& name, int value) {
+        Quillora::logEventWithIntValueParameter(name, "P", value);
+    };
+    GameHooks::ShowBenchmarkInterstitial = [] {
+        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(Placeholders::GamePlay, "Inter Ad");
+    };
+    GameHooks::HideMenuFirstPanel = [] {
+        MenuPanelManager* menu = MenuPanelManager::Instance();
+        if (!menu) return;
+        if (engine::Animator* first = menu->FirstOpen.Get()) first->gameObject().SetActive(false);
+        menu->FirstOpen = {};
+    };
 }
 
 }  // namespace content
