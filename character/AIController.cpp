@@ -46,7 +46,7 @@ void AIController::SetTarget(const Vector3& target) {
 }
 
 void AIController::UpdateInput() {
-    if (human && (human->Remote || human->Dead)) return;
+    if (human && (human->Remote || human->IsDead())) return;
     InputManager* im = InputManager::Instance();
     const controls::Input& waypoint = im->GetInput(InputType::WaypointPos);
     if (waypoint.Valid && std::holds_alternative<Vector3>(waypoint.Value)) {
@@ -74,7 +74,7 @@ void AIController::UpdateEnemyTarget() {
     if (!enemyTarget) return;
     markerPos = enemyTarget->transform().Position();
     markerRed = true;
-    if (enemyTarget->Dead) {
+    if (enemyTarget->IsDead()) {
         enemyTarget = {};
         if (agent) agent->ResetPath();
         return;
@@ -116,7 +116,7 @@ void AIController::Update() {
     in.camMove = move;
     in.inputMove = stick;
     in.lookPos = look;
-    in.die = human && human->Dead;
+    in.die = human && human->IsDead();
     in.reset = reset;
     in.smoothAimRotation = true;
     // An empty attack summary: the controller reads one every step.

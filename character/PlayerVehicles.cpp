@@ -153,7 +153,7 @@ void Player::ResetRotation() { transform().SetRotation(engine::Quaternion::Euler
 
 void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime) {
     if (!isGettingIn) {
-        if (InitiatedDriverStatus && PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(InitiatedDriverStatus.Get());
+        if (InitiatedDriverStatus && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(InitiatedDriverStatus.Get());
         InitiatedDriverStatus = {};
         initiatedDriverStatusGO = {};
         return;
@@ -164,7 +164,7 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
     auto* status = go->GetComponent<DriverStatus>();
     if (!status) {
         engine::Log::Error("Player: the driver status template has no DriverStatus");
-        PoolManager::Instance().ReturnToPool(go);
+        (void)PoolManager::Instance().ReturnToPool(go);
         return;
     }
     go->transform().SetParent(&vehicle->transform(), false);

@@ -28,7 +28,7 @@ bool IsIgnored(const engine::GameObject& object, const Explosion::Ignored& ignor
 }
 
 void ReturnSelf(engine::GameObject& object) {
-    if (PoolManager::IsInitialized() && PoolManager::Instance().PrefabOf(&object)) PoolManager::Instance().ReturnToPool(&object);
+    if (PoolManager::IsInitialized() && PoolManager::Instance().PrefabOf(&object)) (void)PoolManager::Instance().ReturnToPool(&object);
 }
 }  // namespace
 
@@ -138,7 +138,7 @@ void Explosion::DamageEntity(HitEntity* entity) {
     if (!ChangeHumanOnRagdoll || !guard) return;
     const Vector3 throwForce = currentDirection * currentForce * ForceMultipliers.human + Vector3(0, 1, 0);
     if (auto* human = dynamic_cast<Human*>(entity)) {
-        if (!human->Dead && !human->RDExpInvul()) human->ReplaceOnRagdoll(true, throwForce, false);
+        if (!human->IsDead() && !human->RDExpInvul()) human->ReplaceOnRagdoll(true, throwForce, false);
     } else if (auto* ragdoll = dynamic_cast<RagdollStatus*>(entity)) {
         engine::Rigidbody* body = ragdoll->GetComponentInParent<engine::Rigidbody>();
         PushBody(body, currentDirection * currentForce * ForceMultipliers.ragdoll, Vector3::Zero());
@@ -186,7 +186,7 @@ void ExplosionSFX::Emit(const Vector3& pos, engine::GameObject* prefub, const st
 
 engine::Routine ExplosionSFX::ShowFor(engine::Ref<engine::GameObject> shown) {
     co_await engine::WaitForSeconds{PrefabDestructTime};
-    if (engine::GameObject* go = shown.Get(); go && PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(go);
+    if (engine::GameObject* go = shown.Get(); go && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(go);
 }
 
 // ---- the grenade's own push

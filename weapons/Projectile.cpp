@@ -38,7 +38,7 @@ void Projectile::Explode(HitEntity* owner, float damage, float range, const floa
 }
 
 void Projectile::ReturnToPool() {
-    if (PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&gameObject());
+    if (PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&gameObject());
 }
 
 // ---- ballistic

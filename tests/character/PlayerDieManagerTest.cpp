@@ -78,7 +78,7 @@ TEST_F(DieTest, RespawnPlaceAndCostByCause) {
         player->transform().SetPosition({0, 0, 0});
         Kill(c.type, c.owner);
         Frames(12, kStep);  // dark: the player is back, at the respawn point
-        EXPECT_FALSE(player->Dead);
+        EXPECT_FALSE(player->IsDead());
         EXPECT_EQ(player->transform().Position(), c.where);
         EXPECT_EQ(Log::Contains("Need implement this function in weapon controlle"), c.weaponLost);
         RunSequence();
@@ -209,7 +209,7 @@ TEST_F(DieTest, AnAbortedSequenceLeavesNoDarkScreen) {
     EXPECT_FLOAT_EQ(die->Links.BlackScreen->GetColor().a, 0);
     EXPECT_FALSE(die->SequenceRunning());
     EXPECT_FALSE(die->deadEventTriggered);
-    EXPECT_FALSE(player->Dead);  // brought back where the sequence would have put him
+    EXPECT_FALSE(player->IsDead());  // brought back where the sequence would have put him
     EXPECT_EQ(player->transform().Position(), Vector3(50, 0, 0));
     die->SetEnabled(true);
     Kill(DamageType::Collision);  // a new death starts a new sequence

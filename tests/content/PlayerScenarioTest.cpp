@@ -144,7 +144,7 @@ TEST_F(PlayerScenarioTest, WalkJumpFallDrownAndRespawnAtAPort) {
     player->stats->stamina.Set(0.2f);
     Teleport(Vector3(10, -3.9f, -470));  // at the bottom, deeper than the swimming offset
     ASSERT_TRUE(Until(2, [&] { return player->IsSwiming; }));
-    ASSERT_TRUE(Until(15, [&] { return player->Dead || player->LastDamageType == DamageType::Water; }));
+    ASSERT_TRUE(Until(15, [&] { return player->IsDead() || player->LastDamageType == DamageType::Water; }));
     PlayerDieManager* die = PlayerDieManager::Instance();
     ASSERT_NE(die, nullptr);
     ASSERT_TRUE(Until(15, [&] { return die->SequenceRunning(); }));
@@ -152,7 +152,7 @@ TEST_F(PlayerScenarioTest, WalkJumpFallDrownAndRespawnAtAPort) {
     ASSERT_TRUE(Until(10, [&] { return !die->SequenceRunning(); }));
     const Vector3 port = GameObject::Find(content::kPortsObject)->transform().GetChild(1)->Position();  // (0, 0.2, -437)
     EXPECT_NEAR(Vector3::Distance(At(), port), 0, 0.6f);
-    EXPECT_FALSE(player->Dead);
+    EXPECT_FALSE(player->IsDead());
     EXPECT_EQ(player->Health.Current, player->Health.Max);
     EXPECT_EQ(PlayerInfoManager::Money(), 500);  // no rewarded video in this build: the hospital price
 
