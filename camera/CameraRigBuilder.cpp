@@ -4,7 +4,9 @@
 #include "camera/CameraConfigs.h"
 #include "camera/CameraInstance.h"
 #include "camera/CameraManager.h"
+#include "camera/OtherCameraModes.h"
 #include "camera/ThirdPersonCameraMode.h"
+#include "camera/VehicleCameraMode.h"
 #include "camera/TransparencyManager.h"
 #include "controls/InputManager.h"
 #include "controls/ThirdPersonInput.h"
@@ -44,6 +46,9 @@ CameraRig BuildCameraRig(engine::Transform* target, const CameraRigOptions& opti
 
     rig.thirdPerson = AddMode<ThirdPersonCameraMode, ThirdPersonConfig>(rt, "ThirdPerson");
     rig.thirdPersonBig = AddMode<ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(rt, "ThirdPersonBig");
+    rig.vehicle = AddMode<VehicleCameraMode, CarConfig>(rt, "Vehicle");
+    rig.fly = AddMode<FlyCameraMode, FlyConfig>(rt, "Fly");
+    rig.dead = AddMode<DeadCameraMode, DeadConfig>(rt, "Dead");
 
     GameObject* inputObject = GameObject::Create("CameraInput", &rt);
     if (options.keyboardInput) inputObject->AddComponent<ThirdPersonInput>();
@@ -51,6 +56,7 @@ CameraRig BuildCameraRig(engine::Transform* target, const CameraRigOptions& opti
 
     rig.transparency = GameObject::Create("TransparencyManager", &rt)->AddComponent<TransparencyManager>();
     rig.effects = GameObject::Create("CameraEffects", &rt)->AddComponent<EffectManager>();
+    rig.effects->UnityCamera = rig.camera;
 
     CameraManager* manager = GameObject::Create("CameraManager", &rt)->AddComponent<CameraManager>();
     manager->UnityCamera = rig.camera;

@@ -5,6 +5,9 @@
 
 class CameraCollision;
 class CameraManager;
+class DeadCameraMode;
+class FlyCameraMode;
+class VehicleCameraMode;
 class EffectManager;
 class InputManager;
 class ThirdPersonCameraMode;
@@ -20,6 +23,9 @@ struct CameraRig {
     engine::Ref<CameraCollision> collision;
     engine::Ref<ThirdPersonCameraMode> thirdPerson;
     engine::Ref<ThirdPersonCameraModeBIG> thirdPersonBig;
+    engine::Ref<VehicleCameraMode> vehicle;  // "Vehicle": CarConfig
+    engine::Ref<FlyCameraMode> fly;          // "Fly": FlyConfig
+    engine::Ref<DeadCameraMode> dead;        // "Dead": DeadConfig
     engine::Ref<InputManager> input;
     engine::Ref<TransparencyManager> transparency;
     engine::Ref<EffectManager> effects;

@@ -5,12 +5,14 @@
 
 #include "camera/AutoAim.h"
 #include "camera/CameraCollision.h"
+#include "camera/FollowPoint.h"
 #include "camera/Math.h"
 #include "controls/InputManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 
+using camera::HasDeadZone;
 using engine::Mathf::Clamp01;
 using engine::Quaternion;
 using engine::Vector2;
@@ -56,8 +58,6 @@ void ThirdPersonCameraMode::OnActivate() {
     activateTimeout = 1.0f;
 }
 
-bool ThirdPersonCameraMode::HasDeadZone(const Vector2& dz) const { return dz.x * dz.x + dz.y * dz.y > kEps; }
-
 // ---- physics step: the followed point and the collision
 
 void ThirdPersonCameraMode::FixedStepUpdate() {
@@ -70,43 +70,15 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
         targetPos = Vector3::SmoothDamp(targetPos, targetFilter.GetValue(), springVelocity, spring, kInf, dt);
         return;
     }
-    const Vector3 d = targetFilter.GetValue() - targetPos;
-    const float len = d.Magnitude();
-    if (len <= dz.x && len <= dz.y) return;
-    // A negative dead zone passes the test above even on the followed point itself: no direction.
-    if (len <= 1e-5f) return;
-    const Vector3 n = d / len;
     const engine::Camera* cam = Cam();
-    const Vector3 local = cam ? cam->transform().InverseTransformDirection(n) : n;
-    const float a = std::atan2(local.x, local.z);
-    const float r = std::sqrt(camera::Math::Sqr(dz.x * std::sin(a)) + camera::Math::Sqr(dz.y * std::cos(a)));
-    if (len > r) targetPos = Vector3::SmoothDamp(targetPos, targetPos + n * (len - r), springVelocity, spring, kInf, dt);
+    camera::DeadZoneStep(targetPos, targetFilter.GetValue(), dz, cam ? &cam->transform() : nullptr, springVelocity,
+                         spring, dt);
 }
 
 void ThirdPersonCameraMode::UpdateCollision(float dt) {
-    const Vector3 b = targetPos + GetOffsetPos();
-    const float D = Param("Distance");
-    const Vector3 h = GetTargetHeadPos();
     const engine::Camera* cam = Cam();
     const Vector3 dir = cam ? cam->transform().Forward() : Vector3::Forward();
-    CameraCollision* c = collision.Get();
-    if (c) {
-        c->ProcessCollision(b, h, dir, D, collisionTargetDist, collisionDistance);
-    } else {
-        collisionTargetDist = 1.0f;
-        collisionDistance = D;
-    }
-    // A wanted distance of 0 (or less) has no share to compare with; a non-finite answer keeps the
-    // wanted distance, so the camera never takes a NaN position.
-    if (!std::isfinite(collisionDistance)) collisionDistance = std::max(D, 0.0f);
-    if (D > kEps && collisionTargetDist > collisionDistance / D) collisionTargetDist = collisionDistance / D;
-    const float moveIn = c ? c->GetClipSpeed() : 1.0f;
-    const float moveOut = c ? c->GetReturnSpeed() : 1.0f;
-    targetDistance += (collisionDistance - targetDistance) * (targetDistance > collisionDistance ? moveIn : moveOut);
-    const float smoothing = currCollisionTargetDist > collisionTargetDist ? (c ? c->GetTargetClipSpeed() : 0.0f)
-                                                                          : (c ? c->GetReturnTargetSpeed() : 0.0f);
-    currCollisionTargetDist =
-        engine::Mathf::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smoothing, kInf, dt);
+    follow.Step(collision.Get(), targetPos + GetOffsetPos(), GetTargetHeadPos(), dir, Param("Distance"), targetDistance, dt);
 }
 
 // ---- frame
@@ -179,10 +151,7 @@ Vector3 ThirdPersonCameraMode::GetOffsetPos() const {
 }
 
 void ThirdPersonCameraMode::UpdateDistance() {
-    const Vector3 b = targetPos + GetOffsetPos();
-    const Vector3 h = GetTargetHeadPos();
-    const float k = Clamp01(1.0f - currCollisionTargetDist);
-    cameraTarget = b + (h - b) * k;
+    cameraTarget = follow.LookAt(targetPos + GetOffsetPos(), GetTargetHeadPos());
 }
 
 void ThirdPersonCameraMode::UpdateYRotation(float dt) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "camera/CameraConfigs.h"
 #include "camera/CameraMode.h"
+#include "camera/FollowPoint.h"
 #include "controls/InputFilter.h"
 #include "engine/math/Vector2.h"
 
@@ -32,7 +33,7 @@ public:
     const engine::Vector3& FollowedPoint() const { return targetPos; }
     float Yaw() const { return rotX; }
     float Pitch() const { return rotY; }
-    float CollisionDistance() const { return collisionDistance; }
+    float CollisionDistance() const { return follow.collisionDistance; }
     float CurrentDistance() const { return targetDistance; }
     bool AutoAimPerformed() const { return currentAutoAimPerformed; }
 
@@ -42,7 +43,6 @@ protected:
 
 private:
     float Param(const char* key) const { return config ? config->GetFloat(key) : 0.0f; }
-    bool HasDeadZone(const engine::Vector2& dz) const;
     void RotateCamera(const engine::Vector2& m, float dt);
     void UpdateFollow(float dt);
     void UpdateDistance();
@@ -60,10 +60,7 @@ private:
     float rotX = 0;
     float rotY = 0;
     float targetVelocity = 0;
-    float collisionDistance = 0;
-    float currCollisionTargetDist = 1;
-    float collisionTargetDist = 1;
-    float collisionTargetVelocity = 0;
+    camera::CollisionFollow follow;
     engine::Vector3 targetPos;
     engine::Vector3 lastTargetPos;
     engine::Vector3 springVelocity;

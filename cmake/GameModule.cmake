@@ -14,6 +14,8 @@ function(game_module)
   add_library(${M_NAME} STATIC ${srcs})
   target_include_directories(${M_NAME} PUBLIC ${GAME_ROOT})
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  # Folders that meet both ways form cycles of more than two; repeat them enough on the link line.
+  set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   if(GAME_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${GAME_ROOT}/tests/${M_DIR}/*.cpp)
     if(tests)

@@ -1,5 +1,7 @@
 #include "content/FrameworkHooks.h"
 
+#include "camera/CameraManager.h"
+#include "character/HitEntity.h"
 #include "city/FactionsManager.h"
 #include "city/ModeSpawners.h"
 #include "city/TrafficManager.h"
@@ -7,8 +9,10 @@
 #include "content/CityBuilder.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "framework/GameHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
@@ -113,6 +117,38 @@ void JoinFrameworkHooks() {
 
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };
+
+    // Sound, radio, quality and the benchmark.
+    GameHooks::PlayerTransform = []() -> engine::Transform* {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
+        return player ? &player->transform() : nullptr;
+    };
+    GameHooks::RadioNameMessage = [](const std::string& name) {
+        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, name);
+    };
+    // Every vehicle of the game has a radio until the vehicle specifics say otherwise.
+    GameHooks::PlayerInRadioVehicle = [] {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        return interactions && interactions->inVehicle;
+    };
+    GameHooks::RigCamera = []() -> engine::Camera* {
+        if (CameraManager* rig = CameraManager::Instance())
+            if (engine::Camera* camera = rig->UnityCamera.Get()) return camera;
+        return engine::Camera::Main();
+    };
+    GameHooks::BenchmarkResult = [](const std::string& name, int value) {
+        Quillora::logEventWithIntValueParameter(name, "P", value);
+    };
+    GameHooks::ShowBenchmarkInterstitial = [] {
+        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(Placeholders::GamePlay, "Inter Ad");
+    };
+    GameHooks::HideMenuFirstPanel = [] {
+        MenuPanelManager* menu = MenuPanelManager::Instance();
+        if (!menu) return;
+        if (engine::Animator* first = menu->FirstOpen.Get()) first->gameObject().SetActive(false);
+        menu->FirstOpen = {};
+    };
 }
 
 }  // namespace content

@@ -8,10 +8,12 @@
 #include "character/Human.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
+#include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/GameHud.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
+#include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,6 +79,11 @@ void Sectors(const CityLayout& city) {
     sectors->SectorSize = city.desc.sectorSize;
     sectors->SectorLineCount = city.desc.sectorLineCount;
 }
+
+void Vehicles(const CityLayout& city) {
+    auto* parker = GameObject::Create("CarParker")->AddComponent<CarParker>();
+    for (const auto& p : city.desc.parking) parker->Places.push_back(p.V());
+}
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);
@@ -110,11 +117,14 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
+        {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
+        {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
+        {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AudioQuality.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
 #include "engine/core/Behaviour.h"
@@ -61,7 +62,7 @@ void RegisterScenes() {
     SceneManager::Register(kMenuScene, 1, Empty(kMenuScene));
     SceneManager::Register(kCutsceneScene, 2, Empty(kCutsceneScene));
     SceneManager::Register(kGameScene, 3, BuildGameAsMenu);
-    SceneManager::Register(kPerformanceScene, 4, Empty(kPerformanceScene));
+    SceneManager::Register(kPerformanceScene, 4, BuildPerformanceScene);
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "character/Ragdoll.h"
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
+#include "content/VehicleTemplates.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -165,6 +166,7 @@ void RegisterTemplates() {
     });
     RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
+    RegisterVehicleTemplates();
 }
 
 GameObject* Spawn(const std::string& templateName, const Vector3& position, const engine::Quaternion& rotation) {

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string_view>
 #include <vector>
+#include <string>
 
 #include "engine/core/Event.h"
 
 namespace engine {
 class GameObject;
+class Camera;
 class Transform;
 }  // namespace engine
 
@@ -63,6 +65,22 @@ struct GameHooks {
     // Developer aids: kill the current player; post a message of a feed type to the on-screen feed.
     static inline std::function<void()> KillPlayer;
     static inline std::function<void(int32_t messageType, std::string_view text)> PostMessage;
+    // The player's transform (ambient sound zones measure to it), or null before the player exists.
+    static inline std::function<engine::Transform*()> PlayerTransform;
+    // Announces a radio station in the on-screen message feed.
+    static inline std::function<void(const std::string& stationName)> RadioNameMessage;
+    // Whether the player drives a vehicle that has a radio (the radio comes back after a timer track).
+    static inline std::function<bool()> PlayerInRadioVehicle;
+    // The camera of the camera rig, or null without a rig (quality sets its far clip).
+    static inline std::function<engine::Camera*()> RigCamera;
+    // The traffic slider shows the new population limits.
+    static inline std::function<void()> TrafficLimitsChanged;
+    // The benchmark's result for analytics (action type P): a value name and its value.
+    static inline std::function<void(const std::string& name, int value)> BenchmarkResult;
+    // An interstitial after the benchmark's result panel, when the ad facade exists.
+    static inline std::function<void()> ShowBenchmarkInterstitial;
+    // The menu opens no first panel while it sends a first start to the benchmark.
+    static inline std::function<void()> HideMenuFirstPanel;
 
 private:
     static std::array<std::function<void()>, static_cast<size_t>(ResetStep::Count)>& ResetSteps();

@@ -1,7 +1,7 @@
 #pragma once
 #include "framework/BaseListScriptable.h"
 
-struct RadioStation;  // framework: a radio station
+#include "framework/RadioStation.h"
 
 // The radio stations.
 class MusicList : public BaseListScriptable<RadioStation> {

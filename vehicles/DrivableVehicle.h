@@ -1,18 +1,166 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "character/HitEntity.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "framework/IInitable.h"
+#include "framework/SlowUpdateProc.h"
+#include "vehicles/VehicleSpecific.h"
 #include "vehicles/VehicleStatus.h"
+#include "vehicles/VehicleType.h"
 
-// A vehicle the player or a dummy driver can drive, on the vehicle's root object. So far what the
-// characters read: who drives, whether that driver can be hurt, and the vehicle's damage status;
-// the driving itself is built on top of this.
-class DrivableVehicle : public engine::Behaviour {
+class VehicleController;
+class DrivableVehicle;
+
+// The named points of a vehicle template.
+struct VehiclePointsContainer {
+    engine::Ref<engine::Transform> CenterOfMass;
+    engine::Ref<engine::Transform> DriverPosition;
+    engine::Ref<engine::Transform> TrafficDriverPosition;
+    std::vector<engine::Ref<engine::Transform>> EnterFromPositions;  // 0 and 1: the two door points
+    engine::Ref<engine::Transform> JumpOutPosition;
+};
+
+// Marker on a child of a vehicle: sensors of other subsystems find the vehicle through it; its box
+// is the footprint of the navigation obstacle.
+class VehicleSource : public engine::Behaviour {
 public:
-    // The damage status of whoever drives (a driver status), or none.
-    engine::Ref<HitEntity> CurrentDriver;
-    bool DriverIsVulnerable = false;
+    engine::BoxCollider* SourceCollider();
+    DrivableVehicle* RootVehicle();
+    engine::Ref<engine::BoxCollider> sourceCollider;
+    engine::Ref<DrivableVehicle> owner;
+};
 
-    // The status on the vehicle's object or below it, or null.
-    VehicleStatus* GetVehicleStatus() const { return GetComponentInChildren<VehicleStatus>(true); }
+// On extra collider objects of a vehicle: their collisions reach the vehicle's handler.
+class OnCollisionEnterRerouting : public engine::Behaviour {
+public:
+    engine::Ref<DrivableVehicle> Reciever;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+// The pooled world body of every vehicle: parked, driven by traffic or by the player, damaged by
+// collisions, sinking in water. The player's driving borrows a pooled controller (and through it a
+// pooled specific) from the template names below and gives them back on leaving. Kinds derive and
+// override the virtual operations.
+class DrivableVehicle : public engine::Behaviour, public IInitable {
+public:
+    DrivableVehicle() = default;
+    DrivableVehicle(const DrivableVehicle& other);
+
+    // ---- template ----
+    VehicleType m_vType = VehicleType::Car;
+    engine::Ref<engine::GameObject> VehicleSubstrateColider;  // collider while parked
+    engine::Ref<engine::GameObject> Wheels;                   // wheel colliders, on while driven
+    engine::Ref<engine::GameObject> VehicleControllerPrefab;  // template of the driving controller
+    engine::Ref<VehicleSpecific> VehicleSpecificPrefab;
+    engine::Ref<VehicleSound> SoundsPrefab;
+    engine::Ref<engine::GameObject> SimpleModel;
+    std::vector<engine::Ref<engine::Renderer>> m_Renderers;
+    std::vector<engine::Color> m_Colors;
+    bool Tuning = false;
+    float Acceleration = 1;
+    float MaxSpeed = 100;  // km/h before the driver's stat
+    float DamagePerSpeed = 10;
+    float SpeedForImpact = 7;  // m/s along the contact normal
+    bool DamagingFromCollision = true;
+    VehiclePointsContainer VehiclePoints;
+    float MaxAcceptableWaterHigh = 0.8f;
+    float ToSitPositionLerpTic = 0.15f;
+    float ExitRightMinDistance = 2, ExitLeftMinDistance = 2, ExitUpMinDistance = 3;
+
+    // ---- state ----
+    int m_ColorIndex = 0;
+    bool OnGround = false;
+    engine::Ref<HitEntity> CurrentDriver;  // the driver seat's entity; null when empty
+    bool DriverIsVulnerable = false;       // whether that driver can be hurt through the vehicle
+    bool AnimateGetInOut = true;
+    bool DeepInWater = false;
+    bool InWater = false;  // inside a "Water" trigger
+    float waterDepth = -1000;
+    float hitTimer = 1;
+    bool isTransformer = false;
+    engine::Ref<VehicleController> controller;
+    engine::Ref<VehicleController> oldController;
+
+    // ---- kinds override ----
+    virtual VehicleType GetVehicleType() const { return m_vType; }
+    virtual bool HasExitAnimation() const { return true; }
+    virtual bool HasEnterAnimation() const { return true; }
+    virtual bool IsControlsPlayerAnimations() const { return false; }
+    virtual void ApplyStabilization(float /*force*/) {}
+    virtual void CheckLocationOnGround() { OnGround = true; }
+    virtual bool IsAbleToEnter();
+    bool PointOnTheLeft(const engine::Vector3& point);
+    // The player takes the wheel: borrows the controller. Refused without a controller template,
+    // while driven, and while the previous driver's release is still pending.
+    virtual void Drive(HitEntity* driver);
+    // The driver leaves; the controller goes back to the pool once it has finished (a car waits
+    // for its door animation).
+    virtual void GetOut();
+    virtual void StopVehicle();
+    virtual void OnCollisionSpecific(const engine::Collision& /*collision*/) {}
+    virtual void OpenVehicleDoor(VehicleDoor /*door*/, bool /*isGettingIn*/) {}
+    virtual engine::Vector3 GetExitPosition(bool toLeft) const;
+    bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
+                             engine::Vector3& offset, bool horizontalCheckOnly);
+    bool AddObstacle();
+    void RemoveObstacle();
+
+    // ---- other operations ----
+    engine::Rigidbody* MainRigidbody();
+    // The status on the vehicle's object or below it (cached), or null.
+    VehicleStatus* GetVehicleStatus() const;
+    VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
+    // The chosen colour; none when the template has no colours.
+    std::optional<engine::Color> GetVehicleColor() const;
+    float Speed();  // signed forward speed, km/h
+    void ChangeColor(const std::vector<engine::Ref<engine::Renderer>>& renderers);
+    void ChangeSubstrate(bool isSubstrate);
+    void ApplyCenterOfMass(engine::Transform* t);
+    void CalculateInertiaTensor();
+    void ResetDriver();
+    bool IsReleasePending() const { return releasePending; }
+    // Ends a pending release now (the body goes back to the pool or explodes).
+    void FinishRelease();
+    void DestroyVehicle();
+    void HandleCollision(const engine::Collision& collision);
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override { HandleCollision(collision); }
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void Init() override;
+    void DeInit() override;
+
+    // Whether a position lies in the streamed world sectors; a vehicle outside them is despawned
+    // every 10 s. Joined by the sector grid; unset, everything counts as inside.
+    static std::function<bool(const engine::Vector3&)> ActiveSectorCheck;
+    static int terrainLayerNumber, chatacterLayerNumber, staticObjectLayerNumber, smallDynamicLayerNumber,
+        complexStaticObjectLayerNumber, bigDynamicLayerNumber, defaultLayerNumber;
+
+protected:
+    engine::Routine CheckingIsOnWater();
+    void VerySlowUpdate();
+    void Effects(const engine::Collision& collision, float impact);
+
+    engine::Ref<VehicleSource> vehicleSource;
+    engine::Ref<engine::BoxCollider> boxSource;
+    mutable engine::Ref<VehicleStatus> vehStatus;
+    engine::Ref<engine::Rigidbody> mainRigidbody;
+    engine::Ref<engine::Collider> waterVolume;
+    engine::Ref<engine::Component> obstacle;
+    SlowUpdateProc verySlowUpdateProc;
+    bool releasePending = false;
 };

@@ -1,7 +1,96 @@
 #pragma once
-#include "character/HitEntity.h"
+#include <vector>
 
-// The damage status of a vehicle. So far only its place among the damageable entities; the
-// vehicle's health, smoke, fire and wreck are built on top of this. It sits on a child of the
-// vehicle's root object, which is what goes back to the pool.
-class VehicleStatus : public HitEntity {};
+#include "character/HitEntity.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+
+class DrivableVehicle;
+
+// The damage status of a vehicle, on a child of the vehicle's root object (what goes back to the
+// pool): smoke by damage level, fire at critical damage (10 health a second, engine off), and on
+// death a pooled wreck, an explosion, the driver killed and the vehicle back in the pool. It also
+// keeps the camera from colliding with the player's vehicle. It works without a vehicle above it
+// (a bare damageable status).
+class VehicleStatus : public HitEntity {
+public:
+    enum class SmokeState : int32_t { None = 0, Low = 1, Medium = 2, Critical = 3 };
+    struct Smoke {
+        SmokeState State = SmokeState::None;
+        engine::Ref<engine::GameObject> SmokeParticle;
+    };
+    // Health share above which each state holds, walked first to last.
+    static constexpr std::pair<float, SmokeState> SmokeRates[] = {
+        {0.75f, SmokeState::None}, {0.5f, SmokeState::Low}, {0.25f, SmokeState::Medium}, {0.0f, SmokeState::Critical}};
+
+    VehicleStatus();
+    VehicleStatus(const VehicleStatus& other);
+
+    bool IsArmored = false;
+    std::vector<engine::Ref<engine::Collider>> AdditionalColliders;
+    engine::Ref<engine::GameObject> DestroyReplace;  // wreck template
+    engine::Vector3 DestroyOffset;
+    engine::Ref<engine::GameObject> SmokePoint;
+    std::vector<Smoke> CarSmokes;
+    engine::Ref<engine::GameObject> Explosion;  // explosion template
+    float ReplacementDestroyTime = 5;
+
+    SmokeState currentSmokeState = SmokeState::None;
+    bool burned = false;
+    engine::Ref<engine::GameObject> destroyedObject;
+    engine::Ref<engine::GameObject> currentSmoke;
+
+    // Current / Max rounded to one decimal, halves to even.
+    float HealthProcent() const;
+    HitEntity* GetVehicleDriver();
+    DrivableVehicle* RootVehicle();
+    void UpdateSmokeState();
+    SmokeState CalculateSmokeState(float share) const;
+    void IgniteCar();
+    void Repair(float amount);
+    void SetCameraIgnoreCollision();
+    void RemoveCameraIgnoreCollision();
+    void DeInitOnExplosion();
+    engine::GameObject* GetCurrentSmoke(SmokeState state) const;
+
+    void Initialization(bool setUpHealth, bool registerInManager) override;
+    void OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,
+               const engine::Vector3& hitVector, float defenceReduction) override;
+    void OnDie() override;
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    engine::Routine CarBurned();
+    void ReturnSmoke();
+    bool IsPlayersVehicle();
+
+    engine::Ref<DrivableVehicle> rootDrivableVehicle;
+    std::vector<engine::Ref<engine::Component>> ignoreCollisionsInstance;
+    engine::RoutineHandle burning;
+};
+
+// The wreck: throws its wheels off sideways and puts them back before it returns to the pool.
+class DestroyedCar : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Rigidbody>> LeftWheels;
+    std::vector<engine::Ref<engine::Rigidbody>> RightWheels;
+    float WheelPushStrength = 10;
+
+    struct StartedTranform {
+        engine::Ref<engine::GameObject> Object;
+        engine::Vector3 LocalPosition;
+        engine::Quaternion LocalRotation;
+    };
+    std::vector<StartedTranform> startedTranforms;
+
+    void Init();
+    void DeInitWithDelay(float delay);
+
+private:
+    engine::Routine PutBack(float delay);
+};

@@ -1,20 +1,45 @@
 #include "weapons/EffectManager.h"
 
-namespace {
-engine::Ref<EffectManager>& Registered() {
-    static engine::Ref<EffectManager> instance;
-    return instance;
+#include <algorithm>
+
+CameraEffect* EffectManager::Create(CameraEffects::Type type) {
+    using T = CameraEffects::Type;
+    switch (type) {
+        case T::Explosion: return Create<ExplosionCFX>();
+        case T::Stomp: return Create<Stomp>();
+        case T::Earthquake: return Create<Earthquake>();
+        case T::Yes: return Create<Yes>();
+        case T::No: return Create<No>();
+        case T::FireKick: return Create<FireKick>();
+        case T::SprintShake: return Create<SprintShake>();
+    }
+    return nullptr;
 }
-}  // namespace
 
-EffectManager* EffectManager::Instance() { return Registered().Get(); }
-
-void EffectManager::Awake() {
-    if (!Registered()) Registered() = engine::Ref<EffectManager>(this);
+void EffectManager::Register(CameraEffect* effect) {
+    if (effect) effects.emplace_back(effect);
 }
 
-void EffectManager::OnDestroy() {
-    if (Registered().Get() == this) Registered() = nullptr;
+void EffectManager::Delete(CameraEffect* effect) {
+    auto it = std::find_if(effects.begin(), effects.end(), [effect](const auto& e) { return e.Get() == effect; });
+    if (it != effects.end()) effects.erase(it);
 }
 
-void EffectManager::PostUpdate() { ++postUpdates_; }
+void EffectManager::StopAll() {
+    for (size_t i = 0; i < effects.size(); ++i)
+        if (CameraEffect* e = effects[i].Get()) e->Stop();
+}
+
+void EffectManager::PostUpdate() {
+    ++postUpdates_;
+    // The size is read again before each index: an effect may register another one.
+    for (size_t i = 0; i < effects.size(); ++i) {
+        CameraEffect* e = effects[i].Get();  // a destroyed effect reads as missing
+        if (e && e->Playing()) e->PostUpdate();
+    }
+}
+
+engine::Camera* EffectManager::TargetCamera() const {
+    if (engine::Camera* c = UnityCamera.Get()) return c;
+    return engine::Camera::Main();
+}

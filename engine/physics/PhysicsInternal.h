@@ -15,6 +15,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace engine::physics_detail {
 
@@ -93,6 +94,9 @@ struct BodyState {
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
     float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
+    // Wheels of this body that touched the ground in the last step and so far in this one: each
+    // wheel's grip shares the body's mass with the others.
+    int wheelsGrounded = 0, wheelsGroundedNext = 0;
     ReceiverCache receivers;
 };
 
@@ -191,6 +195,7 @@ struct Impl {
     std::vector<ColliderState*> riders;  // triggers riding on bodies (follow them after a step)
     bool ridersDirty = true;
     std::vector<std::unique_ptr<JointState>> joints;
+    std::vector<WheelCollider*> wheels;  // enabled wheels, stepped before the solver
     std::unordered_map<uint64_t, PairRecord> pairs;
     std::unordered_map<const CollisionMesh*, MeshEntry> meshes;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
@@ -224,6 +229,9 @@ struct Impl {
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
     void JointChanged(Joint& j, bool rebuild);
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+    void StepWheels(float dt);
 
     // Pushing state to Bullet.
     void Sync();

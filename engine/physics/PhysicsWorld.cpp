@@ -126,6 +126,7 @@ Impl::~Impl() {
     for (auto& c : colliders)
         if (c->object) world.removeCollisionObject(c->object.get());
     for (auto& j : joints) j->joint->SetState(nullptr);
+    for (WheelCollider* w : wheels) w->engineIndex = static_cast<size_t>(-1);
     for (auto& b : bodies) b->rb->SetState(nullptr);
     for (auto& c : colliders) c->collider->SetState(nullptr);
     joints.clear();
@@ -708,6 +709,7 @@ void Impl::Step(float dt) {
         b.preAngular = body.getAngularVelocity();
         b.preOrigin = body.getWorldTransform().getOrigin();
     }
+    StepWheels(dt);
     world.stepSimulation(dt, 0, dt);
     WriteBack();
     CheckBrokenJoints();
@@ -789,6 +791,7 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& object) {
         if (auto* j = dynamic_cast<Joint*>(c)) impl_->RemoveJoint(*j);
         else if (auto* col = dynamic_cast<Collider*>(c)) impl_->RemoveCollider(*col);
         else if (auto* rb = dynamic_cast<Rigidbody*>(c)) impl_->RemoveBody(*rb);
+        else if (auto* w = dynamic_cast<WheelCollider*>(c)) impl_->RemoveWheel(*w);
     }
 }
 

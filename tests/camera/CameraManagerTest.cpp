@@ -51,7 +51,8 @@ TEST_F(CameraManagerTest, StartsInTheThirdPersonModeWithoutABlendAndEveryOtherMo
     EXPECT_FALSE(rig.manager->InTransition());
     EXPECT_TRUE(rig.thirdPerson->gameObject().ActiveSelf());
     EXPECT_FALSE(rig.thirdPersonBig->gameObject().ActiveSelf());
-    EXPECT_EQ(rig.manager->Modes().size(), 2u);
+    EXPECT_FALSE(rig.vehicle->gameObject().ActiveSelf());
+    EXPECT_EQ(rig.manager->Modes().size(), 5u);  // on foot, big, vehicle, fly, dead
     EXPECT_EQ(CameraManager::Instance(), rig.manager.Get());
 }
 
@@ -136,13 +137,13 @@ TEST_F(CameraManagerTest, ASwitchDuringABlendStartsFromTheBlendedPoseWithTheNewP
 
 TEST_F(CameraManagerTest, AMissingModeTypeIsAnErrorAndSwitchesNothing) {
     try {
-        rig.manager->SetMode(Modes2::Type::ThirdPersonVehicle, false);
+        rig.manager->SetMode(Modes2::Type::RTS, false);
         FAIL() << "no error";
     } catch (const CameraManager::Error& e) {
-        EXPECT_STREQ(e.what(), "Camera Manager not contains moode for 'ThirdPersonVehicle' mode type.");
+        EXPECT_STREQ(e.what(), "Camera Manager not contains moode for 'RTS' mode type.");
     }
     EXPECT_EQ(rig.manager->GetCurrentCameraMode(), rig.thirdPerson.Get());
-    EXPECT_THROW(rig.manager->SetDefaultConfiguration(Modes2::Type::Fly, "Glide"), std::out_of_range);
+    EXPECT_THROW(rig.manager->SetDefaultConfiguration(Modes2::Type::Orbit, "Default"), std::out_of_range);
     rig.manager->SetDefaultConfiguration(Modes2::Type::ThirdPersonBig, "BigFoot");
     EXPECT_EQ(rig.thirdPersonBig->DefaultConfiguration, "BigFoot");
 }

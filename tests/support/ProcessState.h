@@ -6,6 +6,7 @@
 #include "framework/Preferences.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
+#include "framework/SoundManager.h"
 
 namespace testing_support {
 
@@ -17,6 +18,7 @@ inline void ResetProcessState() {
     engine::Resources::ClearOverrides();
     Preferences::DestroyInstance();
     GameCurrency::DestroyInstance();
+    SoundManager::DestroyInstance();
     engine::PlayerPrefs::UseInMemory();
     ShopManager::BoughtItemsCoins.clear();
     ShopManager::BoughtItemsGems.clear();

@@ -1,0 +1,245 @@
+#include "content/VehicleTemplates.h"
+
+#include <map>
+#include <memory>
+
+#include "content/CityBuilder.h"
+#include "content/Templates.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/PoolManager.h"
+#include "vehicles/CarController.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/VehicleStatus.h"
+
+namespace content {
+using engine::Color;
+using engine::GameObject;
+using engine::LayerMask;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+struct CarDesc {
+    const char* name;
+    VehicleList model;
+    Vector3 size;  // body box
+    float mass;
+    float wheelRadius;
+    float maxSpeed;  // km/h
+    float acceleration;
+    std::vector<Color> colors;
+};
+
+const CarDesc kCars[] = {
+    {kSedanTemplate, VehicleList::Universal, {1.8f, 0.9f, 4.4f}, 1400, 0.33f, 140, 1.0f,
+     {{0.7f, 0.1f, 0.1f, 1}, {0.2f, 0.3f, 0.6f, 1}, {0.8f, 0.8f, 0.8f, 1}}},
+    {kSportsCarTemplate, VehicleList::Arancione, {1.9f, 0.7f, 4.3f}, 1300, 0.34f, 200, 1.3f,
+     {{1.0f, 0.5f, 0.0f, 1}, {1.0f, 0.9f, 0.1f, 1}}},
+    {kPoliceCarTemplate, VehicleList::Police, {1.85f, 0.95f, 4.6f}, 1600, 0.34f, 170, 1.15f, {{0.1f, 0.1f, 0.15f, 1}}},
+    {kTruckTemplate, VehicleList::Van, {2.4f, 1.8f, 7.0f}, 6000, 0.5f, 100, 1.5f, {{0.3f, 0.5f, 0.3f, 1}, {0.9f, 0.9f, 0.85f, 1}}},
+};
+
+constexpr float kTravel = 0.3f;
+
+std::shared_ptr<engine::Material> Paint(const Color& c) {
+    static std::map<std::tuple<float, float, float, float>, std::weak_ptr<engine::Material>> cache;
+    auto& slot = cache[std::make_tuple(c.r, c.g, c.b, c.a)];
+    if (auto m = slot.lock()) return m;
+    auto m = engine::Material::Create("Standard", "Vehicle");
+    m->SetColor(c);
+    slot = m;
+    return m;
+}
+
+engine::Renderer* Visual(GameObject& parent, const std::string& name, const Vector3& at, const Vector3& size, const Color& c,
+                         engine::PrimitiveType shape = engine::PrimitiveType::Cube) {
+    GameObject* v = GameObject::Create(name, &parent.transform());
+    v->SetLayer(parent.Layer());
+    v->transform().SetLocalPosition(at);
+    v->transform().SetLocalScale(size);
+    v->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(shape));
+    auto* r = v->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(Paint(c));
+    return r;
+}
+
+GameObject* Child(GameObject& parent, const std::string& name, const Vector3& at = Vector3::Zero()) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    go->SetLayer(parent.Layer());
+    go->transform().SetLocalPosition(at);
+    return go;
+}
+
+void BuildSpecific(GameObject& root, const CarDesc& d) {
+    auto* s = root.AddComponent<CarSpecific>();
+    s->Name = d.model;
+    s->MaxLength = d.size.z;
+    s->MaxHeight = d.size.y + d.wheelRadius * 2;
+    s->MaxWidth = d.size.x;
+    s->Skeleton = Child(root, "Skeleton", {-0.4f, d.wheelRadius + 0.5f, 0})->transform();
+    s->SkeletonDead = s->Skeleton;
+    for (float x : {-0.6f, 0.6f}) {
+        GameObject* light = Child(root, x < 0 ? "TaillightL" : "TaillightR", {x * d.size.x / 1.8f, d.wheelRadius + 0.6f, -d.size.z / 2});
+        Visual(*light, "Lamp", Vector3::Zero(), {0.3f, 0.15f, 0.05f}, {1, 0, 0, 1});
+        light->SetActive(false);
+        s->Taillights.emplace_back(light);
+    }
+}
+
+// The root sits on the ground; the wheels hang the body above it.
+void BuildCar(GameObject& root, const CarDesc& d) {
+    root.SetLayer(LayerMask::NameToLayer("BigDynamic"));
+    const float r = d.wheelRadius;
+    const float bodyBottom = r + 0.15f;
+    const Vector3 bodyCentre{0, bodyBottom + d.size.y / 2, 0};
+    auto* rb = root.AddComponent<engine::Rigidbody>();
+    rb->SetMass(d.mass);
+    auto* car = root.AddComponent<DrivableCar>();
+    auto* steering = root.AddComponent<SteeringWheels>();
+    car->MaxSpeed = d.maxSpeed;
+    car->Acceleration = d.acceleration;
+    car->m_Colors = d.colors;
+    car->Tuning = true;
+    car->ExitLeftMinDistance = car->ExitRightMinDistance = d.size.x * 0.5f + 1.0f;
+
+    GameObject* status = Child(root, "Status", bodyCentre);
+    status->AddComponent<engine::BoxCollider>(d.size);
+    auto* vs = status->AddComponent<VehicleStatus>();
+    vs->Health.Setup(d.mass / 3, d.mass / 3);
+    vs->SmokePoint = Child(*status, "SmokePoint", {0, d.size.y / 2, d.size.z * 0.4f});
+    vs->ExperienceForAKill = 50;
+
+    GameObject* source = Child(root, "Source", bodyCentre);
+    auto* sourceBox = source->AddComponent<engine::BoxCollider>(d.size + Vector3(0.2f, 0.2f, 0.2f));
+    sourceBox->SetIsTrigger(true);
+    source->AddComponent<VehicleSource>();
+
+    // Parked: a box where the wheels were, so a parked car costs no ground rays.
+    GameObject* substrate = Child(root, "Substrate", {0, bodyBottom / 2 + 0.01f, 0});
+    substrate->AddComponent<engine::BoxCollider>(Vector3(d.size.x - 0.2f, bodyBottom, d.size.z - 0.6f));
+    car->VehicleSubstrateColider = substrate;
+
+    GameObject* wheels = Child(root, "Wheels");
+    const float halfBase = d.size.z / 2 - r - 0.35f;
+    const float halfTrack = d.size.x / 2 - 0.15f;
+    const float spring = d.mass * 9.81f / 4 / 0.1f;  // a tenth of the travel under the car's weight
+    const char* names[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 at{i % 2 ? halfTrack : -halfTrack, r + kTravel, i < 2 ? halfBase : -halfBase};
+        GameObject* w = Child(*wheels, names[i], at);
+        auto* wc = w->AddComponent<engine::WheelCollider>();
+        wc->radius = r;
+        wc->suspensionDistance = kTravel;
+        wc->mass = 20 + d.mass / 100;
+        wc->suspensionSpring = {spring, spring * 0.1f};
+        if (i < 2) steering->Wheels.emplace_back(wc);
+    }
+    wheels->SetActive(false);
+    car->Wheels = wheels;
+
+    GameObject* model = Child(root, "SimpleModel");
+    car->m_Renderers.emplace_back(Visual(*model, "Body", bodyCentre, d.size, d.colors.front()));
+    Visual(*model, "Cabin", bodyCentre + Vector3(0, d.size.y * 0.75f, -d.size.z * 0.1f), {d.size.x * 0.9f, d.size.y * 0.6f, d.size.z * 0.45f},
+           {0.15f, 0.2f, 0.25f, 1});
+    for (int i = 0; i < 4; ++i)
+        Visual(*model, std::string("Wheel") + names[i], {i % 2 ? halfTrack : -halfTrack, r, i < 2 ? halfBase : -halfBase},
+               {0.3f, r * 2, r * 2}, {0.05f, 0.05f, 0.05f, 1}, engine::PrimitiveType::Sphere);
+    car->SimpleModel = model;
+
+    GameObject* points = Child(root, "Points");
+    car->VehiclePoints.CenterOfMass = Child(*points, "CenterOfMass", {0, bodyBottom + 0.1f, 0})->transform();
+    car->VehiclePoints.DriverPosition = Child(*points, "DriverPosition", {-0.4f, bodyBottom + 0.3f, 0.1f})->transform();
+    car->VehiclePoints.TrafficDriverPosition = car->VehiclePoints.DriverPosition;
+    car->VehiclePoints.EnterFromPositions = {Child(*points, "EnterRight", {d.size.x / 2 + 0.8f, 0, 0.2f})->transform(),
+                                             Child(*points, "EnterLeft", {-d.size.x / 2 - 0.8f, 0, 0.2f})->transform()};
+    car->VehiclePoints.JumpOutPosition = Child(*points, "JumpOut", {-d.size.x / 2 - 1.5f, 0, 0})->transform();
+
+    car->VehicleControllerPrefab = engine::Templates::Get(kCarControllerTemplate);
+    if (GameObject* s = engine::Templates::Get(std::string(d.name) + "_Specific")) car->VehicleSpecificPrefab = s->GetComponent<CarSpecific>();
+    if (GameObject* wreck = engine::Templates::Get(kCarWreckTemplate)) vs->DestroyReplace = wreck;
+    vs->Explosion = engine::Templates::Get("CarExplosion");
+    const char* smokes[] = {"CarSmoke_Low", "CarSmoke_Medium", "CarSmoke_Critical"};
+    for (int i = 0; i < 3; ++i)
+        vs->CarSmokes.push_back({static_cast<VehicleStatus::SmokeState>(i + 1), engine::Templates::Get(smokes[i])});
+}
+
+void BuildController(GameObject& root) {
+    auto* c = root.AddComponent<CarController>();
+    c->EngineAudioSource = root.AddComponent<engine::AudioSource>();
+    c->EngineAudioSource->SetLoop(true);
+    c->BrakeAudioSource = Child(root, "Brake")->AddComponent<engine::AudioSource>();
+}
+
+void BuildWreck(GameObject& root) {
+    root.SetLayer(LayerMask::NameToLayer("BigDynamic"));
+    root.AddComponent<engine::BoxCollider>(Vector3(1.8f, 0.9f, 4.4f))->SetCenter({0, 0.8f, 0});
+    root.AddComponent<engine::Rigidbody>()->SetMass(1200);
+    auto* d = root.AddComponent<DestroyedCar>();
+    Visual(root, "Shell", {0, 0.8f, 0}, {1.8f, 0.9f, 4.4f}, {0.12f, 0.1f, 0.1f, 1});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = Child(root, "Wheel" + std::to_string(i), {i % 2 ? 0.8f : -0.8f, 0.35f, i < 2 ? 1.4f : -1.4f});
+        w->AddComponent<engine::SphereCollider>(0.33f);
+        auto* rb = w->AddComponent<engine::Rigidbody>();
+        rb->SetMass(20);
+        (i % 2 ? d->RightWheels : d->LeftWheels).emplace_back(rb);
+    }
+}
+
+// Smoke and explosion: a particle effect each (the window draws its particles).
+void BuildEffect(GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
+
+}  // namespace
+
+const std::vector<std::string>& CarTemplateNames() {
+    static const std::vector<std::string> names = {kSedanTemplate, kSportsCarTemplate, kPoliceCarTemplate, kTruckTemplate};
+    return names;
+}
+
+void RegisterVehicleTemplates() {
+    RegisterGuardedTemplate(kCarControllerTemplate, BuildController);
+    RegisterGuardedTemplate(kCarWreckTemplate, BuildWreck);
+    RegisterGuardedTemplate("CarExplosion", BuildEffect);
+    RegisterGuardedTemplate("CarSmoke_Low", BuildEffect);
+    RegisterGuardedTemplate("CarSmoke_Medium", BuildEffect);
+    RegisterGuardedTemplate("CarSmoke_Critical", BuildEffect);
+    for (const CarDesc& d : kCars) {
+        RegisterGuardedTemplate(std::string(d.name) + "_Specific", [&d](GameObject& root) { BuildSpecific(root, d); });
+        RegisterGuardedTemplate(d.name, [&d](GameObject& root) { BuildCar(root, d); });
+    }
+}
+
+int ParkCars(const std::vector<engine::Vector3>& places) {
+    if (!PoolManager::IsInitialized()) return 0;
+    PoolManager& pool = PoolManager::Instance();
+    const auto& names = CarTemplateNames();
+    int parked = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        GameObject* templ = engine::Templates::Get(names[i % names.size()]);
+        if (!templ) continue;
+        try {
+            if (pool.GetFromPool(templ, places[i], engine::Quaternion::Identity())) ++parked;
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Parking a car failed: ") + e.what());
+        }
+    }
+    return parked;
+}
+
+void CarParker::Start() {
+    ParkCars(Places);
+    Destroy(this);  // parking happens once, when the scene's managers are awake
+}
+
+}  // namespace content

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+// The car templates parked in the city, by template name.
+inline constexpr const char* kSedanTemplate = "Sedan";
+inline constexpr const char* kSportsCarTemplate = "SportsCar";
+inline constexpr const char* kPoliceCarTemplate = "PoliceCar";
+inline constexpr const char* kTruckTemplate = "Truck";
+inline constexpr const char* kCarControllerTemplate = "CarController";
+inline constexpr const char* kCarWreckTemplate = "CarWreck";
+const std::vector<std::string>& CarTemplateNames();
+
+// Registers the cars with their controller, specifics, wreck, explosion and smoke templates.
+void RegisterVehicleTemplates();
+
+// Takes a car of each kind in turn from the pool onto each parking place (the city's
+// "ParkingPlaces/Parking_i" points). Returns how many were parked.
+int ParkCars(const std::vector<engine::Vector3>& places);
+
+// Parks the cars when the scene starts (the pool registers only once the scene is awake).
+class CarParker : public engine::Behaviour {
+public:
+    std::vector<engine::Vector3> Places;
+    void Start() override;
+};
+
+}  // namespace content
