@@ -39,7 +39,7 @@ void TrafficManager::TrafficVehicleOutOfRange(TrafficDriver& driver) {
         return;
     }
     if (alive.Get()) alive.Get()->DeInit();
-    if (engine::GameObject* c = carRef.Get()) engine::GameObject::Destroy(c);
+    if (engine::GameObject* c = carRef.Get()) engine::Destroy(c);
 }
 
 Vector3 TrafficManager::CrossRoadShift(const RoadMapPoint& atPoint, const Vector3& lineDirection, float shiftValue) {
@@ -76,7 +76,7 @@ float TrafficManager::CalculateSpacerLineWidth(const RoadMap& map, int32_t first
 void TrafficManager::CalcLane(const RoadMap& map, int32_t from, int32_t to, int32_t line, float laneWidth,
                               float crossShift, float lift, Vector3& startLine, Vector3& endLine) const {
     if (!Valid(map, from) || !Valid(map, to)) {
-        startLine = endLine = Valid(map, from) ? map[from].Point : Vector3(0, 0, 0);
+        startLine = endLine = Valid(map, from) ? Vector3(map[from].Point) : Vector3(0, 0, 0);
         return;
     }
     const RoadMapPoint& a = map[from];
