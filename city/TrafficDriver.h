@@ -12,9 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "framework/SlowUpdateProc.h"
+#include "vehicles/DrivableCar.h"
 
-class DrivableVehicle;
-class SteeringWheels;
 
 // The invisible driver of a civilian traffic car. Parented to the car and given a segment of the
 // car road map, it pushes the car's body along the lanes once per frame, keeps a speed set by the

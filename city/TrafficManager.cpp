@@ -1,6 +1,7 @@
 #include "city/TrafficManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "city/TrafficDriver.h"
@@ -28,18 +29,33 @@ const RoadMapLink* LinkTo(const RoadMapPoint& p, int32_t target) {
 }  // namespace
 
 void TrafficManager::Awake() { RegisterInstance(); }
+
+void TrafficManager::ChangeTrafficDensity(float value) {
+    // NaN and out-of-range values would be undefined as an integer: they read as no traffic.
+    const float t = std::trunc(value);
+    const int32_t limit = std::isfinite(t) && t >= 0 && t <= static_cast<float>(std::numeric_limits<int32_t>::max() / 2)
+                              ? static_cast<int32_t>(t)
+                              : 0;
+    MaxCountVehicles = limit;
+    MaxCountPedestrians = limit;
+}
 void TrafficManager::OnDestroy() { UnregisterInstance(); }
 
 void TrafficManager::TrafficVehicleOutOfRange(TrafficDriver& driver) {
-    engine::Ref<TrafficDriver> alive(&driver);
-    engine::GameObject* car = driver.RootBody.Get() ? &driver.RootBody.Get()->gameObject() : nullptr;
-    engine::Ref<engine::GameObject> carRef(car);
     if (VehicleOutOfRange.Count() > 0) {
         VehicleOutOfRange.Raise(driver);
         return;
     }
-    if (alive.Get()) alive.Get()->DeInit();
-    if (engine::GameObject* c = carRef.Get()) engine::Destroy(c);
+    // No pools for drivers yet: the driver goes with its object, the car back to its pool.
+    engine::Ref<DrivableVehicle> car(driver.Vehicle());
+    engine::Rigidbody* body = driver.RootBody.Get();
+    engine::Ref<engine::GameObject> carObject(body ? &body->gameObject() : nullptr);
+    driver.DeInit();
+    engine::Destroy(&driver.gameObject());
+    if (DrivableVehicle* v = car.Get())
+        v->DestroyVehicle();
+    else if (engine::GameObject* c = carObject.Get())
+        engine::Destroy(c);
 }
 
 Vector3 TrafficManager::CrossRoadShift(const RoadMapPoint& atPoint, const Vector3& lineDirection, float shiftValue) {

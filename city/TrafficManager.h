@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "city/RoadMapPoint.h"
+#include "city/TrafficLight.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneInstance.h"
@@ -10,9 +11,9 @@
 
 class TrafficDriver;
 
-// The holder of the city's two road maps and their lane settings, with the route rule, the lane
-// geometry and the nearest-point searches over them. So far what the traffic drivers and their
-// spawner need; spawning by sectors and the pools are built on top of this.
+// The city's traffic: its two population limits (set by the quality settings and the game-mode
+// switch), the two road maps with their lane settings, and the route rule, the lane geometry and
+// the nearest-point searches over them. Spawning by sectors and the pools are built on top of this.
 //
 // Points are named by their list index; -1 is none.
 class TrafficManager : public engine::Behaviour,
@@ -20,6 +21,11 @@ class TrafficManager : public engine::Behaviour,
                                                     engine::WhenMissing::Throw> {
 public:
     static constexpr float NodesMaxDistance = 50;  // no stored link is longer
+
+    int32_t MaxCountVehicles = 0;
+    int32_t MaxCountPedestrians = 0;
+    // Both limits to the value truncated toward zero.
+    void ChangeTrafficDensity(float value);
 
     float RoadLineSize = 3;        // lane width on the car map
     float SideWalkLineSize = 0.3f;  // lane width on the sidewalk map
