@@ -10,6 +10,7 @@
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
+#include "content/CityTraffic.h"
 #include "content/GameHud.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
@@ -101,7 +102,9 @@ void CameraRig(const CityLayout& city) {
     cam->transform().SetForward(Vector3(0, -0.25f, 1));
 }
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
-void Traffic(const CityLayout&) { Manager<TrafficManager>("TrafficManager"); }
+void Traffic(const CityLayout& city) {
+    BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
+}
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 
 }  // namespace
@@ -121,7 +124,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
-        {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
+        {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
