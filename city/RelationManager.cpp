@@ -11,13 +11,7 @@ bool RelationManager::IsIgnored(Faction faction) const {
 }
 
 std::shared_ptr<RelationManager> RelationManager::BuiltIn() {
-    auto tables = std::make_shared<RelationManager>();
-    tables->m_DefaultNPCRelations = {
-        {Faction::Civilian, Faction::Police, Relations::Friendly},
-        {Faction::Police, Faction::Military, Relations::Friendly},
-        {Faction::Gang, Faction::Police, Relations::Hostile},
-    };
-    return tables;
+    return std::make_shared<RelationManager>();
 }
 
 std::shared_ptr<RelationManager> RelationManager::Load(const std::string& resource) {

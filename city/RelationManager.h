@@ -20,7 +20,7 @@ struct RelationManager {
     bool IsIgnored(Faction faction) const;
 
     // The tables of a text resource. A missing or broken one is logged and gives the built-in
-    // tables (the police and the military stand together, as do civilians with the police).
+    // tables: empty, every pair neutral and every player value 0.
     static std::shared_ptr<RelationManager> Load(const std::string& resource);
     static std::shared_ptr<RelationManager> BuiltIn();
 

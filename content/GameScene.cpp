@@ -58,7 +58,12 @@ void Events(const CityLayout&) {
     hub->SerializedQwestsPath = kQwestsPath;
     hub->LoadQwests();
 }
-void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
+void Factions(const CityLayout&) {
+    GameObject* holder = GameObject::Create("FactionsManager", &Managers()->transform());
+    holder->SetActive(false);  // the tables are set before it wakes
+    holder->AddComponent<FactionsManager>()->m_RelationManager = RelationManager::Load(kRelationManagerResource);
+    holder->SetActive(true);
+}
 void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
 void Ui(const CityLayout&) {

@@ -170,7 +170,11 @@ class FactionsTest : public CityTest {
 protected:
     void SetUp() override {
         CityTest::SetUp();
-        factions = GameObject::Create("Factions")->AddComponent<FactionsManager>();
+        GameObject* holder = GameObject::Create("Factions");
+        holder->SetActive(false);
+        factions = holder->AddComponent<FactionsManager>();
+        factions->m_RelationManager = RelationManager::Load(kRelationManagerResource);  // the game's tables
+        holder->SetActive(true);
         listener = GameObject::Create("Stars")->AddComponent<GameEventListener>();
         listener->SetEnabled(false);
         listener->Event = factions->m_RelationChangeEvent;
