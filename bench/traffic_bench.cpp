@@ -33,6 +33,11 @@ void Traffic(benchmark::State& state, bool withDrivers) {
     auto* traffic = engine::GameObject::Create("Traffic")->AddComponent<TrafficManager>();
     driver.Frames(1, kDt);
     traffic->m_RoadMapCars = LoadRoadMap(kCarsRoadMapResource);
+    PoolManager::PoolConfig config;
+    config.Prefab = engine::Templates::Get(content::kSedanTemplate);
+    config.InitialCount = 0;
+    config.MaximumCount = kCars;
+    PoolManager::Instance().InitCustomConfig(config);
     const RoadMap& map = *traffic->m_RoadMapCars;
     int made = 0;
     for (int32_t i = 0; i < map.Count() && made < kCars; ++i) {
