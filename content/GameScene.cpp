@@ -11,6 +11,7 @@
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
+#include "content/CityTraffic.h"
 #include "content/GameHud.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
@@ -59,7 +60,12 @@ void Events(const CityLayout&) {
     hub->SerializedQwestsPath = kQwestsPath;
     hub->LoadQwests();
 }
-void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
+void Factions(const CityLayout&) {
+    GameObject* holder = GameObject::Create("FactionsManager", &Managers()->transform());
+    holder->SetActive(false);  // the tables are set before it wakes
+    holder->AddComponent<FactionsManager>()->m_RelationManager = RelationManager::Load(kRelationManagerResource);
+    holder->SetActive(true);
+}
 void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
 void Ui(const CityLayout&) {
@@ -101,7 +107,9 @@ void CameraRig(const CityLayout& city) {
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager"); }
 void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
-void Traffic(const CityLayout&) { Manager<TrafficManager>("TrafficManager"); }
+void Traffic(const CityLayout& city) {
+    BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
+}
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
@@ -128,7 +136,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
-        {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
+        {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
