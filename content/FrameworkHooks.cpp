@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "framework/GameHooks.h"
+#include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
 #include "services/Quillora.h"
@@ -22,6 +23,8 @@
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
+#include "ui/StuffManager.h"
+#include "weapons/AmmoManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/GarageManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -111,6 +114,18 @@ void JoinFrameworkHooks() {
     GameHooks::PausePanelOpen = []() -> engine::Event<>* {
         UIGame* ui = UIGame::Instance();
         return ui ? &ui->OnPausePanelOpen : nullptr;
+    };
+
+    // The item kinds read the shop's owned-item tables.
+    ItemHooks::BoughtValue = [](int32_t id, bool inGems) { return ShopManager::GetBIValue(id, inGems); };
+    ItemHooks::BoughtAlready = [](const GameItem& item) { return ShopManager::BoughtAlredy(&item); };
+    ItemHooks::CreateAmmoContainer = [](GameItem& item) {
+        auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
+        if (AmmoManager* manager = AmmoManager::Instance(); manager && ammo)
+            manager->CreateContainer(AmmoItem{ammo->ID, static_cast<AmmoTypes>(ammo->AmmoType), ammo->ShopVariables.PerStackAmount});
+    };
+    StuffManager::UpdateAmmo = [](int32_t ammoType) {
+        if (AmmoManager* manager = AmmoManager::Instance()) manager->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
     };
 
     JoinGameModeHooks();

@@ -6,14 +6,7 @@
 #include <vector>
 
 #include "engine/persist/Serial.h"
-
-// The body and accessory slots a skin item is worn in.
-enum class SkinSlot : int32_t {
-    Head = 0, Face = 1, Body = 2, Arms = 3, Forearms = 4, Hands = 5, Thighs = 6, Shins = 7, Foots = 8,
-    ExternalBody = 9, ExternalFoots = 10, ExternalForearms = 11,
-    Hat = 100, Glass = 101, Mask = 102, LeftBracelet = 103, RightBracelet = 104, LeftHuckle = 105,
-    RightHuckle = 106, LeftPalm = 107, RightPalm = 108, LeftToe = 109, RightToe = 110,
-};
+#include "framework/GameItem.h"
 
 namespace Game::Shop {
 

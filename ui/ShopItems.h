@@ -5,32 +5,12 @@
 #include <vector>
 
 #include "framework/GameItem.h"
+#include "framework/GameItems.h"
 #include "ui/Loadout.h"
 
-// The item kinds the shop sells, as far as the shop's rules read them.
-class GameItemSkin : public GameItem {
-public:
-    SkinSlot Slot = SkinSlot::Body;
-};
-
-class GameItemWeapon : public GameItem {
-public:
-    std::string WeaponName;
-    int32_t AmmoType = -1;  // -1: no ammunition
-};
-
-class GameItemAmmo : public GameItem {
-public:
-    int32_t AmmoType = -1;
-    bool SameParametrWithOther(const std::vector<int32_t>& p) const override { return !p.empty() && p[0] == AmmoType; }
-};
-
-class GameItemCharacterModel : public GameItem {
-public:
-    int32_t characterModelIndex = 0;
-};
-
-// The shop's catalogue file: {"Items": [{"ID", "Type", "Name", "price", ...}]}.
+// The shop's catalogue file: {"Items": [{"ID", "Type", "Name", "price", ...}]}. "Kind" picks the
+// class of an ability ("Fly", "Rope", "SuperKick", "SuperLanding", "WallClimb") or a power-up
+// ("PlayerChanger"); slots are loadout keys without "ID" ("Body", "UpperLegs", "Hat").
 namespace ItemCatalogue {
 inline constexpr const char* kDefaultPath = "Shop/Items";
 // Reads the catalogue text into items. A broken file gives one logged error and no items; a bad

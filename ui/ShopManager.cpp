@@ -13,6 +13,7 @@
 #include "framework/PlayerInfoManager.h"
 #include "framework/Preferences.h"
 #include "ui/GameplayUtils.h"
+#include "ui/PlayerAbilityManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopItems.h"
 #include "ui/StuffManager.h"
@@ -73,6 +74,8 @@ void ShopManager::Awake() {
     ItemCatalogue::LoadIntoRegistry();
     ItemsManager::Instance().Init();
     StuffManager::Init();
+    PlayerAbilityManager::LoadAbilities();
+    PlayerAbilityManager::EnableEbilities();
     LoadBI();
     shownCharacterModel = Preferences::Instance().CharacterModelIndex();
     inited = true;
@@ -291,6 +294,8 @@ void ShopManager::CompleteExchange() {
 
 void ShopManager::Enable() {
     ShopOpeningEvent.Raise();
+    // Every power-up's timer stops while the shop is open.
+    ItemsManager::Instance().SetPowerUpsPaused(true);
     UiAds::NoBanner();
     shopOpen = true;
     GameplayUtils::PauseGame();
@@ -298,6 +303,7 @@ void ShopManager::Enable() {
 
 void ShopManager::Disable() {
     ShopCloseningEvent.Raise();
+    ItemsManager::Instance().SetPowerUpsPaused(false);
     if (lastWeaponItemThatHasBeenClicked && !BoughtAlredy(lastWeaponItemThatHasBeenClicked) && lastLegalWeaponItem) {
         StuffManager::EquipWeapon(lastLegalWeaponItem, 2, false);
     }
@@ -342,11 +348,11 @@ void ShopManager::SelectItem(GameItem* item) {
         return;
     }
     if (IsSkinType(item)) {
-        if (lastGameItem && lastGameItem != item && !BoughtAlredy(lastGameItem)) StuffManager::UnequipSkin(lastGameItem, true, false);
+        if (lastGameItem && lastGameItem != item && !BoughtAlredy(lastGameItem)) StuffManager::OnlyUnequipSkin(lastGameItem, true, false);
         StuffManager::OnlyEquipItem(item, true);
         lastGameItem = item;
     } else if (lastGameItem && !BoughtAlredy(lastGameItem)) {
-        StuffManager::UnequipSkin(lastGameItem, true, false);
+        StuffManager::OnlyUnequipSkin(lastGameItem, true, false);
     }
     UpdateInfo.Raise();
 }

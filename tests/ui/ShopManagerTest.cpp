@@ -164,7 +164,7 @@ TEST_F(Shop, ClosingRestoresTheSavedOutfitAndWeaponAfterTryOns) {
     auto jacket = std::make_shared<GameItemSkin>();
     jacket->ID = 20;
     jacket->Type = ItemsTypes::Clothes;
-    jacket->Slot = SkinSlot::Body;
+    jacket->OccupiedSlots = {SkinSlot::Body};
     jacket->ShopVariables.price = 900;
     jacket->ShopVariables.MaxAmount = 1;
     auto pistol = std::make_shared<GameItemWeapon>();
@@ -227,7 +227,7 @@ TEST_F(Catalogue, BrokenFilesAndBadEntriesAreLoggedAndSkipped) {
         "test");
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1]->ID, 4);
-    EXPECT_EQ(dynamic_cast<GameItemSkin&>(*items[1]).Slot, SkinSlot::Thighs);
+    EXPECT_EQ(dynamic_cast<GameItemSkin&>(*items[1]).OccupiedSlots, std::vector<SkinSlot>{SkinSlot::Thighs});
 }
 
 TEST_F(Catalogue, TheShippedCatalogueLoads) {

@@ -11,6 +11,7 @@
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/GameplayUtils.h"
+#include "ui/PlayerAbilityManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
 #include "ui/StuffManager.h"
@@ -39,6 +40,7 @@ protected:
         ShopManager::shopOpen = false;
         ShopManager::biLoaded = false;
         PlayerStoreProfile::CurrentLoadout = Game::Shop::Loadout();
+        PlayerAbilityManager::Clear();
     }
     static PlayerInfoManager& Counters() {
         if (PlayerInfoManager* info = PlayerInfoManager::Instance()) return *info;
