@@ -368,6 +368,11 @@ void Pan::GameUpdate() {
     if (const SimTouch* b = HeldTouch(TouchIndexAux)) PanPosition = (a->DeltaPosition + b->DeltaPosition) * (0.5f * Sensitivity);
 }
 
+void Pan::OnTouchUp() {
+    BaseControl::OnTouchUp();
+    PanPosition = Vector2();
+}
+
 bool Pan::AbortUpdateOtherControls() const { return Operating && (!DoublePan || TouchIndexAux >= 0); }
 
 // ---- two-finger areas ----

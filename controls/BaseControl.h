@@ -152,6 +152,7 @@ public:
     void GameUpdate() override;
     void DetectTouches() override;
     bool AbortUpdateOtherControls() const override;
+    void OnTouchUp() override;
 
     engine::Vector2 PanPosition;
     float Sensitivity = 1;

@@ -180,6 +180,27 @@ TEST_F(MobileControlsTest, PinchZoomsByTheSmoothedDistanceAndTwistRotatesTheShor
     EXPECT_EQ(layer->GetRotation("Rotate"), 0.0f);
 }
 
+TEST_F(MobileControlsTest, TheGesturePriorityDecidesWhetherAPinchOrAPanWins) {
+    auto* pan = Add<mobile::Pan>({0, 0}, {1, 1}, "Pan");
+    auto* zoom = Add<mobile::Zoom>({0, 0}, {1, 1}, "Zoom");
+    zoom->Init(layer->touchProcessor);
+    for (auto priority : {MobileControls::ControlPriority::ZoomRotate, MobileControls::ControlPriority::Pan}) {
+        const bool pinchWins = priority == MobileControls::ControlPriority::ZoomRotate;
+        layer->controlPriority = priority;
+        Touch(0, TouchPhase::Began, {400, 250});
+        Touch(0, TouchPhase::Moved, {410, 250});
+        EXPECT_EQ(layer->GetPan("Pan"), Vector2(10, 0));
+        Touch(1, TouchPhase::Began, {600, 250});
+        Touch2(TouchPhase::Moved, {380, 250}, {620, 250});
+        EXPECT_EQ(pan->Operating, !pinchWins);
+        EXPECT_EQ(zoom->Operating, pinchWins);
+        EXPECT_EQ(layer->GetPan("Pan") == Vector2(), pinchWins);
+        EXPECT_EQ(layer->GetZoom("Zoom") != 0, pinchWins);
+        Touch2(TouchPhase::Ended, {380, 250}, {620, 250});
+        Frames(1);
+    }
+}
+
 TEST_F(MobileControlsTest, AControlHoldingATouchSwitchesItsInputGroupOffOnlyInTouchMode) {
     InputManager* manager = InputManager::Instance();
     auto* stick = Add<mobile::Stick>({0, 0}, {0.5f, 1}, "Horizontal", "Vertical");
