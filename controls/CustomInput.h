@@ -19,6 +19,8 @@ public:
     void OnSprint(bool sprint) { Write(InputType::Sprint, sprint); }
     void OnJump(bool jump) { Write(InputType::Jump, jump); }
     void OnDie(bool die) { Write(InputType::Die, die); }
+    // The ground point under the mouse, when the ray finds one.
+    void OnWaypoint();
 
     void Awake() override;
 

@@ -1,5 +1,11 @@
 #include "controls/GameInput.h"
 
+#include <algorithm>
+
+#include "camera/CameraCollision.h"
+#include "camera/CameraManager.h"
+#include "engine/physics/Physics.h"
+
 void GameInput::Awake() {
     ResetInputArray = true;
     mouseFilter = InputFilter(10, 0.5f);
@@ -13,4 +19,25 @@ void GameInput::SetInput(controls::InputArray& inputs, InputType type, controls:
     if (!record.Enabled) return;
     record.Value = std::move(value);
     record.Valid = true;
+}
+
+bool GameInput::FindWaypointPosition(const engine::Vector2& screenPosition, engine::Vector3& position) {
+    position = engine::Vector3();
+    CameraManager* rig = CameraManager::Instance();
+    engine::Camera* camera = rig ? rig->UnityCamera.Get() : nullptr;
+    if (!camera) return false;
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Vector3(screenPosition.x, screenPosition.y, 0));
+    std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray);
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    const CameraCollision* collision = CameraCollision::Instance();
+    for (const engine::RaycastHit& hit : hits) {
+        const engine::Collider* collider = hit.collider.Get();
+        if (!collider) continue;
+        const auto kind = collision ? collision->GetCollisionClass(*collider) : ViewCollision::GetCollisionClass(*collider, "", "");
+        if (kind == ViewCollision::CollisionClass::Collision) {
+            position = hit.point;
+            break;
+        }
+    }
+    return !hits.empty();
 }

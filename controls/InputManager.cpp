@@ -1,6 +1,8 @@
 #include "controls/InputManager.h"
 
 #include "camera/CameraInstance.h"
+#include "controls/InputWrapper.h"
+#include "controls/MobileControls.h"
 #include "engine/core/Application.h"
 
 namespace {
@@ -33,7 +35,12 @@ void InputManager::Awake() {
 }
 
 void InputManager::Start() {
-    if (OnDevice()) MobileInput = true;
+    if (!OnDevice()) return;
+    MobileInput = true;
+    // The touch-layout layer runs on a device; only the alternative presets read it.
+    MobileControls* layer = MobileControls::Instance();
+    layer->gameObject().SetActive(true);
+    layer->SetEnabled(true);
 }
 
 void InputManager::OnDestroy() { UnregisterInstance(); }
@@ -74,6 +81,7 @@ void InputManager::ResetInputArray() {
 }
 
 void InputManager::GameUpdate() {
+    InputWrapper::Mobile = MobileInput;
     IsValid = true;
     if (GameInput* preset = currInput.Get(); preset && preset->ResetInputArray) ResetInputArray();
     if (!currInput || currInput->PresetType() != InputPreset) {
