@@ -33,6 +33,7 @@
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
+#include "engine/nav/NavMesh.h"
 #include "ui/ShopManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -80,6 +81,14 @@ void Weapons(const CityLayout&) {
     if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);
 }
 void City(const CityLayout& city) { BuildCity(city); }
+// The walking areas: ground, streets and sidewalks, with the buildings, walls and obstacles cut
+// out. Built once per city and kept in the data folder; an unchanged city loads the file.
+void Navigation(const CityLayout&) {
+    engine::NavMeshBuildSettings settings;
+    settings.cellSize = 0.5f;
+    settings.cacheName = "city";
+    engine::NavMesh::BuildFromScene(settings, engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"}));
+}
 void Sectors(const CityLayout& city) {
     GameObject* go = GameObject::Create("SectorManager", &Managers()->transform());
     if (GameObject* root = GameObject::Find(kCityRoot)) go->transform().SetPosition(root->transform().Position());
@@ -129,6 +138,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
         {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
+        {"NavMesh", "from the city's static colliders, before anything plans a path", Navigation},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
         {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
