@@ -21,10 +21,10 @@ struct Scene {
     engine::GameObject* prefab = MakeTemplate();
     PoolManager* pool = engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
     Scene() {
-        pool->ReturnToPool(pool->GetFromPool(prefab));
+        (void)pool->ReturnToPool(pool->GetFromPool(prefab));  // warms the pool
         driver.Frames(1);
     }
-    void PoolCycle() { pool->ReturnToPool(pool->GetFromPool(prefab)); }
+    void PoolCycle() { (void)pool->ReturnToPool(pool->GetFromPool(prefab)); }  // measured, not checked
     void CopyCycle() { engine::DestroyImmediate(engine::Instantiate(*prefab)); }
 };
 
@@ -117,7 +117,7 @@ void BusyWorldCycle(benchmark::State& state, Scene& s, TakeFn take, ReturnFn giv
 void BM_BusyWorldPoolTakeAndReturn(benchmark::State& state) {
     Scene s;
     BusyWorldCycle(
-        state, s, [&] { return s.pool->GetFromPool(s.prefab); }, [&](engine::GameObject* o) { s.pool->ReturnToPool(o); });
+        state, s, [&] { return s.pool->GetFromPool(s.prefab); }, [&](engine::GameObject* o) { (void)s.pool->ReturnToPool(o); });
 }
 BENCHMARK(BM_BusyWorldPoolTakeAndReturn)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3000)->UseManualTime();
 

@@ -146,11 +146,8 @@ class OrderedMap {
 public:
     using Entry = std::pair<std::string, V>;
 
-    V* Find(std::string_view key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
-    }
-    const V* Find(std::string_view key) const { return const_cast<OrderedMap*>(this)->Find(key); }
+    V* Find(std::string_view key) { return FindIn(*this, key); }
+    const V* Find(std::string_view key) const { return FindIn(*this, key); }
     bool Contains(std::string_view key) const { return index_.find(key) != index_.end(); }
     // The value under the key, appended with a default value when missing.
     V& operator[](std::string_view key) {
@@ -193,6 +190,12 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
+    // The body of both Find overloads; Self carries the constness.
+    template <class Self>
+    static auto FindIn(Self& map, std::string_view key) -> decltype(&map.entries_[0].second) {
+        auto it = map.index_.find(key);
+        return it == map.index_.end() ? nullptr : &map.entries_[it->second].second;
+    }
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;  // key -> position
 };

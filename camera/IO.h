@@ -15,8 +15,8 @@ public:
     // The whole text of the file; none when it does not exist or the path is refused.
     static std::optional<std::string> ReadTextFile(std::string_view path);
     // Creates (with its folders) or overwrites the file; false when refused or not written.
-    static bool WriteTextFile(std::string_view path, std::string_view content);
-    static bool WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& bytes);
+    [[nodiscard]] static bool WriteTextFile(std::string_view path, std::string_view content);
+    [[nodiscard]] static bool WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& bytes);
     static bool FileExists(std::string_view path);
     // True when the file existed (and is now gone).
     static bool DeleteFile(std::string_view path);

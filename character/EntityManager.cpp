@@ -179,10 +179,10 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& poi
             HitEntity* entity = ref.Get();  // an earlier return may have ended it
             if (!entity || !entity->gameObject().ActiveInHierarchy() || DistanceTo(*entity, point) > radius) continue;
             if (auto* npc = dynamic_cast<BaseStatusNPC*>(entity)) {
-                PoolManager::Instance().ReturnToPool(npc);
+                (void)PoolManager::Instance().ReturnToPool(npc);  // not pooled: it stays
             } else if (dynamic_cast<VehicleStatus*>(entity)) {
                 if (engine::Transform* parent = entity->transform().Parent())
-                    PoolManager::Instance().ReturnToPool(&parent->gameObject());
+                    (void)PoolManager::Instance().ReturnToPool(&parent->gameObject());  // not pooled: it stays
             }
         }
     }

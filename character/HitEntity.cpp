@@ -20,12 +20,12 @@ HitEntity::HitEntity(const HitEntity& other)
       LastDamageType(other.LastDamageType),
       IsInWater(other.IsInWater),
       Health(other.Health),
-      Dead(other.Dead),
       KilledByAbillity(other.KilledByAbillity),
       Defence(other.Defence),
       ExperienceForAKill(other.ExperienceForAKill),
       NpcShootVectorOffset(other.NpcShootVectorOffset),
-      IsDebug(other.IsDebug) {}
+      IsDebug(other.IsDebug),
+      Dead(other.Dead) {}
 
 void HitEntity::Awake() { Defence.Init(10); }
 

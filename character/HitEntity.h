@@ -44,7 +44,6 @@ public:
     DamageType LastDamageType = DamageType::Instant;
     bool IsInWater = false;  // kept up to date by the humanoid body
     CharacterStat Health{"Health", 100, 0};
-    bool Dead = false;
     WeaponNameList KilledByAbillity = WeaponNameList::None;
     ::Defence Defence;
     float ExperienceForAKill = 100;  // granted by the registry when the player kills this entity
@@ -85,4 +84,8 @@ public:
     // The aim offset turned into world space (right x, up y, forward z of the transform).
     engine::Vector3 NPCShootVectorOffset() const;
     void SetNPCShootVectorOffset(const engine::Vector3& offset) { NpcShootVectorOffset = offset; }
+
+protected:
+    // Set only by the death and revival steps of the entity and its kinds; read through IsDead().
+    bool Dead = false;
 };

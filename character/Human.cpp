@@ -210,7 +210,7 @@ void Human::Footsteps() {
 
 void Human::OnDieSpecific() {
     if (!currentRagdoll) ReplaceOnRagdoll(false, IsInWater);
-    if (PoolManager* pool = Pool()) pool->ReturnToPool(&gameObject());
+    if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(&gameObject());  // not pooled: it stays
 }
 
 void Human::DropPickup() {
@@ -323,7 +323,7 @@ void Human::CameraOnRagdoll(bool canWakeUp) {
     Transform* target = GetRagdollHips();
     camera->SetCameraTarget(target ? target : &currentRagdoll->transform());
     if (!canWakeUp) {
-        if (camera->GetCameraModeByType(Modes2::Type::Dead)) camera->SetMode(Modes2::Type::Dead, false);
+        if (camera->Modes().count(Modes2::Type::Dead)) camera->SetMode(Modes2::Type::Dead, false);  // the lookup throws when absent
     } else if (CameraMode* mode = camera->GetCurrentCameraMode()) {
         mode->SetCameraConfigMode("Ragdoll");
     }
@@ -366,7 +366,7 @@ void Human::ClearCurrentRagdoll() {
     if (RagdollDrowning* drowning = ragdollDrowning.Get()) engine::Destroy(drowning);
     ragdollDrowning = nullptr;
     if (specificRagdoll) {
-        if (PoolManager* pool = Pool()) pool->ReturnToPool(ragdoll);
+        if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(ragdoll);  // not pooled: it stays
         specificRagdoll = nullptr;
     } else {
         ragdoll->SetActive(false);

@@ -231,7 +231,7 @@ float RagdollDamageReciever::Magnitude() const { return rigidBody ? rigidBody->V
 
 void RagdollDamageReciever::DeInit() {
     if (GameObject* sensor = RecieverSensor.Get())
-        if (PoolManager* pool = Pool()) pool->ReturnToPool(sensor);
+        if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(sensor);  // not pooled: it stays
     RecieverSensor = nullptr;
 }
 
@@ -466,7 +466,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
         if (callOnDieEvent && ownerEntity) ownerEntity->OnDieEventCaller();
         if (self && ragDollDestroyTime > 0) {
             if (human) human->SetDestroyRagdollTime(Now() + ragDollDestroyTime);
-            else if (pool && ragdollRoot) pool->ReturnToPoolWithDelay(ragdollRoot.Get(), ragDollDestroyTime);
+            else if (pool && ragdollRoot && !pool->ReturnToPoolWithDelay(ragdollRoot.Get(), ragDollDestroyTime))
+                engine::Destroy(ragdollRoot.Get(), ragDollDestroyTime);  // not pooled: it must still go
         }
     } else {
         if (ownerEntity && rdStatus) ownerEntity->Health.Current = rdStatus->Health.Current;
@@ -474,7 +475,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
             human->ClearCurrentRagdoll();
             human->WakeUpHandOff();
         } else if (pool && ragdollRoot) {
-            pool->ReturnToPool(ragdollRoot.Get());
+            (void)pool->ReturnToPool(ragdollRoot.Get());  // not pooled: it stays
         }
         if (GameObject* o = mainObject.Get()) o->SetActive(true);
         if (human) human->CheckReloadOnWakeUp();
@@ -484,7 +485,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
     mainHitEntity = nullptr;
     mainHuman = nullptr;
     SetupRagdollMark(hipsObject.Get());
-    if (pool) pool->ReturnToPool(&gameObject());
+    if (pool) (void)pool->ReturnToPool(&gameObject());  // not pooled: it stays
 }
 
 void RagdollWakeUper::DeInit() {
@@ -516,7 +517,7 @@ void RagdollDrowning::FixedUpdate() {
     if (OnPlayerSignline && !OnPlayerSignline(body->transform())) {
         isInit = false;
         Transform* root = RagdollRootOf(body->transform());
-        if (PoolManager* pool = Pool()) pool->ReturnToPool(&root->gameObject());
+        if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(&root->gameObject());  // not pooled: it stays
         return;
     }
     Vector3 p = body->transform().Position();

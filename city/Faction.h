@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+
+#include "engine/persist/Serial.h"
 
 // The side a damageable entity belongs to.
 enum class Faction : int32_t {
@@ -23,4 +26,23 @@ enum class Relations : int32_t {
     Friendly = 0,
     Neutral = 1,
     Hostile = 2,
+};
+
+template <>
+struct engine::SerialEnum<Faction> {
+    static constexpr const char* Name = "Faction";
+    static constexpr std::pair<const char*, Faction> Members[] = {
+        {"NoneFaction", Faction::NoneFaction}, {"Player", Faction::Player}, {"Civilian", Faction::Civilian},
+        {"Gang", Faction::Gang}, {"Police", Faction::Police}, {"Military", Faction::Military},
+        {"Rednecks", Faction::Rednecks}, {"Mafia", Faction::Mafia}, {"Yakuza", Faction::Yakuza},
+        {"Transformer", Faction::Transformer}, {"BossMafia", Faction::BossMafia}, {"Zombie", Faction::Zombie},
+        {"Dinosaur", Faction::Dinosaur},
+    };
+};
+
+template <>
+struct engine::SerialEnum<Relations> {
+    static constexpr const char* Name = "Relations";
+    static constexpr std::pair<const char*, Relations> Members[] = {
+        {"Friendly", Relations::Friendly}, {"Neutral", Relations::Neutral}, {"Hostile", Relations::Hostile}};
 };

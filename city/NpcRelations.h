@@ -6,4 +6,11 @@ struct NpcRelations {
     Faction FirstFaction = Faction::NoneFaction;
     Faction SecondFaction = Faction::NoneFaction;
     Relations TheirRelations = Relations::Neutral;
+
+    static void Describe(engine::RecordBuilder<NpcRelations>& r) {
+        r.Name("NpcRelations")
+            .Field("FirstFaction", &NpcRelations::FirstFaction)
+            .Field("SecondFaction", &NpcRelations::SecondFaction)
+            .Field("TheirRelations", &NpcRelations::TheirRelations);
+    }
 };

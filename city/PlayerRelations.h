@@ -23,4 +23,8 @@ struct PlayerRelations {
                                                           : 0.0f;
     }
     void ChangeRelationValue(float value) { RelationValue += value; }
+
+    static void Describe(engine::RecordBuilder<PlayerRelations>& r) {
+        r.Name("PlayerRelations").Field("NpcFaction", &PlayerRelations::NpcFaction).Field("RelationValue", &PlayerRelations::RelationValue);
+    }
 };

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
 #include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
@@ -84,6 +85,7 @@ void JoinGameModeHooks() {
         }
         entity->Die();
     };
+    static_assert(static_cast<int32_t>(MessageType::Gems) == TestUI::GemsMessageType);
     GameHooks::PostMessage = [](int32_t type, std::string_view text) {
         if (InGameLogManager::IsInitialized())
             InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(type), std::string(text));

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "camera/CameraInstance.h"
-#include "character/EntityManager.h"
-#include "character/Human.h"
+#include "camera/CameraRigBuilder.h"
+#include "character/PlayerManager.h"
+#include "content/PlayerTemplate.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
+#include "content/CityTraffic.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
 #include "content/WeaponsSetup.h"
@@ -20,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "framework/DeveloperTools.h"
 #include "framework/GameManager.h"
 #include "framework/LevelManager.h"
 #include "framework/MainThreadExecuter.h"
@@ -58,7 +61,12 @@ void Events(const CityLayout&) {
     hub->SerializedQwestsPath = kQwestsPath;
     hub->LoadQwests();
 }
-void Factions(const CityLayout&) { Manager<FactionsManager>("FactionsManager"); }
+void Factions(const CityLayout&) {
+    GameObject* holder = GameObject::Create("FactionsManager", &Managers()->transform());
+    holder->SetActive(false);  // the tables are set before it wakes
+    holder->AddComponent<FactionsManager>()->m_RelationManager = RelationManager::Load(kRelationManagerResource);
+    holder->SetActive(true);
+}
 void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
 void Ui(const CityLayout&) {
@@ -87,23 +95,28 @@ void Vehicles(const CityLayout& city) {
 }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
-    if (player) player->SetName(kPlayerTemplate);
-    if (Human* body = player ? player->GetComponent<Human>() : nullptr) {
-        body->Initialization(true, true);
-        EntityManager::Instance().RegisterPlayer(body);
-    }
+    if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
 }
 void CameraRig(const CityLayout& city) {
-    GameObject* root = CameraInstance::GetCameraRoot();
-    GameObject* cam = GameObject::Create("MainCamera", &root->transform());
-    cam->SetTag(engine::Camera::kMainCameraTag);
-    cam->AddComponent<engine::Camera>();
-    cam->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
-    cam->transform().SetForward(Vector3(0, -0.25f, 1));
+    GameObject* player = GameObject::Find(kPlayerTemplate);
+    camera::CameraRig rig = camera::BuildCameraRig(player ? &player->transform() : nullptr);
+    if (rig.camera) {
+        rig.camera->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
+        rig.camera->transform().SetForward(Vector3(0, -0.25f, 1));
+    }
 }
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
-void Traffic(const CityLayout&) { Manager<TrafficManager>("TrafficManager"); }
+void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager"); }
+void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
+void Traffic(const CityLayout& city) {
+    BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
+}
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
+void DeveloperAids(const CityLayout&) {
+    GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
+    aids->AddComponent<PlayerKiller>();
+    aids->AddComponent<SkyboxRotate>();
+}
 
 }  // namespace
 
@@ -122,10 +135,13 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
-        {"TrafficManager", "its limits are set by the quality settings and the game mode", Traffic},
+        {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
+        {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
+        {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
+        {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
     return steps;
 }

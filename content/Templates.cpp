@@ -4,10 +4,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "character/Human.h"
+#include "character/Player.h"
 #include "character/Ragdoll.h"
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
+#include "content/PlayerTemplate.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -144,14 +145,8 @@ void BuildRagdoll(GameObject& root) {
 
 void BuildPlayerBody(GameObject& root) {
     BuildHumanoid(root, true);
-    auto* sensor = root.AddComponent<PlayerSurfaceSensor>();
-    sensor->SurfaceLayerMask =
-        engine::LayerMask::GetMask({"Water", "Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-    sensor->TransformPositionOffset = Vector3(0, 0.3f, 0);  // from inside the body, past its feet
-    auto* human = root.AddComponent<Human>();
-    human->Faction = Faction::Player;
-    human->waterSensor = sensor;
-    human->surfaceSensor = sensor;
+    AddPlayerParts(root);
+    auto* human = root.GetComponent<::Player>();
     human->Ragdoll = engine::Templates::Get(kPlayerRagdollTemplate);
     human->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUperTemplate);
     if (!human->Ragdoll || !human->RagdollWakeUper) throw std::runtime_error("the ragdoll templates are missing");

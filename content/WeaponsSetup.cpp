@@ -20,7 +20,12 @@
 #include "ui/ShopItems.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/AmmoManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "weapons/Explosion.h"
+#include "weapons/MeleeHitAssistant.h"
 #include "weapons/MeleeWeapon.h"
+#include "weapons/Projectile.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/UIWeaponHelper.h"
 #include "weapons/WeaponController.h"
@@ -128,6 +133,58 @@ public:
 
 }  // namespace
 
+namespace {
+// The bat (one swing, a trigger on the club), the blast every projectile starts, the thrown
+// grenade and the homing rocket.
+void RegisterCombatTemplates() {
+    RegisterGuardedTemplate(kBatTemplate, [](GameObject& root) {
+        auto* bat = root.AddComponent<MeleeWeapon>();
+        bat->Name = kBatTemplate;
+        bat->Type = WeaponTypes::Melee;
+        bat->MeleeWeaponType = MeleeWeaponType::DoubleHand;
+        bat->WeaponDamageType = DamageType::MeleeHit;
+        bat->Damage = 25;
+        bat->AttackDelay = 0.8f;
+        GameObject* club = GameObject::CreateAsset("Club");
+        club->transform().SetParent(&root.transform(), false);
+        club->transform().SetLocalPosition({0, 0.6f, 0});
+        club->AddComponent<engine::SphereCollider>(0.35f);
+        auto* trigger = club->AddComponent<MeleeDamageTrigger>();
+        bat->MeleeAnimations.push_back(MeleeAnim{static_cast<MeleeAttackState>(1), engine::Ref<MeleeDamageTrigger>(trigger), 0.7f});
+    });
+    RegisterGuardedTemplate(kBlastTemplate, [](GameObject& root) {
+        auto* blast = root.AddComponent<Explosion>();
+        blast->ExplosionRange = 6;
+        blast->MaxDamage = 120;
+        blast->MaxForce = 800;
+        blast->AffectedLayerMask = engine::LayerMask::GetMask({"Default", "Character"});
+        blast->ExplosionBlockerLayerMask = engine::LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject"});
+    });
+    auto projectileBody = [](GameObject& root, float radius) {
+        root.AddComponent<engine::SphereCollider>(radius);
+        root.AddComponent<engine::Rigidbody>()->SetMass(1);
+    };
+    RegisterGuardedTemplate(kGrenadeTemplate, [projectileBody](GameObject& root) {
+        projectileBody(root, 0.12f);
+        auto* grenade = root.AddComponent<BallisticProjectile>();
+        grenade->ExplosionPrefab = engine::Ref<GameObject>(engine::Templates::Get(kBlastTemplate));
+        grenade->ExplosionRange = 6;
+        grenade->ExplosionDamage = 120;
+    });
+    RegisterGuardedTemplate(kRocketTemplate, [projectileBody](GameObject& root) {
+        projectileBody(root, 0.2f);
+        root.GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        auto* rocket = root.AddComponent<HomingProjectile>();
+        rocket->ExplosionPrefab = engine::Ref<GameObject>(engine::Templates::Get(kBlastTemplate));
+        rocket->FirstPoint = {0, 2, 3};
+        rocket->Speed = 25;
+        rocket->ExplosionRange = 5;
+        rocket->ExplosionDamage = 100;
+    });
+    MeleeHitAssistant::Register();
+}
+}  // namespace
+
 void RegisterWeaponTemplates() {
     RegisterGuardedTemplate(kFistsTemplate, [](GameObject& root) {
         auto* fists = root.AddComponent<MeleeWeapon>();
@@ -140,6 +197,7 @@ void RegisterWeaponTemplates() {
     });
     for (const GunDesc& d : kGuns) RegisterGuardedTemplate(d.name, [d](GameObject& root) { BuildGun(root, d); });
     ShootingAssistant::Register();
+    RegisterCombatTemplates();
 }
 
 void BuildWeapons(GameObject& uiRoot) {
@@ -158,6 +216,7 @@ void BuildWeapons(GameObject& uiRoot) {
     manager->AlternativeLaserShotSfx =
         engine::Ref<GunSFX>(GameObject::Create("AlternativeLaserShotSfx", &feedback->transform())->AddComponent<GunSFX>());
     GameObject::Create("TraceSFX", &feedback->transform())->AddComponent<TraceSFX>();
+    GameObject::Create("ExplosionSFX", &feedback->transform())->AddComponent<ExplosionSFX>();
 
     // The weapon HUD: a pixel-sized overlay, so the crosshair's position is its screen point.
     GameObject* hud = engine::CreateUIObject("WeaponHud", &uiRoot.transform());

@@ -5,6 +5,10 @@ namespace content {
 
 inline constexpr const char* kFistsTemplate = "Fists";
 inline constexpr const char* kPistolTemplate = "Pistol";
+inline constexpr const char* kBatTemplate = "Bat";
+inline constexpr const char* kBlastTemplate = "Blast";
+inline constexpr const char* kGrenadeTemplate = "Grenade";
+inline constexpr const char* kRocketTemplate = "Rocket";
 inline constexpr const char* kRifleTemplate = "Rifle";
 inline constexpr const char* kShotgunTemplate = "Shotgun";
 inline constexpr int kPlayerPistolSlot = 2;

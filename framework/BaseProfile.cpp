@@ -70,7 +70,7 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     GameHooks::RunReset();
     // The owners' clears save only when they stored something; a reset must reach the file
     // even when none did.
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
 }
 
 float BaseProfile::SoundVolume() {

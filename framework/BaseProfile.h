@@ -30,7 +30,7 @@ public:
     template <class T>
     static void StoreValue(const T& value, std::string_view name) {
         Write(value, name);
-        engine::PlayerPrefs::Save();
+        (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     }
 
     // The stored value converted to T. When reading or converting fails (absent, malformed,
@@ -101,7 +101,7 @@ public:
     static void StoreArray(const std::vector<T>& values, std::string_view name) {
         for (size_t i = 0; i < values.size(); ++i) Write(values[i], ElementName(name, static_cast<int>(i)));
         Write(static_cast<int32_t>(values.size()), LengthName(name));
-        engine::PlayerPrefs::Save();
+        (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     }
 
     // None when the stored count is 0 or absent (an absent count is stored as 0).
@@ -120,7 +120,7 @@ public:
         int32_t count = StoredCount(name);
         Write(value, ElementName(name, count));
         Write(count + 1, LengthName(name));
-        engine::PlayerPrefs::Save();
+        (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     }
 
     template <class T>

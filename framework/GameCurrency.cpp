@@ -34,11 +34,11 @@ void GameCurrency::Load() { _currency = engine::PlayerPrefs::GetInt(AppConstants
 
 void GameCurrency::Save() {
     engine::PlayerPrefs::SetInt(AppConstants::PREF_COINS_EARNED, _currency);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
 }
 
 void GameCurrency::Reset() {
     engine::PlayerPrefs::DeleteAll();
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     Load();
 }

@@ -40,7 +40,7 @@ void GameManager::SetGameMode(int32_t index) {
     switch (index) {
         case OpenWorld:
             engine::PlayerPrefs::SetInt("Open_world", 1);
-            engine::PlayerPrefs::Save();
+            (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
             Analytics("OpenWorldMode_Started");
             TeleportToStart();
             StartCoroutine(delayfortraffic());

@@ -96,7 +96,7 @@ GameObject* PoolManager::InitObject(PoolConfig& config) {
     if (!copy) return nullptr;
     copy->transform().SetPosition(Vector3::Zero());
     copy->SetActive(false);
-    ++TotalItemsCount;
+    ++totalItemsCount;
     return copy;
 }
 
@@ -191,14 +191,14 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
     if (vacant.empty()) fillRequests.push_back(PoolFillRequest{&vacant, &pool.config, kRefillCount});
 
     ++pool.config.ItemsInUse;
-    ++ItemInUseCount;  // before the hooks, which may return the object at once
+    ++itemInUseCount;  // before the hooks, which may return the object at once
     object->SetActive(true);
     if (!handle) return nullptr;  // destroyed by its own enable hooks
     try {
         CallInitables(*object, pool.config, &IInitable::Init);
     } catch (...) {
         // Nothing is handed out when a hook fails: the object goes back and the error to the caller.
-        if (GameObject* o = handle.Get()) ReturnToPool(o);
+        if (GameObject* o = handle.Get()) (void)ReturnToPool(o);  // handed out just now: it goes back
         throw;
     }
     return handle.Get();
@@ -247,7 +247,7 @@ bool PoolManager::ReturnToPool(GameObject* object) {
         RemoveActive(use);
         if (GameObject* o = alive.Get()) Park(*o, pool, std::move(record.object));
         spareNodes.push_back(itemsInUse.extract(id));
-        --ItemInUseCount;
+        --itemInUseCount;
     };
 
     if (alive) object->SetActive(false);
@@ -295,7 +295,7 @@ engine::Routine PoolManager::ReturnAfter(Ref<GameObject> object, uint64_t use, f
     // Only the use this return was scheduled for: a later use of the object is left alone.
     auto it = itemsInUse.find(o->InstanceId());
     if (it == itemsInUse.end() || it->second.use != use) co_return;
-    ReturnToPool(o);
+    (void)ReturnToPool(o);  // still handed out (checked above)
 }
 
 bool PoolManager::AddBeforeReturnEvent(engine::Component* component, PoolEventProcessor::PoolEvent callback) {

@@ -89,12 +89,12 @@ public:
 
     // Takes a handed-out object back. For any other object: false for none, true when it already
     // lies under the manager (vacant), false for a foreign object (the caller keeps it).
-    bool ReturnToPool(engine::GameObject* object);
-    bool ReturnToPool(engine::Component* component);
+    [[nodiscard]] bool ReturnToPool(engine::GameObject* object);
+    [[nodiscard]] bool ReturnToPool(engine::Component* component);
     // Takes the object back after `delay` seconds of scaled time, unless that use has ended by
     // then. False, and nothing scheduled, when the object is not handed out.
-    bool ReturnToPoolWithDelay(engine::GameObject* object, float delay);
-    bool ReturnToPoolWithDelay(engine::Component* component, float delay);
+    [[nodiscard]] bool ReturnToPoolWithDelay(engine::GameObject* object, float delay);
+    [[nodiscard]] bool ReturnToPoolWithDelay(engine::Component* component, float delay);
     // A one-shot callback run just before the object's next return (newest first). False for
     // none or an object that is not handed out.
     bool AddBeforeReturnEvent(engine::GameObject* object, PoolEventProcessor::PoolEvent callback);
@@ -119,10 +119,12 @@ public:
 
     bool IsDebug = false;  // scene setting: record taking times and report every 10 s
     std::vector<engine::Ref<engine::GameObject>> DebugArray;
-    int TotalItemsCount = 0;  // objects created so far, all pools; never decreases
-    int ItemInUseCount = 0;   // objects handed out and not yet returned, all pools
+    int TotalItemsCount() const { return totalItemsCount; }  // objects created so far, all pools; never decreases
+    int ItemInUseCount() const { return itemInUseCount; }    // objects handed out and not yet returned, all pools
 
 private:
+    int totalItemsCount = 0;
+    int itemInUseCount = 0;
     struct Pool {
         std::string name;
         PoolConfig config;

@@ -72,18 +72,18 @@ void Preferences::Save() {
         if (k.field) engine::PlayerPrefs::SetInt(k.key, this->*k.field);
         else engine::PlayerPrefs::SetFloat(k.key, _totalBucks);
     }
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
 }
 
 void Preferences::Reset() {
     engine::PlayerPrefs::DeleteAll();
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     Load();
 }
 
 void Preferences::ResetSettings() {
     for (const IntKey& k : kIntKeys) engine::PlayerPrefs::DeleteKey(k.key);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     Load();
 }
 
@@ -92,7 +92,7 @@ void Preferences::ResetSettings() {
 void Preferences::SetInt(int Preferences::*field, const char* key, int value) {
     this->*field = value;
     engine::PlayerPrefs::SetInt(key, value);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
 }
 
 void Preferences::SetCharacterModelIndex(int v) { SetInt(&Preferences::_characterModelIndex, "CharacterModelIndex", v); }
@@ -116,7 +116,7 @@ void Preferences::SetCharacterValdrekUnlocked(int v) { SetInt(&Preferences::_cha
 void Preferences::SetTotalBucks(float value) {
     _totalBucks = value;
     engine::PlayerPrefs::SetFloat(kTotalBucks, value);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
 }
 
 int Preferences::IsZombieMode() { return engine::PlayerPrefs::GetInt("IsZombieMode", 0); }

@@ -121,7 +121,8 @@ engine::GameObject* PointSoundManager::PlaySound(std::shared_ptr<engine::AudioCl
         source->SetVolume(std::clamp(volume, 0.0f, 1.0f));
         source->Play();
     }
-    pools->ReturnToPoolWithDelay(object, clip->Length());
+    // Taken from the pool a line above, so the pool owns it and takes it back.
+    (void)pools->ReturnToPoolWithDelay(object, clip->Length());
     return object;
 }
 

@@ -14,18 +14,6 @@
 
 class Qwest;
 
-template <>
-struct engine::SerialEnum<Faction> {
-    static constexpr const char* Name = "Faction";
-    static constexpr std::pair<const char*, Faction> Members[] = {
-        {"NoneFaction", Faction::NoneFaction}, {"Player", Faction::Player}, {"Civilian", Faction::Civilian},
-        {"Gang", Faction::Gang}, {"Police", Faction::Police}, {"Military", Faction::Military},
-        {"Rednecks", Faction::Rednecks}, {"Mafia", Faction::Mafia}, {"Yakuza", Faction::Yakuza},
-        {"Transformer", Faction::Transformer}, {"BossMafia", Faction::BossMafia}, {"Zombie", Faction::Zombie},
-        {"Dinosaur", Faction::Dinosaur},
-    };
-};
-
 // A position in the quest document: {"x":..,"y":..,"z":..}.
 struct QuestPosition {
     float x = 0, y = 0, z = 0;

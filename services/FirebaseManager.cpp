@@ -126,7 +126,7 @@ void FirebaseManager::ApplyRemoteValues() {
     LTVjson = GetRemoteValueString("LTVjson_Android", LTVjson);
     Quillora* facade = Quillora::Instance();
     engine::PlayerPrefs::SetInt("EnableNoInternetCheck", facade && facade->EnableNoInternetCheck ? 1 : 0);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     if (setGameLogicRemoteValuesFuntion) setGameLogicRemoteValuesFuntion();
     if (facade) {
         Quillora::log("Remote settings applied: adTimerInter " + std::to_string(facade->adTimerInter) + ", maxWaitToShowOpenAd " +

@@ -104,7 +104,10 @@ void InGameLogManager::RemoveMessageImmediate(engine::Text* message) {
         engine::RoutineHandle timer = it->timer;
         showedMessage_.erase(it);
         if (timer) StopCoroutine(timer);
-        PoolManager::Instance().ReturnToPool(&message->gameObject());
+        if (!PoolManager::Instance().ReturnToPool(&message->gameObject())) {
+            engine::Log::Warning("InGameLogManager: message '" + message->gameObject().Name() + "' is not pooled; destroyed");
+            engine::Destroy(&message->gameObject());
+        }
         return;
     }
 }

@@ -72,8 +72,9 @@ void PowerUpTimeStatusPanel::Release(int32_t id) {
     auto it = powerUpToStatus.find(id);
     if (it != powerUpToStatus.end()) {
         if (PowerUpTimeStatusItem* row = it->second.Get()) {
-            if (PoolManager::HasInstance()) PoolManager::Instance().ReturnToPool(&row->gameObject());
-            else engine::Destroy(&row->gameObject());
+            // A row the pool does not own (or no pool) is destroyed instead.
+            const bool pooled = PoolManager::HasInstance() && PoolManager::Instance().ReturnToPool(&row->gameObject());
+            if (!pooled) engine::Destroy(&row->gameObject());
         }
         powerUpToStatus.erase(it);
     }

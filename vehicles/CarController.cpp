@@ -272,7 +272,7 @@ void CarController::Particles(const Collision& c) {
     if (std::abs(Vector3::Dot(t, r)) > 3 && Vector3::Dot(t, r.Normalized()) > 0.7f) {
         PoolManager& pool = PoolManager::Instance();
         if (GameObject* fx = pool.GetFromPool(ScratchParticles.Get(), p, Quaternion::LookRotation(t + r)))
-            pool.ReturnToPoolWithDelay(fx, 1);
+            (void)pool.ReturnToPoolWithDelay(fx, 1);  // taken from this pool above
     }
 }
 

@@ -72,7 +72,7 @@ void DrivableCar::DeInit() {
 bool DrivableCar::IsAbleToEnter() { return !whileDoorOpenLock && DrivableVehicle::IsAbleToEnter() && !DeepInWater; }
 
 void DrivableCar::ReturnDoorSpecific() {
-    if (vehicleSpecific && PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&vehicleSpecific->gameObject());
+    if (vehicleSpecific && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&vehicleSpecific->gameObject());
     vehicleSpecific = nullptr;
     whileDoorOpenLock = false;
 }

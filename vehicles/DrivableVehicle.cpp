@@ -146,7 +146,7 @@ void DrivableVehicle::Drive(HitEntity* driver) {
     auto* c = object ? object->GetComponent<VehicleController>() : nullptr;
     if (!c) {
         Log::Error(gameObject().Name() + " DrivableVehicle: the controller template has no VehicleController");
-        if (object) pool.ReturnToPool(object);
+        if (object) (void)pool.ReturnToPool(object);
         return;
     }
     Ref<GameObject> simple = SimpleModel;
@@ -178,7 +178,7 @@ void DrivableVehicle::GetOut() {
             v.releasePending = false;
             v.oldController = nullptr;
             v.ChangeSubstrate(true);
-            if (released && PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&released->gameObject());
+            if (released && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&released->gameObject());
             if (IEvent* hub = Hub()) hub->GetOutVehicleEvent(&v);
         });
     }
@@ -388,7 +388,7 @@ void DrivableVehicle::DeInit() {
         Ref<VehicleController> c = controller;
         controller = nullptr;
         c->DeInit(nullptr);
-        if (PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&c->gameObject());
+        if (PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&c->gameObject());
     }
     RemoveObstacle();
     waterVolume = nullptr;

@@ -110,6 +110,8 @@ public:
     virtual void OnCollisionSpecific(const engine::Collision& /*collision*/) {}
     virtual void OpenVehicleDoor(VehicleDoor /*door*/, bool /*isGettingIn*/) {}
     virtual engine::Vector3 GetExitPosition(bool toLeft) const;
+    // Added to the player's driver status damage event while he drives; kinds that react override it.
+    virtual void OnDriverStatusDamageEvent(float /*damage*/, HitEntity* /*owner*/) {}
     bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
                              engine::Vector3& offset, bool horizontalCheckOnly);
     bool AddObstacle();

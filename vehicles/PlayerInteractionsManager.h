@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
-
 #include "vehicles/DrivableVehicle.h"
 
 // Where the player is and whether he drives. So far only the state other subsystems read;
@@ -24,4 +23,16 @@ public:
     engine::Ref<engine::GameObject> carButtons;
     engine::Ref<engine::GameObject> bikeButtons;
     engine::Ref<engine::GameObject> carMobile;
+    bool IsAllowedInteraction = true;
+    bool getInButtonShown = false, getOutButtonShown = false;
+
+    // Shows or hides the HUD's get-in and get-out buttons (`wait`: after the current move ends).
+    void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
+    // The player died at the wheel: the death sequence starts (marked as a death in a vehicle) and
+    // the player jumps out of the vehicle.
+    void DieInCar();
+    // The player gets into LastDrivableVehicle now.
+    void InteractionWithVehicle();
+    // Leaves the vehicle at once (no animation).
+    void InstantExitVehicle(bool crash);
 };

@@ -45,7 +45,7 @@ void VehicleController::DeInit(std::function<void()> callbackAfterDeInit) {
     if (vehicleSpecific) {
         Ref<VehicleSpecific> s = vehicleSpecific;
         vehicleSpecific = nullptr;
-        if (PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&s->gameObject());
+        if (PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&s->gameObject());
     }
     if (callbackAfterDeInit) callbackAfterDeInit();
 }

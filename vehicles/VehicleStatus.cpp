@@ -52,7 +52,7 @@ GameObject* VehicleStatus::GetCurrentSmoke(SmokeState state) const {
 }
 
 void VehicleStatus::ReturnSmoke() {
-    if (currentSmoke && PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(currentSmoke.Get());
+    if (currentSmoke && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(currentSmoke.Get());
     currentSmoke = nullptr;
 }
 
@@ -186,11 +186,11 @@ void VehicleStatus::OnDie() {
             d->Init();
             d->DeInitWithDelay(ReplacementDestroyTime);
         } else {
-            pool.ReturnToPoolWithDelay(wreck, ReplacementDestroyTime);
+            (void)pool.ReturnToPoolWithDelay(wreck, ReplacementDestroyTime);
         }
     }
     if (GameObject* blast = pool.GetFromPool(Explosion.Get(), body.Position(), Quaternion::Identity()))
-        pool.ReturnToPoolWithDelay(blast, ReplacementDestroyTime);
+        (void)pool.ReturnToPoolWithDelay(blast, ReplacementDestroyTime);
     DeInitOnExplosion();
 }
 
@@ -246,5 +246,5 @@ Routine DestroyedCar::PutBack(float delay) {
             rb->SetAngularVelocity(Vector3::Zero());
         }
     }
-    if (PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&gameObject());
+    if (PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&gameObject());
 }

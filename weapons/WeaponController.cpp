@@ -56,7 +56,8 @@ void WeaponController::OnDestroy() {
     // Pooled instances go back to their pool with the character.
     if (PoolManager::IsInitialized())
         for (WeaponSlot& slot : WeaponSet.Slots)
-            if (Weapon* w = slot.WeaponInstance.Get()) PoolManager::Instance().ReturnToPool(&w->gameObject());
+            if (Weapon* w = slot.WeaponInstance.Get())
+                (void)PoolManager::Instance().ReturnToPool(&w->gameObject());  // any other goes with the character
 }
 
 // ---- the attack request ----
@@ -181,8 +182,9 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
     WeaponSlot& slot = WeaponSet.Slots[slotIndex];
     if (Weapon* old = slot.WeaponInstance.Get()) {
         if (old == currentWeapon.Get()) currentWeapon = {};
-        if (PoolManager::IsInitialized()) PoolManager::Instance().ReturnToPool(&old->gameObject());
-        else engine::Destroy(&old->gameObject());
+        // An instance the pool does not own would otherwise stay in the hand.
+        if (!PoolManager::IsInitialized() || !PoolManager::Instance().ReturnToPool(&old->gameObject()))
+            engine::Destroy(&old->gameObject());
     }
     slot.WeaponInstance = {};
     GameObject* prefab = slot.WeaponPrefab.Get();

@@ -76,4 +76,45 @@ AnimationClip CheckClip(AnimationClip clip, std::string_view owner) {
     return clip;
 }
 
+namespace {
+// A frame that skips this many loops fires the events of the last ones only.
+constexpr int kMaxLoopsPerUpdate = 64;
+
+}  // namespace
+
+void DueClipEvents(const AnimationClip& clip, bool loop, float prev, float cur, bool inclusive,
+                   std::vector<const AnimationEvent*>& out) {
+    if (cur == prev && !inclusive) return;
+    const auto& events = clip.events;
+    const bool forward = cur >= prev;
+    auto inWindow = [&](double t) {
+        if (forward) return (t > prev || (inclusive && t == prev)) && t <= cur;
+        return (t < prev || (inclusive && t == prev)) && t >= cur;
+    };
+    if (!loop) {
+        if (forward) {
+            for (const auto& e : events)
+                if (inWindow(e.time)) out.push_back(&e);
+        } else {
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if (inWindow(it->time)) out.push_back(&*it);
+        }
+        return;
+    }
+    double lo = std::floor(std::min(prev, cur)), hi = std::floor(std::max(prev, cur));
+    if (hi - lo > kMaxLoopsPerUpdate) {
+        if (forward) lo = hi - kMaxLoopsPerUpdate;
+        else hi = lo + kMaxLoopsPerUpdate;
+    }
+    if (forward) {
+        for (double k = lo; k <= hi; ++k)
+            for (const auto& e : events)
+                if (inWindow(k + e.time)) out.push_back(&e);
+    } else {
+        for (double k = hi; k >= lo; --k)
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if (inWindow(k + it->time)) out.push_back(&*it);
+    }
+}
+
 }  // namespace engine

@@ -48,4 +48,10 @@ struct AnimationClip {
 // 0..1 and sorted, events without a name are dropped; each fix is logged as an error of `owner`.
 AnimationClip CheckClip(AnimationClip clip, std::string_view owner);
 
+// The events of `clip` passed while the normalised time went from `prev` to `cur`, in the order
+// playback met them (once per loop; at most the last 64 loops). `inclusive`: the playback just
+// started at `prev`, so events there count.
+void DueClipEvents(const AnimationClip& clip, bool loop, float prev, float cur, bool inclusive,
+                   std::vector<const AnimationEvent*>& out);
+
 }  // namespace engine

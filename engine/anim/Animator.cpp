@@ -152,24 +152,29 @@ void Animator::WarnParameterOnce(int id, const std::string& text) const {
 }
 
 Animator::ParamValue* Animator::WritableParam(int id, ParamType type, bool orTrigger) {
-    if (!IsInitialized()) return nullptr;
-    return const_cast<ParamValue*>(ReadableParam(id, type, orTrigger));
+    int index = ParamIndex(id, type, orTrigger);
+    return index < 0 ? nullptr : &params_[index];
 }
 
 const Animator::ParamValue* Animator::ReadableParam(int id, ParamType type, bool orTrigger) const {
-    if (!IsInitialized()) return nullptr;
+    int index = ParamIndex(id, type, orTrigger);
+    return index < 0 ? nullptr : &params_[index];
+}
+
+int Animator::ParamIndex(int id, ParamType type, bool orTrigger) const {
+    if (!IsInitialized()) return -1;
     const AnimatorController* base = BaseController();
     int index = base ? base->ParameterIndex(id) : -1;
     if (index < 0 || index >= static_cast<int>(params_.size())) {
         WarnParameterOnce(id, "parameter id " + std::to_string(id) + " does not exist");
-        return nullptr;
+        return -1;
     }
     ParamType actual = base->Parameters()[index].type;
     if (actual != type && !(orTrigger && actual == ParamType::Trigger)) {
         WarnParameterOnce(id, "parameter '" + base->Parameters()[index].name + "' is not of the kind used with it");
-        return nullptr;
+        return -1;
     }
-    return &params_[index];
+    return index;
 }
 
 void Animator::SetFloat(int id, float value) {
@@ -365,9 +370,10 @@ std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layer) const
 }
 
 std::vector<AnimatorClipInfo> Animator::ClipInfo(int layer, const Playback& p, float weight) const {
-    const AnimationClip* clip = ClipOf(layer, p.state);
-    if (!clip) return {};
-    return {AnimatorClipInfo{clip->name, clip->length, weight}};
+    std::vector<AnimatorClipInfo> out;
+    for (const BlendPart& part : PartsOf(layer, p.state))
+        if (part.weight > 0) out.push_back(AnimatorClipInfo{part.clip->name, part.clip->length, part.weight * weight});
+    return out;
 }
 
 std::vector<StateMachineBehaviour*> Animator::AllBehaviours() const {

@@ -224,6 +224,8 @@ private:
     void ApplyDeferred();
     ParamValue* WritableParam(int id, AnimatorControllerParameterType type, bool orTrigger = false);
     const ParamValue* ReadableParam(int id, AnimatorControllerParameterType type, bool orTrigger = false) const;
+    // The parameter's slot, or -1 (warned once) when missing or of another kind.
+    int ParamIndex(int id, AnimatorControllerParameterType type, bool orTrigger) const;
     void WarnParameterOnce(int id, const std::string& text) const;
     void Request(int stateHash, int layer, PlayRequest request, const char* op);
     const GoalRecord& Goal(AvatarIKGoal goal) const;
@@ -250,6 +252,15 @@ private:
     bool RunIKPasses(const Ref<Animator>& self);
     AnimatorStateInfo MakeInfo(int layer, const Playback& p) const;
     std::vector<AnimatorClipInfo> ClipInfo(int layer, const Playback& p, float weight) const;
+    struct BlendPart {
+        const AnimationClip* clip = nullptr;
+        float weight = 0;
+        float timeScale = 1;
+    };
+    // The clips a state plays with their weights (one of weight 1 for a plain state, none without
+    // motion). A blend tree's weights come from its parameters now and sum to 1.
+    std::vector<BlendPart> PartsOf(int layer, int state) const;
+    // The clip of a plain state; the heaviest child of a blend tree (its events fire).
     const AnimationClip* ClipOf(int layer, int state) const;
     bool LoopOf(int layer, int state) const;
     float LengthOf(int layer, int state) const;

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimatorModule.h"
@@ -194,6 +195,10 @@ private:
             s.tags[s.tagCount++] = AnimatorHash(tag);
         }
         std::string clipName = desc.clip.empty() && desc.length ? desc.name : desc.clip;
+        if (desc.blendTree) {
+            CompileBlendTree(*desc.blendTree, s);
+            clipName.clear();
+        }
         if (!clipName.empty()) {
             s.clip = c_.ClipIndex(clipName);
             if (s.clip < 0) {
@@ -230,6 +235,44 @@ private:
         layer.states.push_back(std::move(s));
         for (const auto& t : desc.transitions) pending_.push_back({&t, Kind::FromState, index, machine, where});
         return index;
+    }
+
+    int BlendParameter(const std::string& name, const std::string& where) {
+        if (name.empty()) return -1;
+        int p = c_.ParameterIndex(AnimatorHash(name));
+        if (p < 0 || c_.parameters_[p].type != AnimatorControllerParameterType::Float) {
+            Error(where + ": blend parameter '" + name + "' is not a float parameter; it reads 0");
+            return -1;
+        }
+        return p;
+    }
+
+    void CompileBlendTree(const BlendTreeDesc& tree, State& s) {
+        const std::string where = "state '" + s.fullPath + "'";
+        s.blendType = tree.type;
+        s.blendParameter = BlendParameter(tree.parameter, where);
+        if (tree.type == BlendTreeType::Freeform2D) s.blendParameterY = BlendParameter(tree.parameterY, where);
+        for (const auto& child : tree.children) {
+            State::BlendChild c;
+            c.clip = c_.ClipIndex(child.clip);
+            if (c.clip < 0) {
+                Error(where + ": blend child clip '" + child.clip + "' is not defined; the child is ignored");
+                continue;
+            }
+            bool finite = Finite(child.threshold) && Finite(child.x) && Finite(child.y) && Finite(child.timeScale);
+            if (!finite || child.timeScale <= 0) {
+                Error(where + ": blend child '" + child.clip + "' has a value that is not a number or a time scale not above 0; it is ignored");
+                continue;
+            }
+            c.threshold = child.threshold;
+            c.x = child.x;
+            c.y = child.y;
+            c.timeScale = child.timeScale;
+            s.blend.push_back(c);
+        }
+        if (s.blend.empty()) Error(where + ": the blend tree has no usable child; the state has no motion");
+        if (tree.type == BlendTreeType::Simple1D)
+            std::stable_sort(s.blend.begin(), s.blend.end(), [](const auto& a, const auto& b) { return a.threshold < b.threshold; });
     }
 
     Node Resolve(int machine, std::string_view path) {

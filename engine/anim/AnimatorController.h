@@ -71,6 +71,15 @@ public:
         std::array<int, AnimatorStateInfo::kMaxTags> tags{};
         int tagCount = 0;
         int clip = -1;  // index into Clips()
+        // A blend tree: children by clip index; parameters as indices (-1: none, reads 0).
+        struct BlendChild {
+            int clip = -1;
+            float threshold = 0, x = 0, y = 0, timeScale = 1;
+        };
+        BlendTreeType blendType = BlendTreeType::Simple1D;
+        int blendParameter = -1, blendParameterY = -1;
+        std::vector<BlendChild> blend;
+        bool IsBlendTree() const { return !blend.empty(); }
         std::optional<bool> loop;
         float speed = 1;
         int speedParameter = -1;

@@ -66,6 +66,11 @@ StateBuilder& StateBuilder::Clip(std::string clipName) {
     return *this;
 }
 
+StateBuilder& StateBuilder::BlendTree(BlendTreeDesc tree) {
+    Desc().blendTree = std::move(tree);
+    return *this;
+}
+
 StateBuilder& StateBuilder::Length(float seconds) {
     Desc().length = seconds;
     return *this;

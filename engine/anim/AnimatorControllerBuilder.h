@@ -42,6 +42,8 @@ class StateBuilder {
 public:
     explicit StateBuilder(std::function<AnimatorStateDesc&()> resolve) : resolve_(std::move(resolve)) {}
     StateBuilder& Clip(std::string clipName);
+    // Blends the state's motion from clips of the controller (replaces Clip).
+    StateBuilder& BlendTree(BlendTreeDesc tree);
     // Makes a clip of the state's name in place when the controller has none.
     StateBuilder& Length(float seconds);
     StateBuilder& Loop(bool loop = true);

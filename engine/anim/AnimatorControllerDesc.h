@@ -50,9 +50,28 @@ struct BehaviourDesc {
     StateBehaviourSettings settings;
 };
 
+// A state's motion blended from several clips by one float parameter (1D: by thresholds) or two
+// (2D: freeform cartesian, by positions). The children share the state's normalised time.
+enum class BlendTreeType { Simple1D, Freeform2D };
+
+struct BlendTreeChildDesc {
+    std::string clip;      // a clip of the controller by name
+    float threshold = 0;   // 1D
+    float x = 0, y = 0;    // 2D
+    float timeScale = 1;   // the child's own speed inside the tree
+};
+
+struct BlendTreeDesc {
+    BlendTreeType type = BlendTreeType::Simple1D;
+    std::string parameter;   // 1D, and x of 2D
+    std::string parameterY;  // 2D
+    std::vector<BlendTreeChildDesc> children;
+};
+
 struct AnimatorStateDesc {
     std::string name;
     std::string clip;              // a clip of the controller by name; empty for a state without motion
+    std::optional<BlendTreeDesc> blendTree;  // replaces `clip` when set
     std::optional<float> length;   // makes the clip in place when the controller has none of that name
     std::optional<bool> loop;      // overrides the clip's own flag
     float speed = 1;

@@ -302,14 +302,43 @@ private:
         return out;
     }
 
+    BlendTreeDesc BlendTree(const Json& b, const std::string& where) {
+        BlendTreeDesc out;
+        if (!ObjectOrError(b, where)) return out;
+        Keys(b, where, {"type", "parameter", "parameterY", "children"});
+        std::string type = String(b, "type", "1D", where);
+        if (type == "2D") out.type = BlendTreeType::Freeform2D;
+        else if (type != "1D") Error(where, "has type '" + type + "' (1D or 2D); 1D is used");
+        out.parameter = String(b, "parameter", "", where);
+        out.parameterY = String(b, "parameterY", "", where);
+        for (const Json& c : Array(b, "children", where)) {
+            BlendTreeChildDesc child;
+            if (!ObjectOrError(c, where + " child")) continue;
+            Keys(c, where + " child", {"clip", "threshold", "position", "timeScale"});
+            child.clip = String(c, "clip", "", where);
+            child.threshold = Number(c, "threshold", 0, where);
+            const Json* pos = Field(c, "position");
+            if (pos && pos->is_array() && pos->size() == 2 && (*pos)[0].is_number() && (*pos)[1].is_number()) {
+                child.x = (*pos)[0].get<float>();
+                child.y = (*pos)[1].get<float>();
+            } else if (pos) {
+                Error(where, "has a child position that is not two numbers; (0, 0) is used");
+            }
+            child.timeScale = Number(c, "timeScale", 1, where);
+            out.children.push_back(std::move(child));
+        }
+        return out;
+    }
+
     AnimatorStateDesc State(const Json& s) {
         AnimatorStateDesc out;
         std::string where = "a state";
         if (!ObjectOrError(s, where)) return out;
         out.name = String(s, "name", "", where);
         where = "state '" + out.name + "'";
-        Keys(s, where, {"name", "clip", "length", "loop", "speed", "speedParameter", "cycleOffset", "tags", "behaviours", "transitions"});
+        Keys(s, where, {"name", "clip", "blendTree", "length", "loop", "speed", "speedParameter", "cycleOffset", "tags", "behaviours", "transitions"});
         out.clip = String(s, "clip", "", where);
+        if (const Json* bt = Field(s, "blendTree")) out.blendTree = BlendTree(*bt, where + " blend tree");
         if (Field(s, "length")) out.length = Number(s, "length", 1, where);
         if (Field(s, "loop")) out.loop = Bool(s, "loop", false, where);
         out.speed = Number(s, "speed", 1, where);

@@ -14,46 +14,6 @@ namespace engine {
 
 namespace {
 
-// A frame that skips this many loops fires the events of the last ones only.
-constexpr int kMaxLoopsPerUpdate = 64;
-
-// The events of `clip` passed while the normalised time went from `prev` to `cur`, in the order
-// playback met them. `inclusive`: the playback just started at `prev`, so events there count.
-void DueEvents(const AnimationClip& clip, bool loop, float prev, float cur, bool inclusive,
-               std::vector<const AnimationEvent*>& out) {
-    if (cur == prev && !inclusive) return;
-    const auto& events = clip.events;
-    const bool forward = cur >= prev;
-    auto inWindow = [&](double t) {
-        if (forward) return (t > prev || (inclusive && t == prev)) && t <= cur;
-        return (t < prev || (inclusive && t == prev)) && t >= cur;
-    };
-    if (!loop) {
-        if (forward) {
-            for (const auto& e : events)
-                if (inWindow(e.time)) out.push_back(&e);
-        } else {
-            for (auto it = events.rbegin(); it != events.rend(); ++it)
-                if (inWindow(it->time)) out.push_back(&*it);
-        }
-        return;
-    }
-    double lo = std::floor(std::min(prev, cur)), hi = std::floor(std::max(prev, cur));
-    if (hi - lo > kMaxLoopsPerUpdate) {
-        if (forward) lo = hi - kMaxLoopsPerUpdate;
-        else hi = lo + kMaxLoopsPerUpdate;
-    }
-    if (forward) {
-        for (double k = lo; k <= hi; ++k)
-            for (const auto& e : events)
-                if (inWindow(k + e.time)) out.push_back(&e);
-    } else {
-        for (double k = hi; k >= lo; --k)
-            for (auto it = events.rbegin(); it != events.rend(); ++it)
-                if (inWindow(k + it->time)) out.push_back(&*it);
-    }
-}
-
 // The components of `go` that override the hook `bit` and may be called now.
 std::vector<Ref<Component>> HookReceivers(GameObject& go, uint32_t bit) {
     std::vector<Ref<Component>> out;
@@ -173,7 +133,7 @@ bool Animator::AdvancePlayback(int l, Playback& p, float dt, bool fireEvents, co
     if (!fireEvents || !clip || clip->events.empty()) return true;
 
     std::vector<const AnimationEvent*> due;
-    DueEvents(*clip, loop, p.prevTime, p.time, inclusive, due);
+    DueClipEvents(*clip, loop, p.prevTime, p.time, inclusive, due);
     if (due.empty()) return true;
     // Handlers may swap the clip (override controllers): send copies.
     std::vector<AnimationEvent> calls;
@@ -198,11 +158,15 @@ void Animator::AccumulateRootMotion(int l) {
     auto delta = [&](const Playback& p, Vector3& pos, Quaternion& rot) {
         pos = Vector3::Zero();
         rot = Quaternion::Identity();
-        const AnimationClip* clip = ClipOf(l, p.state);
-        if (!clip || !clip->HasRootMotion()) return;
         const bool loop = LoopOf(l, p.state);
-        pos = clip->RootPositionAt(p.time, loop) - clip->RootPositionAt(p.prevTime, loop);
-        rot = Quaternion::AngleAxis(clip->RootAngleAt(p.time, loop) - clip->RootAngleAt(p.prevTime, loop), clip->RootAxis());
+        // A blend tree moves the root by its children's displacements, weighted.
+        for (const BlendPart& part : PartsOf(l, p.state)) {
+            const AnimationClip* clip = part.clip;
+            if (!clip->HasRootMotion() || part.weight <= 0) continue;
+            pos += (clip->RootPositionAt(p.time, loop) - clip->RootPositionAt(p.prevTime, loop)) * part.weight;
+            rot = rot * Quaternion::AngleAxis((clip->RootAngleAt(p.time, loop) - clip->RootAngleAt(p.prevTime, loop)) * part.weight,
+                                              clip->RootAxis());
+        }
     };
     Vector3 pos;
     Quaternion rot;
@@ -462,9 +426,92 @@ bool Animator::RunIKPasses(const Ref<Animator>& self) {
 // ---------------------------------------------------------------------------------------------
 // What a state plays.
 
+namespace {
+
+// Weights of a 1D tree: linear between the two thresholds around v, clamped at the ends.
+void Weights1D(const std::vector<AnimatorController::State::BlendChild>& children, float v, std::vector<float>& w) {
+    const size_t n = children.size();
+    w.assign(n, 0.0f);
+    if (v <= children.front().threshold) {
+        w.front() = 1;
+        return;
+    }
+    if (v >= children.back().threshold) {
+        w.back() = 1;
+        return;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        float a = children[i].threshold, b = children[i + 1].threshold;
+        if (v >= a && v <= b) {
+            float t = b > a ? (v - a) / (b - a) : 0.0f;
+            w[i] = 1 - t;
+            w[i + 1] = t;
+            return;
+        }
+    }
+}
+
+// Freeform cartesian weights (gradient bands): each child's influence falls off toward every other
+// child's position; the result is normalised. A point on a child gives that child alone.
+void Weights2D(const std::vector<AnimatorController::State::BlendChild>& children, float x, float y, std::vector<float>& w) {
+    const size_t n = children.size();
+    w.assign(n, 0.0f);
+    float sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        float px = x - children[i].x, py = y - children[i].y;
+        float wi = 1;
+        for (size_t j = 0; j < n && wi > 0; ++j) {
+            if (j == i) continue;
+            float dx = children[j].x - children[i].x, dy = children[j].y - children[i].y;
+            float len2 = dx * dx + dy * dy;
+            if (len2 <= 0) continue;  // two children on one point: the first keeps it
+            wi = std::min(wi, Mathf::Clamp01(1 - (px * dx + py * dy) / len2));
+        }
+        w[i] = wi;
+        sum += wi;
+    }
+    if (sum > 0) {
+        for (float& v : w) v /= sum;
+    } else {
+        w[0] = 1;
+    }
+}
+
+}  // namespace
+
+std::vector<Animator::BlendPart> Animator::PartsOf(int l, int state) const {
+    std::vector<BlendPart> out;
+    if (state < 0) return out;
+    const auto& s = BaseController()->GetLayer(l).states[state];
+    if (!s.IsBlendTree()) {
+        if (const AnimationClip* clip = controller_->ResolveClip(s.clip)) out.push_back({clip, 1.0f, 1.0f});
+        return out;
+    }
+    auto param = [&](int index) {
+        float v = index >= 0 ? params_[index].f : 0.0f;
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    std::vector<float> w;
+    if (s.blendType == BlendTreeType::Simple1D) Weights1D(s.blend, param(s.blendParameter), w);
+    else Weights2D(s.blend, param(s.blendParameter), param(s.blendParameterY), w);
+    for (size_t i = 0; i < s.blend.size(); ++i)
+        if (const AnimationClip* clip = controller_->ResolveClip(s.blend[i].clip))
+            out.push_back({clip, w[i], s.blend[i].timeScale});
+    return out;
+}
+
 const AnimationClip* Animator::ClipOf(int l, int state) const {
     if (state < 0) return nullptr;
-    return controller_->ResolveClip(BaseController()->GetLayer(l).states[state].clip);
+    const auto& s = BaseController()->GetLayer(l).states[state];
+    if (!s.IsBlendTree()) return controller_->ResolveClip(s.clip);
+    const AnimationClip* best = nullptr;
+    float bestWeight = -1;
+    for (const BlendPart& part : PartsOf(l, state))
+        if (part.weight > bestWeight) {
+            best = part.clip;
+            bestWeight = part.weight;
+        }
+    return best;
 }
 
 bool Animator::LoopOf(int l, int state) const {
@@ -474,6 +521,12 @@ bool Animator::LoopOf(int l, int state) const {
 }
 
 float Animator::LengthOf(int l, int state) const {
+    if (state >= 0 && BaseController()->GetLayer(l).states[state].IsBlendTree()) {
+        // The children share the normalised time: the tree's cycle is their weighted length.
+        float length = 0;
+        for (const BlendPart& part : PartsOf(l, state)) length += part.weight * part.clip->length / part.timeScale;
+        return length > 0 ? length : 1.0f;
+    }
     const AnimationClip* clip = ClipOf(l, state);
     return clip && clip->length > 0 ? clip->length : 1.0f;
 }

@@ -53,6 +53,7 @@ KeyCode DesktopApp::KeyFromScancode(int sc) {
         case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
         case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
         case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+        case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
         default: return KeyCode::None;
     }
 }

@@ -19,7 +19,7 @@ const char* const kKeyNames[] = {
     "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "A", "B", "C", "D", "E", "F", "G", "H", "I",
     "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "F1", "F2", "F3",
     "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "LeftShift", "RightShift", "LeftControl",
-    "RightControl", "LeftAlt", "RightAlt", "Mouse0", "Mouse1", "Mouse2"};
+    "RightControl", "LeftAlt", "RightAlt", "Mouse0", "Mouse1", "Mouse2", "KeypadMinus"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count), "a name for every key");
 
 // The map the game ships with, used when the resource cannot be read.

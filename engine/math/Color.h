@@ -33,16 +33,19 @@ struct Color {
     static constexpr Color Grey() { return Gray(); }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
-    float& operator[](int i) {
+    float& operator[](int i) { return At(*this, i); }
+    float operator[](int i) const { return At(*this, i); }
+    // The body of both index operators; Self carries the constness.
+    template <class Self>
+    static auto At(Self& v, int i) -> decltype((v.r)) {
         switch (i) {
-            case 0: return r;
-            case 1: return g;
-            case 2: return b;
-            case 3: return a;
+            case 0: return v.r;
+            case 1: return v.g;
+            case 2: return v.b;
+            case 3: return v.a;
             default: throw std::out_of_range("Invalid Color index!");
         }
     }
-    float operator[](int i) const { return const_cast<Color&>(*this)[i]; }
 
     bool Equals(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }

@@ -35,11 +35,14 @@ struct Matrix4x4 {
     static constexpr Matrix4x4 Identity() { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}; }
 
     // Element by column-major index (0..15): index = row + 4 * column.
-    float& operator[](int index) {
+    float& operator[](int index) { return At(*this, index); }
+    float operator[](int index) const { return At(*this, index); }
+    // The body of both index operators; Self carries the constness.
+    template <class Self>
+    static auto At(Self& m, int index) -> decltype((m.m00)) {
         if (index < 0 || index > 15) throw std::out_of_range("Invalid matrix index!");
-        return this->*kFields[index];
+        return m.*kFields[index];
     }
-    float operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }
     float& operator()(int row, int column) { return (*this)[row + column * 4]; }
     float operator()(int row, int column) const { return (*this)[row + column * 4]; }
 

@@ -23,16 +23,19 @@ struct Quaternion {
 
     static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
 
-    float& operator[](int i) {
+    float& operator[](int i) { return At(*this, i); }
+    float operator[](int i) const { return At(*this, i); }
+    // The body of both index operators; Self carries the constness.
+    template <class Self>
+    static auto At(Self& v, int i) -> decltype((v.x)) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            case 3: return w;
+            case 0: return v.x;
+            case 1: return v.y;
+            case 2: return v.z;
+            case 3: return v.w;
             default: throw std::out_of_range("Invalid Quaternion index!");
         }
     }
-    float operator[](int i) const { return const_cast<Quaternion&>(*this)[i]; }
 
     void Set(float nx, float ny, float nz, float nw) { x = nx; y = ny; z = nz; w = nw; }
     bool Equals(const Quaternion& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }

@@ -28,14 +28,17 @@ struct Vector2 {
     static constexpr Vector2 PositiveInfinity() { return {Mathf::Infinity, Mathf::Infinity}; }
     static constexpr Vector2 NegativeInfinity() { return {Mathf::NegativeInfinity, Mathf::NegativeInfinity}; }
 
-    float& operator[](int i) {
+    float& operator[](int i) { return At(*this, i); }
+    float operator[](int i) const { return At(*this, i); }
+    // The body of both index operators; Self carries the constness.
+    template <class Self>
+    static auto At(Self& v, int i) -> decltype((v.x)) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
+            case 0: return v.x;
+            case 1: return v.y;
             default: throw std::out_of_range("Invalid Vector2 index!");
         }
     }
-    float operator[](int i) const { return const_cast<Vector2&>(*this)[i]; }
 
     float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(x * x + y * y); }

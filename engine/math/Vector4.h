@@ -35,16 +35,19 @@ struct Vector4 {
         return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
     }
 
-    float& operator[](int i) {
+    float& operator[](int i) { return At(*this, i); }
+    float operator[](int i) const { return At(*this, i); }
+    // The body of both index operators; Self carries the constness.
+    template <class Self>
+    static auto At(Self& v, int i) -> decltype((v.x)) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            case 3: return w;
+            case 0: return v.x;
+            case 1: return v.y;
+            case 2: return v.z;
+            case 3: return v.w;
             default: throw std::out_of_range("Invalid Vector4 index!");
         }
     }
-    float operator[](int i) const { return const_cast<Vector4&>(*this)[i]; }
 
     float SqrMagnitude() const { return x * x + y * y + z * z + w * w; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }

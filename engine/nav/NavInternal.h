@@ -89,7 +89,7 @@ uint64_t NextMeshId();
 // error when nothing walkable comes out.
 std::unique_ptr<MeshState> BuildMesh(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
 uint64_t HashInput(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
-bool SaveMesh(const MeshState& mesh, const std::string& path);
+[[nodiscard]] bool SaveMesh(const MeshState& mesh, const std::string& path);
 // Null when the file is missing (quiet) or unreadable (logged, moved aside); `corrupt` tells which.
 std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt);
 

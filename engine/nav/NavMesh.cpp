@@ -263,7 +263,7 @@ bool NavMesh::BuildFromScene(const NavMeshBuildSettings& settings, uint32_t laye
         return Install(std::move(cached), geometry.TriangleCount(), true);
     }
     if (!Build(settings, geometry)) return false;
-    Save(path);
+    (void)Save(path);  // logged when it fails; the built mesh is in use either way
     return true;
 }
 

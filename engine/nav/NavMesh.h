@@ -41,7 +41,7 @@ public:
     static bool Build(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
     // The triangles BuildFromScene uses.
     static NavMeshGeometry CollectSceneGeometry(uint32_t layerMask = LayerMask::Everything());
-    static bool Save(const std::string& path);
+    [[nodiscard]] static bool Save(const std::string& path);
     // A file that cannot be read as a mesh is moved aside (".corrupt") and logged; false then.
     static bool Load(const std::string& path);
     static void Clear();

@@ -32,7 +32,7 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static bool Save() { return Store().Save(); }
+    [[nodiscard]] static bool Save() { return Store().Save(); }
 };
 
 }  // namespace engine

@@ -180,7 +180,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (writable_ && HasUnsavedChanges()) Save();
+    if (writable_ && HasUnsavedChanges()) (void)Save();  // logged when it fails; closing anyway
     Close();
 }
 

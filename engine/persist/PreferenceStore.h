@@ -57,7 +57,7 @@ public:
     // Writes the changes in one transaction. False (and logged) when the database refused them;
     // they stay pending and the next save tries again. Always false for a store that cannot be
     // written (said once in the log when it was opened).
-    bool Save();
+    [[nodiscard]] bool Save();
     // False when nothing can reach the disk in this run.
     bool Writable() const { return writable_; }
 

@@ -89,7 +89,8 @@ float Canvas::ComputeScaleFactor() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
+    const Canvas* root = this;
+    while (const Canvas* up = ParentCanvas(*root)) root = up;
     return root->ComputeScaleFactor();
 }
 

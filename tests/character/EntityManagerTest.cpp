@@ -334,7 +334,7 @@ TEST_F(EntityManagerPoolTest, ReturnToPoolTheDisturberForgetsItsAlarmTime) {
     Registry().OverallAlarm(gangster, nullptr, {}, 20);
     ASSERT_EQ(coward->alarms, 1);
 
-    pool->ReturnToPool(&gangster->gameObject());
+    ASSERT_TRUE(pool->ReturnToPool(&gangster->gameObject()));
     AlarmProbe* again = TakePedestrian({1, 0, 0});
     ASSERT_EQ(again, gangster) << "the same pooled object is handed out again";
     Registry().OverallAlarm(again, nullptr, {}, 20);

@@ -2,6 +2,8 @@
 // substrate, and drivable from the controls' throttle axis.
 #include <gtest/gtest.h>
 
+#include "city/TrafficDriver.h"
+
 #include <set>
 
 #include "content/CityBuilder.h"
@@ -36,8 +38,13 @@ protected:
 TEST_F(ParkedCarsTest, EveryParkingPlaceHoldsACarAndOneCanBeDrivenAway) {
     engine::GameObject* places = engine::GameObject::Find(content::kParkingObject);
     ASSERT_NE(places, nullptr);
-    DrivableCar* cars[16] = {};
-    const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(cars));
+    DrivableCar* inUse[64] = {};
+    const int all = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
+    // The traffic's cars come from the same pool: only the parked ones count here.
+    DrivableCar* cars[64] = {};
+    int n = 0;
+    for (int i = 0; i < all; ++i)
+        if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) cars[n++] = inUse[i];
     ASSERT_EQ(n, places->transform().ChildCount());
     std::set<std::string> kinds;
     for (int i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "character/EntityManager.h"
+#include "character/AnimationController.h"
 #include "character/Human.h"
 #include "character/Ragdoll.h"
 #include "content/Templates.h"
@@ -105,9 +106,11 @@ TEST_F(PlayerRagdollTest, SpeedKnockDownIgnoresHeightAndTheFirstTwoSeconds) {
         Steps(1);
     }
     EXPECT_EQ(human->CurrentRagdoll(), nullptr);
-    // Re-enabled, then 30 units a second sideways: silent for the first 2 s, then down.
+    // Re-enabled, then 30 units a second sideways: silent for the first 2 s, then down. The player
+    // speed-checks only while getting into or out of a vehicle on the ground.
     human->gameObject().SetActive(false);
     human->gameObject().SetActive(true);
+    human->GetComponent<AnimationController>()->isGetinOutState = true;
     int steps = 0;
     for (; steps < 200 && !human->CurrentRagdoll(); ++steps) {
         human->transform().SetPosition(human->transform().Position() + Vector3(0.6f, 0, 0));

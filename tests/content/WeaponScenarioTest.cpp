@@ -52,7 +52,7 @@ TEST_F(WeaponScenarioTest, PlayerShootsAnEnemyWithThePistolUntilItDies) {
     enemy->Faction = Faction::Gang;
     enemy->SetNPCShootVectorOffset({0, 1.2f, 0});  // auto-aim slides the crosshair to the chest
     enemy->Initialization(true, true);
-    Frames(1);
+    Seconds(2);  // the third-person camera settles behind the player
 
     int32_t experience = PlayerInfoManager::Experience();
     int pulls = 0;

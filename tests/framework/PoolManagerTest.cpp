@@ -56,8 +56,8 @@ TEST_P(PoolFirstTakeTest, MakesTheHolderWithTwoObjectsAndHandsOutTheLast) {
     EXPECT_TRUE(a->ActiveInHierarchy());
     EXPECT_EQ(a->transform().Position(), Vector3::Zero());
     EXPECT_EQ(a->transform().Rotation(), Quaternion::Identity());
-    EXPECT_EQ(pool->TotalItemsCount, 2);
-    EXPECT_EQ(pool->ItemInUseCount, 1);
+    EXPECT_EQ(pool->TotalItemsCount(), 2);
+    EXPECT_EQ(pool->ItemInUseCount(), 1);
 
     const PoolManager::PoolConfig* config = pool->GetConfig("Bullet");
     ASSERT_NE(config, nullptr);
@@ -96,7 +96,7 @@ TEST_F(PoolManagerTest, HandsOutAtTheGivenPoseAndTheMostRecentlyReturnedFirst) {
     EXPECT_EQ(a->transform().Position(), Vector3::Zero());
     EXPECT_EQ(pool->GetFromPool(t), a);
     EXPECT_EQ(pool->GetFromPool(t), b);
-    EXPECT_EQ(pool->TotalItemsCount, 2);
+    EXPECT_EQ(pool->TotalItemsCount(), 2);
 }
 
 TEST_F(PoolManagerTest, TypedTakesReturnTheCopysComponent) {
@@ -110,7 +110,7 @@ TEST_F(PoolManagerTest, TypedTakesReturnTheCopysComponent) {
     ASSERT_NE(byObject, nullptr);
     EXPECT_EQ(byObject->transform().Position(), Vector3(0, 1, 0));
     EXPECT_EQ(pool->GetFromPool<Other>(t), nullptr);  // the template has none: nothing taken
-    EXPECT_EQ(pool->ItemInUseCount, 2);
+    EXPECT_EQ(pool->ItemInUseCount(), 2);
     EXPECT_NE(pool->GetFromPoolNotInitable<Probe>("Bullet", {}, Quaternion::Identity()), nullptr);
 }
 
@@ -119,7 +119,7 @@ TEST_F(PoolManagerTest, ExplicitPoolsKeepTheirCountAndTwoTemplatesOfOneNameShare
     GameObject* second = Template("Same", 2);
     pool->InitPoolingPrefab(first, 4);
     pool->InitPoolingPrefab(second->GetComponent<Probe>(), 7);  // a pool of that name exists
-    EXPECT_EQ(pool->TotalItemsCount, 4);
+    EXPECT_EQ(pool->TotalItemsCount(), 4);
     EXPECT_EQ(VacantCount("Same"), 4);
 
     GameObject* taken = pool->GetFromPool(second);
@@ -151,7 +151,7 @@ TEST_P(PoolRefusalTest, OnlyTemplatesArePooled) {
     EXPECT_EQ(ErrorOf([&] { pool->InitPoolingPrefab(candidate, 2); }), "Prefab based objects are only allowed");
     EXPECT_EQ(pool->GetConfig(name), nullptr);
     EXPECT_EQ(Wrapper(name), nullptr);
-    EXPECT_EQ(pool->TotalItemsCount, 0);
+    EXPECT_EQ(pool->TotalItemsCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,14 +203,14 @@ TEST_P(PoolRefillTest, ARunDryPoolRegainsThreeObjectsOnePerRefillTick) {
     pool->GetFromPool(t);  // takes the last vacant object: a request of 3
     ASSERT_EQ(pool->PendingFillRequests(), 1u);
     std::vector<int> creations;
-    int total = pool->TotalItemsCount;
+    int total = pool->TotalItemsCount();
     for (int step = GetParam().stepsBeforeTheTakes + 1; step <= 200; ++step) {
         Steps(1);
-        if (pool->TotalItemsCount != total) creations.push_back(step);
-        total = pool->TotalItemsCount;
+        if (pool->TotalItemsCount() != total) creations.push_back(step);
+        total = pool->TotalItemsCount();
     }
     EXPECT_EQ(creations, GetParam().creationSteps);
-    EXPECT_EQ(pool->TotalItemsCount, 5);
+    EXPECT_EQ(pool->TotalItemsCount(), 5);
     EXPECT_EQ(VacantCount("Bullet"), 3);
     EXPECT_EQ(pool->PendingFillRequests(), 0u);
 }
@@ -235,14 +235,14 @@ protected:
 TEST_F(PoolMaximumTest, AnEmptyPoolGrowsOnDemandUpToOneHundredInUse) {
     GameObject* t = Template("Crate");
     std::vector<GameObject*> crates = TakeAll(t);
-    EXPECT_EQ(pool->TotalItemsCount, 100);
-    EXPECT_EQ(pool->ItemInUseCount, 100);
+    EXPECT_EQ(pool->TotalItemsCount(), 100);
+    EXPECT_EQ(pool->ItemInUseCount(), 100);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0);
 
     EXPECT_EQ(ErrorOf([&] { pool->GetFromPool(t); }), "No such pool named Crate");
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, kWarning));
-    EXPECT_EQ(pool->TotalItemsCount, 100);
-    EXPECT_EQ(pool->ItemInUseCount, 100);
+    EXPECT_EQ(pool->TotalItemsCount(), 100);
+    EXPECT_EQ(pool->ItemInUseCount(), 100);
     EXPECT_EQ(pool->GetConfig("Crate")->ItemsInUse, 100);
 
     ASSERT_TRUE(pool->ReturnToPool(crates[7]));
@@ -260,14 +260,14 @@ class PoolStuckRequestTest : public PoolMaximumTest, public ::testing::WithParam
 TEST_P(PoolStuckRequestTest, APoolAtItsMaximumDoesNotHoldBackTheRequestsBehindIt) {
     GameObject* crate = Template("Crate");
     std::vector<GameObject*> crates = TakeAll(crate);  // leaves stuck refill requests queued
-    for (int i = 0; i < GetParam().cratesReturned; ++i) pool->ReturnToPool(crates[i]);
+    for (int i = 0; i < GetParam().cratesReturned; ++i) EXPECT_TRUE(pool->ReturnToPool(crates[i]));
     GameObject* spark = Template("Spark");
     pool->GetFromPool(spark);
     pool->GetFromPool(spark);  // queued behind the crates' requests
     engine::Log::Clear();
 
     Steps(61);  // refill ticks at steps 1, 31, 61
-    EXPECT_EQ(pool->TotalItemsCount, 100 + 5);
+    EXPECT_EQ(pool->TotalItemsCount(), 100 + 5);
     EXPECT_EQ(VacantCount("Spark"), 3);
     EXPECT_EQ(VacantCount("Crate"), GetParam().cratesReturned);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 3 * GetParam().warningsPerTick);
@@ -290,7 +290,7 @@ TEST_F(PoolManagerTest, ReturningPutsTheObjectAwayOnceAndRefusesForeignObjects) 
     EXPECT_FALSE(a->ActiveSelf());
     EXPECT_EQ(a->transform().Parent(), &Wrapper("Bullet")->transform());
     EXPECT_EQ(a->transform().Position(), Vector3::Zero());
-    EXPECT_EQ(pool->ItemInUseCount, 1);
+    EXPECT_EQ(pool->ItemInUseCount(), 1);
     EXPECT_EQ(pool->GetConfig("Bullet")->ItemsInUse, 1);
     EXPECT_EQ(pool->PrefabOf(a), nullptr);
 
@@ -298,10 +298,10 @@ TEST_F(PoolManagerTest, ReturningPutsTheObjectAwayOnceAndRefusesForeignObjects) 
     EXPECT_TRUE(pool->ReturnToPool(a));
     EXPECT_EQ(ProbeOf(a)->deinits, 1);
     EXPECT_EQ(VacantCount("Bullet"), 1);
-    EXPECT_EQ(pool->ItemInUseCount, 1);
+    EXPECT_EQ(pool->ItemInUseCount(), 1);
 
     EXPECT_TRUE(pool->ReturnToPool(ProbeOf(b)));  // by a component
-    EXPECT_EQ(pool->ItemInUseCount, 0);
+    EXPECT_EQ(pool->ItemInUseCount(), 0);
 
     GameObject* foreign = GameObject::Create("foreign");
     EXPECT_FALSE(pool->ReturnToPool(foreign));
@@ -326,7 +326,7 @@ TEST_F(PoolManagerTest, EachInitableComponentIsToldOncePerTakeAndReturn) {
 
     journal->clear();
     GameObject* r = pool->GetFromPool(t);
-    pool->ReturnToPool(r);
+    EXPECT_TRUE(pool->ReturnToPool(r));
     std::vector<std::string> hooks;
     for (const std::string& line : *journal)
         if (line.find("Init") != std::string::npos) hooks.push_back(line);
@@ -338,7 +338,7 @@ TEST_F(PoolManagerTest, ATakeWhoseInitFailsHandsNothingOut) {
     GameObject* t = Template("Bullet");
     t->GetComponent<Probe>()->throwOnInit = true;
     EXPECT_THROW(pool->GetFromPool(t), std::runtime_error);
-    EXPECT_EQ(pool->ItemInUseCount, 0);
+    EXPECT_EQ(pool->ItemInUseCount(), 0);
     EXPECT_EQ(pool->GetConfig("Bullet")->ItemsInUse, 0);
     EXPECT_EQ(VacantCount("Bullet"), 2);
 }
@@ -356,7 +356,7 @@ TEST_P(PoolDelayedReturnTest, TakesBackOnlyTheUseItWasScheduledFor) {
     GameObject* a = pool->GetFromPool(t);
     ASSERT_TRUE(pool->ReturnToPoolWithDelay(a, 0.5f));
     if (GetParam().retakenMeanwhile) {
-        pool->ReturnToPool(a);
+        EXPECT_TRUE(pool->ReturnToPool(a));
         ASSERT_EQ(pool->GetFromPool(t), a);
     }
     Frames(1, 0.25f);
@@ -367,7 +367,7 @@ TEST_P(PoolDelayedReturnTest, TakesBackOnlyTheUseItWasScheduledFor) {
     engine::Time::SetTimeScale(1);
     Frames(1, 0.25f);
     EXPECT_EQ(!a->ActiveSelf(), GetParam().backAfterDelay);
-    EXPECT_EQ(pool->ItemInUseCount, GetParam().backAfterDelay ? 0 : 1);
+    EXPECT_EQ(pool->ItemInUseCount(), GetParam().backAfterDelay ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Uses, PoolDelayedReturnTest,
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Uses, PoolDelayedReturnTest,
 TEST_F(PoolManagerTest, DelayedReturnOfAnObjectNotHandedOutSchedulesNothing) {
     GameObject* t = Template("Bullet");
     GameObject* a = pool->GetFromPool(t);
-    pool->ReturnToPool(a);
+    EXPECT_TRUE(pool->ReturnToPool(a));
     EXPECT_FALSE(pool->ReturnToPoolWithDelay(a, 0.1f));
     EXPECT_FALSE(pool->ReturnToPoolWithDelay(GameObject::Create("foreign"), 0.1f));
     EXPECT_FALSE(pool->ReturnToPoolWithDelay(static_cast<GameObject*>(nullptr), 0.1f));
@@ -400,7 +400,7 @@ TEST_F(PoolManagerTest, GetItemInUseFillsInHandingOutOrderUpToTheArrayLength) {
     EXPECT_EQ(two[0], ProbeOf(p1));
     EXPECT_EQ(two[1], ProbeOf(p2));
 
-    pool->ReturnToPool(p1);
+    EXPECT_TRUE(pool->ReturnToPool(p1));
     std::vector<Probe*> five(5, nullptr);
     EXPECT_EQ(pool->GetItemInUse(std::span<Probe*>(five)), 2);
     EXPECT_EQ(five[0], ProbeOf(p2));
@@ -457,7 +457,7 @@ TEST_F(PoolDebugReportTest, EveryTenSecondsListsTheObjectsTakenWhileDebugging) {
     EXPECT_EQ(pool->DebugArray, (std::vector<engine::Ref<GameObject>>{engine::Ref<GameObject>(a), engine::Ref<GameObject>(b)}));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, report));
 
-    pool->ReturnToPool(a);
+    EXPECT_TRUE(pool->ReturnToPool(a));
     GameManager::ShowDebugs = false;
     engine::Log::Clear();
     Frames(40, 0.25f);

@@ -76,7 +76,7 @@ TEST_F(PoolReturnEventsTest, RunNewestFirstOnceEachBeforeTheObjectIsPutAway) {
     // Gone after the return: the next use starts with none.
     log.clear();
     ASSERT_EQ(pool->GetFromPool(bullet), obj);
-    pool->ReturnToPool(obj);
+    EXPECT_TRUE(pool->ReturnToPool(obj));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(captured, 12);
 }
@@ -87,7 +87,7 @@ TEST_F(PoolReturnEventsTest, OnlyForHandedOutObjects) {
     EXPECT_FALSE(pool->AddBeforeReturnEvent(vacant, &FreeCallback));
     EXPECT_FALSE(pool->AddBeforeReturnEvent(GameObject::Create("foreign"), &FreeCallback));
     EXPECT_FALSE(pool->AddBeforeReturnEvent(static_cast<GameObject*>(nullptr), &FreeCallback));
-    pool->ReturnToPool(obj);
+    EXPECT_TRUE(pool->ReturnToPool(obj));
     EXPECT_FALSE(pool->AddBeforeReturnEvent(obj, &FreeCallback));
     EXPECT_TRUE(log.empty());
 }
@@ -100,7 +100,7 @@ TEST_F(PoolReturnEventsTest, AFailingCallbackIsLoggedAndTheOthersAndTheReturnGoO
     EXPECT_EQ(log, (std::vector<std::string>{"free"}));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "callback failed\n"));
     EXPECT_FALSE(obj->ActiveSelf());
-    EXPECT_EQ(pool->ItemInUseCount, 0);
+    EXPECT_EQ(pool->ItemInUseCount(), 0);
 }
 
 TEST_F(PoolReturnEventsTest, ACallbackMayReturnTheObjectOrRegisterAgainWithoutDoubleCounting) {
@@ -109,14 +109,14 @@ TEST_F(PoolReturnEventsTest, ACallbackMayReturnTheObjectOrRegisterAgainWithoutDo
     pool->AddBeforeReturnEvent(obj, [this](GameObject* o) {
         EXPECT_TRUE(pool->ReturnToPool(o));          // it is being returned already
         pool->AddBeforeReturnEvent(o, &FreeCallback);  // dropped with the rest of the list
-        pool->ReturnToPool(pool->GetFromPool(bullet));  // other objects come and go meanwhile
+        EXPECT_TRUE(pool->ReturnToPool(pool->GetFromPool(bullet)));  // other objects come and go meanwhile
     });
     EXPECT_TRUE(pool->ReturnToPool(obj));
     EXPECT_EQ(ProbeOf(obj)->deinits, 1);
-    EXPECT_EQ(pool->ItemInUseCount, 1);
+    EXPECT_EQ(pool->ItemInUseCount(), 1);
     EXPECT_EQ(pool->GetConfig("Bullet")->ItemsInUse, 1);
     ASSERT_EQ(pool->GetFromPool(bullet), obj);
-    pool->ReturnToPool(obj);
+    EXPECT_TRUE(pool->ReturnToPool(obj));
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(other->ActiveSelf());
 }
@@ -128,7 +128,7 @@ TEST_F(PoolReturnEventsTest, AReceiverDestroyedBeforeTheReturnIsNotCalled) {
     pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent::Of(gone, &Listener::OnReturn));
     pool->AddBeforeReturnEvent(obj, PoolEventProcessor::PoolEvent::Of(kept, &Listener::OnReturn));
     engine::DestroyImmediate(&gone->gameObject());
-    pool->ReturnToPool(obj);
+    EXPECT_TRUE(pool->ReturnToPool(obj));
     EXPECT_EQ(log, (std::vector<std::string>{"kept:Bullet(Clone):active"}));
 }
 

@@ -42,7 +42,7 @@ protected:
         BaseProfile::StoreValue<int32_t>(5, "Achievement_Killer");
         BaseProfile::StoreValue<int32_t>(3, "LevelInfo_1_LevelInfo.StarsCount");
         engine::PlayerPrefs::SetInt("level", 4);
-        engine::PlayerPrefs::Save();
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
     }
 };
 

@@ -111,9 +111,9 @@ TEST_F(SoundTest, ByTypeAndByName) {
     EXPECT_EQ(psm->PlaySound(nullptr, Vector3::Zero(), 1, nullptr), nullptr);
 
     // The pooled object goes back after the clip's length.
-    EXPECT_EQ(PoolManager::Instance().ItemInUseCount, 1);
+    EXPECT_EQ(PoolManager::Instance().ItemInUseCount(), 1);
     Seconds(0.6f);
-    EXPECT_EQ(PoolManager::Instance().ItemInUseCount, 0);
+    EXPECT_EQ(PoolManager::Instance().ItemInUseCount(), 0);
 }
 
 TEST_F(SoundTest, MissingManagerIsLogged) {

@@ -37,7 +37,7 @@ TEST_F(DrivableVehicleTest, EveryCarTemplateParksOnItsSubstrateAndDrivesOnItsWhe
         EXPECT_FALSE(car->IsReleasePending()) << name;
         EXPECT_TRUE(car->VehicleSubstrateColider->ActiveSelf()) << name;
         EXPECT_TRUE(car->SimpleModel->ActiveSelf()) << name;
-        Pool().ReturnToPool(&car->gameObject());
+        EXPECT_TRUE(Pool().ReturnToPool(&car->gameObject()));
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(DoorAnimatedTest, ReturningTheBodyFinishesAPendingReleaseAtOnce) {
     Ref<VehicleController> c = car->controller;
     car->GetOut();
     ASSERT_TRUE(car->IsReleasePending());
-    Pool().ReturnToPool(&car->gameObject());
+    EXPECT_TRUE(Pool().ReturnToPool(&car->gameObject()));
     EXPECT_FALSE(car->IsReleasePending());
     EXPECT_EQ(Pool().PrefabOf(&c->gameObject()), nullptr);
     // The recycled body comes out clean and the delayed callback never touches it.

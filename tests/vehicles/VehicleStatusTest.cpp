@@ -82,7 +82,7 @@ TEST_F(VehicleStatusTest, AWreckReplacesADeadCarAndBothComeBackFromThePoolClean)
     // Reused: the car is whole, the wreck has its wheels back in place.
     DrivableCar* again = TakeCar();
     ASSERT_EQ(again, car);
-    EXPECT_FALSE(s->Dead);
+    EXPECT_FALSE(s->IsDead());
     EXPECT_FALSE(s->burned);
     EXPECT_FLOAT_EQ(s->Health.Current, s->Health.Max);
     EXPECT_EQ(s->currentSmoke.Get(), nullptr);
@@ -99,7 +99,7 @@ TEST_F(VehicleStatusTest, AWreckReplacesADeadCarAndBothComeBackFromThePoolClean)
 TEST_F(VehicleStatusTest, TheDriverDiesWithTheCar) {
     DrivableCar* car = DrivenCar();
     car->GetVehicleStatus()->Die();
-    EXPECT_TRUE(player->Dead);
+    EXPECT_TRUE(player->IsDead());
 }
 
 TEST_F(VehicleStatusTest, DrivingAddsCameraIgnoreMarkersAndLeavingRemovesThem) {

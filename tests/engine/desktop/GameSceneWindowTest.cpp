@@ -109,7 +109,7 @@ TEST_F(GameSceneWindowTest, PictureShowsSkyPlayerAndHud) {
     ExpectNear(At(img, 1100, 130), kHud, 2, "HUD button");
     Rgb beside = At(img, 995, 130);
     EXPECT_GT(std::abs(beside.b - Byte(kHud.b)) + std::abs(beside.r - Byte(kHud.r)), 40) << "left of the button is the scene";
-    img.WritePng(testing::TempDir() + "game-scene-window.png");
+    EXPECT_TRUE(img.WritePng(testing::TempDir() + "game-scene-window.png"));
 }
 
 TEST_F(GameSceneWindowTest, MousePressReachesTheHudButton) {

@@ -102,10 +102,10 @@ TEST_F(PreferenceStoreTest, DeleteAllThenSetKeepsOnlyTheNewKeysOnDisk) {
     {
         auto store = PreferenceStore::OpenFile(path);
         store->SetInt("old", 1);
-        store->Save();
+        ASSERT_TRUE(store->Save());
         store->DeleteAll();
         store->SetInt("new", 2);
-        store->Save();
+        ASSERT_TRUE(store->Save());
     }
     auto store = PreferenceStore::OpenFile(path);
     EXPECT_EQ(store->Keys(), std::vector<std::string>{"new"});
@@ -115,7 +115,7 @@ TEST_F(PreferenceStoreTest, DatabaseRunsInWalModeWithSynchronousNormal) {
     std::string path = dir.File("prefs.sqlite");
     auto store = PreferenceStore::OpenFile(path);
     store->SetInt("k", 1);
-    store->Save();
+    ASSERT_TRUE(store->Save());
     // WAL mode is recorded in the database file itself.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);

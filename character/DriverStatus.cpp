@@ -1,0 +1,52 @@
+#include "character/DriverStatus.h"
+
+#include "character/Player.h"
+#include "vehicles/DrivableVehicle.h"
+
+void DriverStatus::Init(engine::GameObject& originalDriverGO, bool vulnerable) {
+    HitEntity::Initialization(true, false);
+    InArmoredVehicle = !vulnerable;
+    Dead = false;
+    driver = engine::Ref<engine::GameObject>(&originalDriverGO);
+    if (auto* player = originalDriverGO.GetComponent<Player>()) {
+        playerScript = engine::Ref<Player>(player);
+        Health.Setup(player->Health.Current, player->Health.Max);
+        Defence = player->Defence;
+        Faction = player->Faction;
+        IsPlayer = true;
+    } else {
+        playerScript = {};
+        IsPlayer = false;
+    }
+}
+
+void DriverStatus::RelayTo(DrivableVehicle* vehicle) {
+    if (relay_) DamageEvent.Remove(relayId_);
+    relay_ = engine::Ref<DrivableVehicle>(vehicle);
+    if (!vehicle) return;
+    engine::Ref<DrivableVehicle> target = relay_;
+    relayId_ = DamageEvent.Add(*vehicle, [target](float damage, HitEntity* owner) {
+        if (target) target->OnDriverStatusDamageEvent(damage, owner);
+    });
+}
+
+void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,
+                         const engine::Vector3& hitVector, float defenceReduction) {
+    Player* player = IsPlayer ? playerScript.Get() : nullptr;
+    if (InArmoredVehicle && damageType != DamageType::Instant && !(player && player->IsTransformer)) return;
+    if (!player) {
+        HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+        return;
+    }
+    engine::Ref<DriverStatus> self(this);
+    player->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+    if (!self) return;
+    Health.Setup(player->Health.Current, player->Health.Max);
+    DamageEvent.Raise(damage, owner);
+}
+
+void DriverStatus::OnDisable() {
+    // Back in the pool: the vehicle's handler must not hear a later use of this hit box.
+    if (relay_) DamageEvent.Remove(relayId_);
+    relay_ = {};
+}

@@ -1,0 +1,298 @@
+#include "city/TrafficDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "camera/CameraManager.h"
+#include "city/TrafficManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "framework/SectorManager.h"
+#include "framework/SoundManager.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/VehicleSpecific.h"
+
+using engine::Vector3;
+
+int TrafficDriver::PseudoObstacleLayerNumber = -1;
+int TrafficDriver::SensorLayerNumber = -1;
+
+namespace {
+const Vector3 kUp(0, 1, 0);
+
+Vector3 Unit(const Vector3& v) {
+    float m = v.Magnitude();
+    return m > 1e-5f ? v / m : Vector3(0, 0, 0);
+}
+
+float Approach(float value, float goal, float fraction) { return value + (goal - value) * std::clamp(fraction, 0.0f, 1.0f); }
+
+float LaneWidth() { return TrafficManager::IsInitialized() ? TrafficManager::Instance().RoadLineSize : 3.0f; }
+}  // namespace
+
+void TrafficDriver::SetUpPseudoObstacleLayer() {
+    PseudoObstacleLayerNumber = engine::LayerMask::NameToLayer("TrafficPseudoObstacles");
+    SensorLayerNumber = engine::LayerMask::NameToLayer("CollisionSensor");
+    if (PseudoObstacleLayerNumber < 0) return;
+    for (int l = 0; l < engine::LayerMask::kCount; ++l)
+        engine::Physics::IgnoreLayerCollision(PseudoObstacleLayerNumber, l, l != SensorLayerNumber);
+}
+
+void TrafficDriver::Awake() {
+    SetUpPseudoObstacleLayer();
+    slowUpdateProc = SlowUpdateProc([this] { SlowUpdate(); }, 0.5f);
+}
+
+void TrafficDriver::Init(std::shared_ptr<RoadMap> map, engine::Rigidbody* rb, engine::Transform* initialPoint,
+                         int32_t from, int32_t to, int32_t lane) {
+    m_Map = std::move(map);
+    RootBody = rb;
+    InitialPoint = initialPoint;
+    fromPoint = from;
+    toPoint = to;
+    line = std::max(lane, 1);
+    IsControlled = true;
+    // A driver taken again from the pool forgets what its previous car saw.
+    lastVehicle = nullptr;
+    pseudoObsacleObject = nullptr;
+    const bool validSegment = m_Map && from >= 0 && from < m_Map->Count() && to >= 0 && to < m_Map->Count();
+    initPoint = validSegment ? Vector3((*m_Map)[from].Point) : transform().Position();
+    stayTimeout = 0;
+    initTime = engine::Time::TimeSinceLevelLoad();
+
+    if (initialPoint) transform().SetPositionAndRotation(initialPoint->Position(), initialPoint->Rotation());
+    trigger = GetComponent<engine::BoxCollider>();
+    if (!trigger) {
+        trigger = gameObject().AddComponent<engine::BoxCollider>(Vector3(2, 1.5f, 2));
+        trigger->SetIsTrigger(true);
+    }
+    if (SensorLayerNumber >= 0) gameObject().SetLayer(SensorLayerNumber);
+    const Vector3 size = trigger->Size();
+    trigger->SetCenter({0, 0.51f * size.y, 0.51f * size.z});
+
+    if (validSegment && TrafficManager::IsInitialized())
+        TrafficManager::Instance().CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
+    else
+        startLine = target = transform().Position();
+
+    drivableVehicle = rb ? rb->GetComponent<DrivableVehicle>() : nullptr;
+    steeringWheels = rb ? rb->GetComponentInChildren<SteeringWheels>(true) : nullptr;
+    wheels.clear();
+    if (rb)
+        for (engine::WheelCollider* w : rb->GetComponentsInChildren<engine::WheelCollider>(true)) wheels.emplace_back(w);
+    float maxSpeed = 100;
+    if (DrivableVehicle* car = drivableVehicle.Get()) {
+        car->ChangeSubstrate(false);  // drive on the wheels
+        maxSpeed = car->MaxSpeed;
+        if (VehicleSpecific* s = car->VehicleSpecificPrefab.Get()) {
+            pullForce = s->PullForce;
+            engineTorque = s->EngineTorque;
+            rotateForce = s->RotateForce;
+            brakeTorque = s->BrakeTorque;
+            steerMaxAngle = s->SteerMaxAngle;
+        }
+    }
+    cruiseVel = std::min(maxSpeed * static_cast<float>(engine::Random::Range(20, 40)) / 100.0f, 100.0f);
+
+    roadBlocked = false;
+    calculateStartSpeed = true;
+    startSpeedTime = 1;
+    for (auto& w : wheels)
+        if (engine::WheelCollider* wc = w.Get()) wc->motorTorque = wc->brakeTorque = 0;
+
+    if (engine::AudioSource* source = EngineAudioSource.Get()) {
+        auto* specific = drivableVehicle ? dynamic_cast<CarSpecific*>(drivableVehicle->VehicleSpecificPrefab.Get()) : nullptr;
+        if (specific && !specific->EngineSounds.empty() && specific->EngineSounds.front()) {
+            source->SetClip(specific->EngineSounds.front());
+            source->Play();
+        }
+    }
+}
+
+void TrafficDriver::DeInit() {
+    if (engine::AudioSource* source = EngineAudioSource.Get()) {
+        source->Stop();
+        source->SetClip(nullptr);
+    }
+    IsControlled = false;
+    RootBody = nullptr;
+    InitialPoint = nullptr;
+}
+
+void TrafficDriver::DisableControll() {
+    IsControlled = false;
+    for (auto& w : wheels)
+        if (engine::WheelCollider* wc = w.Get()) {
+            wc->motorTorque = 0;
+            wc->brakeTorque = brakeTorque;
+        }
+}
+
+void TrafficDriver::DestroyVehicle() {
+    if (TrafficManager::IsInitialized()) {
+        TrafficManager::Instance().TrafficVehicleOutOfRange(*this);
+        return;
+    }
+    engine::GameObject* car = RootBody ? &RootBody->gameObject() : nullptr;
+    DeInit();
+    if (car) engine::Destroy(car);
+}
+
+float TrafficDriver::CalcCurrentCruiseVel() const {
+    if (roadBlocked) return 0;
+    float v = cruiseVel;
+    if (m_Map && toPoint >= 0 && toPoint < m_Map->Count()) {
+        const RoadMapPoint& to = (*m_Map)[toPoint];
+        if ((Vector3(to.Point) - transform().Position()).Magnitude() < 30) v = std::min(v, to.SpeedLimit);
+    }
+    return v / 3.6f;
+}
+
+void TrafficDriver::Update() {
+    if (!IsControlled) return;
+    const float dt = engine::Time::DeltaTime();
+    DrivableVehicle* car = drivableVehicle.Get();
+    // A car in the air gets no input, but can still leave the active sectors and be handed back.
+    if (!car || car->OnGround) {
+        Klaxon(dt);
+        if (stayTimeout < 0) {
+            stayTimeout = 0;
+            roadBlocked = false;
+        } else if (stayTimeout > 0) {
+            stayTimeout -= dt;
+        }
+        if (calculateStartSpeed) StartSpeedStep(dt);
+        if (RootBody) Drive(dt);
+    }
+    slowUpdateProc.ProceedOnFixedUpdate();
+}
+
+void TrafficDriver::Klaxon(float dt) {
+    if (!roadBlocked) {
+        klaxonTimeout = 3;
+        return;
+    }
+    klaxonTimeout -= dt;
+    if (klaxonTimeout >= 0) return;
+    ++klaxonCount;
+    if (PointSoundManager::IsInitialized())
+        PointSoundManager::Instance()->PlaySoundAtPoint(transform().Position(), TypeOfSound::Klaxon);
+    klaxonTimeout = engine::Random::Range(3.0f, 15.0f);
+}
+
+void TrafficDriver::StartSpeedStep(float dt) {
+    engine::Rigidbody* rb = RootBody.Get();
+    if (!rb) {
+        calculateStartSpeed = false;
+        return;
+    }
+    if (DrivableVehicle* ahead = lastVehicle.Get()) {
+        const Vector3 diff = ahead->transform().Forward() - rb->transform().Forward();
+        if (diff.SqrMagnitude() < 1e-10f) {
+            if (engine::Rigidbody* other = ahead->MainRigidbody()) rb->SetVelocity(other->Velocity());
+            calculateStartSpeed = false;
+            return;
+        }
+    }
+    if (pseudoObsacleObject.Get()) {
+        rb->SetVelocity(Vector3(0, 0, 0));
+        calculateStartSpeed = false;
+        return;
+    }
+    startSpeedTime -= dt;
+    if (startSpeedTime > 0) return;
+    rb->SetVelocity(Unit(target - startLine) * (cruiseVel / 3.6f));
+    calculateStartSpeed = false;
+}
+
+void TrafficDriver::Drive(float dt) {
+    engine::Rigidbody* rb = RootBody.Get();
+    engine::Transform& body = rb->transform();
+    const Vector3 position = body.Position();
+    if ((target - position).Magnitude() < 3 && m_Map && TrafficManager::IsInitialized()) {
+        if (TrafficManager::GetNextRoute(*m_Map, fromPoint, toPoint, line))
+            TrafficManager::Instance().CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
+    }
+
+    const Vector3 lane = target - startLine;
+    const float laneLength = lane.Magnitude();
+    Vector3 to = Unit(target - position);
+    const Vector3 fwd = body.Forward();
+    float align = Vector3::Dot(to, fwd);
+    if (laneLength > 1e-5f) {
+        const Vector3 d = lane / laneLength;
+        const float offLane = Vector3::Cross(lane, target - position).Magnitude() / laneLength;
+        if (offLane > 0.1f * LaneWidth()) {
+            const Vector3 n = Vector3::Cross(d, kUp);
+            to = Unit(to + n * (3 * Vector3::Dot(n, to)));
+            align *= 0.5f;
+        }
+    }
+
+    speed = rb->LocalVelocity().z;
+    const float cruise = CalcCurrentCruiseVel();
+    const float desired = std::max(std::fabs(align), 0.2f) * cruise;
+    float acc = desired >= speed ? 1.0f : -1.0f;
+    if (std::fabs(desired - speed) <= 0.1f) acc = 0;
+    float dir = speed >= 0 ? 1.0f : -1.0f;
+    if (acc < 0) dir = -dir;
+    const bool braking = dir < 0;
+
+    accelerationImitation = cruise == 0 ? 0 : Approach(accelerationImitation, 1, dt * 0.4f);
+    onBrakeForceMultiplier = braking ? Approach(onBrakeForceMultiplier, 3, dt * 3) : 0;
+    if (engine::AudioSource* source = EngineAudioSource.Get())
+        source->SetPitch(Approach(source->Pitch(), std::clamp(accelerationImitation + 0.35f, 0.35f, 1.1f), dt));
+
+    const float m = braking ? onBrakeForceMultiplier : accelerationImitation;
+    rb->AddRelativeForce(Vector3(0, 0, 1) * (acc * static_cast<float>(pullForce) * dt * m));
+    if (!wheels.empty()) {
+        const float torque = accelerationImitation * dt * acc * static_cast<float>(engineTorque) / static_cast<float>(wheels.size());
+        for (auto& w : wheels)
+            if (engine::WheelCollider* wc = w.Get()) wc->motorTorque = torque;
+    }
+
+    steer = Unit(body.InverseTransformDirection(to)).x;
+    const float speedSign = speed >= 0 ? 1.0f : -1.0f;
+    rb->AddRelativeTorque(kUp * (speedSign * steer * static_cast<float>(rotateForce) * dt));
+    if (SteeringWheels* steering = steeringWheels.Get()) {
+        const float maxSpeed = drivableVehicle ? drivableVehicle->MaxSpeed : 0.0f;
+        // Clamped: past 1.2 x top speed the wheels would otherwise steer the wrong way.
+        const float f = maxSpeed > 0 ? std::clamp(1 - std::fabs(speed) / (1.2f * maxSpeed / 3.6f), 0.0f, 1.0f) : 0.0f;
+        for (auto& w : steering->Wheels)
+            if (engine::WheelCollider* wc = w.Get()) wc->steerAngle = f * steer * static_cast<float>(steerMaxAngle);
+    }
+    if (DrivableVehicle* car = drivableVehicle.Get()) car->ApplyStabilization(dt * 1000000.0f);
+}
+
+void TrafficDriver::SlowUpdate() {
+    if (engine::BoxCollider* box = trigger.Get()) {
+        Vector3 size = box->Size();
+        size.z = std::max(std::fabs(speed) * 1.2f, 2.0f);
+        box->SetSize(size);
+        Vector3 centre = box->Center();
+        centre.z = size.z * 0.5f;
+        box->SetCenter(centre);
+    }
+    engine::Rigidbody* rb = RootBody.Get();
+    if (!rb || !SectorManager::IsInitialized()) return;
+    SectorManager& sectors = SectorManager::Instance();
+    const Vector3 position = rb->transform().Position();
+    if (sectors.IsInActiveSector(position)) return;
+    const bool oldEnough = engine::Time::TimeSinceLevelLoad() - initTime > 2;
+    if (!oldEnough && sectors.IsInActiveSector(initPoint)) return;
+    CameraManager* cameras = CameraManager::Instance();
+    if (cameras && cameras->IsInCameraFrustrum(position)) return;
+    DestroyVehicle();
+}
+
+void TrafficDriver::OnTriggerStay(engine::Collider& other) {
+    if (!IsControlled || other.IsTrigger()) return;
+    stayTimeout = 0.3f;
+    roadBlocked = true;
+    if (!calculateStartSpeed) return;
+    lastVehicle = other.GetComponentInParent<DrivableVehicle>();
+    pseudoObsacleObject = other.gameObject().Layer() == PseudoObstacleLayerNumber ? &other.gameObject() : nullptr;
+}

@@ -1,0 +1,85 @@
+#include "content/CityTraffic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "city/RoadMaps.h"
+#include "city/TrafficDriver.h"
+#include "city/TrafficLight.h"
+#include "city/TrafficManager.h"
+#include "city/TrafficTestSpawner.h"
+#include "content/VehicleTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace content {
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// A blocker across the two lanes that enter `crossing` from `from`, just before the lane ends.
+GameObject* Blocker(GameObject& parent, const Vector3& crossing, const Vector3& from, const std::string& name) {
+    Vector3 dir = crossing - from;
+    dir.y = 0;
+    dir = dir.Normalized();
+    const Vector3 right = Vector3::Cross(dir * -1.0f, Vector3::Up());
+    GameObject* b = GameObject::Create(name, &parent.transform());
+    b->SetLayer(TrafficDriver::PseudoObstacleLayerNumber);
+    b->transform().SetPosition(crossing - dir * 8.5f + right * 3.5f + Vector3(0, 1, 0));
+    b->transform().SetForward(dir);
+    b->AddComponent<engine::BoxCollider>(Vector3(7, 2, 0.5f));
+    return b;
+}
+
+TrafficLight* Light(GameObject& parent, const std::string& name, bool redFirst) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    go->SetActive(false);  // enabled once its entries are set
+    auto* light = go->AddComponent<TrafficLight>();
+    light->RedFirst = redFirst;
+    light->LightAndObjects = {{TrafficLightColor::Red, 10, {}}, {TrafficLightColor::Yellow, 2, {}}, {TrafficLightColor::Green, 10, {}}};
+    return light;
+}
+
+}  // namespace
+
+void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city) {
+    traffic.m_RoadMapCars = LoadRoadMap(kCarsRoadMapResource);
+    traffic.m_RoadMapPedestrian = LoadRoadMap(kPedestriansRoadMapResource);
+    TrafficDriver::SetUpPseudoObstacleLayer();
+
+    const RoadMap& map = *traffic.m_RoadMapCars;
+    GameObject* root = GameObject::Create("Traffic Lights");
+    for (int32_t i = 0; i < map.Count(); ++i) {
+        const RoadMapPoint& p = map[i];
+        if (p.links.size() < 3) continue;
+        const std::string name = "Crossing_" + std::to_string(i);
+        TrafficLight* northSouth = Light(*root, name + "_NS", true);
+        TrafficLight* eastWest = Light(*root, name + "_EW", false);
+        for (const RoadMapLink& l : p.links) {
+            const Vector3 from = map[l.index].Point;
+            const bool alongZ = std::fabs(from.z - p.Point.z) > std::fabs(from.x - p.Point.x);
+            TrafficLight* light = alongZ ? northSouth : eastWest;
+            GameObject* b = Blocker(light->gameObject(), p.Point, from, "Blocker_" + std::to_string(l.index));
+            b->SetActive(false);
+            light->LightAndObjects[0].Objects.emplace_back(b);
+        }
+        northSouth->gameObject().SetActive(true);
+        eastWest->gameObject().SetActive(true);
+    }
+
+    auto* spawner = GameObject::Create("TrafficTestSpawner")->AddComponent<TrafficTestSpawner>();
+    spawner->CarTemplates = {kSedanTemplate, kSportsCarTemplate, kTruckTemplate};
+    spawner->Count = kTestTrafficCars;
+    // The spawn points nearest the start first, so the cars are in sight.
+    std::vector<int32_t> points = city.spawnPoints.cars;
+    const Vector3 start = city.desc.start.V();
+    std::sort(points.begin(), points.end(), [&](int32_t a, int32_t b) {
+        auto d = [&](int32_t k) { return k >= 0 && k < map.Count() ? (Vector3(map[k].Point) - start).SqrMagnitude() : 1e30f; };
+        return d(a) < d(b);
+    });
+    spawner->SpawnPoints = points;
+}
+
+}  // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+#include "content/CityLayout.h"
+
+class TrafficManager;
+
+namespace content {
+
+// The traffic's first life in the game scene: the road maps on the TrafficManager, a traffic
+// light pair at every crossroad of the car map (one light for the north-south approaches, its
+// opposite for east-west; red switches on lane blockers before the crossing), and a few test
+// cars driven along the streets by TrafficDriver.
+void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city);
+
+inline constexpr int kTestTrafficCars = 8;
+
+}  // namespace content

@@ -1,0 +1,93 @@
+#include "content/PlayerTemplate.h"
+
+#include "character/AnimationController.h"
+#include "character/DontGoThroughThings.h"
+#include "character/Player.h"
+#include "character/PlayerDieManager.h"
+#include "character/PlayerManager.h"
+#include "content/CityBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/MenuPanelManager.h"
+#include "character/WaterSensor.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Layers.h"
+#include "engine/nav/NavMeshAgent.h"
+
+namespace content {
+using engine::LayerMask;
+
+uint32_t PlayerGroundMask() {
+    return LayerMask::GetMask({"Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic"});
+}
+uint32_t PlayerSurfaceMask() { return PlayerGroundMask() | LayerMask::GetMask({"Water"}); }
+
+void AddAnimationParts(engine::GameObject& root, bool player) {
+    auto* animator = root.AddComponent<engine::Animator>(engine::AnimatorController::Load(kPlayerAnimator));
+    animator->SetUpdateMode(engine::AnimatorUpdateMode::AnimatePhysics);
+    SurfaceSensor* sensor = player ? root.AddComponent<PlayerSurfaceSensor>() : root.AddComponent<SurfaceSensor>();
+    // A short ray from just above the feet: the body counts as on the ground within 0.3 of it.
+    sensor->TransformPositionOffset = engine::Vector3(0, 0.3f, 0);
+    sensor->CheckingRayLenght = 0.6f;
+    sensor->SurfaceLayerMask = PlayerSurfaceMask();
+    auto* controller = root.AddComponent<AnimationController>();
+    controller->advancedSettings.GroundLayerMask = PlayerGroundMask();
+}
+
+void AddPlayerParts(engine::GameObject& root) {
+    engine::GameObject* model = engine::GameObject::Create("Model_0", &root.transform());
+    model->SetLayer(root.Layer());
+    AddAnimationParts(root, true);
+    auto* controller = root.GetComponent<AnimationController>();
+    controller->CharacterModel = engine::Ref<engine::GameObject>(model);
+    // A jump of 9 up peaks at about 4 and lands below the fall-damage speed of 10; the
+    // controller's own 12 would hurt the jumper on every landing.
+    controller->jumpPower = 9;
+    auto* agent = root.AddComponent<engine::NavMeshAgent>();
+    agent->SetEnabled(false);
+    auto* player = root.AddComponent<Player>();
+    player->BlockedLayerMask = PlayerGroundMask();
+    auto* sensor = root.GetComponent<PlayerSurfaceSensor>();
+    sensor->player = engine::Ref<HitEntity>(player);
+    player->waterSensor = engine::Ref<WaterSensor>(sensor);
+    player->surfaceSensor = engine::Ref<SurfaceSensor>(sensor);
+    player->Faction = Faction::Player;
+    root.AddComponent<DontGoThroughThings>()->layerMask = PlayerGroundMask();
+    root.AddComponent<PlayerInitializer>();
+    auto* helper = root.AddComponent<PlayerSetuperHelper>();
+    helper->PlayerScript = engine::Ref<Player>(player);
+    helper->AnimationController = engine::Ref<AnimationController>(root.GetComponent<AnimationController>());
+}
+
+void BuildPlayerDieManager(engine::GameObject& parent) {
+    auto* die = engine::GameObject::Create("PlayerDieManager", &parent.transform())->AddComponent<PlayerDieManager>();
+    auto point = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? engine::Ref<engine::Transform>(&go->transform()) : engine::Ref<engine::Transform>();
+    };
+    die->HospitalRessurectPoint = point(kHospitalPoint);
+    die->PoliceRessurectPoint = point(kPolicePoint);
+    if (engine::GameObject* ports = engine::GameObject::Find(kPortsObject))
+        for (int i = 0; i < ports->transform().ChildCount(); ++i) die->Ports.emplace_back(ports->transform().GetChild(i));
+    die->Links.MenuManager = engine::Ref<MenuPanelManager>(MenuPanelManager::Instance());
+    engine::GameObject* hud = engine::GameObject::Find("HUD");
+    if (!hud) return;
+    engine::GameObject* screen = engine::CreateUIObject("DeathScreen", &hud->transform());
+    auto* rect = screen->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* black = screen->AddComponent<engine::Image>();
+    black->SetColor(engine::Color(0, 0, 0, 0));
+    engine::GameObject* message = engine::CreateUIObject("DeadMessage", &screen->transform());
+    auto* mrect = message->GetComponent<engine::RectTransform>();
+    mrect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    mrect->SetSizeDelta({800, 120});
+    auto* text = message->AddComponent<engine::Text>();
+    text->SetFontSize(72);
+    text->SetColor(engine::Color(0.85f, 0.1f, 0.1f, 1));
+    die->Links.BlackScreen = engine::Ref<engine::Image>(black);
+    die->Links.DeadMessageText = engine::Ref<engine::Text>(text);
+}
+
+}  // namespace content

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "character/HitEntity.h"
+#include "city/FactionsManager.h"
+#include "city/GameEvent.h"
+#include "city/RoadMaps.h"
+#include "city/SpawnMixes.h"
+#include "city/TrafficLight.h"
+#include "city/TrafficManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "framework/BaseListScriptable.h"
+#include "framework/BaseProfile.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/WorldFixture.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+RoadMapPoint P(Vector3 at, std::vector<int32_t> links, int lanes = 2) {
+    RoadMapPoint p;
+    p.Point = at;
+    for (int32_t i : links) p.links.push_back({i, 0.5f});
+    p.LineCount = lanes;
+    return p;
+}
+
+class CityTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        testing_support::ResetProcessState();
+        traffic = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
+    }
+    TrafficManager* traffic = nullptr;
+};
+
+// ---- road map ----
+
+TEST_F(CityTest, ACorruptMapIsMendedWithOneErrorNamingIt) {
+    RoadMap map;
+    map.Add(P({0, 0, 0}, {1, 7, -1, 0}));  // out of range, negative, itself
+    map.Add(P({10, 0, 0}, {0, 2}));
+    map.Add(P({20, 0, 0}, {}));  // linked to, but without links of its own
+    map.Add(P({30, 0, 0}, {2}, 0));  // only leads to the empty point
+    EXPECT_EQ(ValidateRoadMap(map, "Test/Broken"), 5);
+    EXPECT_EQ(map[0].links.size(), 1u);
+    EXPECT_EQ(map[1].links.size(), 1u) << "the link to the empty point is dropped";
+    EXPECT_TRUE(map[3].links.empty());
+    EXPECT_EQ(map[3].LineCount, 1);
+    ASSERT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(engine::Log::Entries().back().text.find("Test/Broken"), std::string::npos);
+    int32_t from = 3, to = 2, line = 1;
+    EXPECT_FALSE(TrafficManager::GetNextRoute(map, from, to, line)) << "a point without links is no route";
+    EXPECT_EQ(TrafficManager::BestDestinationPoint(map, 2), -1);
+}
+
+TEST_F(CityTest, TheShippedCarMapIsSoundAndEveryRouteStaysOnIt) {
+    auto map = LoadRoadMap(kCarsRoadMapResource);
+    ASSERT_GT(map->Count(), 100);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+    int32_t from = 81, to = map->Item(81).links[0].index, line = 1;
+    for (int i = 0; i < 2000; ++i) {
+        int32_t before = to;
+        ASSERT_TRUE(TrafficManager::GetNextRoute(*map, from, to, line));
+        EXPECT_EQ(from, before);
+        EXPECT_GE(line, 1);
+        EXPECT_LE(line, map->Item(to).LineCount);
+        EXPECT_LE((Vector3(map->Item(to).Point) - Vector3(map->Item(from).Point)).Magnitude(), TrafficManager::NodesMaxDistance + 1e-3f);
+    }
+}
+
+TEST_F(CityTest, RouteChoiceAtACrossingNeverTurnsBackButADeadEndDoes) {
+    RoadMap map;
+    map.Add(P({0, 0, 0}, {1, 2, 3, 4}));  // a crossing
+    map.Add(P({-30, 0, 0}, {0}));
+    map.Add(P({30, 0, 0}, {0}));
+    map.Add(P({0, 0, 30}, {0}));
+    map.Add(P({0, 0, -30}, {0}));
+    int seen[5] = {};
+    for (int i = 0; i < 400; ++i) {
+        int32_t from = 1, to = 0, line = 1;
+        TrafficManager::GetNextRoute(map, from, to, line);
+        ++seen[to];
+        EXPECT_NE(to, 1);
+    }
+    EXPECT_GT(seen[2], 50);
+    EXPECT_GT(seen[3], 50);
+    EXPECT_GT(seen[4], 50);
+    int32_t from = 0, to = 1, line = 2;
+    TrafficManager::GetNextRoute(map, from, to, line);
+    EXPECT_EQ(to, 0) << "a dead end turns back";
+}
+
+TEST_F(CityTest, LanesKeepRightOfTravelAndChangeByLaneCount) {
+    RoadMap map;
+    map.Add(P({0, 0, 0}, {1}, 2));
+    map.Add(P({0, 0, 40}, {0, 2}, 2));
+    map.Add(P({0, 0, 80}, {1, 3}, 1));  // fewer lanes ahead
+    map.Add(P({0, 0, 120}, {2}, 3));
+    Vector3 s, e;
+    traffic->CalcTargetPoint(map, 0, 1, 1, s, e);
+    EXPECT_NEAR(s.x, 0.5f + 1.5f, 1e-4f) << "travelling +z, right is +x: spacer 0.5 + half a lane";
+    EXPECT_NEAR(s.y, 0.5f, 1e-4f);
+    traffic->CalcTargetPoint(map, 0, 1, 2, s, e);
+    EXPECT_NEAR(s.x, 0.5f + 4.5f, 1e-4f);
+    int32_t from = 0, to = 1, line = 2;
+    TrafficManager::GetNextRoute(map, from, to, line);
+    EXPECT_EQ(line, 1) << "entering a point with fewer lanes clips the lane";
+    for (int i = 0; i < 50; ++i) {
+        from = 1, to = 2, line = 1;
+        TrafficManager::GetNextRoute(map, from, to, line);
+        EXPECT_GE(line, 1);
+        EXPECT_LE(line, 3) << "more lanes ahead draw a new lane";
+    }
+}
+
+TEST_F(CityTest, AUTurnPointHasAFiniteNormal) {
+    RoadMap map;
+    map.Add(P({0, 0, 0}, {1, 1}));
+    map.Add(P({0, 0, 20}, {0, 0}));
+    float r = 0;
+    Vector3 n = TrafficManager::LineNormal(map, 0, 1, r);
+    EXPECT_NEAR(n.Magnitude(), 1, 1e-5f);
+    EXPECT_EQ(r, 1);
+    Vector3 s, e;
+    traffic->CalcTargetPoint(map, 0, 1, 1, s, e);
+    EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(e.x));
+}
+
+// ---- game event channel ----
+
+TEST_F(CityTest, EventListenersRunNewestFirstOnceEachAndOnlyWhileEnabled) {
+    auto channel = std::make_shared<GameEvent>();
+    std::string order;
+    auto listen = [&](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->SetActive(false);
+        auto* l = go->AddComponent<GameEventListener>();
+        l->Event = channel;
+        l->Response.Add([&order, name] { order += name; });
+        go->SetActive(true);
+        return l;
+    };
+    channel->Raise();
+    GameEventListener* a = listen("A");
+    GameEventListener* b = listen("B");
+    channel->RegisterListener(*a);
+    channel->Raise();
+    EXPECT_EQ(order, "BA");
+    b->gameObject().SetActive(false);
+    channel->Raise();
+    EXPECT_EQ(order, "BAA");
+    b->gameObject().SetActive(true);
+    b->Response.Add([&] { channel->UnregisterListener(*b); });
+    channel->Raise();
+    EXPECT_EQ(order, "BAABA") << "unregistering during a raise keeps the walk";
+}
+
+// ---- factions ----
+
+class FactionsTest : public CityTest {
+protected:
+    void SetUp() override {
+        CityTest::SetUp();
+        GameObject* holder = GameObject::Create("Factions");
+        holder->SetActive(false);
+        factions = holder->AddComponent<FactionsManager>();
+        factions->m_RelationManager = RelationManager::Load(kRelationManagerResource);  // the game's tables
+        holder->SetActive(true);
+        listener = GameObject::Create("Stars")->AddComponent<GameEventListener>();
+        listener->SetEnabled(false);
+        listener->Event = factions->m_RelationChangeEvent;
+        listener->Response.Add([this] { ++changes; });
+        listener->SetEnabled(true);
+    }
+    FactionsManager* factions = nullptr;
+    GameEventListener* listener = nullptr;
+    int changes = 0;
+};
+
+TEST_F(FactionsTest, PolicePressureRisesToHostileThenCalmsAfterTwentyQuietSeconds) {
+    factions->CommitedACrime();
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), -1);
+    EXPECT_EQ(factions->WantedStars(), 0);
+    EXPECT_EQ(factions->GetRelations(Faction::Player, Faction::Police), Relations::Neutral);
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Civilian), -1) << "civilians stand with the police";
+    EXPECT_GE(changes, 2);
+    for (int i = 0; i < 12; ++i) factions->CommitedACrime();
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), -10) << "no further change once hostile";
+    EXPECT_EQ(factions->WantedStars(), 5);
+    Seconds(19.5f, 0.02f);
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), -10);
+    Seconds(10.5f, 0.02f);
+    EXPECT_NEAR(factions->GetPlayerRelationsValue(Faction::Police), -5, 0.51f);
+    Seconds(15, 0.02f);
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), 0) << "calming stops at 0";
+}
+
+TEST_F(FactionsTest, AVictimCountsOncePerLifeAndOnlyWhenThePoliceProtectIt) {
+    auto* civilian = GameObject::Create("Walker")->AddComponent<HitEntity>();
+    civilian->Faction = Faction::Civilian;
+    auto* gangster = GameObject::Create("Gangster")->AddComponent<HitEntity>();
+    gangster->Faction = Faction::Gang;
+    factions->PlayerAttackHuman(civilian);
+    factions->PlayerAttackHuman(civilian);
+    factions->PlayerAttackHuman(gangster);
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), -1);
+}
+
+TEST_F(FactionsTest, SavedRelationsSkipIgnoredFactionsAndMismatchedArraysReadTheShorter) {
+    factions->ChangePlayerRelations(Faction::Gang, -4.0f);
+    factions->ChangePlayerRelations(Faction::Mafia, 3.0f);
+    factions->ChangePlayerRelations(Faction::Police, -6.0f);
+    factions->SavePlayerRelations();
+    auto saved = BaseProfile::ResolveArray<int32_t>(FactionsManager::PlayerRelationsFactionsArrayName);
+    ASSERT_TRUE(saved);
+    for (int32_t f : *saved) EXPECT_NE(static_cast<Faction>(f), Faction::Police);
+    const std::vector<int32_t> written = {static_cast<int32_t>(Faction::Gang), static_cast<int32_t>(Faction::Police),
+                                          static_cast<int32_t>(Faction::Mafia)};
+    BaseProfile::StoreArray(written, FactionsManager::PlayerRelationsFactionsArrayName);
+    BaseProfile::StoreArray(std::vector<float>{-4.0f, -7.0f}, FactionsManager::PlayerRelationsValuesArrayName);
+    factions->LoadPlayerRelations();
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Gang), -4);
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), 0) << "ignored on load";
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Mafia), 0) << "no value saved for it";
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+}
+
+// ---- spawn mixes ----
+
+TEST_F(CityTest, MixesNormaliseAverageAndBlendByDistance) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    PrefabDistribution ab{{{a, 1}, {b, 2}}};
+    PrefabDistribution n = ab.Normalize();
+    EXPECT_FLOAT_EQ(n.Chances[0].Percent, 33.33f);
+    EXPECT_FLOAT_EQ(n.Chances[1].Percent, 66.67f);
+    PrefabDistribution avg = PrefabDistribution::AverageDistribution({PrefabDistribution{{{a, 50}, {b, 50}}}, PrefabDistribution{{{a, 100}}}});
+    EXPECT_FLOAT_EQ(avg.Chances[0].Percent, 75);
+    PrefabDistribution blend = PrefabDistribution::AverageDistanceDistribution(
+        {{PrefabDistribution{{{a, 100}}}, 1.0f}, {PrefabDistribution{{{b, 100}}}, 3.0f}});
+    EXPECT_FLOAT_EQ(blend.Chances[0].Percent, 75);
+    EXPECT_FLOAT_EQ(blend.Chances[1].Percent, 25);
+    PrefabDistribution none = PrefabDistribution::AverageDistanceDistribution({});
+    EXPECT_TRUE(none.Chances.empty()) << "no markers: no pedestrians there";
+    EXPECT_EQ(none.GetRandomPrefab(), nullptr);
+    CopsSpawnLists cops{{{}, {}, {}}};
+    EXPECT_EQ(cops.GetListByStar(0), cops.GetListByStar(1));
+    EXPECT_EQ(cops.GetListByStar(9), &cops.m_Details[2]);
+}
+
+// ---- traffic lights ----
+
+struct LightProbe {
+    TrafficLight* light;
+    GameObject* lamps[3];
+};
+
+LightProbe MakeLight(const char* name, bool redFirst, bool active = true) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);
+    auto* light = go->AddComponent<TrafficLight>();
+    light->RedFirst = redFirst;
+    LightProbe probe{light, {}};
+    const float times[3] = {10, 2, 10};
+    for (int i = 0; i < 3; ++i) {
+        probe.lamps[i] = GameObject::Create(std::string(name) + "_" + std::to_string(i), &go->transform());
+        light->LightAndObjects.push_back({static_cast<TrafficLightColor>(i), times[i], {probe.lamps[i]}});
+    }
+    go->SetActive(active);
+    return probe;
+}
+
+TEST_F(CityTest, LightsCycleBackAndForthAndALateLightJoinsInStep) {
+    LightProbe a = MakeLight("A", true);
+    LightProbe b = MakeLight("B", false);
+    EXPECT_FLOAT_EQ(a.light->CycleTime(), 12);
+    EXPECT_EQ(a.light->CurrentColor(), TrafficLightColor::Red);
+    EXPECT_EQ(b.light->CurrentColor(), TrafficLightColor::Green);
+    EXPECT_TRUE(a.lamps[0]->ActiveSelf());
+    EXPECT_FALSE(a.lamps[2]->ActiveSelf());
+    // Expected colours of A each second (Red 5, Yellow 2, Green 5 + 5, Yellow 2, Red 5 + 5 ...).
+    const char* expected = "RRRRRYYGGGGGGGGGGYYRRRRRRRRRRYY";
+    LightProbe late{};
+    Seconds(0.5f, 0.02f);  // sample between the changes
+    for (int t = 0; t < 31; ++t) {
+        char c = "RYG"[static_cast<int>(a.light->CurrentColor())];
+        EXPECT_EQ(c, expected[t]) << "at " << t << ".5 s";
+        if (t == 13) late = MakeLight("Late", true);  // enabled inside the green's second half
+        if (late.light) {
+            EXPECT_EQ(late.light->CurrentColor(), a.light->CurrentColor()) << "at " << t << ".5 s";
+        }
+        Seconds(1, 0.02f);
+    }
+}
+
+TEST_F(CityTest, ALightWithoutTimeStaysOffWithOneError) {
+    GameObject* go = GameObject::Create("Dead");
+    go->SetActive(false);
+    auto* light = go->AddComponent<TrafficLight>();
+    light->LightAndObjects.push_back({TrafficLightColor::Red, 0, {}});
+    go->SetActive(true);
+    Seconds(1, 0.02f);
+    EXPECT_FALSE(light->Cycling());
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+}
+
+}  // namespace
