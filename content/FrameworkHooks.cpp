@@ -131,6 +131,7 @@ void JoinFrameworkHooks() {
     };
 
     JoinGameModeHooks();
+    JoinQuestServices();
 
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };

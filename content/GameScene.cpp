@@ -12,6 +12,7 @@
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
+#include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
@@ -74,7 +75,7 @@ void Ui(const CityLayout&) {
     ui->AddComponent<MenuPanelManager>();
     ui->AddComponent<UIGame>();
     ui->AddComponent<PlayerStoreProfile>();
-    ui->AddComponent<ShopManager>();
+    JoinQuestShop(*ui->AddComponent<ShopManager>());
     BuildGameHud(*ui);
 }
 void Weapons(const CityLayout&) {
