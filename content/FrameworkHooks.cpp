@@ -7,6 +7,7 @@
 #include "city/TrafficManager.h"
 #include "character/HitEntity.h"
 #include "content/CityBuilder.h"
+#include "content/ItemsSetup.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/anim/Animator.h"
@@ -132,6 +133,7 @@ void JoinFrameworkHooks() {
 
     JoinGameModeHooks();
     JoinQuestServices();
+    JoinItemHooks();
 
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };

@@ -14,6 +14,7 @@
 #include "content/CityTraffic.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
+#include "content/ItemsSetup.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
@@ -117,6 +118,7 @@ void CameraRig(const CityLayout& city) {
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager"); }
 void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
+void Stuff(const CityLayout&) { BuildStuff(*Managers()); }
 void Traffic(const CityLayout& city) {
     BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
 }
@@ -146,6 +148,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
+        {"StuffManager", "the saved outfit, weapons and abilities go on the body the player manager took; power-up timers", Stuff},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
