@@ -17,17 +17,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-class Victim : public HitEntity {
-public:
-    std::vector<float> hits;
-    std::vector<HitEntity*> attackers;
-    void OnHit(DamageType type, HitEntity* owner, float damage, const Vector3& pos, const Vector3& dir, float red) override {
-        hits.push_back(damage);
-        attackers.push_back(owner);
-        HitEntity::OnHit(type, owner, damage, pos, dir, red);
-    }
-};
-
 class CountingShell : public BallisticProjectile {
 public:
     static inline int inits = 0;
@@ -163,7 +152,7 @@ TEST_F(WeaponVariantsTest, MinigunWindsUpBeforeItFiresAndWindsDownAfterRelease) 
 }
 
 TEST_F(WeaponVariantsTest, LauncherAtAWallCloserThanOneMetreExplodesThereWithoutLaunching) {
-    auto* victim = Body<Victim>("Wall", {0, 0, 0.9f}, Faction::Gang);
+    auto* victim = Body<HitRecorder>("Wall", {0, 0, 0.9f}, Faction::Gang);
     victim->Health.Max = victim->Health.Current = 1e6f;
     HitEntity* p = Body("Player", {0, 0, 0}, Faction::Player);
     interactions->Player = engine::Ref<HitEntity>(p);
