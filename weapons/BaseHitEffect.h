@@ -3,11 +3,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/math/Vector3.h"
-
-namespace engine {
-class ParticleSystem;
-}
 
 // A reusable hit burst: one object serves the whole scene and moves to each hit point, where each
 // of its particle systems emits countEmit particles at once.

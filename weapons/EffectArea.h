@@ -3,19 +3,17 @@
 #include <vector>
 
 #include "character/DamageType.h"
+#include "character/HitEntity.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "weapons/Projectile.h"
 
-class HitEntity;
 class AreaVFX;
-namespace engine {
-class Collider;
-class GameObject;
-class ParticleSystem;
-class SphereCollider;
-}  // namespace engine
 
 // A trigger volume that, once activated, lists what is inside it and acts on it. Timed areas
 // switch themselves off after EffectDuration; a duration below 0.001 makes the area permanent: it

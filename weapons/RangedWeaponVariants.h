@@ -1,11 +1,9 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "weapons/AmmoManager.h"
 #include "weapons/RangedWeapon.h"
-
-namespace engine {
-class Rigidbody;
-}
 
 // A gun fed by the player's stamina: the cartridge is the number of whole shots the stamina buys.
 // An NPC carrying one keeps its own count and never runs dry. It never reloads.

@@ -4,6 +4,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 class Camera;
