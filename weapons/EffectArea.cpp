@@ -51,7 +51,7 @@ void EffectArea::Awake() {
     } else {
         engine::Log::Error("EffectArea " + gameObject().Name() + " has no trigger collider");
     }
-    if (AreaVFX* vfx = VisualEffects.Get()) {
+    if (BaseFX* vfx = VisualEffects.Get()) {
         vfx->EffectDuration = EffectDuration;
         vfx->StartEffect();
     }
@@ -78,7 +78,7 @@ void EffectArea::Activate() {
     if (trigger) trigger->SetEnabled(true);
     UpdateAffectedColliders(CheckTrigger(trigger), false);
     StartEffect();
-    if (AreaVFX* vfx = VisualEffects.Get()) vfx->StartEffect();
+    if (BaseFX* vfx = VisualEffects.Get()) vfx->StartEffect();
 }
 
 void EffectArea::Deactivate() {
@@ -87,7 +87,7 @@ void EffectArea::Deactivate() {
     affectedColliders.clear();
     effectIsActive = false;
     StopEffect();
-    if (AreaVFX* vfx = VisualEffects.Get()) vfx->StopEffect();
+    if (BaseFX* vfx = VisualEffects.Get()) vfx->StopEffect();
 }
 
 void EffectArea::StartEffect() {
@@ -228,20 +228,6 @@ void DamageOverTimeArea::OnTriggerExit(Collider& other) {
 }
 
 // ---- the area's look
-
-void AreaVFX::StartEffect() {
-    effectIsActive = true;
-    timeToStop = EffectDuration > 0 ? engine::Time::GameTime() + EffectDuration : 0;
-}
-
-void AreaVFX::StopEffect() {
-    effectIsActive = false;
-    timeToStop = 0;
-}
-
-void AreaVFX::CheckAutoStop() {
-    if (effectIsActive && timeToStop > 0 && engine::Time::GameTime() >= timeToStop) StopEffect();
-}
 
 void AreaVFX::Start() {
     float r = StartFromMin ? MinRadius : MaxRadius;

@@ -11,9 +11,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
+#include "weapons/Combos.h"
 #include "weapons/Projectile.h"
-
-class AreaVFX;
 
 // A trigger volume that, once activated, lists what is inside it and acts on it. Timed areas
 // switch themselves off after EffectDuration; a duration below 0.001 makes the area permanent: it
@@ -26,7 +25,7 @@ public:
     engine::Ref<engine::Collider> TriggerCollider;
     float EffectDuration = 0;
     uint32_t AffectedLayers = 0xFFFFFFFFu;
-    engine::Ref<AreaVFX> VisualEffects;
+    engine::Ref<BaseFX> VisualEffects;
     std::vector<engine::Ref<engine::Collider>> affectedColliders;
     std::vector<engine::Ref<engine::Collider>> ignoreColliders;
     float activationTime = 0;
@@ -102,12 +101,10 @@ public:
 };
 
 // The look of an area: scales its particle systems with the area's radius, growing by its own
-// rule or following a sphere collider. Carries the timed-visual rule (active for EffectDuration
-// seconds after StartEffect, 0 = until stopped).
-class AreaVFX : public engine::Behaviour {
+// rule or following a sphere collider. Its start and stop are the timed visual's (timer only).
+class AreaVFX : public BaseFX {
 public:
     bool DebugLog_AreaVFX = false;
-    float EffectDuration = 5;
     std::vector<engine::Ref<engine::GameObject>> GameObjects;
     engine::Vector3 ScaleMultiplier{1, 1, 1};
     engine::Ref<engine::SphereCollider> SampleCollider;
@@ -118,23 +115,15 @@ public:
     std::vector<engine::Ref<engine::ParticleSystem>> particleSystems;
     float defaultRadius = 1;
     float currRadius = 1;
-    float timeToStop = 0;
 
-    bool IsActive() const { return effectIsActive; }
-    virtual void StartEffect();
-    virtual void StopEffect();
-    void CheckAutoStop();
-    void ActivateFX();
-    void DeactivateFX() { StopParticleSystems(); }
+    void ActivateFX() override;
+    void DeactivateFX() override { StopParticleSystems(); }
     void SetAreaRadius(float radius);
     void StopParticleSystems();
     void StopAndClearParticleSystems();
 
     void Start() override;
     void FixedUpdate() override;
-
-private:
-    bool effectIsActive = false;
 };
 
 // A ballistic projectile that also leaves a lingering area where it lands; the area goes back to

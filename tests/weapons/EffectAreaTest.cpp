@@ -2,6 +2,7 @@
 
 #include "city/BodyPartDamageReciever.h"
 #include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -173,4 +174,34 @@ TEST_F(EffectAreaTest, AnAreaShellLeavesAnAreaThatGoesBackToThePoolAfterDelayAnd
     EXPECT_FALSE(area->IsActive());
     Seconds(0.2f, kStep);
     EXPECT_FALSE(area->gameObject().ActiveSelf());
+}
+
+// The look scales its particle systems with the radius (a zero multiplier counts as 1), grows by
+// its own rule and follows the area's start and stop.
+TEST_F(EffectAreaTest, AreaLookScalesItsParticlesAndFollowsTheArea) {
+    GameObject* look = GameObject::Create("AcidLook");
+    GameObject* puddle = GameObject::Create("Puddle", &look->transform());
+    puddle->AddComponent<engine::ParticleSystem>();
+    auto* vfx = look->AddComponent<AreaVFX>();
+    vfx->GameObjects.emplace_back(puddle);
+    vfx->ScaleMultiplier = {2, 0, 1};
+    vfx->MinRadius = 1;
+    vfx->MaxRadius = 2;
+    vfx->GrowPerSecond = 1;
+    Frames(1);
+    ASSERT_EQ(vfx->particleSystems.size(), 1u);
+    EXPECT_TRUE(vfx->IsActive());
+    Seconds(0.5f, kStep);
+    const float r = vfx->currRadius;
+    EXPECT_NEAR(r, 1.5f, 0.05f);
+    EXPECT_TRUE(puddle->transform().LocalScale().Equals(Vector3(2 * r, r, r)));
+
+    auto* area = Area<DamageOverTimeArea>(1, 3, false);
+    area->VisualEffects = engine::Ref<BaseFX>(vfx);
+    area->gameObject().SetActive(true);
+    EXPECT_FLOAT_EQ(vfx->EffectDuration, 3);  // the area's duration, given when it was made
+    area->Activate(nullptr);
+    EXPECT_TRUE(vfx->IsActive());
+    area->Deactivate();
+    EXPECT_FALSE(vfx->IsActive());
 }
