@@ -5,6 +5,7 @@
 #include "character/HitEntity.h"
 #include "character/ShootingAssistant.h"
 #include "character/TargetManager.h"
+#include "content/CombatEffects.h"
 #include "content/CombatPickups.h"
 #include "content/Templates.h"
 #include "controls/InputManager.h"
@@ -197,6 +198,7 @@ void RegisterCombatTemplates() {
         rocket->ExplosionDamage = 100;
     });
     MeleeHitAssistant::Register();
+    RegisterCombatEffectTemplates();
 }
 }  // namespace
 
@@ -232,6 +234,7 @@ void BuildWeapons(GameObject& uiRoot) {
         engine::Ref<GunSFX>(GameObject::Create("AlternativeLaserShotSfx", &feedback->transform())->AddComponent<GunSFX>());
     GameObject::Create("TraceSFX", &feedback->transform())->AddComponent<TraceSFX>();
     GameObject::Create("ExplosionSFX", &feedback->transform())->AddComponent<ExplosionSFX>();
+    BuildCombatEffects(*feedback);
 
     // The weapon HUD: a pixel-sized overlay, so the crosshair's position is its screen point.
     GameObject* hud = engine::CreateUIObject("WeaponHud", &uiRoot.transform());

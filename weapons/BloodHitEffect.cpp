@@ -2,8 +2,6 @@
 
 #include "engine/core/Object.h"
 
-void BloodHitEffect::Emit(const engine::Vector3& pos) { transform().SetPosition(pos); }
-
 void BloodHitEffect::Awake() { RegisterInstance(); }
 
 void BloodHitEffect::OnDestroy() { UnregisterInstance(); }

@@ -6,12 +6,6 @@
 class BloodHitEffect : public BaseHitEffect,
                        public engine::SceneInstance<BloodHitEffect, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
-
-    int countEmit = 1;
-
-    // Moves the burst to the hit point (the particles are emitted there).
-    void Emit(const engine::Vector3& pos) override;
-
     void Awake() override;
     void OnDestroy() override;
 };

@@ -85,28 +85,31 @@ std::string RangedWeapon::AmmoCountText() const {
     return text;
 }
 
+bool RangedWeapon::AimsAtFriend() const {
+    HitEntity* owner = WeaponOwner.Get();
+    if (!owner) return false;
+    engine::Ray ray;
+    TargetManager* targeting = TargetManager::Instance();
+    if (isPlayerWeapon && targeting && targeting->CameraOrNull()) {
+        ray = targeting->GetCameraScreenPointToRay();
+    } else {
+        // Without a muzzle the ray leaves from the weapon, along the owner's forward.
+        ray = engine::Ray(ShotOrigin().Position(), owner->transform().Forward().Normalized());
+    }
+    engine::RaycastHit hit;
+    if (ray.direction.SqrMagnitude() <= 0 ||
+        !engine::Physics::Raycast(ray, hit, AttackDistance, static_cast<uint32_t>(CharacterLayerMask())))
+        return false;
+    engine::GameObject* go = hit.gameObject();
+    HitEntity* entity = go ? go->GetComponent<HitEntity>() : nullptr;
+    FactionsManager* factions = FactionsManager::IsInitialized() ? &FactionsManager::Instance() : nullptr;
+    return entity && entity != owner && factions &&
+           factions->GetRelations(owner->Faction, entity->Faction) == Relations::Friendly;
+}
+
 RangedAttackState RangedWeapon::GetRangedAttackState() {
     LastGetStateTime = engine::Time::GameTime();
-    if (HitEntity* owner = WeaponOwner.Get()) {
-        engine::Ray ray;
-        TargetManager* targeting = TargetManager::Instance();
-        if (isPlayerWeapon && targeting && targeting->CameraOrNull()) {
-            ray = targeting->GetCameraScreenPointToRay();
-        } else {
-            // Without a muzzle the ray leaves from the weapon, along the owner's forward.
-            ray = engine::Ray(ShotOrigin().Position(), owner->transform().Forward().Normalized());
-        }
-        engine::RaycastHit hit;
-        if (ray.direction.SqrMagnitude() > 0 &&
-            engine::Physics::Raycast(ray, hit, AttackDistance, static_cast<uint32_t>(CharacterLayerMask()))) {
-            engine::GameObject* go = hit.gameObject();
-            HitEntity* entity = go ? go->GetComponent<HitEntity>() : nullptr;
-            FactionsManager* factions = FactionsManager::IsInitialized() ? &FactionsManager::Instance() : nullptr;
-            if (entity && entity != owner && factions &&
-                factions->GetRelations(owner->Faction, entity->Faction) == Relations::Friendly)
-                return RangedAttackState::ShootInFriendly;
-        }
-    }
+    if (AimsAtFriend()) return RangedAttackState::ShootInFriendly;
     if (IsOnCooldown()) return RangedAttackState::Idle;
     if (IsRecharging) return RangedAttackState::Recharge;
     if (AmmoInCartridgeCount() > 0) return RangedAttackState::Shoot;

@@ -68,6 +68,8 @@ public:
     virtual RangedAttackState GetRangedAttackState();
     virtual void ChangeAmmo(int32_t amount);
 
+    // The friendly-fire ray: true when a friend of the owner stands in the line of fire.
+    bool AimsAtFriend() const;
     bool IsCartridgeEmpty() const { return AmmoInCartridgeCount() <= 0; }
     int32_t GetAmmoInCartrige() const;
     engine::Vector3 GetScatterVector() const;

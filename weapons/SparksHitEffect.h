@@ -6,12 +6,6 @@
 class SparksHitEffect : public BaseHitEffect,
                         public engine::SceneInstance<SparksHitEffect, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
-
-    int countEmit = 1;
-
-    // Moves the burst to the hit point (the particles are emitted there).
-    void Emit(const engine::Vector3& pos) override;
-
     void Awake() override;
     void OnDestroy() override;
 };

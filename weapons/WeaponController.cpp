@@ -10,6 +10,8 @@
 #include "ui/PlayerStoreProfile.h"
 #include "ui/UIGame.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "weapons/CameraEffect.h"
+#include "weapons/EffectManager.h"
 #include "weapons/MeleeWeapon.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/WeaponManager.h"
@@ -107,6 +109,12 @@ void WeaponController::OnPerformAttack(Weapon& weapon) {
     if (auto* ranged = dynamic_cast<RangedWeapon*>(&weapon)) {
         WeaponManager* manager = WeaponManager::Instance();
         if (manager && ranged->Muzzle) manager->StartShootSFX(ranged->Muzzle.Get(), ranged->ShotSfx);
+        if (IsThePlayer(Owner.Get()))
+            if (auto* fx = EffectManager::Instance()) {
+                auto* kick = fx->Create<FireKick>();
+                kick->KickAngle = ranged->FireKickPower;
+                kick->Play();
+            }
     }
 }
 

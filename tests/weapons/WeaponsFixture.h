@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
@@ -23,6 +24,19 @@
 #include "weapons/WeaponManager.h"
 
 namespace weapons_testing {
+
+// An entity that records every hit it takes (damage and attacker).
+class HitRecorder : public HitEntity {
+public:
+    std::vector<float> hits;
+    std::vector<HitEntity*> attackers;
+    void OnHit(DamageType type, HitEntity* owner, float damage, const engine::Vector3& pos, const engine::Vector3& dir,
+               float reduction) override {
+        hits.push_back(damage);
+        attackers.push_back(owner);
+        HitEntity::OnHit(type, owner, damage, pos, dir, reduction);
+    }
+};
 
 // A world with the managers a shot meets: pool, factions, the player's interactions, targeting on
 // a camera at the origin looking along +z, the ammunition and shot-feedback managers.
