@@ -395,10 +395,10 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
         if (agent) agent->SetEnabled(false);
         return;
     }
-    if (agent) {
-        agent->SetEnabled(true);
-        agent->SetDestination(CarToMove);
-    }
+    if (agent) agent->SetEnabled(true);
+    // Off the navigation mesh (a city without one) the walk heads straight for the door.
+    if (agent && !agent->isOnNavMesh()) agent = nullptr;
+    if (agent) agent->SetDestination(CarToMove);
     Vector3 offset;
     if ((transform().Position() - CarToMove).SqrMagnitude() <= DistanceForDoor && pim->IsAbleToInteractWithVehicle() &&
         !vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), CapsuleHeight(), offset, true)) {

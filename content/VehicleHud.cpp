@@ -29,6 +29,12 @@ GameObject* Element(const std::string& name, engine::Transform& parent, Vector2 
     return o;
 }
 
+void Fill(GameObject& o) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+}
+
 engine::Text* Caption(GameObject& o, const std::string& text, Vector2 size) {
     GameObject* label = Element("Label", o.transform(), {0.5f, 0.5f}, {0, 0}, size);
     auto* t = label->AddComponent<engine::Text>();
@@ -39,11 +45,12 @@ engine::Text* Caption(GameObject& o, const std::string& text, Vector2 size) {
 
 // A panel of one way of moving, with a line saying which keys drive it.
 ControlPanel* Panel(engine::Transform& controls, const std::string& name, ControlsType type, const std::string& hint, bool shown) {
-    GameObject* go = Element(name, controls, {0.5f, 0}, {0, 20}, {900, 50});
+    GameObject* go = engine::CreateUIObject(name, &controls);
+    Fill(*go);
     go->AddComponent<engine::Animator>();
     auto* panel = go->AddComponent<ControlPanel>();
     panel->ControlsType = type;
-    Caption(*go, hint, {900, 50});
+    Caption(*Element("Hint", go->transform(), {0.5f, 0}, {0, 20}, {900, 50}), hint, {900, 50});
     go->SetActive(shown);
     return panel;
 }
@@ -65,23 +72,19 @@ void BuildVehicleHud(GameObject& uiRoot) {
     canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
     canvas->SetReferenceResolution({1920, 1080});
     GameObject* game = engine::CreateUIObject("Game", &canvasObject->transform());
-    auto* gameRect = game->GetComponent<engine::RectTransform>();
-    gameRect->SetAnchors({0, 0}, {1, 1});
-    gameRect->SetSizeDelta({0, 0});
-
+    Fill(*game);
     GameObject* controls = engine::CreateUIObject("Controls", &game->transform());
-    auto* controlsRect = controls->GetComponent<engine::RectTransform>();
-    controlsRect->SetAnchors({0, 0}, {1, 1});
-    controlsRect->SetSizeDelta({0, 0});
+    Fill(*controls);
     auto* menu = controls->AddComponent<MenuPanelManager>();
     ControlPanel* onFoot = Panel(controls->transform(), "CharacterPanel", ControlsType::Character,
                                  "WASD walk  Space jump  Shift sprint  G get in", true);
-    Panel(controls->transform(), "CarPanel", ControlsType::Car, "W/S throttle and brake  A/D steer  F fly  G get out", false);
+    ControlPanel* car = Panel(controls->transform(), "CarPanel", ControlsType::Car, "W/S throttle and brake  A/D steer  F fly  G get out", false);
     menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
     controls->AddComponent<ControlsPanelManager>();
 
-    GameObject* getIn = VehicleButton(game->transform(), "GetInButton", {-40, 260}, "Get in");
-    GameObject* getOut = VehicleButton(game->transform(), "GetOutButton", {-40, 260}, "Get out");
+    // Each on the panel it belongs to: the panel switch takes it off screen with the panel.
+    GameObject* getIn = VehicleButton(onFoot->transform(), "GetInButton", {-40, 240}, "Get in");
+    GameObject* getOut = VehicleButton(car->transform(), "GetOutButton", {-40, 240}, "Get out");
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (!pim) return;
     pim->GetInVehicleButton = engine::Ref<GameObject>(getIn);

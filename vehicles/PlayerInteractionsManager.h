@@ -133,9 +133,9 @@ public:
     engine::Routine DelayedBikeExitAnimatorParameterChange(bool stateOfBool);
     engine::Routine DelayedHelicopterParameterDisable();
 
-    // How the buttons stand (for the HUD and tests): false when the button is missing.
-    bool GetInButtonShown() const { return GetInVehicleButton && GetInVehicleButton->ActiveSelf(); }
-    bool GetOutButtonShown() const { return GetOutVehicleButton && GetOutVehicleButton->ActiveSelf(); }
+    // Whether the buttons are on screen (their panel shown too); false when the button is missing.
+    bool GetInButtonShown() const { return GetInVehicleButton && GetInVehicleButton->ActiveInHierarchy(); }
+    bool GetOutButtonShown() const { return GetOutVehicleButton && GetOutVehicleButton->ActiveInHierarchy(); }
     bool ButtonChangePending() const { return static_cast<bool>(pendingButtons_); }
 
     void Awake() override;
