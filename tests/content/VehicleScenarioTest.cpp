@@ -48,11 +48,7 @@ protected:
     }
     template <class F>
     bool Until(float seconds, F condition) {
-        for (float t = 0; t < seconds; t += kStep) {
-            if (condition()) return true;
-            Frames(1, kStep);
-        }
-        return condition();
+        return FramesUntil(seconds, kStep, condition);
     }
     DrivableCar* AParkedCar() {
         DrivableCar* inUse[64] = {};
