@@ -380,7 +380,7 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
     move = Vector3::Zero();
     MoveToCarTimer += engine::Time::DeltaTime();
     if (vehicle && std::fabs(vehicle->Speed()) / 3.6f > BlocketMoveToCarSpeed) MoveToCarTimer = 0;  // km/h
-    else if (MoveToCarTimer >= MoveToCarTimeout && pim && pim->IsAllowedInteraction) {
+    else if (MoveToCarTimer >= MoveToCarTimeout && pim && pim->IsAbleToInteractWithVehicle()) {
         MoveToCar = false;
         pim->InteractionWithVehicle();
         return;
@@ -395,12 +395,12 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
         if (agent) agent->SetEnabled(false);
         return;
     }
-    if (agent) {
-        agent->SetEnabled(true);
-        agent->SetDestination(CarToMove);
-    }
+    if (agent) agent->SetEnabled(true);
+    // Off the navigation mesh (a city without one) the walk heads straight for the door.
+    if (agent && !agent->isOnNavMesh()) agent = nullptr;
+    if (agent) agent->SetDestination(CarToMove);
     Vector3 offset;
-    if ((transform().Position() - CarToMove).SqrMagnitude() <= DistanceForDoor && pim->IsAllowedInteraction &&
+    if ((transform().Position() - CarToMove).SqrMagnitude() <= DistanceForDoor && pim->IsAbleToInteractWithVehicle() &&
         !vehicle->IsDoorBlockedOffset(BlockedLayerMask, transform(), CapsuleHeight(), offset, true)) {
         MoveToCar = false;
         pim->InteractionWithVehicle();

@@ -114,7 +114,13 @@ engine::Routine Player::ApplyOffsetRoutine(Vector3 offset) {
 void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool /*lookOnVehicleFirst*/,
                                 bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle) {
     if (IsTransformer) return;
-    StartCoroutine(JumpOut(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
+    // The player himself is switched off while seated and by the exit animation's start, and a
+    // switched-off behaviour runs no routines: the jump runs on his animation controller (same
+    // object), switched on for it.
+    AnimationController* ac = Controller();
+    if (ac) ac->SetEnabled(true);
+    Behaviour& runner = ac ? static_cast<Behaviour&>(*ac) : static_cast<Behaviour&>(*this);
+    runner.StartCoroutine(JumpOut(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
     if (vehicle) vehicle->ResetDriver();
 }
 

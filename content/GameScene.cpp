@@ -17,6 +17,7 @@
 #include "content/ItemsSetup.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
+#include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
@@ -73,6 +74,7 @@ void Levels(const CityLayout&) { Manager<LevelManager>("LevelManager"); }
 void Interactions(const CityLayout&) { Manager<PlayerInteractionsManager>("PlayerInteractionsManager"); }
 void Ui(const CityLayout&) {
     GameObject* ui = GameObject::Create("UI");
+    BuildVehicleHud(*ui);  // before the root's menu manager, which stays the scene's
     ui->AddComponent<MenuPanelManager>();
     ui->AddComponent<UIGame>();
     ui->AddComponent<PlayerStoreProfile>();

@@ -14,6 +14,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/SphereCollider.h"
+#include "vehicles/CharacterSensor.h"
 
 namespace content {
 using engine::LayerMask;
@@ -54,6 +56,11 @@ void AddPlayerParts(engine::GameObject& root) {
     player->surfaceSensor = engine::Ref<SurfaceSensor>(sensor);
     player->Faction = Faction::Player;
     root.AddComponent<DontGoThroughThings>()->layerMask = PlayerGroundMask();
+    // The vehicles around the player, for the Get-In button; out of the default ray layers.
+    engine::GameObject* vehicles = engine::GameObject::Create("VehicleSensor", &root.transform());
+    vehicles->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+    vehicles->AddComponent<engine::SphereCollider>(1.0f, engine::Vector3(0, 1, 0))->SetIsTrigger(true);
+    vehicles->AddComponent<CharacterSensor>();
     root.AddComponent<PlayerInitializer>();
     auto* helper = root.AddComponent<PlayerSetuperHelper>();
     helper->PlayerScript = engine::Ref<Player>(player);

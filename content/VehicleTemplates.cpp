@@ -88,7 +88,9 @@ void BuildSpecific(GameObject& root, const CarDesc& d) {
     s->MaxLength = d.size.z;
     s->MaxHeight = d.size.y + d.wheelRadius * 2;
     s->MaxWidth = d.size.x;
-    s->Skeleton = Child(root, "Skeleton", {-0.4f, d.wheelRadius + 0.5f, 0})->transform();
+    GameObject* seat = Child(root, "Skeleton", {-0.4f, d.wheelRadius + 0.5f, 0});
+    Child(*Child(*seat, "metarig"), "hips", {0, 0.1f, 0});  // the driver's seat pose the rider's bones blend onto
+    s->Skeleton = seat->transform();
     s->SkeletonDead = s->Skeleton;
     for (float x : {-0.6f, 0.6f}) {
         GameObject* light = Child(root, x < 0 ? "TaillightL" : "TaillightR", {x * d.size.x / 1.8f, d.wheelRadius + 0.6f, -d.size.z / 2});

@@ -20,6 +20,15 @@ protected:
     engine::World& world() { return driver_->GetWorld(); }
     void Frames(int n, float dt = 1.0f / 60.0f) { driver_->Frames(n, dt); }
     void Seconds(float s, float dt = 1.0f / 60.0f) { driver_->Seconds(s, dt); }
+    // Frames of dt until the condition holds or the time is up; true when it held.
+    template <class F>
+    bool FramesUntil(float seconds, float dt, F condition) {
+        for (float t = 0; t < seconds; t += dt) {
+            if (condition()) return true;
+            Frames(1, dt);
+        }
+        return condition();
+    }
 
     std::unique_ptr<engine::Driver> driver_;
 };

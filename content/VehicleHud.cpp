@@ -1,0 +1,102 @@
+#include "content/VehicleHud.h"
+
+#include <string>
+
+#include "controls/ControlPanel.h"
+#include "controls/ControlsPanelManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/MenuPanelManager.h"
+#include "vehicles/PlayerInteractionsManager.h"
+
+namespace content {
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+GameObject* Element(const std::string& name, engine::Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* o = engine::CreateUIObject(name, &parent);
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return o;
+}
+
+void Fill(GameObject& o) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+}
+
+engine::Text* Caption(GameObject& o, const std::string& text, Vector2 size) {
+    GameObject* label = Element("Label", o.transform(), {0.5f, 0.5f}, {0, 0}, size);
+    auto* t = label->AddComponent<engine::Text>();
+    t->SetText(text);
+    t->SetFontSize(26);
+    return t;
+}
+
+// A panel of one way of moving, with a line saying which keys drive it.
+ControlPanel* Panel(engine::Transform& controls, const std::string& name, ControlsType type, const std::string& hint, bool shown) {
+    GameObject* go = engine::CreateUIObject(name, &controls);
+    Fill(*go);
+    go->AddComponent<engine::Animator>();
+    auto* panel = go->AddComponent<ControlPanel>();
+    panel->ControlsType = type;
+    Caption(*Element("Hint", go->transform(), {0.5f, 0}, {0, 20}, {900, 50}), hint, {900, 50});
+    go->SetActive(shown);
+    return panel;
+}
+
+GameObject* VehicleButton(engine::Transform& parent, const char* name, Vector2 position, const char* text) {
+    GameObject* go = Element(name, parent, {1, 0}, position, {220, 90});
+    go->AddComponent<engine::Image>()->SetColor({0.1f, 0.3f, 0.15f, 0.85f});
+    go->AddComponent<engine::Button>();
+    Caption(*go, text, {220, 90});
+    go->SetActive(false);
+    return go;
+}
+
+}  // namespace
+
+void BuildVehicleHud(GameObject& uiRoot) {
+    GameObject* canvasObject = engine::CreateUIObject("Canvas", &uiRoot.transform());
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+    canvas->SetReferenceResolution({1920, 1080});
+    GameObject* game = engine::CreateUIObject("Game", &canvasObject->transform());
+    Fill(*game);
+    GameObject* controls = engine::CreateUIObject("Controls", &game->transform());
+    Fill(*controls);
+    auto* menu = controls->AddComponent<MenuPanelManager>();
+    ControlPanel* onFoot = Panel(controls->transform(), "CharacterPanel", ControlsType::Character,
+                                 "WASD walk  Space jump  Shift sprint  G get in", true);
+    ControlPanel* car = Panel(controls->transform(), "CarPanel", ControlsType::Car, "W/S throttle and brake  A/D steer  F fly  G get out", false);
+    menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
+    controls->AddComponent<ControlsPanelManager>();
+
+    // Each on the panel it belongs to: the panel switch takes it off screen with the panel.
+    GameObject* getIn = VehicleButton(onFoot->transform(), "GetInButton", {-40, 240}, "Get in");
+    GameObject* getOut = VehicleButton(car->transform(), "GetOutButton", {-40, 240}, "Get out");
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    if (!pim) return;
+    pim->GetInVehicleButton = engine::Ref<GameObject>(getIn);
+    pim->GetOutVehicleButton = engine::Ref<GameObject>(getOut);
+    pim->m_EnterButtonIcon = engine::Ref<engine::Image>(getIn->GetComponent<engine::Image>());
+    engine::Ref<PlayerInteractionsManager> target(pim);
+    getIn->GetComponent<engine::Button>()->OnClick().AddListener(*pim, [target] {
+        if (target) target->GetIntoVehicle();
+    });
+    getOut->GetComponent<engine::Button>()->OnClick().AddListener(*pim, [target] {
+        if (target) target->GetOutFromVehicle(false);
+    });
+}
+
+}  // namespace content
