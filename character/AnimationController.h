@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "character/AnimState.h"
 #include "character/AttackState.h"
+#include "character/ObstacleHelper.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -19,6 +21,8 @@
 class Player;
 class SurfaceSensor;
 class Human;
+class ClimbingSensors;
+namespace engine { struct Collision; }
 
 namespace CharacterController {
 
@@ -92,7 +96,7 @@ public:
     float jumpGravityMultiplier = 1, fallGravityMultiplier = 1;
     float MaxFallSpeed = 110;
     float jumpToFallSpeed = 3;
-    float fallToGlideSpeed = 1e9f;  // gliding is the flight ability's; off until it sets this
+    float fallToGlideSpeed = 10;  // falling faster than this with room below starts gliding
     CharacterController::AdvancedSettings advancedSettings;
     bool useSuperheroLandings = false;
     bool useRope = false;
@@ -104,9 +108,34 @@ public:
     uint32_t ShootingLayerMask = 0xFFFFFFFFu;  // the targeting manager's, until it exists
     engine::Vector2 aimOffset;                 // the current weapon's aim offset, until weapons exist
     bool HideCrosshair = false;                // the targeting manager's flag, until it exists
-    float MaxHigh = 200;
-    float OverHighDamagePerTic = 10;
+    float MaxHigh = 100;             // above this in flight the player counts as too high
+    float OverHighDamagePerTic = 25;  // damage per second of being too high
+
+    // ---- super flight and gliding
+    bool UseSuperFly = false;  // the ability is available (its item sets it)
+    bool UseRopeWhileFlying = false;
+    float SuperFlyDefaultSpeed = 10, SuperFlySpeed = 10, SuperFlyBackwardsSpeed = 5, SuperFlyStrafeSpeed = 5;
+    float SuperFlyDefaultSprintSpeed = 30, SuperFlySprintSpeed = 30;
+    float FlyRotationLerpMult = 10;
+    float MaxAngleNearTheGround = 5;  // degrees of pitch near ground or water
+    bool RDExpInvulOnFly = false;
+    bool KeepFlyingAfterRagdoll = true;
+    std::vector<engine::Ref<engine::GameObject>> FlyInputs;  // the fly buttons, hidden for a while on a switch
+    float FlyInputsCD = 1;
+    float FlyInputsCDstart = -1e9f;
+    float superheroAirSpeed = 5, superheroFastAirSpeed = 10;
+    float MinHeightForGlide = 5;
+    float maxGlideAngle = 45;
     bool DebugLog = false;
+
+    // ---- climbing (obstacles and walls)
+    bool EnableClimbOverObstacles = false;
+    uint32_t ObstaclesLayerMask = 0;
+    uint32_t WallsLayerMask = 0;  // the rope's wall test
+    float ClimbingForwardSpeed = 3;  // pressing into the wall while hanging on it
+    float JumpOffTheWallForce = 500;
+    float climbDotParameter = 0.5f;  // |normal . up| below this is a climbable wall (within 60 degrees of vertical)
+    float ClimbingSpeed = 2;
 
     // ---- links (found at initialisation; scene data may set them first)
     engine::Ref<engine::Rigidbody> rbody;
@@ -119,6 +148,7 @@ public:
     engine::Ref<engine::Transform> cameraTransform;
     engine::Ref<engine::GameObject> CharacterModel;
     engine::Ref<engine::Transform> lookTarget;
+    engine::Ref<ClimbingSensors> climbingSensors;
 
     // ---- events
     engine::Event<> JumpEvent;
@@ -151,6 +181,34 @@ public:
     void Smash();
     void PreventStandingInLowHeadroom();
 
+    // Super flight and gliding.
+    void ManageSuperFlying();
+    void StartSuperFlying();
+    void StopSuperFlying();
+    void SetCollisionInvulStatus(bool status);
+    void SetExplosionInvulStatus(bool status);
+    // Toggles every button once the cooldown has passed since CDstartTime; returns the new start time.
+    static float SwitchButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD);
+    static void AutoResetButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD);
+    void ResetDrag();
+    void ResetCollisionNormal();
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    void SetGliding(bool on);
+    bool EnoughHeightForGlide() const;
+
+    // Climbing. ClimbStart and ClimbEnd are called by name by the climb clips' events; resurrection
+    // calls ClimbEnd as well.
+    void CheckForObstacles();
+    bool CanClimb() const;
+    void ClimbStart();
+    void ClimbEnd();
+    void WallClimbCheck();
+    void JumpOffTheWall();
+    bool IsClimbAngle(const engine::Vector3& normal) const;
+    // The camera's configuration follows a change: "WallClimb" on a wall, "Default" off it.
+    void SetHasWall(bool value);
+
     // ---- queries
     AnimState CurAnimState() const { return animState; }
     bool IsGettingInOrOut() const { return isGetinOutState; }
@@ -167,6 +225,7 @@ public:
     bool NeedCollisionCheckInCurrentState() const;
     bool CanRotate() const { return animState == AnimState::Move || animState == AnimState::Crouch || animState == AnimState::Fly; }
     bool IsGliding() const { return gliding; }
+    bool FlyNearWalls() const { return nearWallsFlying; }
     bool HasWall() const { return hasWall; }
     float AirSpeed() const { return airSpeed; }
     void SetAirSpeed(float v) { airSpeed = v; }
@@ -195,10 +254,25 @@ public:
     bool gliding = false;
     bool hasWall = false;
     bool nearWallsFlying = false;
+    Obstacle obstacle;
+    bool climbTrigger = false;
+    int climbTriggerHash = 0;
+    float climbVelocity = 1;
+    bool startClimbEvent = false;
+    engine::Vector3 obstacleVelocity;
+    engine::Vector3 WallNormal;
+    engine::Vector3 collisionNormal;
+    bool resetNearWalls = false;
+    bool flyCameraEnabled = false;
+    bool tweening = false;
+    bool reverseTurn = false;
 
     void FixedUpdate() override;
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
     const engine::MessageTable* Messages() const override;
 
 private:
@@ -215,5 +289,13 @@ private:
     void UpdateAnimator();
     bool Swimming() const;
     float BodyMass() const;
+    void CheckClimbSensors();
+    void FlyRootMotion();
+    void ObstacleRootMotion();
+    void WallClimbRootMotion();
+    // The rope's flight start keeps the body off the wall; the rope joins here.
+    bool RopeFlyStarting() const { return false; }
+    // Hanging on a wall switches a drawn rope off; the rope joins here.
+    void OnWallAttached() {}
     bool animatorHashesReady_ = false;
 };

@@ -1,6 +1,7 @@
 #include "content/PlayerTemplate.h"
 
 #include "character/AnimationController.h"
+#include "character/ClimbingSensors.h"
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
@@ -35,6 +36,18 @@ void AddAnimationParts(engine::GameObject& root, bool player) {
     controller->advancedSettings.GroundLayerMask = PlayerGroundMask();
 }
 
+namespace {
+// Vaulting over low obstacles is always on; hanging on walls waits for its item (EnableClimbWalls).
+void AddClimbingParts(engine::GameObject& root, AnimationController& controller) {
+    const uint32_t statics = LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject"});
+    controller.EnableClimbOverObstacles = true;
+    controller.ObstaclesLayerMask = statics;
+    controller.WallsLayerMask = statics;
+    if (engine::Transform* holder = root.transform().Find("ClimbingSensors"))
+        holder->gameObject().AddComponent<ClimbingSensors>()->HookLayerMask = statics;
+}
+}  // namespace
+
 void AddPlayerParts(engine::GameObject& root) {
     engine::GameObject* model = engine::GameObject::Create("Model_0", &root.transform());
     model->SetLayer(root.Layer());
@@ -44,6 +57,7 @@ void AddPlayerParts(engine::GameObject& root) {
     // A jump of 9 up peaks at about 4 and lands below the fall-damage speed of 10; the
     // controller's own 12 would hurt the jumper on every landing.
     controller->jumpPower = 9;
+    AddClimbingParts(root, *controller);
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();
