@@ -1,0 +1,121 @@
+// The player's abilities in the game scene, headless: vaulting a medium obstacle of the city and
+// flying onto a roof.
+#include <gtest/gtest.h>
+
+#include "character/AnimationController.h"
+#include "character/DontGoThroughThings.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
+#include "content/GameScene.h"
+#include "content/Scenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+using engine::GameObject;
+using engine::Vector3;
+using engine::VirtualInput;
+
+class AbilitiesScenarioTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        content::RegisterScenes();
+        world().Scenes().LoadScene(content::kGameScene);
+        Frames(1, kStep);
+        player = PlayerManager::Instance()->Player.Get();
+        ASSERT_NE(player, nullptr);
+        ac = player->Controller();
+        ASSERT_NE(ac, nullptr);
+        Frames(25, kStep);
+    }
+    void TearDown() override {
+        VirtualInput::SetAxis("Vertical", 0);
+        VirtualInput::SetAxis("Horizontal", 0);
+        engine::Resources::ClearOverrides();
+        WorldTest::TearDown();
+    }
+    Vector3 At() const { return player->transform().Position(); }
+    void Teleport(const Vector3& p) {
+        player->transform().SetPosition(p);
+        player->transform().SetRotation(engine::Quaternion::Identity());
+        player->rigidbody->SetVelocity(Vector3::Zero());
+        player->dontGoThroughThings->SetPrevPostion(p);
+    }
+    void Press(const char* button) {
+        VirtualInput::SetButtonDown(button);
+        Frames(2, kStep);
+        VirtualInput::SetButtonUp(button);
+    }
+    template <class F>
+    bool Until(float seconds, F condition) {
+        for (float t = 0; t < seconds; t += kStep) {
+            if (condition()) return true;
+            Frames(1, kStep);
+        }
+        return condition();
+    }
+    // The first box whose name starts with `prefix` and whose top is within [lo, hi] above its base.
+    engine::Bounds FindBox(const std::string& prefix, float lo, float hi) {
+        for (auto* c : engine::FindObjectsOfType<engine::BoxCollider>()) {
+            const auto b = c->GetBounds();
+            if (c->gameObject().Name().rfind(prefix, 0) == 0 && b.Size().y >= lo && b.Size().y <= hi) return b;
+        }
+        ADD_FAILURE() << "no " << prefix;
+        return {};
+    }
+
+    static constexpr float kStep = 0.02f;
+    Player* player = nullptr;
+    AnimationController* ac = nullptr;
+};
+
+TEST_F(AbilitiesScenarioTest, VaultsAMediumObstacle) {
+    const engine::Bounds box = FindBox("ObstacleMedium_", 1.0f, 1.5f);
+    Teleport(Vector3(box.center.x, box.Min().y + 0.05f, box.Min().z - 1.2f));  // facing its long face
+    Frames(25, kStep);
+    Press("Jump");
+    ASSERT_TRUE(Until(0.5f, [&] { return ac->animState == AnimState::Obstacle; }));
+    EXPECT_EQ(ac->obstacle.Type, ObstacleType::ObstacleMedium);
+    ASSERT_TRUE(Until(3, [&] { return ac->animState != AnimState::Obstacle; }));
+    Frames(25, kStep);
+    EXPECT_NEAR(At().y, box.Max().y, 0.2f);  // standing on top
+    EXPECT_GT(At().z, box.Min().z);
+}
+
+TEST_F(AbilitiesScenarioTest, FliesOntoARoofWithItsProtectionCounted) {
+    ac->UseSuperFly = true;
+    ac->RDCollInvulOnFly = true;
+    engine::Bounds roof = FindBox("Building_", 8, 20);
+    // Beside the building, above its roof height, facing it.
+    Teleport(Vector3(roof.center.x, roof.Max().y + 3, roof.Min().z - 4));
+    Press("Fly");
+    ASSERT_TRUE(Until(0.5f, [&] { return ac->IsSuperFlying; }));
+    EXPECT_TRUE(player->RDCollInvul());
+    VirtualInput::SetAxis("Vertical", 1);
+    const bool overRoof = Until(4, [&] { return At().z > roof.center.z - 3; });
+    VirtualInput::SetAxis("Vertical", 0);
+    ASSERT_TRUE(overRoof);
+    Frames(50, kStep);  // the flight's drag slows the body down over the roof
+    EXPECT_GT(At().y, roof.Max().y - 0.1f);  // no gravity: it stayed up
+    Press("Fly");
+    ASSERT_TRUE(Until(0.5f, [&] { return !ac->IsSuperFlying; }));
+    EXPECT_FALSE(player->RDCollInvul());
+    ASSERT_TRUE(Until(3, [&] { return ac->AnimOnGround; }));
+    EXPECT_NEAR(At().y, roof.Max().y, 0.2f);
+
+    // A reset mid-flight (as resurrection does it) gives the protection back too.
+    Frames(60, kStep);
+    Press("Fly");
+    ASSERT_TRUE(Until(0.5f, [&] { return ac->IsSuperFlying; }));
+    player->ResetMoveState();
+    ac->Reset();
+    EXPECT_FALSE(ac->IsSuperFlying);
+    EXPECT_FALSE(player->RDCollInvul());
+}
+
+}  // namespace
