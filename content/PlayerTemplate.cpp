@@ -2,6 +2,8 @@
 
 #include "character/AnimationController.h"
 #include "character/ClimbingSensors.h"
+#include "character/SuperKick.h"
+#include "engine/physics/BoxCollider.h"
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
@@ -46,6 +48,16 @@ void AddClimbingParts(engine::GameObject& root, AnimationController& controller)
     if (engine::Transform* holder = root.transform().Find("ClimbingSensors"))
         holder->gameObject().AddComponent<ClimbingSensors>()->HookLayerMask = statics;
 }
+
+// The kick's trigger volume in front of the body; its HUD button is scene data of the HUD.
+void AddSuperKick(engine::GameObject& root) {
+    engine::GameObject* volume = engine::GameObject::Create("SuperKick", &root.transform());
+    volume->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+    volume->transform().SetLocalPosition(engine::Vector3(0, 1, 1.2f));
+    auto* box = volume->AddComponent<engine::BoxCollider>(engine::Vector3(1.6f, 1.8f, 1.6f));
+    box->SetIsTrigger(true);
+    volume->AddComponent<SuperKick>()->GroundLayerMask = PlayerGroundMask();
+}
 }  // namespace
 
 void AddPlayerParts(engine::GameObject& root) {
@@ -58,6 +70,7 @@ void AddPlayerParts(engine::GameObject& root) {
     // controller's own 12 would hurt the jumper on every landing.
     controller->jumpPower = 9;
     AddClimbingParts(root, *controller);
+    AddSuperKick(root);
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();

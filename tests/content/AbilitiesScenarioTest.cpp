@@ -6,6 +6,9 @@
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
+#include "character/StatsManager.h"
+#include "character/SuperKick.h"
+#include "engine/physics/Rigidbody.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
@@ -116,6 +119,90 @@ TEST_F(AbilitiesScenarioTest, FliesOntoARoofWithItsProtectionCounted) {
     ac->Reset();
     EXPECT_FALSE(ac->IsSuperFlying);
     EXPECT_FALSE(player->RDCollInvul());
+}
+
+TEST_F(AbilitiesScenarioTest, KicksABinAway) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    GameObject* bin = nullptr;
+    for (auto* c : engine::FindObjectsOfType<engine::BoxCollider>())
+        if (c->gameObject().Name().find("Bin") != std::string::npos) {
+            bin = &c->gameObject();
+            break;
+        }
+    ASSERT_NE(bin, nullptr);
+    const Vector3 at = bin->transform().Position();
+    const float ground = bin->GetComponent<engine::BoxCollider>()->GetBounds().Min().y;
+    Teleport(Vector3(at.x, ground + 0.05f, at.z - 1.4f));
+    ASSERT_TRUE(Until(1, [&] { return kick->lastTarget.Get() == bin && kick->KickConditions(); }));
+    const float stamina = player->stats->stamina.Current;
+    const Vector3 forward = kick->transform().Forward();
+    Press("SuperKick");
+    EXPECT_TRUE(SuperKick::isInKickState);
+    EXPECT_NEAR(player->stats->stamina.Current, stamina - 50, 0.5f);
+    EXPECT_EQ(bin->GetComponent<engine::Rigidbody>(), nullptr);  // the hit comes 0.5 s after the press
+    Frames(30, kStep);
+    auto* body = bin->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(SuperKick::isInKickState);
+    Frames(10, kStep);
+    // Knocked loose and off its spot. (The city's props stand on the kerb's edge, so the body also
+    // leaves the kerb's overlap; the push itself is measured on a free body below.)
+    EXPECT_GT(Vector3::Distance(bin->transform().Position(), at), 1.0f);
+    (void)forward;
+}
+
+TEST_F(AbilitiesScenarioTest, KickReachCooldownAndStaminaGates) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    Frames(5, kStep);
+    // A target held by hand at a measured distance from the player.
+    GameObject* target = GameObject::Create("KickTarget");
+    auto hold = [&](float d) {
+        target->transform().SetPosition(At() + Vector3(0, 0, d));
+        kick->lastTarget = engine::Ref<GameObject>(target);
+        kick->isAbleToKick = true;
+        Frames(1, kStep);
+    };
+    hold(5.0f);
+    EXPECT_TRUE(kick->isEnoughClose);
+    EXPECT_EQ(kick->lastTarget.Get(), target);
+    hold(5.01f);
+    EXPECT_EQ(kick->lastTarget.Get(), nullptr);
+    EXPECT_FALSE(kick->isAbleToKick);
+
+    hold(2);
+    player->stats->stamina.Set(49);
+    Frames(1, kStep);
+    EXPECT_FALSE(kick->KickConditions());
+    player->stats->stamina.Set(player->stats->stamina.Max);
+    Frames(1, kStep);
+    ASSERT_TRUE(kick->StartKick());
+    Frames(145, kStep);  // 2.9 s
+    hold(2);
+    EXPECT_FALSE(kick->StartKick());
+    Frames(9, kStep);  // 3.1 s
+    hold(2);
+    EXPECT_TRUE(kick->StartKick());
+}
+
+TEST_F(AbilitiesScenarioTest, AKickedBodyOfAnUnknownKindGetsTheNeutralFactor) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    Frames(5, kStep);
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform().SetPosition(At() + Vector3(0, 30, 2));  // clear of everything
+    auto* body = crate->AddComponent<engine::Rigidbody>();
+    body->SetMass(40);
+    body->SetUseGravity(false);
+    GameObject* part = GameObject::Create("Lid", &crate->transform());
+    part->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+    kick->lastTarget = engine::Ref<GameObject>(part);
+    kick->Kick();
+    EXPECT_FLOAT_EQ(kick->currentMultipler, 1.5f);  // not the 0 no earlier kick left
+    Frames(1, kStep);
+    const Vector3 forward = kick->transform().Forward();
+    EXPECT_NEAR(Vector3::Dot(body->Velocity(), forward), 700 * 1.5f * kStep, 0.5f);
 }
 
 }  // namespace
