@@ -149,6 +149,8 @@ void AnimationController::Move(const Input& in) {
         if (!(isPlayer && IsSuperFlying)) HandleGroundedVelocities();
     }
     if (isPlayer && EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+    if (isPlayer && (useRope || (IsSuperFlying && UseRopeWhileFlying)) && !(animState == AnimState::Fly && input.sprint))
+        HandleRopeStage();
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "character/AnimState.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -111,6 +113,20 @@ public:
     float MaxHigh = 100;             // above this in flight the player counts as too high
     float OverHighDamagePerTic = 25;  // damage per second of being too high
 
+    // ---- rope
+    enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
+    uint32_t DragLayerMask = 0, DoNotShootThroughThisLayerMask = 0;
+    float maxRopeXZDistance = 100;  // horizontal reach, whatever the elevation
+    float ropeStartForce = 1000, ropeForce = 800;
+    float flyStartDelay = 0.4f, dragDelay = 0.5f;
+    float ropeExpandTime = 0.2f, ropeStraighteningTime = 0.2f;
+    float dragVerticalSpeedComponent = 5;
+    engine::Vector3 targetOffset{0, 1, 0};
+    float cooldownTime = 1;
+    float StaminaCost = 0;
+    // A scripted aim (a cutscene, a test) in place of the camera's ray through the rope aim.
+    std::optional<engine::Ray> ScriptedRopeRay;
+
     // ---- super flight and gliding
     bool UseSuperFly = false;  // the ability is available (its item sets it)
     bool UseRopeWhileFlying = false;
@@ -197,6 +213,25 @@ public:
     void SetGliding(bool on);
     bool EnoughHeightForGlide() const;
 
+    // Rope.
+    void HandleRopeStage();
+    void ShootRope();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyCancel();
+    void RopeFlyFinish();
+    void Drag();
+    void Push(engine::Rigidbody& body, float directionMultiplier, float upMultiplier, const engine::Vector3& offset);
+    bool RopeAnimationsFinished() const;
+    // Shoots along `ray` (the camera's ray through the rope aim).
+    void ShootRopeAlong(const engine::Ray& ray);
+    // The pull's strength at a distance: 8 at 10, most (24) at 50, none near 99, negative beyond.
+    static float ForceScale(float distance) { return distance - 0.01f * distance * distance - 1; }
+    // The ray's length that reaches maxXZ horizontally; steep rays are held to a finite length.
+    static float RopeReach(float directionDotUp, float maxXZ);
+    engine::Vector3 TargetDirection() const;
+    float TargetDistance() const;
+
     // Climbing. ClimbStart and ClimbEnd are called by name by the climb clips' events; resurrection
     // calls ClimbEnd as well.
     void CheckForObstacles();
@@ -261,6 +296,12 @@ public:
     bool startClimbEvent = false;
     engine::Vector3 obstacleVelocity;
     engine::Vector3 WallNormal;
+    RopeShootState ropeState = RopeShootState::Default;
+    engine::Vector3 targetPoint, targetNormal;
+    engine::Ref<engine::Collider> targetCollider;
+    engine::Vector3 movingTargetOffset;
+    float startTime = 0;
+    float cooldownStartTime = -1e9f;
     engine::Vector3 collisionNormal;
     bool resetNearWalls = false;
     bool flyCameraEnabled = false;
@@ -293,9 +334,11 @@ private:
     void FlyRootMotion();
     void ObstacleRootMotion();
     void WallClimbRootMotion();
-    // The rope's flight start keeps the body off the wall; the rope joins here.
-    bool RopeFlyStarting() const { return false; }
-    // Hanging on a wall switches a drawn rope off; the rope joins here.
-    void OnWallAttached() {}
+    bool RopeFlyStarting() const { return ropeState == RopeShootState::FlyStarting; }
+    // Hanging on a wall ends the rope's stage (the drawn rope joins here).
+    void OnWallAttached() { ropeState = RopeShootState::Default; }
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeContact(const engine::Collision& collision);
     bool animatorHashesReady_ = false;
 };

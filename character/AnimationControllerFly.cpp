@@ -131,6 +131,7 @@ void AnimationController::UpdatePlayerStats() {
 // Contacts while flying: a static wall makes the flight slide along it.
 
 void AnimationController::OnCollisionEnter(const engine::Collision& collision) {
+    RopeContact(collision);
     if (!IsSuperFlying || !StaticLayer(collision.Layer())) return;
     collisionNormal = NormalizedOrZero(collision.impulse);
 }

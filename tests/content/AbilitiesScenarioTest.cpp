@@ -121,6 +121,28 @@ TEST_F(AbilitiesScenarioTest, FliesOntoARoofWithItsProtectionCounted) {
     EXPECT_FALSE(player->RDCollInvul());
 }
 
+TEST_F(AbilitiesScenarioTest, RopesToAWallAndHangsOnIt) {
+    ac->useRope = true;
+    ac->EnableClimbWalls = true;
+    const engine::Bounds wall = FindBox("ClimbWall_", 9, 11);
+    const bool alongX = wall.Size().x > wall.Size().z;
+    // 8 in front of the wall's face, on the ground.
+    const Vector3 face = alongX ? Vector3(wall.center.x, 0, wall.Min().z) : Vector3(wall.Min().x, 0, wall.center.z);
+    const Vector3 out = alongX ? Vector3(0, 0, -1) : Vector3(-1, 0, 0);
+    Teleport(face + out * 8 + Vector3(0, wall.Min().y + 0.05f, 0));
+    Frames(25, kStep);
+    const Vector3 from = At() + Vector3(0, 1.5f, 0);
+    ac->ScriptedRopeRay = engine::Ray(from, (face + Vector3(0, wall.Min().y + 4, 0)) - from);
+    Press("ShootRope");
+    ASSERT_EQ(ac->ropeState, AnimationController::RopeShootState::FlyStarting);
+    ASSERT_TRUE(Until(3, [&] { return ac->animState == AnimState::WallClimb; }));
+    Frames(2, kStep);
+    const float off = alongX ? wall.Min().z - At().z : wall.Min().x - At().x;
+    EXPECT_GT(off, 0.0f);  // in front of the face, not through it
+    EXPECT_LT(off, 1.0f);
+    EXPECT_GT(At().y, wall.Min().y + 1.5f);  // up on the wall
+}
+
 TEST_F(AbilitiesScenarioTest, KicksABinAway) {
     auto* kick = player->GetComponentInChildren<SuperKick>();
     ASSERT_NE(kick, nullptr);
