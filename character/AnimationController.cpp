@@ -31,6 +31,7 @@ AnimationController::AnimationController(const AnimationController& other) : eng
     // Settings only: links and working state are found again by the copy.
     jumpPower = other.jumpPower;
     airSpeed = other.airSpeed;
+    ClimbingSpeed = other.ClimbingSpeed;
     airControl = other.airControl;
     gravityMultiplier = other.gravityMultiplier;
     moveToSprintMultiplier = other.moveToSprintMultiplier;

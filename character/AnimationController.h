@@ -89,6 +89,7 @@ public:
     // ---- configuration
     float jumpPower = 12;
     float airSpeed = 6;
+    float ClimbingSpeed = 2;  // a speed burst raises it; nothing reads it yet
     float airControl = 2;
     float gravityMultiplier = 1;
     float moveToSprintMultiplier = 0.8f;

@@ -61,7 +61,9 @@ void StatsManager::UpdateStats(bool resetCurrent) {
 }
 
 float StatsManager::GetPlayerStat(StatsList stat) const {
-    if (!upgradeValues) return 0;
+    auto bonus = ItemBonuses.find(static_cast<int32_t>(stat));
+    const float extra = bonus == ItemBonuses.end() ? 0 : bonus->second;
+    if (!upgradeValues) return extra;
     const StatsMas* row = upgradeValues->GetStatMas(stat);
-    return row ? row->ActualValue() : 0;
+    return (row ? row->ActualValue() : 0) + extra;
 }

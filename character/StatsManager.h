@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "character/CharacterStat.h"
@@ -23,6 +24,8 @@ public:
     int32_t TimeForFullStaminaRegeneration = 60;
     CharacterStat stamina;
     std::shared_ptr<UpgradeList> upgradeValues;
+    // The worn items' bonuses by stat number, added on top of the upgrades.
+    static inline std::map<int32_t, float> ItemBonuses;
 
     // Stores the points spent on `name` in the profile store under its member name ("Stamina"),
     // then re-initialises Instance when there is one (which refills stamina).

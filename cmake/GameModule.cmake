@@ -23,7 +23,7 @@ function(game_module)
       target_include_directories(${M_NAME}_tests PRIVATE ${GAME_ROOT})
       target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${M_TEST_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
       gtest_discover_tests(${M_NAME}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "GAME_RESOURCES=${GAME_ROOT}/resources")
+        PROPERTIES ENVIRONMENT "GAME_RESOURCES=${GAME_ROOT}/resources;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data")
     endif()
   endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include "city/TrafficManager.h"
 #include "character/HitEntity.h"
 #include "content/CityBuilder.h"
+#include "content/ItemsSetup.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/anim/Animator.h"
@@ -131,6 +132,8 @@ void JoinFrameworkHooks() {
     };
 
     JoinGameModeHooks();
+    JoinQuestServices();
+    JoinItemHooks();
 
     // The global pause mutes the game's sound through the listener's pause.
     GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };

@@ -1,5 +1,7 @@
 #pragma once
 
+class ShopManager;
+
 namespace content {
 
 // Joins the game folders to the hooks of framework (GameHooks): the profile reset's clear
@@ -7,5 +9,10 @@ namespace content {
 // pause notification of the game UI. Explicit rather than static registrars, which a static
 // library would drop. Idempotent.
 void JoinFrameworkHooks();
+
+// The quests' services: the HUD feed, the shop's items and the vehicles (part of JoinFrameworkHooks).
+void JoinQuestServices();
+// The shop's visits and purchases reported to the quest hub.
+void JoinQuestShop(ShopManager& shop);
 
 }  // namespace content

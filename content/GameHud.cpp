@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "content/ItemsSetup.h"
 #include "ui/CounterDisplays.h"
 #include "ui/Dialogs.h"
 #include "ui/InGameLogManager.h"
@@ -103,6 +104,8 @@ void BuildGameHud(GameObject& uiRoot) {
             if (root) root->ResumeGame();
         });
     }
+
+    BuildPowerUpStatus(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

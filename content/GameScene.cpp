@@ -12,7 +12,9 @@
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
+#include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
+#include "content/ItemsSetup.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
@@ -33,6 +35,7 @@
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
+#include "engine/nav/NavMesh.h"
 #include "ui/ShopManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -73,13 +76,21 @@ void Ui(const CityLayout&) {
     ui->AddComponent<MenuPanelManager>();
     ui->AddComponent<UIGame>();
     ui->AddComponent<PlayerStoreProfile>();
-    ui->AddComponent<ShopManager>();
+    JoinQuestShop(*ui->AddComponent<ShopManager>());
     BuildGameHud(*ui);
 }
 void Weapons(const CityLayout&) {
     if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);
 }
 void City(const CityLayout& city) { BuildCity(city); }
+// The walking areas: ground, streets and sidewalks, with the buildings, walls and obstacles cut
+// out. Built once per city and kept in the data folder; an unchanged city loads the file.
+void Navigation(const CityLayout&) {
+    engine::NavMeshBuildSettings settings;
+    settings.cellSize = 0.5f;
+    settings.cacheName = "city";
+    engine::NavMesh::BuildFromScene(settings, engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"}));
+}
 void Sectors(const CityLayout& city) {
     GameObject* go = GameObject::Create("SectorManager", &Managers()->transform());
     if (GameObject* root = GameObject::Find(kCityRoot)) go->transform().SetPosition(root->transform().Position());
@@ -107,6 +118,7 @@ void CameraRig(const CityLayout& city) {
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager"); }
 void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
+void Stuff(const CityLayout&) { BuildStuff(*Managers()); }
 void Traffic(const CityLayout& city) {
     BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
 }
@@ -129,12 +141,14 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
         {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
+        {"NavMesh", "from the city's static colliders, before anything plans a path", Navigation},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
         {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
+        {"StuffManager", "the saved outfit, weapons and abilities go on the body the player manager took; power-up timers", Stuff},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "ui/StuffHelper.h"
 
 namespace content {
 using engine::GameObject;
@@ -87,6 +88,25 @@ engine::Transform& Under(GameObject& root, const std::string& path) {
     return *t;
 }
 
+// The bone an accessory slot's placeholder sits under.
+std::string OutfitBone(SkinSlot slot) {
+    const std::string chest = "metarig/hips/spine/chest";
+    switch (slot) {
+        case SkinSlot::Hat:
+        case SkinSlot::Glass:
+        case SkinSlot::Mask: return chest + "/neck/head";
+        case SkinSlot::LeftBracelet: return chest + "/shoulder.L/upper_arm.L/forearm.L";
+        case SkinSlot::RightBracelet: return chest + "/shoulder.R/upper_arm.R/forearm.R";
+        case SkinSlot::LeftPalm: return chest + "/shoulder.L/upper_arm.L/forearm.L/hand.L";
+        case SkinSlot::RightPalm: return chest + "/shoulder.R/upper_arm.R/forearm.R/hand.R";
+        case SkinSlot::LeftHuckle: return "metarig/hips/thigh.L";
+        case SkinSlot::RightHuckle: return "metarig/hips/thigh.R";
+        case SkinSlot::LeftToe: return "metarig/hips/thigh.L/shin.L/foot.L/toe.L";
+        case SkinSlot::RightToe: return "metarig/hips/thigh.R/shin.R/foot.R/toe.R";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& HumanoidBonePaths() {
@@ -141,11 +161,14 @@ void BuildRagdoll(GameObject& root) {
     const int layer = engine::LayerMask::NameToLayer("SmallDynamic");
     BuildBones(root, layer);
     ragdoll::BuildRagdollBodies(root, layer);
+    StuffHelper::BuildRig(root, OutfitBone);
+    root.GetComponent<StuffHelper>()->DressOnEnable = true;
 }
 
 void BuildPlayerBody(GameObject& root) {
     BuildHumanoid(root, true);
     AddPlayerParts(root);
+    StuffHelper::BuildRig(root, OutfitBone);
     auto* human = root.GetComponent<::Player>();
     human->Ragdoll = engine::Templates::Get(kPlayerRagdollTemplate);
     human->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUperTemplate);

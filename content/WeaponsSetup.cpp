@@ -5,6 +5,7 @@
 #include "character/HitEntity.h"
 #include "character/ShootingAssistant.h"
 #include "character/TargetManager.h"
+#include "content/CombatPickups.h"
 #include "content/Templates.h"
 #include "controls/InputManager.h"
 #include "engine/core/Layers.h"
@@ -20,6 +21,8 @@
 #include "ui/ShopItems.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/AmmoManager.h"
+#include "weapons/Combos.h"
+#include "weapons/Weapon.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "weapons/Explosion.h"
@@ -151,6 +154,18 @@ void RegisterCombatTemplates() {
         club->AddComponent<engine::SphereCollider>(0.35f);
         auto* trigger = club->AddComponent<MeleeDamageTrigger>();
         bat->MeleeAnimations.push_back(MeleeAnim{static_cast<MeleeAttackState>(1), engine::Ref<MeleeDamageTrigger>(trigger), 0.7f});
+        // Its combo: from the third kill in a row a damage burst of 10 % a kill, at the sixth a
+        // five-second finisher.
+        bat->WeaponNameInList = WeaponNameList::Bat;
+        auto* combo = root.AddComponent<SpecialWeaponComboController>();
+        combo->LinkedWeapon = engine::Ref<Weapon>(bat);
+        auto* burst = root.AddComponent<DamageBurstCombo>();
+        burst->MaxStacks = 5;
+        burst->MultAsStackCount = true;
+        auto* finisher = root.AddComponent<EnrageCombo>();
+        finisher->IsFinisher = true;
+        combo->comboEffectTriggers = {ComboEffectTrigger{3, {engine::Ref<BaseComboEffect>(burst)}},
+                                      ComboEffectTrigger{6, {engine::Ref<BaseComboEffect>(finisher)}}};
     });
     RegisterGuardedTemplate(kBlastTemplate, [](GameObject& root) {
         auto* blast = root.AddComponent<Explosion>();
@@ -244,6 +259,7 @@ void BuildWeapons(GameObject& uiRoot) {
     targeting->AimingLayerMask = engine::LayerMask::GetMask({"Character"});
     targeting->CrosshairImage = engine::Ref<engine::Image>(crossImage);
     targeting->CrosshairStart = engine::Ref<engine::Transform>(&start->transform());
+    BuildPickupsAndCombos(*hud, parent);
 }
 
 void ArmBody(GameObject& body, bool player) {

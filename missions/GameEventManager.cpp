@@ -13,6 +13,7 @@
 #include "missions/QuestServices.h"
 #include "missions/QuestTriggers.h"
 #include "missions/QwestTimerManager.h"
+#include "missions/SpontaneousQuests.h"
 #include "missions/Tasks.h"
 
 namespace {
@@ -186,6 +187,8 @@ void GameEventManager::PlaceQuestOnMap(const std::shared_ptr<Qwest>& qwest) {
 }
 
 void GameEventManager::GenerateQwestStartPoint(const std::shared_ptr<Qwest>& qwest) {
+    // A sales quest starts only spontaneously: it has no place on the map.
+    if (dynamic_cast<QuestForBuyItem*>(qwest.get())) return;
     engine::GameObject* object = TakeTrigger(QwestStartPrefab.Get(), qwest->StartPosition.V());
     if (!object) return;
     auto* start = object->GetComponent<QwestStart>();
@@ -272,4 +275,19 @@ void GameEventManager::RefreshQwestArrow() {
     engine::Transform* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr;
     ArrowShown = target && QwestProfile::QwestArrow();
     ArrowTarget = ArrowShown ? target : nullptr;
+}
+
+bool GameEventManager::StartSpontaiousQuestMethod() {
+    if (!StartSpontaiousQuest::IsInitialized()) return true;
+    StartSpontaiousQuest& spontaneous = StartSpontaiousQuest::Instance();
+    spontaneous.RandomiseTheRewards();
+    if (spontaneous.spontaneousQuestBranche.empty()) return true;
+    auto status = QwestProfile::QwestStatus();
+    for (const auto& qwest : std::vector<std::shared_ptr<Qwest>>(allQwests)) {
+        if (qwest->Name != spontaneous.spontaneousQuestBranche || status.count(qwest->Name)) continue;
+        if (std::find(availableQwests.begin(), availableQwests.end(), qwest) == availableQwests.end())
+            availableQwests.push_back(qwest);
+        StartQwest(qwest);
+    }
+    return true;
 }

@@ -65,6 +65,9 @@ public:
     void QwestFailed(Qwest* qwest);
     void QwestResolved(Qwest* qwest);
     void RefreshQwestArrow();
+    // Starts the spontaneous quest of the scene's branch at once, without a start trigger. True
+    // when the attempt is used up (started, or spontaneous quests are off).
+    bool StartSpontaiousQuestMethod();
     std::shared_ptr<Qwest> Find(const Qwest* qwest) const;
     std::shared_ptr<Qwest> FindByName(const std::string& name) const;
     // Takes a trigger from the pool (or copies the template without one).

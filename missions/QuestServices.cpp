@@ -1,6 +1,7 @@
 #include "missions/QuestServices.h"
 
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "engine/core/World.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
@@ -33,6 +34,18 @@ QuestVehicleFacts QuestServices::FactsOf(const DrivableVehicle* vehicle) {
     return facts;
 }
 
+engine::Vector3 QuestServices::PlayerPosition() {
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    if (!interactions) return {};
+    if (interactions->inVehicle)
+        if (DrivableVehicle* vehicle = interactions->LastDrivableVehicle.Get()) return vehicle->transform().Position();
+    HitEntity* player = interactions->Player.Get();
+    if (!player) return {};
+    if (auto* human = dynamic_cast<Human*>(player))
+        if (engine::Transform* hips = human->GetRagdollHips()) return hips->Position();
+    return player->transform().Position();
+}
+
 void QuestServices::Reset() {
     PostMessage = nullptr;
     StartDialog = nullptr;
@@ -43,4 +56,11 @@ void QuestServices::Reset() {
     VehicleFacts = nullptr;
     RemoveVehicle = nullptr;
     DrivenVehicle = nullptr;
+    AddMark = nullptr;
+    SetMarkTarget = nullptr;
+    RemoveMark = nullptr;
+    DropQuestPickup = nullptr;
+    QuestPickupsInWorld = nullptr;
+    OfferTimeHelp = nullptr;
+    OfferToBuy = nullptr;
 }

@@ -1,16 +1,20 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "city/Faction.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "missions/IEvent.h"
 #include "engine/persist/Serial.h"
 #include "vehicles/VehicleType.h"
 
 class DrivableVehicle;
 class GameItem;
+class BaseTask;
 
 // The kinds of HUD message the quests post to the in-game feed.
 enum class QuestMessage { QuestStart, QuestFinished, QuestFailed, AddQuestTime, Money, Gems, Experience, Item };
@@ -42,6 +46,18 @@ public:
     static inline std::function<void(DrivableVehicle*)> RemoveVehicle;
     // The vehicle the player drives (or drove last).
     static inline std::function<DrivableVehicle*()> DrivenVehicle;
+    // The screen marks of the searches: a new mark of a kind (its id), its target (none hides it),
+    // removing it.
+    static inline std::function<int(const std::string& kind)> AddMark;
+    static inline std::function<void(int mark, engine::Transform* target)> SetMarkTarget;
+    static inline std::function<void(int mark)> RemoveMark;
+    // The quest pickups: drops one of a kind at a place for a task (false when no template has that
+    // kind), and lists the pickups of a kind lying in the world (for the collect search).
+    static inline std::function<bool(QwestPickupType, const engine::Vector3&, BaseTask*)> DropQuestPickup;
+    static inline std::function<int(std::span<engine::Transform*>, QwestPickupType)> QuestPickupsInWorld;
+    // The rewarded help offer of the countdown (more time), and the completion panel's buy offer.
+    static inline std::function<void()> OfferTimeHelp;
+    static inline std::function<void(const std::string& message, int itemId, int price)> OfferToBuy;
 
     struct Posted {
         QuestMessage type;
@@ -56,6 +72,8 @@ public:
     static std::string NameOfItem(int itemId) { return ItemName ? ItemName(itemId) : std::string(); }
     // The facts of a vehicle; without the vehicles' answer it stands where the player is.
     static QuestVehicleFacts FactsOf(const DrivableVehicle* vehicle);
+    // Where the player is: the vehicle while driving, the ragdoll's hips while ragdolled, else the body.
+    static engine::Vector3 PlayerPosition();
     // Unjoins everything (between tests and Worlds).
     static void Reset();
 };

@@ -24,6 +24,7 @@ void BaseTask::TaskStart() {
 void BaseTask::Init(Qwest* qwest) { CurrentQwest = qwest; }
 
 void BaseTask::Finished() {
+    searches.Destroy();
     StartDialog(EndDialogData);
     Target = nullptr;
 }

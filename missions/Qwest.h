@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/persist/Serial.h"
 #include "missions/IEvent.h"
+#include "missions/Searches.h"
 
 class Qwest;
 
@@ -51,6 +52,7 @@ protected:
     void StepBack();
 
     engine::Ref<engine::Transform> Target;
+    SearchObject searches;  // the screen-mark searches of this run; destroyed by Finished
     Qwest* CurrentQwest = nullptr;  // the quest owns its tasks and outlives them
 };
 

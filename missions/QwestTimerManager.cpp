@@ -10,6 +10,7 @@
 void QwestTimerManager::StartCountdown(float timerValue, Qwest* qwest) {
     currentTimerValue = maxTimerValue = timerValue;
     countdown = true;
+    helpOffered = false;
     currentQwest = qwest;
     displayedMin = displayedSec = -1;  // the first refresh always writes the text
     UpdateDisplayedTime();
@@ -19,6 +20,10 @@ void QwestTimerManager::FixedUpdate() {
     if (!countdown) return;
     if (currentTimerValue > 0) {
         currentTimerValue -= engine::Time::FixedDeltaTime();
+        if (currentTimerValue < kHelpOfferBelow && !helpOffered && QuestServices::OfferTimeHelp) {
+            helpOffered = true;
+            QuestServices::OfferTimeHelp();
+        }
         UpdateDisplayedTime();
         if (currentTimerValue > 0) return;
     }

@@ -18,6 +18,9 @@ public:
     float displayedMin = 0, displayedSec = 0;
     std::string TimerText;  // what the HUD shows; empty while no countdown runs
     int textChanges = 0;    // how often the shown text changed
+    // Below this many seconds the rewarded "more time" help is offered, once per countdown.
+    static constexpr float kHelpOfferBelow = 5;
+    bool helpOffered = false;
 
     void StartCountdown(float timerValue, Qwest* qwest);
     void EndCountdown();

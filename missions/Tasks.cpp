@@ -4,9 +4,14 @@
 #include "character/HitEntity.h"
 #include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "framework/GameItem.h"
+#include "framework/ItemsManager.h"
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestTriggers.h"
+#include "missions/SpontaneousQuests.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -14,6 +19,12 @@ namespace {
 template <class T>
 void DescribePoint(engine::RecordBuilder<T>& r) {
     r.template Base<BaseTask>().Field("PointPosition", &T::PointPosition);
+}
+// A living entity that is not a vehicle (vehicles carry a status of their own).
+bool LivingBeing(HitEntity& entity) { return !entity.IsDead() && !dynamic_cast<VehicleStatus*>(&entity); }
+
+StartSpontaiousQuest* Spontaneous() {
+    return StartSpontaiousQuest::IsInitialized() ? &StartSpontaiousQuest::Instance() : nullptr;
 }
 }  // namespace
 
@@ -70,6 +81,26 @@ void ReachPointTask::PointReachedEvent(engine::Vector3, BaseTask* task) {
 void ReachPointTask::Describe(engine::RecordBuilder<ReachPointTask>& r) {
     DescribePoint(r.Name("ReachPointTask"));
     r.Field("AdditionalPointRadius", &ReachPointTask::AdditionalPointRadius);
+}
+
+void ReachPointTaskBuyTask::Describe(engine::RecordBuilder<ReachPointTaskBuyTask>& r) {
+    r.Name("ReachPointTaskBuyTask").Base<ReachPointTask>();
+}
+
+void FinishDrivingBuyTask::PointReachedEvent(engine::Vector3 position, BaseTask* task) {
+    if (task != this) return;
+    bool last = !NextTask.lock();
+    ReachPointTask::PointReachedEvent(position, task);
+    if (last)
+        if (StartSpontaiousQuest* s = Spontaneous()) s->HideTheCar();
+}
+
+void FinishDrivingBuyTask::Describe(engine::RecordBuilder<FinishDrivingBuyTask>& r) {
+    r.Name("FinishDrivingBuyTask").Base<ReachPointTaskBuyTask>();
+}
+
+void DriveToPointBuyCarTask::Describe(engine::RecordBuilder<DriveToPointBuyCarTask>& r) {
+    r.Name("DriveToPointBuyCarTask").Base<DriveToPointTask>();
 }
 
 bool VehicleMatches(const QuestVehicleFacts& facts, const std::string& name, VehicleType type, bool checkType) {
@@ -138,13 +169,28 @@ void LeaveACarAtPointTask::Describe(engine::RecordBuilder<LeaveACarAtPointTask>&
 // ---- collect
 
 void CollectItemsTask::TaskStart() {
+    searches.Create("CollectItemsTask");
+    QwestPickupType type = PickupType;
+    pickupSearch = searches.Add(
+        [type](SearchProcess::Found out) {
+            return QuestServices::QuestPickupsInWorld ? QuestServices::QuestPickupsInWorld(out, type) : 0;
+        },
+        MarksCount, MarksTypePickUp);
+    Faction faction = TargetFaction;
+    npcSearch = searches.Add(
+        SearchProcess::PoolSource<HitEntity>([faction](HitEntity& e) { return e.Faction == faction && LivingBeing(e); }),
+        MarksCount, MarksTypeNPC);
     BaseTask::TaskStart();
     count = 0;
 }
 
-// The item drop of a killed enemy: the quest pickups are not built yet, so a kill of the target
-// faction only tells the task; a pickup reports PickedQwestItemEvent with this task.
-void CollectItemsTask::NpcKilledEvent(engine::Vector3, Faction, HitEntity*, HitEntity*) {}
+// A killed enemy of the faction drops one item of the kind near where it fell; the pickups
+// report PickedQwestItemEvent with this task when taken.
+void CollectItemsTask::NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity*, HitEntity*) {
+    if (faction != TargetFaction || !QuestServices::DropQuestPickup) return;
+    engine::Vector2 c = engine::Random::InsideUnitCircle();
+    QuestServices::DropQuestPickup(PickupType, position + engine::Vector3(c.x, 1, c.y), this);
+}
 
 void CollectItemsTask::PickedQwestItemEvent(engine::Vector3, QwestPickupType type, BaseTask* task) {
     if (task != this || type != PickupType) return;
@@ -204,6 +250,18 @@ void MassacreTask::TaskStart() {
         subscription = EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnPlayerKill(victim); });
         subscribed = true;
     }
+    searches.Create("MassacreTask");
+    searches.Add(SearchProcess::PoolSource<HitEntity>(), MarksCount, MarksTypeNPC);
+}
+
+void MassacreTaskBuyItem::TaskStart() {
+    if (StartSpontaiousQuest* s = Spontaneous())
+        if (s->rewardItemWeapon) WeaponItemID = s->rewardItemWeapon->ID;
+    MassacreTask::TaskStart();
+}
+
+void MassacreTaskBuyItem::Describe(engine::RecordBuilder<MassacreTaskBuyItem>& r) {
+    r.Name("MassacreTaskBuyItem").Base<MassacreTask>();
 }
 
 void MassacreTask::OnPlayerKill(HitEntity* victim) {
@@ -272,6 +330,47 @@ void ComboTask::Describe(engine::RecordBuilder<ComboTask>& r) {
 
 // ---- vehicles, shop, teleport
 
+void StealAVehicleTask::TaskStart() {
+    searches.Create("StealAVehicleTask");
+    std::string name = SpecificVehicleName;
+    ::VehicleType type = VehicleType;
+    searches.Add(SearchProcess::PoolSource<DrivableVehicle>([name, type](DrivableVehicle& v) {
+                     return VehicleMatches(QuestServices::FactsOf(&v), name, type);
+                 }),
+                 countVisualMarks, markVisualType);
+    BaseTask::TaskStart();
+}
+
+void CheckAVehicleTast::TaskStart() {
+    carModel.clear();
+    if (StartSpontaiousQuest* s = Spontaneous()) {
+        s->SummonCar(carSpawnPoint.V());
+        engine::GameObject* car = s->questCar.Get();
+        if (DrivableVehicle* vehicle = car ? car->GetComponent<DrivableVehicle>() : nullptr)
+            carModel = QuestServices::FactsOf(vehicle).modelName;
+    }
+    searches.Create("CheckAVehicleTast");
+    std::string model = carModel;
+    searches.Add(SearchProcess::PoolSource<DrivableVehicle>([model](DrivableVehicle& v) {
+                     return !model.empty() && QuestServices::FactsOf(&v).modelName == model;
+                 }),
+                 countVisualMarks, markVisualType);
+    BaseTask::TaskStart();
+}
+
+// Without a summoned car there is no model to try, and nothing succeeds.
+void CheckAVehicleTast::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
+    if (!carModel.empty() && QuestServices::FactsOf(vehicle).modelName == carModel) Succeed();
+}
+
+void CheckAVehicleTast::Describe(engine::RecordBuilder<CheckAVehicleTast>& r) {
+    r.Name("CheckAVehicleTast")
+        .Base<BaseTask>()
+        .Field("countVisualMarks", &CheckAVehicleTast::countVisualMarks)
+        .Field("markVisualType", &CheckAVehicleTast::markVisualType)
+        .Field("carSpawnPoint", &CheckAVehicleTast::carSpawnPoint);
+}
+
 void StealAVehicleTask::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
     if (VehicleMatches(QuestServices::FactsOf(vehicle), SpecificVehicleName, VehicleType)) Succeed();
 }
@@ -287,7 +386,9 @@ void StealAVehicleTask::Describe(engine::RecordBuilder<StealAVehicleTask>& r) {
 
 void BuyGameItemTask::TaskStart() {
     BaseTask::TaskStart();
-    if (QuestServices::IsBought && QuestServices::IsBought(ItemID)) {
+    // Only a single-purchase item already owned needs no purchase; others can be bought again.
+    GameItem* item = ItemsManager::Instance().GetItem(ItemID);
+    if (item && item->ShopVariables.MaxAmount == 1 && QuestServices::IsBought && QuestServices::IsBought(ItemID)) {
         Succeed();
         return;
     }
@@ -331,4 +432,10 @@ void RegisterQuestTypes() {
     (void)engine::Serial<StealAVehicleTask>::Desc();
     (void)engine::Serial<BuyGameItemTask>::Desc();
     (void)engine::Serial<TeleportPlayerToPositionTask>::Desc();
+    (void)engine::Serial<ReachPointTaskBuyTask>::Desc();
+    (void)engine::Serial<FinishDrivingBuyTask>::Desc();
+    (void)engine::Serial<DriveToPointBuyCarTask>::Desc();
+    (void)engine::Serial<MassacreTaskBuyItem>::Desc();
+    (void)engine::Serial<CheckAVehicleTast>::Desc();
+    (void)engine::Serial<QuestForBuyItem>::Desc();
 }

@@ -35,6 +35,19 @@ public:
 // Whether a vehicle is the model and kind a task asks for ("None" and Any take every vehicle).
 bool VehicleMatches(const QuestVehicleFacts& facts, const std::string& name, VehicleType type, bool checkType = true);
 
+// The walk to a point of a sales quest; its quest's completing step shows the buy offer.
+class ReachPointTaskBuyTask : public ReachPointTask {
+public:
+    static void Describe(engine::RecordBuilder<ReachPointTaskBuyTask>& r);
+};
+
+// The last walk of a sales quest: when it ends the quest, the summoned reward car is taken away.
+class FinishDrivingBuyTask : public ReachPointTaskBuyTask {
+public:
+    void PointReachedEvent(engine::Vector3 position, BaseTask* task) override;
+    static void Describe(engine::RecordBuilder<FinishDrivingBuyTask>& r);
+};
+
 // Drive a vehicle to a point; dying or leaving the vehicle steps back.
 class DriveToPointTask : public PointTask {
 public:
@@ -46,6 +59,12 @@ public:
     void PlayerDeadEvent(DethType) override { StepBack(); }
     void GetOutVehicleEvent(DrivableVehicle*) override { StepBack(); }
     static void Describe(engine::RecordBuilder<DriveToPointTask>& r);
+};
+
+// The test drive of a sales quest.
+class DriveToPointBuyCarTask : public DriveToPointTask {
+public:
+    static void Describe(engine::RecordBuilder<DriveToPointBuyCarTask>& r);
 };
 
 // Leave a vehicle closer than Range to the point; leaving it elsewhere or dying steps back.
@@ -78,10 +97,15 @@ public:
     void PlayerDeadEvent(DethType) override;
     std::string TaskStatus() const override;
     int Collected() const { return count; }
+    // The searches: [0] the task's pickups in the world, [1] the living enemies of the faction.
+    SearchProcess* PickupSearch() const { return pickupSearch; }
+    SearchProcess* NpcSearch() const { return npcSearch; }
     static void Describe(engine::RecordBuilder<CollectItemsTask>& r);
 
 private:
     int count = 0;
+    SearchProcess* pickupSearch = nullptr;
+    SearchProcess* npcSearch = nullptr;
 };
 
 // Repeats a stretch of the quest: TaskChecksCount starts in all, the earlier ones go to ReturnTask.
@@ -119,6 +143,13 @@ private:
     bool swapped = false;  // a temporary weapon was put in; only then is it given back
 };
 
+// The massacre of a sales quest: the weapon is the spontaneous quests' reward weapon.
+class MassacreTaskBuyItem : public MassacreTask {
+public:
+    void TaskStart() override;
+    static void Describe(engine::RecordBuilder<MassacreTaskBuyItem>& r);
+};
+
 // Reach a kill combo of RequiredComboCount (with one weapon, or any).
 class ComboTask : public BaseTask {
 public:
@@ -142,8 +173,24 @@ public:
     ::VehicleType VehicleType = ::VehicleType::Any;
     int32_t countVisualMarks = 1;
     std::string markVisualType = "Kill";
+    void TaskStart() override;
     void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
     static void Describe(engine::RecordBuilder<StealAVehicleTask>& r);
+};
+
+// Try the summoned reward car of the spontaneous quests: getting into a car of its model succeeds.
+class CheckAVehicleTast : public BaseTask {
+public:
+    int32_t countVisualMarks = 1;
+    std::string markVisualType = "Kill";
+    QuestPosition carSpawnPoint;
+    void TaskStart() override;
+    void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
+    const std::string& CarModel() const { return carModel; }
+    static void Describe(engine::RecordBuilder<CheckAVehicleTast>& r);
+
+private:
+    std::string carModel;
 };
 
 // Buy an item in the shop, optionally with money given first.

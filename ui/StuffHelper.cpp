@@ -2,10 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "ui/Loadout.h"
+#include "ui/StuffManager.h"
 
 std::string StuffHelper::SlotName(SkinSlot slot) {
     auto key = Game::Shop::Loadout::KeyFromSkinSlot(slot);
     return key ? key->substr(0, key->size() - 2) : std::string();
+}
+
+void StuffHelper::OnEnable() {
+    if (!DressOnEnable) return;
+    if (StuffManager* manager = StuffManager::Instance()) manager->CurrentHelperRagdoll = engine::Ref<StuffHelper>(this);
+    StuffManager::UpdateAllAccesories(this);
+    StuffManager::UpdateClothes(this);
 }
 
 engine::Transform* StuffHelper::GetPlaceholder(SkinSlot slot) const {

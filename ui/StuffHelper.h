@@ -18,6 +18,11 @@ public:
     static constexpr const char* RenderersRoot = "OutfitSlots";
 
     std::vector<int32_t> DefaultClotheses;  // clothes item IDs
+    // A ragdoll's rig: pooled copies come and go, so each one dresses itself from the loadout when
+    // it wakes and becomes the manager's ragdoll rig while it is out.
+    bool DressOnEnable = false;
+
+    void OnEnable() override;
 
     engine::Transform* GetPlaceholder(SkinSlot slot) const;
     engine::SkinnedMeshRenderer* GetRenderer(SkinSlot slot) const;

@@ -355,6 +355,9 @@ void StuffManager::UpdateClothes(StuffHelper* rig, const Loadout* loadout) {
     if (!rig) rig = LiveRig();
     if (!loadout) loadout = &Current();
     if (!rig) return;
+    // From bare slots: a garment taken off with no default under it must not stay drawn.
+    for (auto& [key, slot] : Loadout::SkinKeys())
+        if (engine::SkinnedMeshRenderer* r = rig->GetRenderer(slot)) r->SetEnabled(false);
     for (auto& [key, id] : loadout->Skin) {
         if (id == 0) continue;
         if (auto* clothes = Registry().GetItemAs<GameItemClothes>(id)) DrawGarment(*rig, *clothes, false);

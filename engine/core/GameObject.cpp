@@ -6,6 +6,17 @@
 
 namespace engine {
 
+// The hierarchy below an object in depth-first order, self first; each entry knows where its
+// subtree ends, so a walk can step over a subtree whose flags stay.
+struct GameObject::ActivationPlan {
+    struct Node {
+        GameObject* object;
+        uint32_t end;
+    };
+    std::vector<Node> nodes;
+    bool valid = false;
+};
+
 namespace {
 uint64_t componentsStamp = 0;
 uint64_t layersStamp = 0;
@@ -30,6 +41,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
+        parent->gameObject().InvalidatePlans();
     }
     go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
     if (go->activeInHierarchy_) w.Activate(*go);
@@ -92,6 +104,48 @@ bool GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     for (Transform* c : transform_.children_) c->gameObject().RefreshActive(now);
     return true;
+}
+
+void GameObject::InvalidatePlans() {
+    for (Transform* t = &transform_; t; t = t->parent_)
+        if (ActivationPlan* p = t->gameObject_->plan_.get()) p->valid = false;
+}
+
+void GameObject::BuildPlan() {
+    auto& nodes = plan_->nodes;
+    nodes.clear();
+    auto append = [&nodes](auto& self, GameObject* go) -> void {
+        const size_t at = nodes.size();
+        nodes.push_back({go, 0});
+        for (Transform* c : go->transform_.children_) self(self, c->gameObject_);
+        nodes[at].end = static_cast<uint32_t>(nodes.size());
+    };
+    append(append, this);
+    plan_->valid = true;
+}
+
+// Every object the walk reaches below this one has a parent whose flag just changed to `now`,
+// so its own new flag is its active-self and `now`.
+void GameObject::RefreshActiveFlat(bool parentActive, std::vector<GameObject*>& changed) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    changed.push_back(this);
+    if (transform_.children_.empty()) return;
+    if (!plan_) plan_ = std::make_unique<ActivationPlan>();
+    if (!plan_->valid) BuildPlan();
+    const auto& nodes = plan_->nodes;
+    for (size_t i = 1; i < nodes.size();) {
+        GameObject* go = nodes[i].object;
+        const bool v = go->activeSelf_ && now;
+        if (v == go->activeInHierarchy_) {
+            i = nodes[i].end;
+            continue;
+        }
+        go->activeInHierarchy_ = v;
+        changed.push_back(go);
+        ++i;
+    }
 }
 
 void GameObject::SetActive(bool value) {

@@ -93,6 +93,13 @@ private:
     void RefreshActive(bool parentActive, std::vector<GameObject*>& changed);
     // The same without collecting; true when this object's flag changed.
     bool RefreshActive(bool parentActive);
+    // SetActive's walk: the same result, read from a flat list of the hierarchy kept between
+    // switches (rebuilt only after the hierarchy below this object changed).
+    void RefreshActiveFlat(bool parentActive, std::vector<GameObject*>& changed);
+    // The child list of this object changed: the flat lists of it and its ancestors are stale.
+    void InvalidatePlans();
+    struct ActivationPlan;
+    void BuildPlan();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -103,6 +110,7 @@ private:
     int registryIndex_ = -1;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<ActivationPlan> plan_;  // made on the first SetActive of an object with children
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -92,6 +92,7 @@ struct InstantiateAccess {
         if (parent) {
             t.parent_ = parent;
             parent->children_.push_back(&t);
+            parent->gameObject().InvalidatePlans();
             if (worldPositionStays) {
                 t.localPosition_ = parent->InverseTransformPoint(pos);
                 t.localRotation_ = Quaternion::Inverse(parent->Rotation()) * rot;

@@ -163,10 +163,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 pos = Position();
     Quaternion rot = Rotation();
     Vector3 scale = LossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        parent_->gameObject().InvalidatePlans();
+        std::erase(parent_->children_, this);
+    }
     parent_ = parent;
     parentChangeKeptWorld_ = worldPositionStays;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->gameObject().InvalidatePlans();
+    }
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = parent_->InverseTransformPoint(pos);
@@ -232,6 +238,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->gameObject().InvalidatePlans();
     auto& v = parent_->children_;
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));

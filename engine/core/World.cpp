@@ -296,13 +296,21 @@ void World::ActivateSubtree(GameObject& root) {
 }
 
 void World::RunActivationHooks(GameObject& go) {
-    // A hook may destroy this object at once; the token tells whether it is still there.
-    TokenPtr alive = go.Token();
-    for (size_t i = 0; alive->object && i < go.components_.size(); ++i) {
+    // A hook may destroy this object at once; the token, taken before the first game hook runs,
+    // tells whether it is still there. Components that are awake and have no OnEnable run no game
+    // code here, so switching them needs neither the token nor the guard.
+    TokenPtr alive;
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        if (alive && !alive->object) return;
         if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
         Component* c = go.components_[i].get();
         if (c->IsDestroying()) continue;
         auto& st = c->Engine();
+        if (st.awoken && !(st.hooks & kHookOnEnable)) {
+            if (!st.enabledCalled && c->IsEnabled()) EnableComponent(*c);
+            continue;
+        }
+        if (!alive) alive = go.Token();
         if (!st.awoken) {
             st.awoken = true;
             Guarded([&] { c->Awake(); });
@@ -339,7 +347,7 @@ void World::RefreshActivation(GameObject& go, bool parentActive) {
     // all the active objects below it; when it became inactive, all that were active.
     std::vector<GameObject*>& changed = BeginPass();
     const size_t mark = destroyedInPass_.size();
-    go.RefreshActive(parentActive, changed);
+    go.RefreshActiveFlat(parentActive, changed);
     if (changed.empty()) return;
     if (!go.ActiveInHierarchy()) {
         DisableInactive(changed, mark);
@@ -459,10 +467,14 @@ void World::DestroyObjectNow(GameObject* root) {
         for (size_t m = 0; m < modules_.size(); ++m) Guarded([&] { modules_[m]->OnObjectDestroyed(*go); });
     }
     Transform& t = root->transform();
-    if (t.parent_) std::erase(t.parent_->children_, &t);
+    if (t.parent_) {
+        t.parent_->gameObject().InvalidatePlans();
+        std::erase(t.parent_->children_, &t);
+    }
     t.parent_ = nullptr;
     for (GameObject* go : foreign)
         if (go->transform().parent_) {
+            go->transform().parent_->gameObject().InvalidatePlans();
             std::erase(go->transform().parent_->children_, &go->transform());
             go->transform().parent_ = nullptr;
         }

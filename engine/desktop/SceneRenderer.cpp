@@ -269,6 +269,25 @@ std::optional<SceneRenderer::Item> SceneRenderer::ShapeOf(const Collider& c) {
     return item;
 }
 
+bool SceneRenderer::DrawsSomething(const GameObject& object) {
+    if (!object.ActiveInHierarchy()) return false;
+    for (Renderer* r : object.GetComponents<Renderer>()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        if (dynamic_cast<MeshRenderer*>(r)) {
+            auto* filter = object.GetComponent<MeshFilter>();
+            if (filter && filter->SharedMesh()) return true;
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            if (skinned->SharedMesh()) return true;
+        } else {
+            return true;  // lines, trails, particles
+        }
+    }
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.ChildCount(); ++i)
+        if (DrawsSomething(t.GetChild(i)->gameObject())) return true;
+    return false;
+}
+
 void SceneRenderer::Collect(const Camera& camera, std::vector<Item>& opaque, std::vector<Item>& transparent) {
     // The renderers the camera recorded, in its draw order.
     for (const DrawRecord& r : camera.LastRendered().drawn) {
@@ -290,13 +309,13 @@ void SceneRenderer::Collect(const Camera& camera, std::vector<Item>& opaque, std
         item.indexed = true;
         (r.color.a < 1 || r.renderQueue >= RenderQueue::Transparent ? transparent : opaque).push_back(item);
     }
-    // Objects with colliders and no renderer of their own or below them (content often puts the
+    // Objects with colliders and nothing drawn of their own or below them (content often puts the
     // visual on a child): their collider shapes.
     const uint32_t mask = camera.CullingMask();
     for (GameObject* go : World::Current().AllObjects()) {
         if (!go || !go->ActiveInHierarchy() || go->IsAsset() || !(mask & (1u << go->Layer()))) continue;
         std::vector<Collider*> colliders = go->GetComponents<Collider>();
-        if (colliders.empty() || go->GetComponentInChildren<Renderer>()) continue;
+        if (colliders.empty() || DrawsSomething(*go)) continue;
         for (Collider* c : colliders)
             if (auto item = ShapeOf(*c)) opaque.push_back(*item);
     }

@@ -13,6 +13,7 @@ namespace engine {
 
 class Camera;
 class Collider;
+class GameObject;
 class Mesh;
 
 // Draws what the enabled cameras see, in depth order, into the current GL context: each camera
@@ -66,6 +67,10 @@ public:
 
     // The stand-in shape of a collider (null for triggers and disabled colliders).
     static std::optional<Item> ShapeOf(const Collider& collider);
+    // Whether anything at or below the object puts a picture on screen: an enabled renderer on an
+    // active object, with a mesh where it draws meshes. Objects that draw nothing get their
+    // collider stand-ins, so a body with empty outfit slots stays visible.
+    static bool DrawsSomething(const GameObject& object);
 
     // Items drawn by the last Render (for the benchmark and tests).
     int LastDrawCount() const { return lastDrawCount_; }

@@ -1,5 +1,8 @@
 // The saved form of a mesh: the compressed tile layers of its tile cache with the parameters to
 // re-create it, behind a magic, a version and a checksum over everything.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -113,8 +116,11 @@ bool SaveMesh(const MeshState& mesh, const std::string& path) {
     std::error_code ec;
     const std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    // Written beside and renamed over, so a crash mid-write never leaves half a file under the name.
-    const std::string temp = path + ".tmp";
+    // Written beside and renamed over, so a crash mid-write never leaves half a file under the name;
+    // the temporary name is this writer's own, so two games (or test runs) saving at once never
+    // write into one file.
+    static std::atomic<unsigned> writes{0};
+    const std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(writes++);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
@@ -125,6 +131,8 @@ bool SaveMesh(const MeshState& mesh, const std::string& path) {
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
         Log::Error("Navigation mesh could not be written to " + path + ": " + ec.message());
         return false;
     }

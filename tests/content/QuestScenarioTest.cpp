@@ -13,6 +13,7 @@
 #include "missions/QuestServices.h"
 #include "missions/Tasks.h"
 #include "tests/support/WorldFixture.h"
+#include "ui/InGameLogManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 namespace {
@@ -104,6 +105,9 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     bool finished = false;
     for (auto& m : QuestServices::Messages()) finished |= m.type == QuestMessage::QuestFinished && m.text == "First job";
     EXPECT_TRUE(finished);
+    // The quest lines reached the HUD feed through the joined services.
+    InGameLogManager& feed = InGameLogManager::Instance();
+    EXPECT_GT(feed.PendingCount() + feed.Shown().size(), 0u);
 }
 
 TEST_F(QuestScenarioTest, LeavingTheCarAwayFromTheGarageStepsBackToTakingACar) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -9,42 +10,11 @@
 #include "missions/QuestServices.h"
 #include "missions/QwestTimerManager.h"
 #include "missions/Tasks.h"
+#include "tests/missions/QwestFixture.h"
 #include "tests/support/WorldFixture.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 namespace {
-
-// A hub, counters and a countdown in a World, with quests built in code.
-class QwestTest : public testing_support::WorldTest {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        engine::PlayerPrefs::UseInMemory();
-        engine::GameObject::Create("Info")->AddComponent<PlayerInfoManager>();
-        hub = engine::GameObject::Create("Events")->AddComponent<GameEventManager>();
-        timer = engine::GameObject::Create("Timer")->AddComponent<QwestTimerManager>();
-        engine::GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
-    }
-    void TearDown() override {
-        QuestServices::Reset();
-        WorldTest::TearDown();
-    }
-    template <class T = BaseTask>
-    std::shared_ptr<T> Task() {
-        return std::make_shared<T>();
-    }
-    std::shared_ptr<Qwest> Quest(const std::string& name, std::vector<std::shared_ptr<BaseTask>> tasks, int money = 100) {
-        auto q = std::make_shared<Qwest>();
-        q->Name = q->QwestTitle = name;
-        q->Rewards.MoneyReward = money;
-        q->TasksList = std::move(tasks);
-        hub->allQwests.push_back(q);
-        hub->PlaceQuestOnMap(q);
-        return q;
-    }
-    GameEventManager* hub = nullptr;
-    QwestTimerManager* timer = nullptr;
-};
 
 // Stepping back with nowhere to go fails the quest: it goes back on the map, unpaid.
 TEST_F(QwestTest, StepBackWithoutPreviousTaskFailsInsteadOfPaying) {
@@ -89,6 +59,31 @@ TEST_F(QwestTest, TimedQuestTakesAllEventsAndFailsAtZero) {
     EXPECT_FALSE(hub->TimeQwestActive());
     EXPECT_EQ(hub->ActiveQwests.size(), 1u);  // B failed, A still runs
     EXPECT_EQ(timer->TimerText, "");
+}
+
+// A quest that completes outside the event sink (a combo report) while another timed quest runs
+// is paid and recorded as resolved; the timed quest keeps running.
+TEST_F(QwestTest, PaidQuestIsResolvedWhileAnotherTimedQuestRuns) {
+    auto combo = Task<ComboTask>();
+    combo->WeaponDependent = false;
+    combo->RequiredComboCount = 3;
+    auto a = Quest("Combo", {combo}, 250);
+    hub->StartQwest(a);
+    auto b = Quest("Timed", {Task<ReachPointTask>()});
+    b->TimerValue = 30;
+    hub->StartQwest(b);
+    ASSERT_TRUE(hub->TimeQwestActive());
+    int32_t money = PlayerInfoManager::Money();
+    combo->OnCombo("Pistol", 3);
+    EXPECT_EQ(PlayerInfoManager::Money(), money + 250);
+    EXPECT_EQ(QwestProfile::QwestStatus().count("Combo"), 1u);
+    ASSERT_EQ(hub->ActiveQwests.size(), 1u);
+    EXPECT_EQ(hub->ActiveQwests[0], b);
+    EXPECT_EQ(hub->CurrentTimeQwest, b);
+    EXPECT_TRUE(timer->countdown);
+    EXPECT_EQ(timer->currentQwest, b.get());
+    // Resolved for good: it is neither offered again nor startable.
+    EXPECT_TRUE(std::find(hub->availableQwests.begin(), hub->availableQwests.end(), a) == hub->availableQwests.end());
 }
 
 TEST_F(QwestTest, CountdownTextChangesOnlyWithItsDigits) {

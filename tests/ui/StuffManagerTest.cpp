@@ -212,6 +212,31 @@ TEST_F(Stuff, TwoPowerUpsEndingInTheSameCheckLeaveThePanelTogether) {
     EXPECT_TRUE(panel->powerUpToStatus.empty());
 }
 
+// A garment taken off with nothing by default under it leaves its slot bare; a ragdoll's rig that
+// wakes later dresses itself from the loadout and becomes the manager's ragdoll rig.
+TEST_F(Stuff, BareSlotsAfterTakingOffAndARagdollRigDressedWhenItWakes) {
+    auto* hoodie = Add(Make<GameItemClothes>(24, ItemsTypes::Clothes, {SkinSlot::Body, SkinSlot::Arms}));
+    hoodie->SkinMesh = "Cube";
+    StuffManager::EquipItem(hoodie, false);
+    ASSERT_TRUE(Renderer(SkinSlot::Body).Enabled());
+    StuffManager::EquipItem(hoodie, false);
+    EXPECT_EQ(Worn("BodyID"), 0);
+    EXPECT_FALSE(Renderer(SkinSlot::Body).Enabled()) << "no default under it: nothing drawn";
+
+    engine::GameObject* ragdoll = engine::GameObject::Create("Ragdoll");
+    ragdoll->SetActive(false);
+    StuffHelper::BuildRig(*ragdoll, nullptr);
+    auto* ragdollRig = ragdoll->GetComponent<StuffHelper>();
+    ragdollRig->DressOnEnable = true;
+    StuffManager::EquipItem(hoodie, false);
+    EXPECT_EQ(manager->CurrentHelperRagdoll.Get(), nullptr);
+    ragdoll->SetActive(true);
+    EXPECT_EQ(manager->CurrentHelperRagdoll.Get(), ragdollRig);
+    EXPECT_TRUE(ragdollRig->GetRenderer(SkinSlot::Body)->Enabled());
+    EXPECT_EQ(ragdollRig->GetRenderer(SkinSlot::Body)->SharedMesh(), engine::Mesh::Find("Cube"));
+    EXPECT_FALSE(rig->DressOnEnable) << "the live rig is the scene's to set";
+}
+
 TEST_F(Stuff, TheCatalogueHoldsEveryKind) {
     ItemsManager::DestroyInstance();
     ASSERT_GT(ItemCatalogue::LoadIntoRegistry(), 0u);

@@ -176,6 +176,29 @@ TEST_F(WindowTest, RenderersLightFogLinesAndParticles) {
     ExpectNear(At(img, 320, 340), RenderSettings::FogColor(), 2, "sky takes the fog colour");
 }
 
+// The box gets renderers below it that draw nothing (a disabled cube, a skinned renderer with no
+// mesh yet, like empty outfit slots): its stand-in stays. Once one of them draws, the stand-in
+// goes and the renderer shows.
+TEST_F(WindowTest, ColliderStandInStaysUntilSomethingBelowDraws) {
+    GameObject* slots = GameObject::Create("Slots", &box_->transform());
+    GameObject* hidden = GameObject::Create("Hidden", &slots->transform());
+    hidden->AddComponent<MeshFilter>()->SetSharedMesh("Cube");
+    auto* cube = hidden->AddComponent<MeshRenderer>();
+    cube->GetMaterial()->SetColor(Color(1, 0, 0, 1));
+    cube->SetEnabled(false);
+    GameObject::Create("Empty", &slots->transform())->AddComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(app_->RunFrames(2));
+    const Vector3 p = camera_->WorldToScreenPoint(box_->transform().Position() + Vector3(0, 0, -1));
+    Rgb face = At(app_->ReadPixels(), static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_NEAR(face.r, face.g, 20) << "the grey stand-in, not sky or red";
+    EXPECT_GT(std::abs(face.b - Byte(SceneRenderer::kSkyColor.b)), 30) << "box, not sky";
+
+    cube->SetEnabled(true);
+    ASSERT_TRUE(app_->RunFrames(1));
+    face = At(app_->ReadPixels(), static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_GT(face.r, face.g + 40) << "the red cube is drawn in place of the stand-in";
+}
+
 TEST_F(WindowTest, CrosshatchInksTheSceneButNotTheHud) {
     auto inkInBox = [&] {
         ImageFile img = app_->ReadPixels();

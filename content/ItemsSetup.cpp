@@ -1,0 +1,223 @@
+#include "content/ItemsSetup.h"
+
+#include <map>
+
+#include "character/Player.h"
+#include "character/PlayerManager.h"
+#include "character/StatsManager.h"
+#include "content/PlayerTemplate.h"
+#include "content/Templates.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/ItemHooks.h"
+#include "ui/PlayerAbilityManager.h"
+#include "ui/PowerUpTimeStatus.h"
+#include "ui/StuffManager.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/GarageManager.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponController.h"
+
+namespace content {
+using engine::GameObject;
+using Feature = ItemHooks::Feature;
+
+namespace {
+
+PlayerManager* Players() { return PlayerManager::Instance(); }
+::Player* CurrentPlayer() {
+    PlayerManager* players = Players();
+    return players ? players->Player.Get() : nullptr;
+}
+
+// The features the abilities switched on, kept so a body that spawns or is swapped in later gets
+// them too (the ability manager enables them again after the spawn).
+std::map<Feature, bool>& Features() {
+    static std::map<Feature, bool> features;
+    return features;
+}
+
+void ApplyFeature(::Player& player, Feature feature, bool on) {
+    AnimationController* controller = player.Controller();
+    auto* setup = player.GetComponent<PlayerSetuperHelper>();
+    switch (feature) {
+        case Feature::SuperFly:
+            if (setup) setup->SuperFly = on;
+            break;
+        case Feature::SuperKick:
+            if (setup) setup->SuperKick = on;
+            break;
+        case Feature::Rope:
+            if (setup) setup->Rope = on;
+            if (controller) controller->useRope = on;
+            break;
+        case Feature::CollisionImmunityInFly:
+            if (controller) controller->RDCollInvulOnFly = on;
+            break;
+        case Feature::SuperheroLanding:
+            if (controller) controller->useSuperheroLandings = on;
+            break;
+        case Feature::WallClimb:
+            if (controller) controller->EnableClimbWalls = on;
+            break;
+        case Feature::LandingExplosion: player.UseSuperLandingExplosion = on; break;
+        // The body has no switch for these yet: they stay recorded for it.
+        case Feature::ExplosionImmunityInFly:
+        case Feature::RopeInFly: break;
+    }
+}
+
+Weapon* WeaponTemplate(const std::string& name) {
+    GameObject* prefab = name.empty() ? nullptr : engine::Templates::Get(name);
+    return prefab ? prefab->GetComponent<Weapon>() : nullptr;
+}
+
+WeaponItem ItemWeapon(const GameItemWeapon& item) {
+    return WeaponItem{item.ID, engine::Ref<GameObject>(engine::Templates::Get(item.WeaponName))};
+}
+
+void JoinWeaponHooks() {
+    ItemHooks::Weapon = [](const std::string& name) -> std::optional<ItemHooks::WeaponFigures> {
+        Weapon* weapon = WeaponTemplate(name);
+        if (!weapon) return std::nullopt;
+        return ItemHooks::WeaponFigures{weapon->Damage, weapon->AttackDelay};
+    };
+    // Before the player is armed there is no controller: the loadout alone changes and the arming
+    // reads it.
+    StuffManager::WeaponControllerEquip = [](GameItemWeapon& item, int slot) {
+        if (WeaponController* wc = WeaponController::PlayerController()) wc->EquipWeapon(ItemWeapon(item), slot, false);
+    };
+    StuffManager::WeaponControllerUnequip = [](int slot) {
+        if (WeaponController* wc = WeaponController::PlayerController()) wc->UnEquipWeapon(slot);
+    };
+    StuffManager::EmptySlotForWeapon = [](const GameItemWeapon& item) {
+        WeaponController* wc = WeaponController::PlayerController();
+        Weapon* weapon = WeaponTemplate(item.WeaponName);
+        if (!wc || !weapon) return -1;
+        return wc->WeaponSet.GetEmptySlotOfTypeInt(wc->GetTargetSlot(*weapon));
+    };
+}
+
+void JoinVehicleHooks() {
+    ItemHooks::Vehicle = [](const std::string& name) -> std::optional<ItemHooks::VehicleFigures> {
+        GameObject* prefab = name.empty() ? nullptr : engine::Templates::Get(name);
+        auto* vehicle = prefab ? prefab->GetComponentInChildren<DrivableVehicle>(true) : nullptr;
+        if (!vehicle) return std::nullopt;
+        return ItemHooks::VehicleFigures{vehicle->MaxSpeed, vehicle->Acceleration};
+    };
+    StuffManager::SetMainVehicle = [](GameItemVehicle& vehicle) { GarageManager::SetMainVehicle(vehicle.ID); };
+    StuffManager::IsMainVehicle = [](const GameItemVehicle& vehicle) { return GarageManager::MainVehicle() == vehicle.ID; };
+}
+
+void JoinBodyHooks() {
+    ItemHooks::SetFeature = [](Feature feature, bool on) {
+        Features()[feature] = on;
+        if (::Player* player = CurrentPlayer()) ApplyFeature(*player, feature, on);
+    };
+    ItemHooks::ResetPlayer = [](ItemHooks::Reset what) {
+        ::Player* player = CurrentPlayer();
+        if (!player) return;
+        switch (what) {
+            case ItemHooks::Reset::AnimationController:
+                if (AnimationController* controller = player->Controller()) controller->Reset();
+                break;
+            case ItemHooks::Reset::MoveState: player->ResetMoveState(); break;
+            case ItemHooks::Reset::FallImpact: player->UpdateOnFallImpact(); break;
+        }
+    };
+    ItemHooks::ShowControl = [](const std::string& control, bool shown) {
+        if (GameObject* o = GameObject::Find(control)) o->SetActive(shown);
+    };
+    ItemHooks::Player = []() -> std::optional<ItemHooks::PlayerPose> {
+        ::Player* player = CurrentPlayer();
+        if (!player) return std::nullopt;
+        const engine::Transform& t = player->transform();
+        return ItemHooks::PlayerPose{t.Position(), t.Right(), t.Up(), t.Forward(), player->IsDead(), PlayerGroundMask()};
+    };
+    ItemHooks::SwitchPlayerBody = [](const std::string& bodyTemplate) {
+        PlayerManager* players = Players();
+        GameObject* prefab = engine::Templates::Get(bodyTemplate);
+        if (!players || !prefab) {
+            engine::Log::Error("Body swap: no player manager or no template '" + bodyTemplate + "'");
+            return;
+        }
+        players->SwitchPlayer(prefab);
+    };
+    ItemHooks::RestorePlayerBody = [] {
+        if (PlayerManager* players = Players()) players->ResetPlayer();
+    };
+    // The worn items' bonuses go on top of the upgrades; the body reads its stats again.
+    StuffManager::ApplyStatBonuses = [](const std::map<int32_t, float>& bonuses) {
+        StatsManager::ItemBonuses = bonuses;
+        if (::Player* player = CurrentPlayer()) player->UpdateStats(false);
+    };
+}
+
+}  // namespace
+
+void JoinItemHooks() {
+    JoinWeaponHooks();
+    JoinVehicleHooks();
+    JoinBodyHooks();
+}
+
+void BuildStuff(GameObject& managers) {
+    auto* stuff = GameObject::Create("StuffManager", &managers.transform())->AddComponent<StuffManager>();
+    ::Player* player = CurrentPlayer();
+    GameObject* body = player ? &player->gameObject() : GameObject::Find(kPlayerTemplate);
+    if (StuffHelper* rig = body ? body->GetComponent<StuffHelper>() : nullptr) stuff->CurrentHelper = engine::Ref<StuffHelper>(rig);
+    else engine::Log::Error("StuffManager: the player has no outfit rig; the outfit is not drawn");
+    StuffManager::EquipAll();
+    // The shop enabled the abilities before there was a body to switch.
+    PlayerAbilityManager::EnableEbilities();
+    if (player)
+        for (auto& [feature, on] : Features()) ApplyFeature(*player, feature, on);
+}
+
+void BuildPowerUpStatus(GameObject& hud) {
+    GameObject* panelObject = engine::CreateUIObject("PowerUpStatus", &hud.transform());
+    auto* rect = panelObject->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetSizeDelta({120, 400});
+    rect->SetAnchoredPosition({-20, -130});
+    auto* background = panelObject->AddComponent<engine::Image>();
+    background->SetColor({0, 0, 0, 0.35f});
+    background->SetEnabled(false);  // shown while a power-up runs
+
+    // The row template lives in the asset space: the pool copies it.
+    auto assetUi = [](const char* name, GameObject* parent, engine::Vector2 position, engine::Vector2 size) {
+        GameObject* o = GameObject::CreateAsset(name);
+        auto* r = o->AddComponent<engine::RectTransform>();
+        if (parent) o->transform().SetParent(&parent->transform(), false);
+        r->SetAnchors({0.5f, 1}, {0.5f, 1});
+        r->SetPivot({0.5f, 1});
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(position);
+        return o;
+    };
+    GameObject* row = assetUi("PowerUpStatusRow", nullptr, {0, 0}, {100, 100});
+    auto* item = row->AddComponent<PowerUpTimeStatusItem>();
+    GameObject* icon = assetUi("Icon", row, {0, -5}, {80, 80});
+    item->ShowedImage.Reset(icon->AddComponent<engine::Image>());
+    GameObject* fill = assetUi("Fill", row, {0, -5}, {80, 80});
+    auto* filler = fill->AddComponent<engine::Image>();
+    filler->SetColor({0, 0, 0, 0.5f});
+    filler->SetType(engine::Image::Type::Filled);
+    filler->SetFillMethod(engine::Image::FillMethod::Radial360);
+    item->Filler.Reset(filler);
+    GameObject* timer = assetUi("Timer", row, {0, -60}, {100, 40});
+    auto* text = timer->AddComponent<engine::Text>();
+    text->SetFontSize(28);
+    item->TimerText.Reset(text);
+
+    auto* panel = panelObject->AddComponent<PowerUpTimeStatusPanel>();
+    panel->ContentContainer = engine::Ref<engine::Transform>(&panelObject->transform());
+    panel->StatusItemPrefab = engine::Ref<GameObject>(row);
+    panel->MaxShowedItemsCount = 4;
+}
+
+}  // namespace content
