@@ -54,7 +54,6 @@ AnimationController::AnimationController(const AnimationController& other) : eng
     ClimbingForwardSpeed = other.ClimbingForwardSpeed;
     JumpOffTheWallForce = other.JumpOffTheWallForce;
     climbDotParameter = other.climbDotParameter;
-    ClimbingSpeed = other.ClimbingSpeed;
     UseSuperFly = other.UseSuperFly;
     UseRopeWhileFlying = other.UseRopeWhileFlying;
     SuperFlyDefaultSpeed = other.SuperFlyDefaultSpeed;

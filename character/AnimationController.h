@@ -152,7 +152,6 @@ public:
     float ClimbingForwardSpeed = 3;  // pressing into the wall while hanging on it
     float JumpOffTheWallForce = 500;
     float climbDotParameter = 0.5f;  // |normal . up| below this is a climbable wall (within 60 degrees of vertical)
-    float ClimbingSpeed = 2;
 
     // ---- links (found at initialisation; scene data may set them first)
     engine::Ref<engine::Rigidbody> rbody;
