@@ -6,6 +6,7 @@
 
 #include "camera/CameraManager.h"
 #include "character/AnimatorParameters.h"
+#include "character/ClimbingSensors.h"
 #include "character/Human.h"
 #include "character/Player.h"
 #include "character/WaterSensor.h"
@@ -47,6 +48,29 @@ AnimationController::AnimationController(const AnimationController& other) : eng
     useRope = other.useRope;
     EnableClimbWalls = other.EnableClimbWalls;
     RDCollInvulOnFly = other.RDCollInvulOnFly;
+    EnableClimbOverObstacles = other.EnableClimbOverObstacles;
+    ObstaclesLayerMask = other.ObstaclesLayerMask;
+    WallsLayerMask = other.WallsLayerMask;
+    ClimbingForwardSpeed = other.ClimbingForwardSpeed;
+    JumpOffTheWallForce = other.JumpOffTheWallForce;
+    climbDotParameter = other.climbDotParameter;
+    UseSuperFly = other.UseSuperFly;
+    UseRopeWhileFlying = other.UseRopeWhileFlying;
+    SuperFlyDefaultSpeed = other.SuperFlyDefaultSpeed;
+    SuperFlySpeed = other.SuperFlySpeed;
+    SuperFlyBackwardsSpeed = other.SuperFlyBackwardsSpeed;
+    SuperFlyStrafeSpeed = other.SuperFlyStrafeSpeed;
+    SuperFlyDefaultSprintSpeed = other.SuperFlyDefaultSprintSpeed;
+    SuperFlySprintSpeed = other.SuperFlySprintSpeed;
+    FlyRotationLerpMult = other.FlyRotationLerpMult;
+    MaxAngleNearTheGround = other.MaxAngleNearTheGround;
+    RDExpInvulOnFly = other.RDExpInvulOnFly;
+    KeepFlyingAfterRagdoll = other.KeepFlyingAfterRagdoll;
+    FlyInputsCD = other.FlyInputsCD;
+    superheroAirSpeed = other.superheroAirSpeed;
+    superheroFastAirSpeed = other.superheroFastAirSpeed;
+    MinHeightForGlide = other.MinHeightForGlide;
+    maxGlideAngle = other.maxGlideAngle;
     SmashOffset = other.SmashOffset;
     SmashPrefab = other.SmashPrefab;
     meleeWeaponAttackSpeedMultipler = other.meleeWeaponAttackSpeedMultipler;
@@ -74,6 +98,7 @@ void AnimationController::ComponentInitialize() {
     if (!surfaceSensor) surfaceSensor = engine::Ref<SurfaceSensor>(go.GetComponentInChildren<SurfaceSensor>());
     isPlayer = static_cast<bool>(player);
     if (!MainAnimator) MainAnimator = engine::Ref<engine::Animator>(go.GetComponentInChildren<engine::Animator>());
+    if (!climbingSensors) climbingSensors = engine::Ref<ClimbingSensors>(go.GetComponentInChildren<ClimbingSensors>());
     capsule = engine::Ref<engine::CapsuleCollider>(dynamic_cast<engine::CapsuleCollider*>(coll.Get()));
     if (capsule) {
         originalHeight = capsule->Height();
@@ -96,19 +121,20 @@ void AnimationController::SetUpAnimator() {
     UpdatePlayerStats();
 }
 
-void AnimationController::UpdatePlayerStats() {
-    // The stat lookup of the melee speed joins here once the player's stats are wired to it.
-}
-
 // ---------------------------------------------------------------------------------------------
 // One step
 
-void AnimationController::FixedUpdate() { FUCounts += 1; }
+void AnimationController::FixedUpdate() {
+    FUCounts += 1;
+    if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+}
 
 void AnimationController::Move(const Input& in) {
     if (!MainAnimator) return;
     input = in;
+    if (isPlayer) ManageSuperFlying();
     UpdateAnimState();
+    if (!IsSuperFlying) CheckForObstacles();
     lookPos = input.lookPos;
     if (rbody) velocity = rbody->Velocity();
     ConvertMoveInput();
@@ -122,6 +148,9 @@ void AnimationController::Move(const Input& in) {
     } else if (ShouldStickToTheGround()) {
         if (!(isPlayer && IsSuperFlying)) HandleGroundedVelocities();
     }
+    if (isPlayer && EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+    if (isPlayer && (useRope || (IsSuperFlying && UseRopeWhileFlying)) && !(animState == AnimState::Fly && input.sprint))
+        HandleRopeStage();
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
 }
@@ -217,7 +246,7 @@ void AnimationController::AnimOnGroundCheck() {
     if (Swimming() && !ropeIsActive) {
         if (rbody) rbody->SetUseGravity(false);
         animState = AnimState::Move;
-        gliding = false;
+        SetGliding(false);
     }
     const bool wasOnGround = AnimOnGround;
     bool sample = true;
@@ -251,7 +280,7 @@ void AnimationController::AnimOnGroundCheck() {
                     rbody->MoveRotation(yaw);
                     if (isPlayer) t.SetRotation(yaw);
                 }
-                gliding = false;
+                SetGliding(false);
                 // Held by the snapping, not by gravity. When something in front stops the snap
                 // (a body landing against a wall), gravity stays on so the body still settles
                 // instead of hovering above the ground.
@@ -330,7 +359,7 @@ void AnimationController::HandleAirborneVelocities() {
         velocity += transform().Forward() * 0.1f;
         const float fall = rbody ? -rbody->Velocity().y : 0.0f;
         if (fall > jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
-        gliding = fall > fallToGlideSpeed;  // the flight ability adds its height check
+        SetGliding(fall > fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = std::max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -344,13 +373,14 @@ void AnimationController::Reset() {
     input.crouch = input.jump = input.die = input.shootRope = false;
     AnimOnGround = true;
     animState = defAnimState;
-    hasWall = false;
+    SetHasWall(false);
     strafeAmount = forwardAmount = turnAmount = 0;
     velocity = prevFallVelocity = Vector3::Zero();
     if (surfaceSensor) surfaceSensor->SetAboveGround(true);
     if (IsSuperFlying) {
-        IsSuperFlying = false;
-        // Without the flight's own stop, its protections against knock-downs would stay counted.
+        // Without the flight's own stop, its protections against knock-downs, the drag and the
+        // effects' stop event would leak past the reset.
+        StopSuperFlying();
         if (StopSuperFlyBookkeeping) StopSuperFlyBookkeeping();
     }
     Move(input);

@@ -2,13 +2,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "character/AnimState.h"
 #include "character/AttackState.h"
+#include "character/ObstacleHelper.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -19,6 +23,8 @@
 class Player;
 class SurfaceSensor;
 class Human;
+class ClimbingSensors;
+namespace engine { struct Collision; }
 
 namespace CharacterController {
 
@@ -93,7 +99,7 @@ public:
     float jumpGravityMultiplier = 1, fallGravityMultiplier = 1;
     float MaxFallSpeed = 110;
     float jumpToFallSpeed = 3;
-    float fallToGlideSpeed = 1e9f;  // gliding is the flight ability's; off until it sets this
+    float fallToGlideSpeed = 10;  // falling faster than this with room below starts gliding
     CharacterController::AdvancedSettings advancedSettings;
     bool useSuperheroLandings = false;
     bool useRope = false;
@@ -105,9 +111,47 @@ public:
     uint32_t ShootingLayerMask = 0xFFFFFFFFu;  // the targeting manager's, until it exists
     engine::Vector2 aimOffset;                 // the current weapon's aim offset, until weapons exist
     bool HideCrosshair = false;                // the targeting manager's flag, until it exists
-    float MaxHigh = 200;
-    float OverHighDamagePerTic = 10;
+    float MaxHigh = 100;             // above this in flight the player counts as too high
+    float OverHighDamagePerTic = 25;  // damage per second of being too high
+
+    // ---- rope
+    enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
+    uint32_t DragLayerMask = 0, DoNotShootThroughThisLayerMask = 0;
+    float maxRopeXZDistance = 100;  // horizontal reach, whatever the elevation
+    float ropeStartForce = 1000, ropeForce = 800;
+    float flyStartDelay = 0.4f, dragDelay = 0.5f;
+    float ropeExpandTime = 0.2f, ropeStraighteningTime = 0.2f;
+    float dragVerticalSpeedComponent = 5;
+    engine::Vector3 targetOffset{0, 1, 0};
+    float cooldownTime = 1;
+    float StaminaCost = 0;
+    // A scripted aim (a cutscene, a test) in place of the camera's ray through the rope aim.
+    std::optional<engine::Ray> ScriptedRopeRay;
+
+    // ---- super flight and gliding
+    bool UseSuperFly = false;  // the ability is available (its item sets it)
+    bool UseRopeWhileFlying = false;
+    float SuperFlyDefaultSpeed = 10, SuperFlySpeed = 10, SuperFlyBackwardsSpeed = 5, SuperFlyStrafeSpeed = 5;
+    float SuperFlyDefaultSprintSpeed = 30, SuperFlySprintSpeed = 30;
+    float FlyRotationLerpMult = 10;
+    float MaxAngleNearTheGround = 5;  // degrees of pitch near ground or water
+    bool RDExpInvulOnFly = false;
+    bool KeepFlyingAfterRagdoll = true;
+    std::vector<engine::Ref<engine::GameObject>> FlyInputs;  // the fly buttons, hidden for a while on a switch
+    float FlyInputsCD = 1;
+    float FlyInputsCDstart = -1e9f;
+    float superheroAirSpeed = 5, superheroFastAirSpeed = 10;
+    float MinHeightForGlide = 5;
+    float maxGlideAngle = 45;
     bool DebugLog = false;
+
+    // ---- climbing (obstacles and walls)
+    bool EnableClimbOverObstacles = false;
+    uint32_t ObstaclesLayerMask = 0;
+    uint32_t WallsLayerMask = 0;  // the rope's wall test
+    float ClimbingForwardSpeed = 3;  // pressing into the wall while hanging on it
+    float JumpOffTheWallForce = 500;
+    float climbDotParameter = 0.5f;  // |normal . up| below this is a climbable wall (within 60 degrees of vertical)
 
     // ---- links (found at initialisation; scene data may set them first)
     engine::Ref<engine::Rigidbody> rbody;
@@ -120,6 +164,7 @@ public:
     engine::Ref<engine::Transform> cameraTransform;
     engine::Ref<engine::GameObject> CharacterModel;
     engine::Ref<engine::Transform> lookTarget;
+    engine::Ref<ClimbingSensors> climbingSensors;
 
     // ---- events
     engine::Event<> JumpEvent;
@@ -152,6 +197,53 @@ public:
     void Smash();
     void PreventStandingInLowHeadroom();
 
+    // Super flight and gliding.
+    void ManageSuperFlying();
+    void StartSuperFlying();
+    void StopSuperFlying();
+    void SetCollisionInvulStatus(bool status);
+    void SetExplosionInvulStatus(bool status);
+    // Toggles every button once the cooldown has passed since CDstartTime; returns the new start time.
+    static float SwitchButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD);
+    static void AutoResetButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD);
+    void ResetDrag();
+    void ResetCollisionNormal();
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    void SetGliding(bool on);
+    bool EnoughHeightForGlide() const;
+
+    // Rope.
+    void HandleRopeStage();
+    void ShootRope();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyCancel();
+    void RopeFlyFinish();
+    void Drag();
+    void Push(engine::Rigidbody& body, float directionMultiplier, float upMultiplier, const engine::Vector3& offset);
+    bool RopeAnimationsFinished() const;
+    // Shoots along `ray` (the camera's ray through the rope aim).
+    void ShootRopeAlong(const engine::Ray& ray);
+    // The pull's strength at a distance: 8 at 10, most (24) at 50, none near 99, negative beyond.
+    static float ForceScale(float distance) { return distance - 0.01f * distance * distance - 1; }
+    // The ray's length that reaches maxXZ horizontally; steep rays are held to a finite length.
+    static float RopeReach(float directionDotUp, float maxXZ);
+    engine::Vector3 TargetDirection() const;
+    float TargetDistance() const;
+
+    // Climbing. ClimbStart and ClimbEnd are called by name by the climb clips' events; resurrection
+    // calls ClimbEnd as well.
+    void CheckForObstacles();
+    bool CanClimb() const;
+    void ClimbStart();
+    void ClimbEnd();
+    void WallClimbCheck();
+    void JumpOffTheWall();
+    bool IsClimbAngle(const engine::Vector3& normal) const;
+    // The camera's configuration follows a change: "WallClimb" on a wall, "Default" off it.
+    void SetHasWall(bool value);
+
     // ---- queries
     AnimState CurAnimState() const { return animState; }
     bool IsGettingInOrOut() const { return isGetinOutState; }
@@ -168,6 +260,7 @@ public:
     bool NeedCollisionCheckInCurrentState() const;
     bool CanRotate() const { return animState == AnimState::Move || animState == AnimState::Crouch || animState == AnimState::Fly; }
     bool IsGliding() const { return gliding; }
+    bool FlyNearWalls() const { return nearWallsFlying; }
     bool HasWall() const { return hasWall; }
     float AirSpeed() const { return airSpeed; }
     void SetAirSpeed(float v) { airSpeed = v; }
@@ -196,10 +289,31 @@ public:
     bool gliding = false;
     bool hasWall = false;
     bool nearWallsFlying = false;
+    Obstacle obstacle;
+    bool climbTrigger = false;
+    int climbTriggerHash = 0;
+    float climbVelocity = 1;
+    bool startClimbEvent = false;
+    engine::Vector3 obstacleVelocity;
+    engine::Vector3 WallNormal;
+    RopeShootState ropeState = RopeShootState::Default;
+    engine::Vector3 targetPoint, targetNormal;
+    engine::Ref<engine::Collider> targetCollider;
+    engine::Vector3 movingTargetOffset;
+    float startTime = 0;
+    float cooldownStartTime = -1e9f;
+    engine::Vector3 collisionNormal;
+    bool resetNearWalls = false;
+    bool flyCameraEnabled = false;
+    bool tweening = false;
+    bool reverseTurn = false;
 
     void FixedUpdate() override;
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
     const engine::MessageTable* Messages() const override;
 
 private:
@@ -216,5 +330,15 @@ private:
     void UpdateAnimator();
     bool Swimming() const;
     float BodyMass() const;
+    void CheckClimbSensors();
+    void FlyRootMotion();
+    void ObstacleRootMotion();
+    void WallClimbRootMotion();
+    bool RopeFlyStarting() const { return ropeState == RopeShootState::FlyStarting; }
+    // Hanging on a wall ends the rope's stage (the drawn rope joins here).
+    void OnWallAttached() { ropeState = RopeShootState::Default; }
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeContact(const engine::Collision& collision);
     bool animatorHashesReady_ = false;
 };

@@ -88,6 +88,10 @@ void AnimationController::UpdateAnimator() {
         }
         HideCrosshair = true;
     }
+    if (climbTrigger) {
+        a->SetTrigger(climbTriggerHash);
+        climbTrigger = false;
+    }
     a->SetBool(P::RangedWeaponShootHash, attack.RangedAttackState == RangedAttackState::Shoot);
     a->SetBool(P::RangedWeaponRechargeHash, attack.RangedAttackState == RangedAttackState::Recharge);
     a->SetInteger(P::RangedWeaponTypeHash, static_cast<int>(attack.RangedWeaponType));
@@ -147,6 +151,9 @@ void AnimationController::OnAnimatorMove() {
             rbody->SetVelocity(Vector3(d.x * moveSpeedMultiplier / dt, 0, d.z * moveSpeedMultiplier / dt));
         }
     }
+    if (IsSuperFlying) FlyRootMotion();
+    else if (animState == AnimState::Obstacle) ObstacleRootMotion();
+    else if (animState == AnimState::WallClimb) WallClimbRootMotion();
     isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
                input.AttackState.RangedAttackState != RangedAttackState::Recharge;
 }
@@ -235,7 +242,9 @@ const engine::MessageTable* AnimationController::Messages() const {
         {{"ExitAnimEnd", &AnimationController::ExitAnimEnd},
          {"ExitAnimStart", &AnimationController::ExitAnimStart},
          {"StartTweak", &AnimationController::StartTweak},
-         {"Smash", &AnimationController::Smash}},
+         {"Smash", &AnimationController::Smash},
+         {"ClimbStart", &AnimationController::ClimbStart},
+         {"ClimbEnd", &AnimationController::ClimbEnd}},
         Behaviour::Messages());
     return &table;
 }

@@ -263,7 +263,7 @@ void Player::PlayerStep() {
 
 void Player::ChooseMoveState(MoveState old, bool aim) {
     AnimationController* ac = Controller();
-    const bool superFly = false;  // the flight ability switches this on for bodies that have it
+    const bool superFly = ac->UseSuperFly;
     if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
         state = IsFlying() ? MoveState::FlySprint : ac->AnimOnGround ? MoveState::Sprint : MoveState::Default;
     } else if ((attack.Aim || aim) && !needToSwitchDefMoveState) {

@@ -264,6 +264,7 @@ void Player::Resurrect(bool reg) {
     if (AnimationController* ac = Controller()) {
         ac->SetEnabled(true);
         ac->ropeIsActive = false;
+        ac->ClimbEnd();  // a climb cut short by death would otherwise leave the body in Obstacle
         ac->Reset();
     }
     if (CameraManager* cm = CameraManager::Instance()) {

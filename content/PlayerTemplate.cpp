@@ -1,6 +1,9 @@
 #include "content/PlayerTemplate.h"
 
 #include "character/AnimationController.h"
+#include "character/ClimbingSensors.h"
+#include "character/SuperKick.h"
+#include "engine/physics/BoxCollider.h"
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
@@ -37,6 +40,28 @@ void AddAnimationParts(engine::GameObject& root, bool player) {
     controller->advancedSettings.GroundLayerMask = PlayerGroundMask();
 }
 
+namespace {
+// Vaulting over low obstacles is always on; hanging on walls waits for its item (EnableClimbWalls).
+void AddClimbingParts(engine::GameObject& root, AnimationController& controller) {
+    const uint32_t statics = LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject"});
+    controller.EnableClimbOverObstacles = true;
+    controller.ObstaclesLayerMask = statics;
+    controller.WallsLayerMask = statics;
+    if (engine::Transform* holder = root.transform().Find("ClimbingSensors"))
+        holder->gameObject().AddComponent<ClimbingSensors>()->HookLayerMask = statics;
+}
+
+// The kick's trigger volume in front of the body; its HUD button is scene data of the HUD.
+void AddSuperKick(engine::GameObject& root) {
+    engine::GameObject* volume = engine::GameObject::Create("SuperKick", &root.transform());
+    volume->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
+    volume->transform().SetLocalPosition(engine::Vector3(0, 1, 1.2f));
+    auto* box = volume->AddComponent<engine::BoxCollider>(engine::Vector3(1.6f, 1.8f, 1.6f));
+    box->SetIsTrigger(true);
+    volume->AddComponent<SuperKick>()->GroundLayerMask = PlayerGroundMask();
+}
+}  // namespace
+
 void AddPlayerParts(engine::GameObject& root) {
     engine::GameObject* model = engine::GameObject::Create("Model_0", &root.transform());
     model->SetLayer(root.Layer());
@@ -46,6 +71,8 @@ void AddPlayerParts(engine::GameObject& root) {
     // A jump of 9 up peaks at about 4 and lands below the fall-damage speed of 10; the
     // controller's own 12 would hurt the jumper on every landing.
     controller->jumpPower = 9;
+    AddClimbingParts(root, *controller);
+    AddSuperKick(root);
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();

@@ -19,6 +19,8 @@ class Rigidbody;
 
 // Push factors by kind of thing thrown.
 struct ForceMultipliers {
+    float none = 1.5f;  // anything without a kind of its own
+    float motorcycle = 1.5f;
     float human = 5;
     float ragdoll = 5;
     float PDO = 1.5f;
