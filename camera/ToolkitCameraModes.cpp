@@ -38,6 +38,16 @@ void Place(engine::Camera* cam, const Vector3& lookAt, float pitchDeg, float yaw
     if (cam->Orthographic()) cam->SetOrthographicSize(distance);
 }
 
+// The strategy and role-play cameras: zoom and turn by the input where enabled, then look down at
+// the point at the pitch "DefaultAngleX".
+void ZoomTurnAndPlace(const camera::Config& c, engine::Camera* cam, InputManager& in, const Vector3& lookAt,
+                      float& distance, float& angleY) {
+    if (c.GetBool("EnableZoom")) distance = Zoomed(c, cam, distance, in.GetInput<float>(InputType::Zoom, 0.0f));
+    if (c.GetBool("EnableRotation"))
+        angleY += in.GetInput<Vector2>(InputType::Rotate, Vector2::Zero()).x * c.GetFloat("RotationSpeed") * engine::Time::DeltaTime();
+    Place(cam, lookAt, c.GetFloat("DefaultAngleX"), angleY, distance);
+}
+
 }  // namespace
 
 // ---- RTS
@@ -104,9 +114,7 @@ void RTSCameraMode::PostUpdate() {
     }
     ground.y = (Target && c.GetBool("FollowTargetY") ? TargetPosition().y : centre.y) + c.GetFloat("GroundOffset");
 
-    if (c.GetBool("EnableZoom")) distance = Zoomed(c, cam, distance, in->GetInput<float>(InputType::Zoom, 0.0f));
-    if (c.GetBool("EnableRotation")) angleY += in->GetInput<Vector2>(InputType::Rotate, Vector2::Zero()).x * c.GetFloat("RotationSpeed") * dt;
-    Place(cam, ground, c.GetFloat("DefaultAngleX"), angleY, distance);
+    ZoomTurnAndPlace(c, cam, *in, ground, distance, angleY);
 }
 
 // ---- RPG
@@ -149,9 +157,7 @@ void RPGCameraMode::PostUpdate() {
     const float spring = engine::Mathf::Clamp01(c.GetFloat("Spring"));
     followed += outside * (1.0f - spring * (1.0f - std::min(1.0f, 10.0f * dt)));
 
-    if (c.GetBool("EnableZoom")) distance = Zoomed(c, cam, distance, in->GetInput<float>(InputType::Zoom, 0.0f));
-    if (c.GetBool("EnableRotation")) angleY += in->GetInput<Vector2>(InputType::Rotate, Vector2::Zero()).x * c.GetFloat("RotationSpeed") * dt;
-    Place(cam, followed, c.GetFloat("DefaultAngleX"), angleY, distance);
+    ZoomTurnAndPlace(c, cam, *in, followed, distance, angleY);
 }
 
 // ---- Orbit
