@@ -11,6 +11,11 @@ public:
     static void ToSpherical(const engine::Vector3& dir, float& rotX, float& rotZ);
     // The unit direction of a yaw and a pitch.
     static void ToCartesian(float rotX, float rotZ, engine::Vector3& dir);
+    static engine::Vector3 ToCartesian(float rotX, float rotZ) {
+        engine::Vector3 dir;
+        ToCartesian(rotX, rotZ, dir);
+        return dir;
+    }
     // (v.x, 0, v.z) normalised; zero when that part is 1e-5 long or less.
     static engine::Vector3 VectorXZ(const engine::Vector3& v);
 

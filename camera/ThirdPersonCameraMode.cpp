@@ -23,11 +23,7 @@ constexpr float kDeg = engine::Mathf::Rad2Deg;
 constexpr float kInf = engine::Mathf::Infinity;
 constexpr float kEps = engine::Mathf::Epsilon;
 
-Vector3 Direction(float yaw, float pitch) {
-    Vector3 d;
-    camera::Math::ToCartesian(yaw, pitch, d);
-    return d;
-}
+Vector3 Direction(float yaw, float pitch) { return camera::Math::ToCartesian(yaw, pitch); }
 
 Vector2 NormalizedOrZero(const Vector2& v) {
     const float len = v.Magnitude();

@@ -19,11 +19,7 @@ namespace {
 constexpr float kDeg = engine::Mathf::Rad2Deg;
 constexpr float kEps = engine::Mathf::Epsilon;
 
-Vector3 Direction(float yaw, float pitch) {
-    Vector3 d;
-    camera::Math::ToCartesian(yaw, pitch, d);
-    return d;
-}
+Vector3 Direction(float yaw, float pitch) { return camera::Math::ToCartesian(yaw, pitch); }
 
 float ExactAngle(const Quaternion& q) {
     const float v = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
