@@ -9,7 +9,7 @@ from the medians of CPU time.
 """
 import argparse, json, re, subprocess, sys
 
-PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy")]
+PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy"), ("TrafficDrivers", "TrafficWheelsOnly")]
 
 def main():
     ap = argparse.ArgumentParser()

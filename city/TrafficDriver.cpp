@@ -78,13 +78,10 @@ void TrafficDriver::Init(std::shared_ptr<RoadMap> map, engine::Rigidbody* rb, en
     else
         startLine = target = transform().Position();
 
-    drivableVehicle = rb ? rb->GetComponent<DrivableVehicle>() : nullptr;
-    steeringWheels = rb ? rb->GetComponentInChildren<SteeringWheels>(true) : nullptr;
-    wheels.clear();
-    if (rb)
-        for (engine::WheelCollider* w : rb->GetComponentsInChildren<engine::WheelCollider>(true)) wheels.emplace_back(w);
+    controls.Bind(rb);
+    lastInput = {};
     float maxSpeed = 100;
-    if (DrivableVehicle* car = drivableVehicle.Get()) {
+    if (DrivableVehicle* car = controls.vehicle.Get()) {
         car->ChangeSubstrate(false);  // drive on the wheels
         maxSpeed = car->MaxSpeed;
         if (VehicleSpecific* s = car->VehicleSpecificPrefab.Get()) {
@@ -100,11 +97,11 @@ void TrafficDriver::Init(std::shared_ptr<RoadMap> map, engine::Rigidbody* rb, en
     roadBlocked = false;
     calculateStartSpeed = true;
     startSpeedTime = 1;
-    for (auto& w : wheels)
-        if (engine::WheelCollider* wc = w.Get()) wc->motorTorque = wc->brakeTorque = 0;
+    controls.SetWheelTorques(0, 0);
 
     if (engine::AudioSource* source = EngineAudioSource.Get()) {
-        auto* specific = drivableVehicle ? dynamic_cast<CarSpecific*>(drivableVehicle->VehicleSpecificPrefab.Get()) : nullptr;
+        DrivableVehicle* car = controls.vehicle.Get();
+        auto* specific = car ? dynamic_cast<CarSpecific*>(car->VehicleSpecificPrefab.Get()) : nullptr;
         if (specific && !specific->EngineSounds.empty() && specific->EngineSounds.front()) {
             source->SetClip(specific->EngineSounds.front());
             source->Play();
@@ -124,11 +121,7 @@ void TrafficDriver::DeInit() {
 
 void TrafficDriver::DisableControll() {
     IsControlled = false;
-    for (auto& w : wheels)
-        if (engine::WheelCollider* wc = w.Get()) {
-            wc->motorTorque = 0;
-            wc->brakeTorque = brakeTorque;
-        }
+    controls.SetWheelTorques(0, brakeTorque);
 }
 
 void TrafficDriver::DestroyVehicle() {
@@ -146,7 +139,7 @@ float TrafficDriver::CalcCurrentCruiseVel() const {
     float v = cruiseVel;
     if (m_Map && toPoint >= 0 && toPoint < m_Map->Count()) {
         const RoadMapPoint& to = (*m_Map)[toPoint];
-        if ((Vector3(to.Point) - transform().Position()).Magnitude() < 30) v = std::min(v, to.SpeedLimit);
+        if ((Vector3(to.Point) - transform().Position()).SqrMagnitude() < 30 * 30) v = std::min(v, to.SpeedLimit);
     }
     return v / 3.6f;
 }
@@ -154,7 +147,8 @@ float TrafficDriver::CalcCurrentCruiseVel() const {
 void TrafficDriver::Update() {
     if (!IsControlled) return;
     const float dt = engine::Time::DeltaTime();
-    DrivableVehicle* car = drivableVehicle.Get();
+    DrivableVehicle* car = controls.vehicle.Get();
+    lastInput.active = false;
     // A car in the air gets no input, but can still leave the active sectors and be handed back.
     if (!car || car->OnGround) {
         Klaxon(dt);
@@ -212,7 +206,7 @@ void TrafficDriver::Drive(float dt) {
     engine::Rigidbody* rb = RootBody.Get();
     engine::Transform& body = rb->transform();
     const Vector3 position = body.Position();
-    if ((target - position).Magnitude() < 3 && m_Map && TrafficManager::IsInitialized()) {
+    if ((target - position).SqrMagnitude() < 3 * 3 && m_Map && TrafficManager::IsInitialized()) {
         if (TrafficManager::GetNextRoute(*m_Map, fromPoint, toPoint, line))
             TrafficManager::Instance().CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
     }
@@ -247,34 +241,35 @@ void TrafficDriver::Drive(float dt) {
         source->SetPitch(Approach(source->Pitch(), std::clamp(accelerationImitation + 0.35f, 0.35f, 1.1f), dt));
 
     const float m = braking ? onBrakeForceMultiplier : accelerationImitation;
-    rb->AddRelativeForce(Vector3(0, 0, 1) * (acc * static_cast<float>(pullForce) * dt * m));
-    if (!wheels.empty()) {
-        const float torque = accelerationImitation * dt * acc * static_cast<float>(engineTorque) / static_cast<float>(wheels.size());
-        for (auto& w : wheels)
-            if (engine::WheelCollider* wc = w.Get()) wc->motorTorque = torque;
-    }
+    TrafficDriverInput& input = lastInput;
+    input.active = true;
+    input.force = Vector3(0, 0, acc * static_cast<float>(pullForce) * dt * m);
+    const size_t wheelCount = controls.wheels.size();
+    input.motorTorque = wheelCount ? accelerationImitation * dt * acc * static_cast<float>(engineTorque) / static_cast<float>(wheelCount) : 0.0f;
 
     steer = Unit(body.InverseTransformDirection(to)).x;
     const float speedSign = speed >= 0 ? 1.0f : -1.0f;
-    rb->AddRelativeTorque(kUp * (speedSign * steer * static_cast<float>(rotateForce) * dt));
-    if (SteeringWheels* steering = steeringWheels.Get()) {
-        const float maxSpeed = drivableVehicle ? drivableVehicle->MaxSpeed : 0.0f;
-        // Clamped: past 1.2 x top speed the wheels would otherwise steer the wrong way.
-        const float f = maxSpeed > 0 ? std::clamp(1 - std::fabs(speed) / (1.2f * maxSpeed / 3.6f), 0.0f, 1.0f) : 0.0f;
-        for (auto& w : steering->Wheels)
-            if (engine::WheelCollider* wc = w.Get()) wc->steerAngle = f * steer * static_cast<float>(steerMaxAngle);
-    }
-    if (DrivableVehicle* car = drivableVehicle.Get()) car->ApplyStabilization(dt * 1000000.0f);
+    input.torque = kUp * (speedSign * steer * static_cast<float>(rotateForce) * dt);
+    const float maxSpeed = controls.vehicle ? controls.vehicle->MaxSpeed : 0.0f;
+    // Clamped: past 1.2 x top speed the wheels would otherwise steer the wrong way.
+    const float f = maxSpeed > 0 ? std::clamp(1 - std::fabs(speed) / (1.2f * maxSpeed / 3.6f), 0.0f, 1.0f) : 0.0f;
+    input.steerAngle = f * steer * static_cast<float>(steerMaxAngle);
+    input.stabilization = dt * 1000000.0f;
+    controls.Apply(input);
 }
 
 void TrafficDriver::SlowUpdate() {
     if (engine::BoxCollider* box = trigger.Get()) {
+        // Only a new depth touches the box: every change of shape rebuilds it in the physics world.
+        const float depth = std::max(std::fabs(speed) * 1.2f, 2.0f);
         Vector3 size = box->Size();
-        size.z = std::max(std::fabs(speed) * 1.2f, 2.0f);
-        box->SetSize(size);
         Vector3 centre = box->Center();
-        centre.z = size.z * 0.5f;
-        box->SetCenter(centre);
+        if (size.z != depth || centre.z != depth * 0.5f) {
+            size.z = depth;
+            centre.z = depth * 0.5f;
+            box->SetSize(size);
+            box->SetCenter(centre);
+        }
     }
     engine::Rigidbody* rb = RootBody.Get();
     if (!rb || !SectorManager::IsInitialized()) return;
@@ -295,4 +290,34 @@ void TrafficDriver::OnTriggerStay(engine::Collider& other) {
     if (!calculateStartSpeed) return;
     lastVehicle = other.GetComponentInParent<DrivableVehicle>();
     pseudoObsacleObject = other.gameObject().Layer() == PseudoObstacleLayerNumber ? &other.gameObject() : nullptr;
+}
+
+void TrafficCarControls::Bind(engine::Rigidbody* rb) {
+    body = rb;
+    vehicle = rb ? rb->GetComponent<DrivableVehicle>() : nullptr;
+    wheels.clear();
+    steering.clear();
+    if (!rb) return;
+    for (engine::WheelCollider* w : rb->GetComponentsInChildren<engine::WheelCollider>(true)) wheels.emplace_back(w);
+    if (SteeringWheels* s = rb->GetComponentInChildren<SteeringWheels>(true)) steering = s->Wheels;
+}
+
+void TrafficCarControls::Apply(const TrafficDriverInput& input) const {
+    engine::Rigidbody* rb = body.Get();
+    if (!input.active || !rb) return;
+    rb->AddRelativeForce(input.force);
+    for (const auto& w : wheels)
+        if (engine::WheelCollider* wc = w.Get()) wc->motorTorque = input.motorTorque;
+    rb->AddRelativeTorque(input.torque);
+    for (const auto& w : steering)
+        if (engine::WheelCollider* wc = w.Get()) wc->steerAngle = input.steerAngle;
+    if (DrivableVehicle* car = vehicle.Get()) car->ApplyStabilization(input.stabilization);
+}
+
+void TrafficCarControls::SetWheelTorques(float motor, float brake) const {
+    for (const auto& w : wheels)
+        if (engine::WheelCollider* wc = w.Get()) {
+            wc->motorTorque = motor;
+            wc->brakeTorque = brake;
+        }
 }

@@ -15,6 +15,29 @@
 #include "vehicles/DrivableCar.h"
 
 
+// What a traffic driver does to its car in one frame. Replaying the same inputs on the same car
+// moves it the same way, which is how the driver's own cost is told apart from the car's physics.
+struct TrafficDriverInput {
+    bool active = false;           // false: the car got nothing that frame (in the air, no body)
+    engine::Vector3 force;         // relative to the car
+    engine::Vector3 torque;        // relative to the car
+    float motorTorque = 0;         // each wheel
+    float steerAngle = 0;          // each steering wheel, degrees
+    float stabilization = 0;       // passed to the car's own anti-roll
+};
+
+// The parts of a car a driver pushes, looked up once when it takes the car.
+struct TrafficCarControls {
+    engine::Ref<engine::Rigidbody> body;
+    engine::Ref<DrivableVehicle> vehicle;
+    std::vector<engine::Ref<engine::WheelCollider>> wheels;
+    std::vector<engine::Ref<engine::WheelCollider>> steering;  // empty: the car has no SteeringWheels
+
+    void Bind(engine::Rigidbody* rb);
+    void Apply(const TrafficDriverInput& input) const;
+    void SetWheelTorques(float motor, float brake) const;
+};
+
 // The invisible driver of a civilian traffic car. Parented to the car and given a segment of the
 // car road map, it pushes the car's body along the lanes once per frame, keeps a speed set by the
 // car, the next point's speed limit and what stands in its look-ahead trigger (cars, and the
@@ -65,7 +88,9 @@ public:
     int KlaxonCount() const { return klaxonCount; }
     bool CalculatingStartSpeed() const { return calculateStartSpeed; }
     engine::BoxCollider* Trigger() const { return trigger.Get(); }
-    DrivableVehicle* Vehicle() const { return drivableVehicle.Get(); }
+    DrivableVehicle* Vehicle() const { return controls.vehicle.Get(); }
+    // What this driver gave its car in the last frame.
+    const TrafficDriverInput& LastInput() const { return lastInput; }
 
     void Awake() override;
     void Update() override;
@@ -100,7 +125,6 @@ private:
     float initTime = 0;
     engine::Vector3 initPoint;
 
-    engine::Ref<DrivableVehicle> drivableVehicle;
-    std::vector<engine::Ref<engine::WheelCollider>> wheels;
-    engine::Ref<SteeringWheels> steeringWheels;
+    TrafficCarControls controls;
+    TrafficDriverInput lastInput;
 };

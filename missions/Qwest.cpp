@@ -92,16 +92,12 @@ void UniversalReward::GiveReward() const {
         if (QuestServices::Give) QuestServices::Give(ItemRewardID, false);
     }
     if (!RelationRewards.empty() && FactionsManager::IsInitialized()) {
-        auto& table = FactionsManager::Instance().PlayerRelationsTable;
-        for (const FactionRelationReward& reward : RelationRewards) {
-            bool found = false;
-            for (auto& entry : table)
-                if (entry.NpcFaction == reward.Faction) {
-                    entry.ChangeRelationValue(reward.ChangeRelationValue);
-                    found = true;
-                }
-            if (!found) table.push_back({reward.Faction, reward.ChangeRelationValue});
-        }
+        // Through the manager, so every change raises the relation-changed event (the police stars
+        // and the traffic listen), and saved at once.
+        FactionsManager& factions = FactionsManager::Instance();
+        for (const FactionRelationReward& reward : RelationRewards)
+            factions.ChangePlayerRelations(reward.Faction, reward.ChangeRelationValue);
+        factions.SavePlayerRelations();
     }
 }
 

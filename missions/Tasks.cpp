@@ -269,9 +269,9 @@ void MassacreTask::OnPlayerKill(HitEntity* victim) {
     if (++kills < RequiredVictimsCount) return;
     Succeed();
     if (FactionsManager::IsInitialized()) {
+        // Changed by minus the current value, so the change raises the relation-changed event.
         FactionsManager& factions = FactionsManager::Instance();
-        for (auto& entry : factions.PlayerRelationsTable)
-            if (entry.NpcFaction == Faction::Police) entry.RelationValue = 0;
+        factions.ChangePlayerRelations(Faction::Police, -factions.GetPlayerRelationsValue(Faction::Police));
     }
 }
 

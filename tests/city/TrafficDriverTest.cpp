@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "city/TrafficManager.h"
 #include "city/TrafficTestSpawner.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
@@ -83,6 +85,61 @@ TEST_F(TrafficDriverTest, ACarInTheAirGetsNoInputButStillLeavesTheActiveSectors)
     sectors->AddComponent<SectorManager>();
     Steps(40);
     EXPECT_TRUE(!car.Get() || !car->ActiveInHierarchy()) << "handed back while in the air";
+}
+
+// Plays another driver's inputs of the same frame on its own car.
+class FollowInputs : public engine::Behaviour {
+public:
+    engine::Ref<TrafficDriver> source;
+    TrafficCarControls controls;
+    void Update() override {
+        if (TrafficDriver* d = source.Get()) controls.Apply(d->LastInput());
+    }
+};
+
+// Everything a driver does to its car each frame goes through its inputs: a twin car on a parallel,
+// bending street that only replays them follows the driven car, so a push left out of the inputs
+// (or the replay) shows as drift.
+TEST_F(TrafficDriverTest, ReplayingADriversInputsMovesATwinCarTheSameWay) {
+    constexpr float kApart = 150;
+    for (int street = 0; street < 2; ++street) {
+        const int32_t first = traffic->m_RoadMapCars->Count();
+        const Vector3 points[] = {{0, 0, -150}, {0, 0, -110}, {25, 0, -60}, {60, 0, -20}};
+        for (int i = 0; i < 4; ++i) {
+            RoadMapPoint p;
+            p.Point = points[i] + Vector3(street * kApart - 75, 0, 0);
+            if (i > 0) p.links.push_back({first + i - 1, 0.5f});
+            if (i < 3) p.links.push_back({first + i + 1, 0.5f});
+            p.LineCount = 2;
+            traffic->m_RoadMapCars->Add(p);
+        }
+    }
+    TrafficDriver* driven = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 4, 5, 1);
+    TrafficDriver* twin = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 8, 9, 1);
+    ASSERT_TRUE(driven && twin);
+    driven->SetCruiseVel(40);
+    twin->SetCruiseVel(40);
+    engine::Rigidbody* a = driven->RootBody.Get();
+    engine::Rigidbody* b = twin->RootBody.Get();
+    ASSERT_TRUE(FramesUntil(3, 0.02f, [&] { return !driven->CalculatingStartSpeed() && !twin->CalculatingStartSpeed(); }));
+    Steps(5);
+    const Vector3 offset(kApart, 0, 0);
+    ASSERT_LT((b->transform().Position() - a->transform().Position() - offset).Magnitude(), 0.01f);
+
+    auto* follow = GameObject::Create("Follow")->AddComponent<FollowInputs>();
+    follow->source = driven;
+    follow->controls.Bind(b);
+    twin->DeInit();
+    engine::Destroy(twin);
+    const Vector3 start = a->transform().Position();
+    float worst = 0;
+    for (int i = 0; i < 500; ++i) {
+        Steps(1);
+        worst = std::max(worst, (b->transform().Position() - a->transform().Position() - offset).Magnitude());
+    }
+    EXPECT_GT(a->transform().Position().x - start.x, 5) << "the lane bends, so the driver steered";
+    EXPECT_LT(worst, 0.05f);
+    EXPECT_LT(Vector3::Angle(a->transform().Forward(), b->transform().Forward()), 0.5f);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
+#include "character/EntityManager.h"
+#include "character/HitEntity.h"
+#include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "framework/BaseProfile.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/ZelvanSerializier.h"
 #include "missions/GameEventManager.h"
@@ -155,6 +160,58 @@ TEST_F(QwestTest, BrokenDocumentsLoadNoQuest) {
             EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Quest document")) << text;
         }
     }
+}
+
+// Quest relations go through the factions manager: each change raises the relation-changed event
+// and the reward is saved at once.
+class QuestRelationsTest : public QwestTest {
+protected:
+    void SetUp() override {
+        QwestTest::SetUp();
+        factions = engine::GameObject::Create("Factions")->AddComponent<FactionsManager>();
+        auto* stars = engine::GameObject::Create("Stars")->AddComponent<GameEventListener>();
+        stars->SetEnabled(false);
+        stars->Event = factions->m_RelationChangeEvent;
+        stars->Response.Add([this] { ++changes; });
+        stars->SetEnabled(true);
+    }
+    FactionsManager* factions = nullptr;
+    int changes = 0;
+};
+
+TEST_F(QuestRelationsTest, RewardsChangeRelationsThroughTheEventAndAreSaved) {
+    factions->ChangePlayerRelations(Faction::Gang, 2.0f);
+    changes = 0;
+    UniversalReward reward;
+    reward.RelationRewards = {{Faction::Gang, 3.0f}, {Faction::Yakuza, -12.0f}, {Faction::Gang, 1.5f}};
+    reward.GiveReward();
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Gang), 6.5f) << "added to the current value, in order";
+    EXPECT_EQ(factions->GetRelations(Faction::Player, Faction::Yakuza), Relations::Hostile) << "a faction without an entry gets one";
+    EXPECT_EQ(changes, 3) << "one raise per change";
+    auto saved = BaseProfile::ResolveArray<int32_t>(FactionsManager::PlayerRelationsFactionsArrayName);
+    auto values = BaseProfile::ResolveArray<float>(FactionsManager::PlayerRelationsValuesArrayName);
+    ASSERT_TRUE(saved && values);
+    ASSERT_EQ(saved->size(), values->size());
+    std::map<Faction, float> stored;
+    for (size_t i = 0; i < saved->size(); ++i) stored[static_cast<Faction>((*saved)[i])] = (*values)[i];
+    EXPECT_EQ(stored[Faction::Gang], 6.5f);
+    EXPECT_EQ(stored[Faction::Yakuza], -12.0f);
+}
+
+TEST_F(QuestRelationsTest, ACompletedMassacreCalmsThePoliceThroughTheEvent) {
+    for (int i = 0; i < 4; ++i) factions->CommitedACrime();
+    ASSERT_EQ(factions->GetPlayerRelationsValue(Faction::Police), -4);
+    auto massacre = Task<MassacreTask>();
+    massacre->RequiredVictimsCount = 2;
+    hub->StartQwest(Quest("Massacre", {massacre}));
+    auto* victim = engine::GameObject::Create("Victim")->AddComponent<HitEntity>();
+    changes = 0;
+    EntityManager::Instance().PlayerKillEvent.Raise(victim);
+    EXPECT_EQ(changes, 0);
+    EntityManager::Instance().PlayerKillEvent.Raise(victim);
+    EXPECT_EQ(factions->GetPlayerRelationsValue(Faction::Police), 0);
+    EXPECT_EQ(factions->WantedStars(), 0);
+    EXPECT_GE(changes, 1) << "the police stars hear of it";
 }
 
 }  // namespace
