@@ -366,6 +366,8 @@ void Impl::ResolveColliders() {
             if (owner != cs.owner) DropPairs(cs);
             Detach(cs);
             cs.owner = owner;
+            cs.heardStamp = ~0ull;
+            cs.info.heardStamp = ~0ull;
             cs.trigger = trigger;
             cs.shapeDirty = true;
         }
@@ -528,6 +530,7 @@ void Impl::BuildBody(BodyState& b) {
     const bool kinematic = rb.IsKinematic();
     b.info.kinematic = kinematic;
     b.info.solid = !b.solids.empty();
+    b.info.heardStamp = ~0ull;  // its colliders may have changed
     b.info.layer = rb.gameObject().Layer();
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, bodyShape, kinematic ? btVector3(0, 0, 0) : inertia);
@@ -723,7 +726,13 @@ void Impl::WriteBack() {
         BodyState& b = *bp;
         if (!b.body || !b.inWorld) continue;
         btRigidBody& body = *b.body;
-        if (!body.isActive() || b.info.kinematic) continue;
+        const bool active = body.isActive();
+        if (active != b.wasActive) {
+            // Woken: its parked pairs are looked at again (one may have ended while it slept).
+            b.wasActive = active;
+            if (active) WakePairs(b);
+        }
+        if (!active || b.info.kinematic) continue;
         btTransform w = body.getWorldTransform();
         const uint32_t c = b.constraints;
         if (c & kFreezePosition) {
