@@ -119,6 +119,45 @@ bool Impl::ObjectHeard(ObjInfo& info) {
     return info.heard;
 }
 
+namespace {
+
+void RemoveLink(ColliderState& cs, const PairRecord& r) {
+    auto& list = cs.pairList;
+    const uint32_t index = r.a == &cs ? r.linkA : r.linkB;
+    if (index + 1 != list.size()) {
+        list[index] = list.back();
+        PairRecord& moved = *list[index].record;
+        (moved.a == &cs ? moved.linkA : moved.linkB) = index;
+    }
+    list.pop_back();
+}
+
+}  // namespace
+
+// ObjectHeard's answer mirrored on the Bullet object itself (its spare user indices: the stamp
+// and the answer), so a sleeping manifold is passed by reading only what Bullet reads anyway.
+bool Impl::ObjectHeard(const btCollisionObject& o) {
+    const uint64_t stamp = GameObject::ComponentsStamp();
+    const int low = static_cast<int>(static_cast<uint32_t>(stamp));
+    const uint32_t high = static_cast<uint32_t>(stamp >> 32) & 0x7fffffffu;
+    const auto mark = static_cast<uint32_t>(o.getUserIndex3());
+    if (o.getUserIndex2() == low && (mark & 0x7fffffffu) == high) return (mark >> 31) != 0;
+    ObjInfo* info = Info(&o);
+    const bool heard = info && ObjectHeard(*info);
+    auto& object = const_cast<btCollisionObject&>(o);
+    object.setUserIndex2(low);
+    object.setUserIndex3(static_cast<int>(high | (heard ? 0x80000000u : 0u)));
+    return heard;
+}
+
+PairRecord* Impl::FindPair(ColliderState& first, ColliderState& second, bool trigger) {
+    const bool fromFirst = first.pairList.size() <= second.pairList.size();
+    const ColliderState* other = fromFirst ? &second : &first;
+    for (const PairLink& l : (fromFirst ? first : second).pairList)
+        if (l.other == other && l.record->trigger == trigger) return l.record;
+    return nullptr;
+}
+
 PairRecord* Impl::NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool trigger) {
     PairRecord* r;
     if (freePairs.empty()) {
@@ -142,9 +181,11 @@ PairRecord* Impl::NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool
     r->contacts.clear();  // keeps its capacity
     r->impulse.setValue(0, 0, 0);
     r->relativeVelocity = Vector3();
-    pairs.emplace(key, r);
-    a->pairList.push_back(r);
-    b->pairList.push_back(r);
+    ++pairCount;
+    r->linkA = static_cast<uint32_t>(a->pairList.size());
+    a->pairList.push_back({b, r});
+    r->linkB = static_cast<uint32_t>(b->pairList.size());
+    b->pairList.push_back({a, r});
     return r;
 }
 
@@ -167,9 +208,9 @@ void Impl::Unvisit(PairRecord& r) {
 
 void Impl::ErasePair(PairRecord& r) {
     if (r.dead) return;
-    pairs.erase(r.key);
-    std::erase(r.a->pairList, &r);
-    std::erase(r.b->pairList, &r);
+    --pairCount;
+    RemoveLink(*r.a, r);
+    RemoveLink(*r.b, r);
     Unvisit(r);
     r.dead = true;
     // Events of a dispatch in progress may still point at it.
@@ -177,13 +218,13 @@ void Impl::ErasePair(PairRecord& r) {
 }
 
 void Impl::DropPairs(ColliderState& cs) {
-    while (!cs.pairList.empty()) ErasePair(*cs.pairList.back());
+    while (!cs.pairList.empty()) ErasePair(*cs.pairList.back().record);
 }
 
 void Impl::WakePairs(BodyState& b) {
     for (ColliderState* cs : b.solids)
-        for (PairRecord* r : cs->pairList)
-            if (!r->exiting) Visit(*r);
+        for (const PairLink& l : cs->pairList)
+            if (!l.record->exiting) Visit(*l.record);
 }
 
 void Impl::CollectPairs() {
@@ -197,10 +238,10 @@ void Impl::CollectPairs() {
         const btCollisionObject* o1 = m->getBody1();
         ObjInfo* ia = Info(o0);
         ObjInfo* ib = Info(o1);
-        if (!ia || !ib) continue;
         // Two sleeping objects nobody hears: nothing about the manifold can change this step,
         // and the pair's record stays parked as it stands.
-        if (!o0->isActive() && !o1->isActive() && !ObjectHeard(*ia) && !ObjectHeard(*ib)) continue;
+        if (!o0->isActive() && !o1->isActive() && !ObjectHeard(*o0) && !ObjectHeard(*o1)) continue;
+        if (!ia || !ib) continue;
         if (!PairAllowed(ia, ib, ignore)) continue;
         const bool trigger = ia->kind == Kind::Trigger || ib->kind == Kind::Trigger;
         const float limit = trigger ? 0.0f : kContactOffset;
@@ -221,9 +262,8 @@ void Impl::CollectPairs() {
                 swapped = ca->id > cb->id;
                 ColliderState* first = swapped ? cb : ca;
                 ColliderState* second = swapped ? ca : cb;
-                const uint64_t key = PairKey(*first, *second, trigger);
-                auto it = pairs.find(key);
-                r = it != pairs.end() ? it->second : NewPair(key, first, second, trigger);
+                r = FindPair(*first, *second, trigger);
+                if (!r) r = NewPair(PairKey(*first, *second, trigger), first, second, trigger);
                 if (r->seen != stepIndex) {
                     r->seen = stepIndex;
                     r->exiting = false;

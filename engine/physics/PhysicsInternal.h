@@ -37,6 +37,13 @@ struct ColliderState;
 struct JointState;
 struct PairRecord;
 
+// A collider's side of one of its pairs: found by scanning the shorter of the two colliders'
+// lists (a few entries for a body), which reads no record but the one it finds.
+struct PairLink {
+    ColliderState* other;
+    PairRecord* record;
+};
+
 // Hung on every Bullet collision object as its user pointer.
 struct ObjInfo {
     Kind kind = Kind::Static;
@@ -78,7 +85,7 @@ struct ColliderState {
     Quaternion rot;
     Vector3 shapeScale;               // scale the shape was made for
     btTransform localToBody;          // owned solids: collider frame in the body object's frame
-    std::vector<PairRecord*> pairList;  // the pair records it takes part in
+    std::vector<PairLink> pairList;  // the pairs it takes part in
     uint32_t queryMark = 0;
     ReceiverCache receivers;
     uint64_t heardStamp = ~0ull;  // AnyReceiver's answer as of this ComponentsStamp
@@ -143,6 +150,7 @@ struct PairRecord {
     ColliderState* a = nullptr;  // the lower id
     ColliderState* b = nullptr;
     int32_t visitIndex = -1;     // in Impl::visit, -1 while parked
+    uint32_t linkA = 0, linkB = 0;  // its entries in a->pairList and b->pairList
     bool trigger = false;
     bool fresh = true;
     bool exiting = false;  // ended this step: freed after its exit is delivered
@@ -221,7 +229,7 @@ struct Impl {
     bool ridersDirty = true;
     std::vector<std::unique_ptr<JointState>> joints;
     std::vector<WheelCollider*> wheels;  // enabled wheels, stepped before the solver
-    std::unordered_map<uint64_t, PairRecord*> pairs;
+    size_t pairCount = 0;
     std::vector<std::unique_ptr<PairRecord>> pairStore;
     std::vector<PairRecord*> freePairs;      // ready for reuse
     std::vector<PairRecord*> retiredPairs;   // dropped or ended during a dispatch: reused after it
@@ -292,6 +300,7 @@ struct Impl {
     void DispatchEvents();
     void CheckBrokenJoints();
     void DropPairs(ColliderState& cs);
+    PairRecord* FindPair(ColliderState& first, ColliderState& second, bool trigger);
     PairRecord* NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool trigger);
     void ErasePair(PairRecord& r);
     void Visit(PairRecord& r);
@@ -299,6 +308,7 @@ struct Impl {
     void WakePairs(BodyState& b);
     bool AnyReceiver(ColliderState& cs);
     bool ObjectHeard(ObjInfo& info);
+    bool ObjectHeard(const btCollisionObject& o);
 
     btCollisionShape* MeshShape(const std::shared_ptr<const CollisionMesh>& mesh);
     void WorldPose(const Collider& c, Vector3& pos, Quaternion& rot) const;

@@ -541,6 +541,8 @@ void Impl::BuildBody(BodyState& b) {
         b.body->setCollisionShape(bodyShape);
     }
     btRigidBody& body = *b.body;
+    body.setUserIndex2(-1);  // the receiver answer mirrored on it (see ObjectHeard)
+    body.setUserIndex3(-1);
     body.setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : inertia);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -809,7 +811,7 @@ PhysicsWorld::Counts PhysicsWorld::GetCounts() const {
     c.bodies = static_cast<int>(impl_->bodies.size());
     c.colliders = static_cast<int>(impl_->colliders.size());
     c.joints = static_cast<int>(impl_->joints.size());
-    c.trackedPairs = static_cast<int>(impl_->pairs.size());
+    c.trackedPairs = static_cast<int>(impl_->pairCount);
     return c;
 }
 
