@@ -14,17 +14,7 @@ uint64_t PairKey(const ColliderState& a, const ColliderState& b, bool trigger) {
     return (static_cast<uint64_t>(a.id) << 33) | (static_cast<uint64_t>(b.id) << 1) | (trigger ? 1u : 0u);
 }
 
-enum class Phase : uint8_t { Enter, Stay, Exit };
-
-struct Event {
-    uint64_t key;
-    Phase phase;
-    bool trigger;
-    Ref<Collider> a, b;
-    std::vector<ContactData> contacts;
-    btVector3 impulse{0, 0, 0};
-    Vector3 relativeVelocity;
-};
+enum Phase : uint8_t { kEnter, kStay, kExit };
 
 btVector3 PointVelocity(const BodyState* b, bool pre, const btVector3& point) {
     if (!b || !b->body || (pre && b->preAsleep)) return btVector3(0, 0, 0);
@@ -33,16 +23,14 @@ btVector3 PointVelocity(const BodyState* b, bool pre, const btVector3& point) {
     return v + w.cross(point - b->body->getCenterOfMassPosition());
 }
 
-// The objects that hear about a collider's pairs: its own and its body's (when that is another).
-// Any callback may switch colliders off or destroy objects at once: everything is checked again
-// through weak references before each call.
+// The objects that hear about one side of a pair: the collider's own and its body's (when that is
+// another). Any callback may switch colliders off or destroy objects at once; either drops the
+// pair's record (marks it dead), and while it lives both colliders, their bodies and objects do.
 template <class F>
-void ForEachReceiver(Impl& impl, const Ref<Collider>& ref, F&& call) {
+void ForEachReceiver(Impl& impl, const PairRecord& r, ColliderState& cs, F&& call) {
     auto deliver = [&](GameObject& go, ReceiverCache& cache) {
         if (!impl.HasReceivers(go, cache)) return;
-        Ref<GameObject> keep(&go);
-        for (size_t i = 0; i < go.ComponentCount(); ++i) {
-            if (!keep || !ref || !ref->State()) return;
+        for (size_t i = 0; !r.dead && i < go.ComponentCount(); ++i) {
             Component* comp = go.ComponentAt(i);
             if (comp->IsDestroying() || !comp->IsActiveAndEnabled()) continue;
             try {
@@ -52,22 +40,12 @@ void ForEachReceiver(Impl& impl, const Ref<Collider>& ref, F&& call) {
             }
         }
     };
-    Collider* c = ref.Get();
-    if (!c || !c->State()) return;
-    Ref<GameObject> own(&c->gameObject());
-    Ref<GameObject> bodyObject(c->State()->owner ? &c->State()->owner->rb->gameObject() : nullptr);
-    deliver(*own, c->State()->receivers);
-    c = ref.Get();
-    if (!c || !c->State() || !bodyObject || bodyObject.Get() == own.Get()) return;
-    BodyState* owner = c->State()->owner;
-    if (owner && &owner->rb->gameObject() == bodyObject.Get()) deliver(*bodyObject, owner->receivers);
-}
-
-bool AnyReceiver(Impl& impl, ColliderState& cs) {
-    if (impl.HasReceivers(cs.collider->gameObject(), cs.receivers)) return true;
-    if (cs.owner && &cs.owner->rb->gameObject() != &cs.collider->gameObject())
-        return impl.HasReceivers(cs.owner->rb->gameObject(), cs.owner->receivers);
-    return false;
+    if (r.dead) return;
+    GameObject& own = cs.collider->gameObject();
+    deliver(own, cs.receivers);
+    if (r.dead || !cs.owner) return;
+    GameObject& bodyObject = cs.owner->rb->gameObject();
+    if (&bodyObject != &own) deliver(bodyObject, cs.owner->receivers);
 }
 
 const btCollisionObject* BulletObject(const ColliderState& cs) {
@@ -82,35 +60,27 @@ bool Asleep(const ColliderState& a, const ColliderState& b) {
     return oa && ob && !oa->isActive() && !ob->isActive();
 }
 
-// A manifold of two sleeping single-collider objects that nobody listens to: nothing about it can
-// change this step, so its record is left as it stands (DispatchEvents keeps it, see Asleep).
-bool SkipAsleep(Impl& impl, const btPersistentManifold& m, const ObjInfo* ia, const ObjInfo* ib) {
-    if (m.getBody0()->isActive() || m.getBody1()->isActive()) return false;
-    ColliderState* a = ColliderOf(ia, -1);
-    ColliderState* b = ColliderOf(ib, -1);
-    return a && b && !AnyReceiver(impl, *a) && !AnyReceiver(impl, *b);
-}
-
 template <class T>
 void Point(Ref<T>& ref, T* target) {
     if (ref.Get() != target) ref.Reset(target);
 }
 
 // Fills `c` (a reused buffer: its contact list keeps its capacity and the references are only
-// re-pointed when they change) with what the receiving side sees.
-void MakeCollision(Collision& c, const Event& e, bool forA) {
-    Collider* self = forA ? e.a.Get() : e.b.Get();
-    Collider* other = forA ? e.b.Get() : e.a.Get();
+// re-pointed when they change) with what the receiving side sees. Exits carry no contacts.
+void MakeCollision(Collision& c, const PairRecord& r, bool forA, bool exit) {
+    Collider* self = forA ? r.a->collider : r.b->collider;
+    Collider* other = forA ? r.b->collider : r.a->collider;
     Point(c.collider, other);
     Point(c.thisCollider, self);
-    ColliderState* os = other->State();
-    Point(c.rigidbody, os && os->owner ? os->owner->rb : static_cast<Rigidbody*>(nullptr));
+    const ColliderState* os = forA ? r.b : r.a;
+    Point(c.rigidbody, os->owner ? os->owner->rb : static_cast<Rigidbody*>(nullptr));
     const float sign = forA ? 1.0f : -1.0f;
-    c.relativeVelocity = e.relativeVelocity * sign;
-    c.impulse = En(e.impulse) * sign;
-    c.contacts.resize(e.contacts.size());
-    for (size_t i = 0; i < e.contacts.size(); ++i) {
-        const ContactData& d = e.contacts[i];
+    c.relativeVelocity = r.relativeVelocity * sign;
+    c.impulse = exit ? Vector3() : En(r.impulse) * sign;
+    const size_t n = exit ? 0 : r.contacts.size();
+    c.contacts.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ContactData& d = r.contacts[i];
         ContactPoint& p = c.contacts[i];
         p.point = En(d.point);
         p.normal = En(d.normal) * sign;
@@ -122,18 +92,139 @@ void MakeCollision(Collision& c, const Event& e, bool forA) {
 
 }  // namespace
 
-void Impl::DropPairs(ColliderState& cs) {
-    if (cs.pairCount == 0) return;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        PairRecord& r = it->second;
-        if (r.a == &cs || r.b == &cs) {
-            --r.a->pairCount;
-            --r.b->pairCount;
-            it = pairs.erase(it);
-        } else {
-            ++it;
-        }
+bool Impl::AnyReceiver(ColliderState& cs) {
+    const uint64_t stamp = GameObject::ComponentsStamp();
+    if (cs.heardStamp == stamp) return cs.heard;
+    cs.heardStamp = stamp;
+    GameObject& own = cs.collider->gameObject();
+    cs.heard = HasReceivers(own, cs.receivers) ||
+               (cs.owner && &cs.owner->rb->gameObject() != &own && HasReceivers(cs.owner->rb->gameObject(), cs.owner->receivers));
+    return cs.heard;
+}
+
+bool Impl::ObjectHeard(ObjInfo& info) {
+    const uint64_t stamp = GameObject::ComponentsStamp();
+    if (info.heardStamp == stamp) return info.heard;
+    info.heardStamp = stamp;
+    info.heard = false;
+    if (info.kind != Kind::Body) {
+        info.heard = info.collider && AnyReceiver(*info.collider);
+    } else {
+        for (ColliderState* cs : info.body->solids)
+            if (AnyReceiver(*cs)) {
+                info.heard = true;
+                break;
+            }
     }
+    return info.heard;
+}
+
+namespace {
+
+void RemoveLink(ColliderState& cs, const PairRecord& r) {
+    auto& list = cs.pairList;
+    const uint32_t index = r.a == &cs ? r.linkA : r.linkB;
+    if (index + 1 != list.size()) {
+        list[index] = list.back();
+        PairRecord& moved = *list[index].record;
+        (moved.a == &cs ? moved.linkA : moved.linkB) = index;
+    }
+    list.pop_back();
+}
+
+}  // namespace
+
+// ObjectHeard's answer mirrored on the Bullet object itself (its spare user indices: the stamp
+// and the answer), so a sleeping manifold is passed by reading only what Bullet reads anyway.
+bool Impl::ObjectHeard(const btCollisionObject& o) {
+    const uint64_t stamp = GameObject::ComponentsStamp();
+    const int low = static_cast<int>(static_cast<uint32_t>(stamp));
+    const uint32_t high = static_cast<uint32_t>(stamp >> 32) & 0x7fffffffu;
+    const auto mark = static_cast<uint32_t>(o.getUserIndex3());
+    if (o.getUserIndex2() == low && (mark & 0x7fffffffu) == high) return (mark >> 31) != 0;
+    ObjInfo* info = Info(&o);
+    const bool heard = info && ObjectHeard(*info);
+    auto& object = const_cast<btCollisionObject&>(o);
+    object.setUserIndex2(low);
+    object.setUserIndex3(static_cast<int>(high | (heard ? 0x80000000u : 0u)));
+    return heard;
+}
+
+PairRecord* Impl::FindPair(ColliderState& first, ColliderState& second, bool trigger) {
+    const bool fromFirst = first.pairList.size() <= second.pairList.size();
+    const ColliderState* other = fromFirst ? &second : &first;
+    for (const PairLink& l : (fromFirst ? first : second).pairList)
+        if (l.other == other && l.record->trigger == trigger) return l.record;
+    return nullptr;
+}
+
+PairRecord* Impl::NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool trigger) {
+    PairRecord* r;
+    if (freePairs.empty()) {
+        pairStore.push_back(std::make_unique<PairRecord>());
+        r = pairStore.back().get();
+    } else {
+        r = freePairs.back();
+        freePairs.pop_back();
+    }
+    r->key = key;
+    r->a = a;
+    r->b = b;
+    r->visitIndex = -1;
+    r->trigger = trigger;
+    r->fresh = true;
+    r->exiting = false;
+    r->dead = false;
+    r->wanted = false;
+    r->heard = false;
+    r->seen = 0;
+    r->contacts.clear();  // keeps its capacity
+    r->impulse.setValue(0, 0, 0);
+    r->relativeVelocity = Vector3();
+    ++pairCount;
+    r->linkA = static_cast<uint32_t>(a->pairList.size());
+    a->pairList.push_back({b, r});
+    r->linkB = static_cast<uint32_t>(b->pairList.size());
+    b->pairList.push_back({a, r});
+    return r;
+}
+
+void Impl::Visit(PairRecord& r) {
+    if (r.visitIndex >= 0) return;
+    r.visitIndex = static_cast<int32_t>(visit.size());
+    visit.push_back(&r);
+}
+
+void Impl::Unvisit(PairRecord& r) {
+    if (r.visitIndex < 0) return;
+    const auto i = static_cast<size_t>(r.visitIndex);
+    if (i + 1 != visit.size()) {
+        visit[i] = visit.back();
+        visit[i]->visitIndex = r.visitIndex;
+    }
+    visit.pop_back();
+    r.visitIndex = -1;
+}
+
+void Impl::ErasePair(PairRecord& r) {
+    if (r.dead) return;
+    --pairCount;
+    RemoveLink(*r.a, r);
+    RemoveLink(*r.b, r);
+    Unvisit(r);
+    r.dead = true;
+    // Events of a dispatch in progress may still point at it.
+    (dispatching ? retiredPairs : freePairs).push_back(&r);
+}
+
+void Impl::DropPairs(ColliderState& cs) {
+    while (!cs.pairList.empty()) ErasePair(*cs.pairList.back().record);
+}
+
+void Impl::WakePairs(BodyState& b) {
+    for (ColliderState* cs : b.solids)
+        for (const PairLink& l : cs->pairList)
+            if (!l.record->exiting) Visit(*l.record);
 }
 
 void Impl::CollectPairs() {
@@ -143,10 +234,15 @@ void Impl::CollectPairs() {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
-        const ObjInfo* ia = Info(m->getBody0());
-        const ObjInfo* ib = Info(m->getBody1());
-        if (!ia || !ib || !PairAllowed(ia, ib, ignore)) continue;
-        if (SkipAsleep(*this, *m, ia, ib)) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        ObjInfo* ia = Info(o0);
+        ObjInfo* ib = Info(o1);
+        // Two sleeping objects nobody hears: nothing about the manifold can change this step,
+        // and the pair's record stays parked as it stands.
+        if (!o0->isActive() && !o1->isActive() && !ObjectHeard(*o0) && !ObjectHeard(*o1)) continue;
+        if (!ia || !ib) continue;
+        if (!PairAllowed(ia, ib, ignore)) continue;
         const bool trigger = ia->kind == Kind::Trigger || ib->kind == Kind::Trigger;
         const float limit = trigger ? 0.0f : kContactOffset;
         ColliderState* lastA = nullptr;
@@ -166,20 +262,15 @@ void Impl::CollectPairs() {
                 swapped = ca->id > cb->id;
                 ColliderState* first = swapped ? cb : ca;
                 ColliderState* second = swapped ? ca : cb;
-                auto [it, inserted] = pairs.try_emplace(PairKey(*first, *second, trigger));
-                r = &it->second;
-                if (inserted) {
-                    r->a = first;
-                    r->b = second;
-                    r->trigger = trigger;
-                    ++first->pairCount;
-                    ++second->pairCount;
-                }
+                r = FindPair(*first, *second, trigger);
+                if (!r) r = NewPair(PairKey(*first, *second, trigger), first, second, trigger);
                 if (r->seen != stepIndex) {
                     r->seen = stepIndex;
+                    r->exiting = false;
+                    Visit(*r);
                     r->contacts.clear();
                     r->impulse.setValue(0, 0, 0);
-                    r->heard = AnyReceiver(*this, *first) || AnyReceiver(*this, *second);
+                    r->heard = AnyReceiver(*first) || AnyReceiver(*second);
                     r->wanted = !trigger && r->heard;
                     if (r->wanted) {
                         // Velocities before the step, at the first contact: the closing speed.
@@ -198,88 +289,81 @@ void Impl::CollectPairs() {
 }
 
 void Impl::DispatchEvents() {
-    std::vector<Event> events;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        PairRecord& r = it->second;
+    // Only the records seen last step or this one are visited: the rest are parked sleeping pairs.
+    if (eventScratch.size() <= static_cast<size_t>(dispatching)) eventScratch.emplace_back();
+    std::vector<PairEvent>& events = eventScratch[static_cast<size_t>(dispatching)];
+    events.clear();
+    for (size_t i = 0; i < visit.size();) {
+        PairRecord& r = *visit[i];
+        const bool current = r.seen == stepIndex;
         // Seen this step: CollectPairs has just asked (no code ran since).
-        const bool wanted = r.seen == stepIndex ? r.heard : AnyReceiver(*this, *r.a) || AnyReceiver(*this, *r.b);
-        if (r.seen != stepIndex && !wanted && Asleep(*r.a, *r.b)) {
-            // Skipped by CollectPairs: still touching, and nobody hears it.
-            r.fresh = false;
-            ++it;
+        const bool wanted = current ? r.heard : AnyReceiver(*r.a) || AnyReceiver(*r.b);
+        const bool wasFresh = r.fresh;
+        r.fresh = false;
+        if (current) {
+            if (wanted) events.push_back({r.key, &r, wasFresh ? kEnter : kStay});
+            ++i;
             continue;
         }
-        const bool current = r.seen == stepIndex;
-        if (wanted) {
-            Event e;
-            e.key = it->first;
-            e.phase = !current ? Phase::Exit : (r.fresh ? Phase::Enter : Phase::Stay);
-            e.trigger = r.trigger;
-            e.a = r.a->collider;
-            e.b = r.b->collider;
-            e.relativeVelocity = r.relativeVelocity;
-            if (current) {
-                // Taken, not copied: the record's list is refilled next time it is seen.
-                e.contacts.swap(r.contacts);
-                e.impulse = r.impulse;
-            }
-            events.push_back(std::move(e));
+        if (!wanted && Asleep(*r.a, *r.b)) {
+            // Passed over by CollectPairs: still touching, and nobody hears it. Parked until a
+            // body of it wakes or it is heard.
+            Unvisit(r);
+            continue;
         }
-        r.fresh = false;
-        if (!current) {
-            --r.a->pairCount;
-            --r.b->pairCount;
-            it = pairs.erase(it);
-        } else {
-            ++it;
+        if (!wanted) {
+            ErasePair(r);
+            continue;
         }
+        // Ended: kept (out of the visit list) until its exit has been delivered.
+        r.exiting = true;
+        Unvisit(r);
+        events.push_back({r.key, &r, kExit});
     }
     if (events.empty()) return;
-    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+    std::sort(events.begin(), events.end(), [](const PairEvent& x, const PairEvent& y) { return x.key < y.key; });
     ++dispatching;
     if (collisionScratch.size() < static_cast<size_t>(dispatching)) collisionScratch.push_back(std::make_unique<Collision>());
     Collision& scratch = *collisionScratch[static_cast<size_t>(dispatching) - 1];
-    for (const Event& e : events) {
+    for (const PairEvent& e : events) {
+        PairRecord& r = *e.record;
         // A collider switched off by an earlier callback hears nothing more.
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!a || !b || !a->State() || !b->State()) continue;
-        if (e.trigger) {
+        if (r.dead) continue;
+        if (r.trigger) {
             auto call = [&e](Component& c, Collider& other) {
                 switch (e.phase) {
-                    case Phase::Enter: c.OnTriggerEnter(other); break;
-                    case Phase::Stay: c.OnTriggerStay(other); break;
-                    case Phase::Exit: c.OnTriggerExit(other); break;
+                    case kEnter: c.OnTriggerEnter(other); break;
+                    case kStay: c.OnTriggerStay(other); break;
+                    default: c.OnTriggerExit(other); break;
                 }
             };
-            ForEachReceiver(*this, e.a, [&](Component& c) {
-                if (Collider* other = e.b.Get(); other && other->State()) call(c, *other);
-            });
-            ForEachReceiver(*this, e.b, [&](Component& c) {
-                if (Collider* other = e.a.Get(); other && other->State()) call(c, *other);
-            });
+            ForEachReceiver(*this, r, *r.a, [&](Component& c) { call(c, *r.b->collider); });
+            ForEachReceiver(*this, r, *r.b, [&](Component& c) { call(c, *r.a->collider); });
             continue;
         }
         auto call = [&e](Component& c, const Collision& col) {
             switch (e.phase) {
-                case Phase::Enter: c.OnCollisionEnter(col); break;
-                case Phase::Stay: c.OnCollisionStay(col); break;
-                case Phase::Exit: c.OnCollisionExit(col); break;
+                case kEnter: c.OnCollisionEnter(col); break;
+                case kStay: c.OnCollisionStay(col); break;
+                default: c.OnCollisionExit(col); break;
             }
         };
-        if (AnyReceiver(*this, *a->State())) {
-            MakeCollision(scratch, e, true);
-            ForEachReceiver(*this, e.a, [&](Component& c) { call(c, scratch); });
+        const bool exit = e.phase == kExit;
+        if (AnyReceiver(*r.a)) {
+            MakeCollision(scratch, r, true, exit);
+            ForEachReceiver(*this, r, *r.a, [&](Component& c) { call(c, scratch); });
         }
-        a = e.a.Get();
-        b = e.b.Get();
-        if (!a || !b || !a->State() || !b->State()) continue;
-        if (AnyReceiver(*this, *b->State())) {
-            MakeCollision(scratch, e, false);
-            ForEachReceiver(*this, e.b, [&](Component& c) { call(c, scratch); });
+        if (!r.dead && AnyReceiver(*r.b)) {
+            MakeCollision(scratch, r, false, exit);
+            ForEachReceiver(*this, r, *r.b, [&](Component& c) { call(c, scratch); });
         }
     }
-    --dispatching;
+    for (const PairEvent& e : events)
+        if (e.phase == kExit && e.record->exiting) ErasePair(*e.record);
+    if (--dispatching == 0) {
+        freePairs.insert(freePairs.end(), retiredPairs.begin(), retiredPairs.end());
+        retiredPairs.clear();
+    }
 }
 
 }  // namespace engine::physics_detail

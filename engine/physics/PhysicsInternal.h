@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,14 @@ enum class Kind : uint8_t { Body, Static, Trigger };
 struct BodyState;
 struct ColliderState;
 struct JointState;
+struct PairRecord;
+
+// A collider's side of one of its pairs: found by scanning the shorter of the two colliders'
+// lists (a few entries for a body), which reads no record but the one it finds.
+struct PairLink {
+    ColliderState* other;
+    PairRecord* record;
+};
 
 // Hung on every Bullet collision object as its user pointer.
 struct ObjInfo {
@@ -44,6 +53,11 @@ struct ObjInfo {
     int layer = 0;
     bool kinematic = false;
     bool solid = true;  // a body with at least one solid collider
+    // Whether any collider of this Bullet object (or its body) may hear its pairs, as of
+    // GameObject::ComponentsStamp() == heardStamp: lets the step pass sleeping manifolds by
+    // without reaching the game objects.
+    uint64_t heardStamp = ~0ull;
+    bool heard = false;
 };
 
 // Whether an object has components that may want physics callbacks; recomputed when its
@@ -71,9 +85,11 @@ struct ColliderState {
     Quaternion rot;
     Vector3 shapeScale;               // scale the shape was made for
     btTransform localToBody;          // owned solids: collider frame in the body object's frame
-    int pairCount = 0;
+    std::vector<PairLink> pairList;  // the pairs it takes part in
     uint32_t queryMark = 0;
     ReceiverCache receivers;
+    uint64_t heardStamp = ~0ull;  // AnyReceiver's answer as of this ComponentsStamp
+    bool heard = false;
 };
 
 struct BodyState {
@@ -90,6 +106,7 @@ struct BodyState {
     Quaternion rot;
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
     bool preAsleep = false;           // asleep before the step: the pre values were not taken
+    bool wasActive = false;           // active after the last step (a change wakes its parked pairs)
     uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
@@ -124,17 +141,33 @@ struct ContactData {
     float separation;
 };
 
+// One trigger or collision pair of colliders. Records live in Impl::pairStore (stable addresses,
+// reused); the step visits only those seen last step or this one (Impl::visit): a pair of
+// sleeping objects nobody hears is parked out of that list until one of its bodies wakes or it
+// is seen again.
 struct PairRecord {
+    uint64_t key = 0;
     ColliderState* a = nullptr;  // the lower id
     ColliderState* b = nullptr;
+    int32_t visitIndex = -1;     // in Impl::visit, -1 while parked
+    uint32_t linkA = 0, linkB = 0;  // its entries in a->pairList and b->pairList
     bool trigger = false;
     bool fresh = true;
+    bool exiting = false;  // ended this step: freed after its exit is delivered
+    bool dead = false;     // dropped (a collider went): events still queued for it are skipped
     bool wanted = false;  // some component may hear it: contact data is gathered
     bool heard = false;   // either side has receivers (as found when last seen)
     uint32_t seen = 0;
     std::vector<ContactData> contacts;
     btVector3 impulse{0, 0, 0};  // on a
     Vector3 relativeVelocity;    // of b relative to a
+};
+
+// A pair event waiting for delivery (phase: 0 enter, 1 stay, 2 exit).
+struct PairEvent {
+    uint64_t key;
+    PairRecord* record;
+    uint8_t phase;
 };
 
 struct Impl;
@@ -196,7 +229,11 @@ struct Impl {
     bool ridersDirty = true;
     std::vector<std::unique_ptr<JointState>> joints;
     std::vector<WheelCollider*> wheels;  // enabled wheels, stepped before the solver
-    std::unordered_map<uint64_t, PairRecord> pairs;
+    size_t pairCount = 0;
+    std::vector<std::unique_ptr<PairRecord>> pairStore;
+    std::vector<PairRecord*> freePairs;      // ready for reuse
+    std::vector<PairRecord*> retiredPairs;   // dropped or ended during a dispatch: reused after it
+    std::vector<PairRecord*> visit;          // records seen last step or this one
     std::unordered_map<const CollisionMesh*, MeshEntry> meshes;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
@@ -216,6 +253,7 @@ struct Impl {
     // What a collision callback receives, reused from event to event (one per dispatch depth)
     // so its contact list keeps its capacity.
     std::vector<std::unique_ptr<Collision>> collisionScratch;
+    std::deque<std::vector<PairEvent>> eventScratch;  // the events of a dispatch, likewise
 
     // Registration (component hooks).
     void AddCollider(Collider& c);
@@ -262,6 +300,15 @@ struct Impl {
     void DispatchEvents();
     void CheckBrokenJoints();
     void DropPairs(ColliderState& cs);
+    PairRecord* FindPair(ColliderState& first, ColliderState& second, bool trigger);
+    PairRecord* NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool trigger);
+    void ErasePair(PairRecord& r);
+    void Visit(PairRecord& r);
+    void Unvisit(PairRecord& r);
+    void WakePairs(BodyState& b);
+    bool AnyReceiver(ColliderState& cs);
+    bool ObjectHeard(ObjInfo& info);
+    bool ObjectHeard(const btCollisionObject& o);
 
     btCollisionShape* MeshShape(const std::shared_ptr<const CollisionMesh>& mesh);
     void WorldPose(const Collider& c, Vector3& pos, Quaternion& rot) const;

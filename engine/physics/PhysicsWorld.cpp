@@ -366,6 +366,8 @@ void Impl::ResolveColliders() {
             if (owner != cs.owner) DropPairs(cs);
             Detach(cs);
             cs.owner = owner;
+            cs.heardStamp = ~0ull;
+            cs.info.heardStamp = ~0ull;
             cs.trigger = trigger;
             cs.shapeDirty = true;
         }
@@ -528,6 +530,7 @@ void Impl::BuildBody(BodyState& b) {
     const bool kinematic = rb.IsKinematic();
     b.info.kinematic = kinematic;
     b.info.solid = !b.solids.empty();
+    b.info.heardStamp = ~0ull;  // its colliders may have changed
     b.info.layer = rb.gameObject().Layer();
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, bodyShape, kinematic ? btVector3(0, 0, 0) : inertia);
@@ -538,6 +541,8 @@ void Impl::BuildBody(BodyState& b) {
         b.body->setCollisionShape(bodyShape);
     }
     btRigidBody& body = *b.body;
+    body.setUserIndex2(-1);  // the receiver answer mirrored on it (see ObjectHeard)
+    body.setUserIndex3(-1);
     body.setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : inertia);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -723,7 +728,13 @@ void Impl::WriteBack() {
         BodyState& b = *bp;
         if (!b.body || !b.inWorld) continue;
         btRigidBody& body = *b.body;
-        if (!body.isActive() || b.info.kinematic) continue;
+        const bool active = body.isActive();
+        if (active != b.wasActive) {
+            // Woken: its parked pairs are looked at again (one may have ended while it slept).
+            b.wasActive = active;
+            if (active) WakePairs(b);
+        }
+        if (!active || b.info.kinematic) continue;
         btTransform w = body.getWorldTransform();
         const uint32_t c = b.constraints;
         if (c & kFreezePosition) {
@@ -800,7 +811,7 @@ PhysicsWorld::Counts PhysicsWorld::GetCounts() const {
     c.bodies = static_cast<int>(impl_->bodies.size());
     c.colliders = static_cast<int>(impl_->colliders.size());
     c.joints = static_cast<int>(impl_->joints.size());
-    c.trackedPairs = static_cast<int>(impl_->pairs.size());
+    c.trackedPairs = static_cast<int>(impl_->pairCount);
     return c;
 }
 

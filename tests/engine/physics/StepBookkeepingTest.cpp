@@ -3,6 +3,9 @@
 // must get exactly the contacts of its own pair.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -115,6 +118,105 @@ TEST_F(StepBookkeepingTest, EachListenerGetsTheContactsOfItsOwnPair) {
         }
         EXPECT_EQ(c.rigidbody.Get() != nullptr, !ground);
     }
+}
+
+// A resting box whose pairs were passed over while it slept: every way its contact with the
+// ground can change must still be heard, whether the listener was there all along or arrived
+// with the change, and no record may outlive its pair.
+TEST_F(StepBookkeepingTest, APairThatChangesWhileItsBodySleepsIsStillHeard) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& box, GameObject& ground);
+        int steps;
+        int exits, stays, enters;
+    };
+    const Case cases[] = {
+        {"teleported", [](GameObject& box, GameObject&) { box.transform().SetPosition({0, 5, 0}); }, 1, 1, 0, 0},
+        {"pushed up",
+         [](GameObject& box, GameObject&) {
+             box.GetComponent<engine::Rigidbody>()->AddForce({0, 6, 0}, engine::ForceMode::VelocityChange);
+         },
+         3, 1, 1, 0},  // still touching after the first step
+        {"layers made to ignore each other",
+         [](GameObject& box, GameObject& ground) {
+             Physics::IgnoreLayerCollision(3, 4);
+             ground.SetLayer(3);
+             box.SetLayer(4);
+         },
+         1, 1, 0, 0},
+        // Switching off drops the pair silently; switched on again it starts with an enter.
+        {"collider switched off for a step",
+         [](GameObject& box, GameObject&) { box.GetComponent<engine::Collider>()->SetEnabled(false); }, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool heardAsleep : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (heardAsleep ? ", heard while asleep" : ", heard from the change"));
+            auto* ground = Ground();
+            auto* box = Box({0, 0.5f, 0});
+            Recorder* rec = heardAsleep ? box->AddComponent<Recorder>() : nullptr;
+            Steps(150);
+            ASSERT_TRUE(box->GetComponent<engine::Rigidbody>()->IsSleeping());
+            ASSERT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 1);
+            if (!rec) rec = box->AddComponent<Recorder>();
+            rec->Clear();
+            c.change(*box, *ground);
+            Steps(c.steps);
+            EXPECT_EQ(rec->Count("CollisionExit:Ground"), c.exits);
+            EXPECT_EQ(rec->Count("CollisionStay:Ground"), c.stays);
+            EXPECT_EQ(rec->Count("CollisionEnter:Ground"), c.enters);
+            EXPECT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 0);
+            auto* collider = box->GetComponent<engine::Collider>();
+            if (!collider->IsEnabled()) {
+                collider->SetEnabled(true);
+                Steps(1);
+                EXPECT_EQ(rec->log, std::vector<std::string>{"CollisionEnter:Ground"});
+            }
+            Physics::IgnoreLayerCollision(3, 4, false);
+            engine::DestroyImmediate(box);
+            engine::DestroyImmediate(ground);
+            Steps(1);
+            EXPECT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 0);
+        }
+    }
+}
+
+// Destroys the object of the other side on its first contact, inside the callback.
+class Crusher : public engine::Behaviour {
+public:
+    void OnCollisionStay(const engine::Collision& c) override {
+        if (c.gameObject() && c.gameObject()->Name() == victim) engine::DestroyImmediate(c.gameObject());
+    }
+    std::string victim;
+};
+
+// A body destroyed by a callback: the events still queued for its pairs are dropped, the others
+// are delivered, and the records freed mid-dispatch are reused safely by later pairs.
+TEST_F(StepBookkeepingTest, ABodyDestroyedDuringACallbackHearsAndRaisesNothingMore) {
+    Ground();
+    auto* big = Box({0, 1, 0}, "Big", 2);
+    auto* small = Box({0, 2.5f, 0}, "Small");
+    auto* crusher = big->AddComponent<Crusher>();
+    auto* onBig = big->AddComponent<Recorder>();
+    auto* onSmall = small->AddComponent<Recorder>();
+    Steps(30);
+    ASSERT_GT(onSmall->Count("CollisionStay:Big"), 0);
+    onBig->Clear();
+    crusher->victim = "Small";
+    // The ground pair (the lower key) is delivered first; then the crusher, ahead of the recorder
+    // on Big, destroys Small: the recorder and Small hear nothing more of that pair.
+    Steps(1);
+    EXPECT_EQ(onBig->Count("CollisionStay:Ground"), 1);
+    EXPECT_EQ(onBig->Count("CollisionStay:Small"), 0);
+    EXPECT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 1);
+    onBig->Clear();
+    // New pairs take the freed records: a box dropped on Big is heard from its enter on.
+    auto* again = Box({0, 2.6f, 0}, "Again");
+    auto* onAgain = again->AddComponent<Recorder>();
+    Steps(10);
+    EXPECT_EQ(onAgain->Count("CollisionEnter:Big"), 1);
+    EXPECT_EQ(onBig->Count("CollisionEnter:Again"), 1);
+    EXPECT_EQ(onBig->Count("CollisionExit:Small"), 0);
+    EXPECT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 2);
 }
 
 }  // namespace
