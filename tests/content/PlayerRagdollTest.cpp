@@ -253,6 +253,13 @@ TEST_F(PlayerRagdollTest, AHeadShotOnAnNpcRagdollHitsFiveTimesAndPushesEveryPart
     w->CurrentState = RagdollState::Animated;
     contact(7);
     EXPECT_FLOAT_EQ(status->Health.Current, 200 - 7);
+
+    // Getting up hands the ragdoll's health back to the owner; the ragdoll goes to the pool.
+    w->DeInitRagdoll(false, true, false);
+    EXPECT_FLOAT_EQ(owner->Health.Current, 200 - 7);
+    EXPECT_FALSE(ragdoll->ActiveSelf());
+    EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status));
+    EXPECT_EQ(w->OriginHitEntity(), nullptr);
 }
 
 TEST_F(PlayerRagdollTest, ALyingRagdollGetsUpFromTheSideItLiesOn) {
