@@ -209,7 +209,7 @@ void Human::Footsteps() {
 }
 
 void Human::OnDieSpecific() {
-    if (!currentRagdoll) ReplaceOnRagdoll(false, IsInWater);
+    if (!CurrentRagdoll()) ReplaceOnRagdoll(false, IsInWater);
     if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(&gameObject());  // not pooled: it stays
 }
 
@@ -258,7 +258,7 @@ engine::GameObject* Human::OwnRagdoll() {
 void Human::ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& initRagdoll, bool isDrowning) {
     initRagdoll = nullptr;
     if (!canWakeUp && !IsTransformer) specificRagdoll = SpecificRagdollFor(LastDamageType);
-    GameObject* ragdoll = currentRagdoll.Get();
+    GameObject* ragdoll = CurrentRagdoll();
     if (!ragdoll && specificRagdoll) {
         PoolManager* pool = Pool();
         ragdoll = pool ? pool->GetFromPool(specificRagdoll.Get()) : nullptr;
@@ -357,14 +357,20 @@ void Human::CopyTransformRecurse(const Transform& model, GameObject& ragdoll) {
     }
 }
 
-void Human::ClearCurrentRagdoll() {
+GameObject* Human::CurrentRagdoll() const {
     GameObject* ragdoll = currentRagdoll.Get();
-    if (!ragdoll) {
-        currentRagdoll = nullptr;
-        return;
-    }
+    return ragdoll && !InsidePool(*ragdoll) ? ragdoll : nullptr;
+}
+
+void Human::ClearCurrentRagdoll() {
+    GameObject* ragdoll = CurrentRagdoll();
     if (RagdollDrowning* drowning = ragdollDrowning.Get()) engine::Destroy(drowning);
     ragdollDrowning = nullptr;
+    if (!ragdoll) {
+        currentRagdoll = nullptr;
+        specificRagdoll = nullptr;
+        return;
+    }
     if (specificRagdoll) {
         if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(ragdoll);  // not pooled: it stays
         specificRagdoll = nullptr;
@@ -384,7 +390,10 @@ Transform* Human::GetMetarig() {
     return metarig.Get();
 }
 
-Transform* Human::GetRagdollHips() const { return currentRagdoll ? GetHipsTransform(currentRagdoll.Get()) : nullptr; }
+Transform* Human::GetRagdollHips() const {
+    GameObject* ragdoll = CurrentRagdoll();
+    return ragdoll ? GetHipsTransform(ragdoll) : nullptr;
+}
 
 Transform* Human::GetHipsTransform(GameObject* model) { return model ? model->transform().Find("metarig/hips") : nullptr; }
 

@@ -118,8 +118,9 @@ public:
     virtual bool InCarForm() const { return false; }
 
     // ---- plain operations
-    engine::GameObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
-    engine::GameObject* GetCurrentRagdoll() const { return currentRagdoll.Get(); }
+    // None once the ragdoll went back to the pool elsewhere (a drowned one out of sight).
+    engine::GameObject* CurrentRagdoll() const;
+    engine::GameObject* GetCurrentRagdoll() const { return CurrentRagdoll(); }
     bool RDCollInvul() const { return rdCollInvulCount > 0; }
     void SetRDCollInvul(bool value) { Count(rdCollInvulCount, value); }
     bool RDExpInvul() const { return rdExpInvulCount > 0; }

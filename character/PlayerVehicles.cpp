@@ -26,9 +26,9 @@ engine::Animator* BodyAnimator(Player& p) {
     AnimationController* ac = p.Controller();
     return ac && ac->MainAnimator ? ac->MainAnimator.Get() : p.gameObject().GetComponentInChildren<engine::Animator>(true);
 }
+// A sensor on the body itself stays on while seated: it checks whether the vehicle sinks.
 void SetSensorActive(Player& p, bool on) {
     if (p.CharacterSensor && &p.CharacterSensor->gameObject() != &p.gameObject()) p.CharacterSensor->gameObject().SetActive(on);
-    else if (p.CharacterSensor) p.CharacterSensor->SetEnabled(on);
 }
 }  // namespace
 

@@ -251,7 +251,11 @@ Transform* RagdollWakeUper::Bone(const char* name) const {
 void RagdollWakeUper::Init(GameObject* rootObject, float maxHp, float currentHp, HitEntity* owner, ::Faction newFaction) {
     anim = GetComponentInParent<engine::Animator>(true);
     Transform* root = anim ? &anim->transform() : RagdollRootOf(transform());
-    if (anim) anim->SetEnabled(false);
+    if (anim) {
+        if (WakeUpAnimController) anim->SetController(WakeUpAnimController);
+        anim->Rebind();
+        anim->SetEnabled(false);
+    }
     rootTransform = root;
     mainObject = rootObject;
     mainHitEntity = rootObject ? rootObject->GetComponent<HitEntity>() : nullptr;
@@ -395,9 +399,9 @@ void RagdollWakeUper::Realign() {
 
 void RagdollWakeUper::LateUpdate() {
     if (CurrentState == RagdollState::Ragdolled) return;
-    // Without a get-up animation the standing pose is the owner's own model.
-    if (!anim || !anim->HasController())
-        for (BodyPart& part : bodyParts)
+    // The animator plays the get-up state (its timing, flags and events) but evaluates no pose:
+    // the standing pose the bones blend into is the owner's own model.
+    for (BodyPart& part : bodyParts)
             if (Transform* t = part.Transform.Get(); t && part.Source) {
                 t->SetLocalPosition(part.Source->LocalPosition());
                 t->SetLocalRotation(part.Source->LocalRotation());
@@ -452,15 +456,22 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
     Transform* hipsBone = Bone("hips");
     engine::Ref<GameObject> ragdollRoot(root ? &root->gameObject() : nullptr);
     engine::Ref<GameObject> hipsObject(hipsBone ? &hipsBone->gameObject() : nullptr);
+    PoolManager* pool = Pool();
     if (root) {
         const Vector3 to = (mainObjectDead || instantly) && hipsBone ? hipsBone->Position() : root->Position();
         owner->transform().SetPositionAndRotation(to, root->Rotation());
     }
-    if (anim) anim->SetEnabled(false);
+    if (engine::Animator* a = anim.Get()) {
+        a->SetEnabled(false);
+        // Capture-less, so a ragdoll kept in use across many falls registers it once.
+        if (pool && ragdollRoot)
+            (void)pool->AddBeforeReturnEvent(ragdollRoot.Get(), [](GameObject* o) {
+                if (auto* x = o ? o->GetComponent<engine::Animator>() : nullptr) x->SetController(nullptr);
+            });
+    }
     if (rdStatus) rdStatus->DeInit();
     HitEntity* ownerEntity = mainHitEntity.Get();
     Human* human = mainHuman.Get();
-    PoolManager* pool = Pool();
     if (ownerEntity && ownerEntity->IsDead()) mainObjectDead = true;
     if (mainObjectDead) {
         if (callOnDieEvent && ownerEntity) ownerEntity->OnDieEventCaller();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ public:
 
     float BlendTime = 0.5f;
     uint32_t RayLayerMask = 0xFFFFFFFFu;
+    // The controller with the two get-up states (flags "GetUpFromBack" / "GetUpFromChest") that
+    // the ragdoll's animator takes at each knock-down.
+    std::shared_ptr<const engine::RuntimeAnimatorController> WakeUpAnimController;
     float WakeUpFromChestAnimLength = 1.0f;
     float WakeUpFromBackAnimationLength = 1.2f;
     RagdollState CurrentState = RagdollState::Ragdolled;
@@ -146,6 +150,7 @@ public:
     void PlaceEntityToRagdollPlace();
 
     engine::Transform* RootTransform() const { return rootTransform.Get(); }
+    engine::Animator* Anim() const { return anim.Get(); }
     RagdollStatus* Status() const { return rdStatus.Get(); }
     const std::vector<BodyPart>& BodyParts() const { return bodyParts; }
     float CurrentReplaceTime() const { return currentReplaceTime; }

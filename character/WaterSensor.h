@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/math/Vector3.h"
+#include "weapons/ScreenEffects.h"
 
 class HitEntity;
 
@@ -94,11 +95,19 @@ protected:
     float groundHeight = defaultSurfaceHeight;
 };
 
-// The player's surface sensor. The vehicle drowning check and the underwater screen effect come
-// with the player and the effects; until then it is a surface sensor bound to the player's body.
+// The player's surface sensor: also feeds the underwater screen effect and, while the player sits
+// in a vehicle, runs his drowning check (a sinking vehicle drowns its driver). Seated, the body's
+// collider is off and raises no trigger events, so the water volumes are looked up at the body.
 class PlayerSurfaceSensor : public SurfaceSensor {
 public:
     engine::Ref<HitEntity> player;
+    engine::Ref<UnderwaterEffect> underwaterEffect;  // looked up at the start when not set
+
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    void CountWaterVolumesHere();
 };
 
 // Marks a character's root object in the scene.

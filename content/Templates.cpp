@@ -10,6 +10,8 @@
 #include "character/WaterSensor.h"
 #include "content/PlayerTemplate.h"
 #include "content/VehicleTemplates.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -107,6 +109,16 @@ std::string OutfitBone(SkinSlot slot) {
     }
 }
 
+// The get-up lengths are those of the controller's two get-up clips (kept when it lacks one).
+void UseGetUpAnimations(RagdollWakeUper& wakeUper, std::shared_ptr<const engine::AnimatorController> controller) {
+    if (!controller) return;
+    for (const engine::AnimationClip& clip : controller->Clips()) {
+        if (clip.name == "GetUpFromBack") wakeUper.WakeUpFromBackAnimationLength = clip.length;
+        if (clip.name == "GetUpFromChest") wakeUper.WakeUpFromChestAnimLength = clip.length;
+    }
+    wakeUper.WakeUpAnimController = std::move(controller);
+}
+
 }  // namespace
 
 const std::vector<std::string>& HumanoidBonePaths() {
@@ -161,6 +173,8 @@ void BuildRagdoll(GameObject& root) {
     const int layer = engine::LayerMask::NameToLayer("SmallDynamic");
     BuildBones(root, layer);
     ragdoll::BuildRagdollBodies(root, layer);
+    // Plays the get-up state; the wake-up component hands it its controller at each fall.
+    root.AddComponent<engine::Animator>()->SetEnabled(false);
     StuffHelper::BuildRig(root, OutfitBone);
     root.GetComponent<StuffHelper>()->DressOnEnable = true;
 }
@@ -178,8 +192,9 @@ void BuildPlayerBody(GameObject& root) {
 void RegisterTemplates() {
     RegisterGuardedTemplate(kPlayerRagdollTemplate, BuildRagdoll);
     RegisterGuardedTemplate(kRagdollWakeUperTemplate, [](GameObject& root) {
-        root.AddComponent<RagdollWakeUper>()->RayLayerMask =
-            engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+        auto* wakeUper = root.AddComponent<RagdollWakeUper>();
+        wakeUper->RayLayerMask = engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+        UseGetUpAnimations(*wakeUper, engine::AnimatorController::Load(kPlayerAnimator));
         root.AddComponent<RagdollStatus>();
     });
     RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "character/EntityManager.h"
@@ -5,9 +6,12 @@
 #include "character/Human.h"
 #include "character/Ragdoll.h"
 #include "content/Templates.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,7 +20,24 @@
 
 namespace {
 using engine::GameObject;
+using engine::Quaternion;
 using engine::Vector3;
+
+// Keeps a ragdoll's hips sliding back and forth, as if something lay on it and shook it.
+class Shaker : public engine::Behaviour {
+public:
+    engine::Ref<engine::Rigidbody> body;
+    int step = 0;
+    void FixedUpdate() override {
+        if (body) body->SetVelocity(Vector3(++step % 2 ? 1.5f : -1.5f, 0, 0));
+    }
+};
+
+float ClipLength(const engine::Animator& anim, const char* clip) {
+    for (const engine::AnimationClip& c : anim.RuntimeController()->Base()->Clips())
+        if (c.name == clip) return c.length;
+    return -1;
+}
 
 // The real player template on a ground slab, with the pool it takes its ragdoll parts from.
 class PlayerRagdollTest : public testing_support::WorldTest {
@@ -52,6 +73,17 @@ protected:
         p.normal = toward;
         c.contacts.push_back(p);
         return c;
+    }
+    // A free box off the ground (no gravity), on `layer`.
+    engine::Rigidbody* FloatingBox(const char* name, Vector3 at, const char* layer) {
+        GameObject* box = GameObject::Create(name);
+        box->SetLayer(engine::LayerMask::NameToLayer(layer));
+        box->transform().SetPosition(at);
+        box->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+        auto* body = box->AddComponent<engine::Rigidbody>();
+        body->SetMass(10);
+        body->SetUseGravity(false);
+        return body;
     }
     Human* human = nullptr;
 };
@@ -221,6 +253,119 @@ TEST_F(PlayerRagdollTest, AHeadShotOnAnNpcRagdollHitsFiveTimesAndPushesEveryPart
     w->CurrentState = RagdollState::Animated;
     contact(7);
     EXPECT_FLOAT_EQ(status->Health.Current, 200 - 7);
+
+    // Getting up hands the ragdoll's health back to the owner; the ragdoll goes to the pool.
+    w->DeInitRagdoll(false, true, false);
+    EXPECT_FLOAT_EQ(owner->Health.Current, 200 - 7);
+    EXPECT_FALSE(ragdoll->ActiveSelf());
+    EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status));
+    EXPECT_EQ(w->OriginHitEntity(), nullptr);
+}
+
+TEST_F(PlayerRagdollTest, ALyingRagdollGetsUpFromTheSideItLiesOn) {
+    struct Case {
+        const char* name;
+        Vector3 facing;  // where the body's front points as it falls
+        bool fromBack;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"face up: from the back", Vector3::Up(), true, "GetUpFromBack"},
+        {"face down: from the chest", Vector3::Down(), false, "GetUpFromChest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        human->transform().SetPositionAndRotation({0, 0.3f, 0}, Quaternion::LookRotation(c.facing, Vector3(0, 0, 1)));
+        human->ReplaceOnRagdoll(true, false);
+        engine::Ref<RagdollWakeUper> w(WakeUper());
+        ASSERT_TRUE(w);
+        engine::Animator* anim = w->Anim();
+        ASSERT_NE(anim, nullptr);
+        ASSERT_TRUE(anim->HasController());
+        ASSERT_TRUE(FramesUntil(6, 0.02f, [&] { return w->CurrentState != RagdollState::Ragdolled; }));
+        const double began = engine::Time::GameTimeDouble();
+        EXPECT_EQ(human->GetRagdollHips()->Forward().y > 0, c.fromBack);  // it still lies that way
+        EXPECT_EQ(w->GetUpFromBack(), c.fromBack);
+        EXPECT_FLOAT_EQ(w->CurrentReplaceTime(), ClipLength(*anim, c.state));
+        Steps(2);
+        EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName(c.state));
+        // The body is handed back one blend plus the get-up's length after the get-up began.
+        ASSERT_TRUE(FramesUntil(6, 0.02f, [&] { return human->CurrentRagdoll() == nullptr; }));
+        const double expected = RagdollWakeUper::getUpTransTime + w->BlendTime + w->CurrentReplaceTime();
+        EXPECT_NEAR(engine::Time::GameTimeDouble() - began, expected, 0.05);
+        EXPECT_FALSE(anim->GetBool("GetUpFromBack") || anim->GetBool("GetUpFromChest"));
+        EXPECT_TRUE(human->gameObject().ActiveSelf());
+    }
+}
+
+TEST_F(PlayerRagdollTest, ARagdollKeptMovingPushesCarsAwayAndLosesTenEachSecondAfterTenSeconds) {
+    human->ReplaceOnRagdoll(true, false);
+    engine::Ref<RagdollWakeUper> w(WakeUper());
+    ASSERT_TRUE(w);
+    auto* shaker = human->CurrentRagdoll()->AddComponent<Shaker>();
+    shaker->body = human->GetRagdollHips()->gameObject().GetComponent<engine::Rigidbody>();
+    const Vector3 at = human->GetRagdollHips()->Position();
+    engine::Rigidbody* car = FloatingBox("Car", at + Vector3(0, 1, 4), "BigDynamic");
+    engine::Rigidbody* crate = FloatingBox("Crate", at + Vector3(0, 1, -4), "SmallDynamic");
+    const float start = human->Health.Current;
+
+    Seconds(9.5f, 0.02f);
+    EXPECT_FLOAT_EQ(human->Health.Current, start);  // before 10 s it is only left to lie
+    EXPECT_FLOAT_EQ(car->Velocity().Magnitude(), 0);
+    EXPECT_EQ(w->CurrentState, RagdollState::Ragdolled);
+
+    Seconds(1.0f, 0.02f);  // the check after 10 s may fall either side of this second
+    const float at105 = human->Health.Current;
+    Seconds(3.0f, 0.02f);  // three checks, each of them a push and 10 damage
+    EXPECT_FLOAT_EQ(at105 - human->Health.Current, 30);
+    EXPECT_FLOAT_EQ(w->Status()->Health.Current, human->Health.Current);
+    EXPECT_GT(Vector3::Dot(car->Velocity(), car->transform().Position() - at), 0);
+    EXPECT_FLOAT_EQ(crate->Velocity().Magnitude(), 0);  // only "BigDynamic" bodies are pushed
+
+    // Left alone it comes to rest and gets up with what it has left.
+    engine::Destroy(shaker);
+    ASSERT_TRUE(FramesUntil(8, 0.02f, [&] { return human->CurrentRagdoll() == nullptr; }));
+    EXPECT_LE(human->Health.Current, start - 30);
+}
+
+TEST_F(PlayerRagdollTest, ABodyDyingInWaterFloatsAtTheSurfaceUntilThePlayerLooksAway) {
+    GameObject* water = GameObject::Create("Water");
+    water->SetLayer(engine::LayerMask::NameToLayer("Water"));
+    water->transform().SetPosition({0, 1, 0});  // the surface at 3, the ground at 0
+    water->AddComponent<engine::BoxCollider>(Vector3(20, 4, 20))->SetIsTrigger(true);
+    Steps(3);
+    ASSERT_TRUE(human->IsInWater);
+    human->OnHit(DamageType::Water, nullptr, 1000, {}, Vector3::Zero(), 0);
+    ASSERT_TRUE(human->IsDead());
+    GameObject* ragdoll = human->CurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_NE(human->CurrentRagdollDrowning(), nullptr);
+    engine::Transform* hips = human->GetRagdollHips();
+    auto* hipsBody = hips->gameObject().GetComponent<engine::Rigidbody>();
+    const Vector3 from = hips->Position();
+
+    // It rises from the ground and, once the bob has died down (the last 2 of 10 s), floats just
+    // under the surface: the limbs hang from the hips.
+    float worstSideways = 0, lowest = 1000, highest = -1000;
+    for (int i = 0; i < 500; ++i) {
+        Steps(1);
+        const Vector3 v = hipsBody->Velocity();
+        worstSideways = std::max({worstSideways, std::fabs(v.x), std::fabs(v.z)});
+        if (i < 400) continue;
+        lowest = std::min(lowest, hips->Position().y);
+        highest = std::max(highest, hips->Position().y);
+    }
+    EXPECT_GT(lowest, 2.3f);
+    EXPECT_LT(highest, 2.6f);
+    EXPECT_LT(worstSideways, 0.75f);            // held to a slow drift
+    EXPECT_LT((hips->Position() - from - Vector3(0, hips->Position().y - from.y, 0)).Magnitude(), 2);
+
+    RagdollDrowning::OnPlayerSignline = [](const engine::Transform&) { return false; };
+    Steps(1);
+    RagdollDrowning::OnPlayerSignline = nullptr;
+    EXPECT_FALSE(ragdoll->ActiveSelf());
+    EXPECT_EQ(human->CurrentRagdoll(), nullptr);  // pooled out of sight: it reads as missing
+    EXPECT_EQ(human->GetRagdollHips(), nullptr);
 }
 
 }  // namespace
