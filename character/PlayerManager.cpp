@@ -6,6 +6,7 @@
 #include "character/AnimationController.h"
 #include "character/DriverStatus.h"
 #include "character/Player.h"
+#include "character/Transformer.h"
 #include "character/WaterSensor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -112,7 +113,10 @@ void PlayerManager::TakeParts(PlayerSetuperHelper* helper, GameObject& body) {
     AnimationController = engine::Ref<::AnimationController>(helper && helper->AnimationController ? helper->AnimationController.Get()
                                                                                                   : body.GetComponent<::AnimationController>());
     currPlayerInstance = engine::Ref<GameObject>(&body);
-    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->Player = engine::Ref<HitEntity>(Player.Get());
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
+        pim->Player = engine::Ref<HitEntity>(Player.Get());
+        pim->PlayerIsTransformer = Player && Player->IsTransformer;
+    }
 }
 
 void PlayerManager::SetDefualtPlayer() {
@@ -191,6 +195,8 @@ void PlayerManager::SetCharacterModel(int characterIndex, bool permaEquip) {
 }
 
 void PlayerManager::LeaveVehicleAndRagdoll() {
+    if (auto* robot = currPlayerInstance ? currPlayerInstance->GetComponent<Transformer>() : nullptr; robot && robot->InCarForm())
+        robot->ResetToRobotForm();
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (pim && pim->inVehicle) pim->InstantExitVehicle(false);
     if (Player) Player->ResetRagdoll();

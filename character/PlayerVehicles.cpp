@@ -7,6 +7,7 @@
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/Ragdoll.h"
+#include "character/Transformer.h"
 #include "character/WaterSensor.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -223,6 +224,8 @@ void Player::OnDieAction(bool notDie) {
         ++deathRequests_;
         if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
     }
+    if (IsTransformer)
+        if (auto* robot = GetComponent<Transformer>()) robot->DeInit();
 }
 
 void Player::OnDieSpecific() {
@@ -274,6 +277,10 @@ void Player::Resurrect(bool reg) {
     ResetMoveState();
     Player::ShowCharacterSubPanel(0);
     if (CharacterSensor) CharacterSensor->Reset();
+    if (IsTransformer) {
+        if (auto* robot = GetComponent<Transformer>()) robot->Init(TransformerForm::Robot);
+        if (AnimationController* ac = Controller()) ac->ExitAnimEnd();
+    }
 }
 
 void Player::ResetRagdoll() {

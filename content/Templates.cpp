@@ -9,6 +9,7 @@
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
 #include "content/PlayerTemplate.h"
+#include "content/RobotTemplate.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -185,6 +186,7 @@ void RegisterTemplates() {
     RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
     RegisterVehicleTemplates();
+    RegisterRobotTemplates();
 }
 
 GameObject* Spawn(const std::string& templateName, const Vector3& position, const engine::Quaternion& rotation) {

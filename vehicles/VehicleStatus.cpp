@@ -80,7 +80,11 @@ bool VehicleStatus::IsPlayersVehicle() {
 void VehicleStatus::OnHit(DamageType type, HitEntity* owner, float damage, const Vector3& hitPos, const Vector3& hitVector,
                           float defenceReduction) {
     const bool own = IsPlayersVehicle();
+    FollowSharedHealth();
+    const Ref<HitEntity> sharer = healthOwner_;
+    const float before = Health.Current;
     HitEntity::OnHit(type, owner, damage, hitPos, hitVector, defenceReduction);
+    if (sharer && Health.Current != before) sharer->Health.Change(Health.Current - before);
     if (Dead) return;
     auto* pim = PlayerInteractionsManager::Instance();
     const bool transformer = own && pim && pim->PlayerIsTransformer;
@@ -104,7 +108,28 @@ Routine VehicleStatus::CarBurned() {
     }
 }
 
+void VehicleStatus::ShareHealth(HitEntity* healthOwner) {
+    if (healthOwner == healthOwner_.Get()) return;
+    if (!healthOwner_) ownHealth_ = Health;
+    healthOwner_ = healthOwner;
+    if (healthOwner) {
+        FollowSharedHealth();
+        return;
+    }
+    Health = ownHealth_;
+    Health.Current = Health.Max;
+}
+
+void VehicleStatus::FollowSharedHealth() {
+    if (HitEntity* o = healthOwner_.Get()) {
+        Health.Max = o->Health.Max;
+        Health.Current = o->Health.Current;
+    }
+}
+
 void VehicleStatus::Repair(float amount) {
+    FollowSharedHealth();
+    if (HitEntity* o = healthOwner_.Get()) o->Health.Change(amount);
     Health.Change(amount);
     UpdateSmokeState();
     if (burned) {
