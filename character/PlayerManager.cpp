@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/CameraCollision.h"
 #include "camera/CameraManager.h"
 #include "character/AnimationController.h"
 #include "character/DriverStatus.h"
@@ -222,6 +223,7 @@ void PlayerManager::SwitchPlayer(GameObject* newPlayerPrefab) {
         PlayerSetuper::SetUpUI(*helper, defaultHelper.Get());
     }
     if (auto* init = body->GetComponent<PlayerInitializer>()) init->Initialaize();
+    if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig(helper ? helper->CollisionConfigName : "Default");
     if (CameraManager* cm = CameraManager::Instance()) {
         if (helper && cm->Modes().count(helper->CameraModeType)) cm->ActivateModeOnStart = cm->Modes().at(helper->CameraModeType);
         cm->ResetCameraMode();
@@ -244,6 +246,7 @@ void PlayerManager::ResetPlayer() {
         PlayerSetuper::SetUpUI(*defaultHelper, defaultHelper.Get());
     }
     if (auto* init = defaultPlayerInstance->GetComponent<PlayerInitializer>()) init->Initialaize();
+    if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
     if (CameraManager* cm = CameraManager::Instance()) {
         if (defaulCameraMode) cm->ActivateModeOnStart = defaulCameraMode;
         cm->ResetCameraMode();

@@ -2,6 +2,7 @@
 // the action key, drive away down the street, turn back into the robot, and swap back.
 #include <gtest/gtest.h>
 
+#include "camera/CameraCollision.h"
 #include "camera/CameraManager.h"
 #include "camera/CameraMode.h"
 #include "character/Player.h"
@@ -76,6 +77,8 @@ TEST_F(TransformerScenarioTest, SwapIntoTheRobotTransformDriveAwayAndTurnBack) {
     ASSERT_TRUE(robotBody->IsTransformer);
     EXPECT_TRUE(pim->PlayerIsTransformer);
     EXPECT_FALSE(original->gameObject().ActiveSelf());
+    ASSERT_NE(CameraCollision::Instance(), nullptr);
+    EXPECT_EQ(CameraCollision::Instance()->Config()->currentMode, "Transformer");
     auto* robot = robotBody->GetComponent<Transformer>();
     ASSERT_NE(robot, nullptr);
     Frames(60, kStep);
@@ -124,6 +127,7 @@ TEST_F(TransformerScenarioTest, SwapIntoTheRobotTransformDriveAwayAndTurnBack) {
     EXPECT_EQ(players->Player.Get(), original);
     EXPECT_TRUE(original->gameObject().ActiveSelf());
     EXPECT_FALSE(pim->PlayerIsTransformer);
+    EXPECT_EQ(CameraCollision::Instance()->Config()->currentMode, "Default");
     EXPECT_LT(Vector3::Distance(original->transform().Position(), stood), 0.5f);
     for (const auto& e : engine::Log::Entries())
         if (e.level >= engine::LogLevel::Error) ADD_FAILURE() << e.text;
