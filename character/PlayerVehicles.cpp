@@ -204,6 +204,10 @@ void Player::OnDieAction(bool notDie) {
     if (notDie) return;
     // Set first: the base death step (registry report, died event, killed report) is the NPCs'.
     Dead = true;
+    // Before the death sequence: it may bring him back at once, and that resurrection
+    // initialises the transformer again.
+    if (IsTransformer)
+        if (auto* robot = GetComponent<Transformer>()) robot->DeInit();
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (pim && pim->inVehicle) {
         ++deathRequests_;
@@ -224,8 +228,6 @@ void Player::OnDieAction(bool notDie) {
         ++deathRequests_;
         if (PlayerDieManager* die = PlayerDieManager::Instance()) die->OnPlayerDie();
     }
-    if (IsTransformer)
-        if (auto* robot = GetComponent<Transformer>()) robot->DeInit();
 }
 
 void Player::OnDieSpecific() {

@@ -81,10 +81,7 @@ void VehicleStatus::OnHit(DamageType type, HitEntity* owner, float damage, const
                           float defenceReduction) {
     const bool own = IsPlayersVehicle();
     FollowSharedHealth();
-    const Ref<HitEntity> sharer = healthOwner_;
-    const float before = Health.Current;
     HitEntity::OnHit(type, owner, damage, hitPos, hitVector, defenceReduction);
-    if (sharer && Health.Current != before) sharer->Health.Change(Health.Current - before);
     if (Dead) return;
     auto* pim = PlayerInteractionsManager::Instance();
     const bool transformer = own && pim && pim->PlayerIsTransformer;
@@ -127,10 +124,17 @@ void VehicleStatus::FollowSharedHealth() {
     }
 }
 
+void VehicleStatus::ApplyHitToHealth(float amount) {
+    HitEntity* o = healthOwner_.Get();
+    if (!o) return Health.Change(amount);
+    // The owner's stat first: it is the one stat, and a death this hit causes reads it.
+    o->Health.Change(amount);
+    FollowSharedHealth();
+}
+
 void VehicleStatus::Repair(float amount) {
     FollowSharedHealth();
-    if (HitEntity* o = healthOwner_.Get()) o->Health.Change(amount);
-    Health.Change(amount);
+    ApplyHitToHealth(amount);
     UpdateSmokeState();
     if (burned) {
         if (DrivableVehicle* v = RootVehicle())

@@ -70,6 +70,9 @@ public:
     void OnEnable() override;
     void Start() override;
 
+protected:
+    void ApplyHitToHealth(float amount) override;
+
 private:
     engine::Routine CarBurned();
     void ReturnSmoke();

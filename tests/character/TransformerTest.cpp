@@ -226,6 +226,32 @@ TEST_F(TransformerTest, DamageToTheCarLowersTheRobotsOwnHealth) {
     EXPECT_FLOAT_EQ(player->Health.Current, before - 40);
 }
 
+TEST_F(TransformerTest, ACarFormDestroyedByDamageKillsTheRobotAndLetsGoOfIt) {
+    BecomeCar();
+    VehicleStatus* status = CarStatus();
+    engine::Ref<GameObject> car = robot->car;
+    int deaths = 0;
+    float healthAtDeath = -1;
+    die->PlayerDiedEvent.Add([&](float) {
+        ++deaths;
+        healthAtDeath = player->Health.Current;
+    });
+    status->OnHit(DamageType::Instant, nullptr, 10 * player->Health.Max, Vector3::Zero(), Vector3::Zero(), 0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FLOAT_EQ(healthAtDeath, 0) << "the car's death is the robot's: one stat";
+    EXPECT_EQ(player->transform().Parent(), nullptr);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_EQ(status->SharedHealthOwner(), nullptr);
+    EXPECT_FALSE(car->ActiveSelf()) << "the burnt-out car form is back in the pool";
+    // Without a death screen the respawn follows at once, inside the death: the robot is back,
+    // whole, initialised and on foot.
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_TRUE(robot->inited);
+    EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    EXPECT_FALSE(robot->transformating);
+}
+
 TEST_F(TransformerTest, TheWayBackReturnsTheCarAtOnceAndTheRobotAfterTheAnimation) {
     BecomeCar();
     Frames(60, kStep);
@@ -266,19 +292,29 @@ TEST_F(TransformerTest, DeathDeInitialisesAndResurrectionInitialisesInRobotFormT
     PressAction();
     Frames(50, kStep);  // in the middle of the change
     ASSERT_TRUE(robot->transformating);
+    // Read when the death sequence starts: without a death screen it brings the robot back
+    // within the same call.
+    struct Seen {
+        bool inited, transformating, model, collider;
+    } seen{true, true, true, true};
+    die->PlayerDiedEvent.Add([&](float) {
+        seen = {robot->inited, robot->transformating, robot->transformationModel->ActiveSelf(),
+                robot->transformationCollider->gameObject().ActiveSelf()};
+    });
     player->Die();
-    EXPECT_FALSE(robot->inited);
-    EXPECT_FALSE(robot->transformating);
-    EXPECT_FALSE(robot->transformationModel->ActiveSelf());
-    EXPECT_FALSE(robot->transformationCollider->gameObject().ActiveSelf());
-    Frames(static_cast<int>(4 / kStep), kStep);
-    EXPECT_EQ(CarsInUse(), 0) << "the stopped change takes no car";
-
-    player->Resurrect(true);
+    EXPECT_FALSE(seen.inited);
+    EXPECT_FALSE(seen.transformating);
+    EXPECT_FALSE(seen.model);
+    EXPECT_FALSE(seen.collider);
+    // Back already: initialised again, in robot form, and the stopped change takes no car.
+    EXPECT_FALSE(player->IsDead());
     EXPECT_TRUE(robot->inited);
     EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+    EXPECT_FALSE(robot->transformating);
+    Frames(static_cast<int>(4 / kStep), kStep);
+    EXPECT_EQ(CarsInUse(), 0);
+
     // The collider's full shape survives the second initialisation.
-    Frames(60, kStep);
     BecomeCar();
     EXPECT_THAT(robot->transformationCollider->Size(), testing_support::VectorNear(robot->trColSize, 1e-5f));
     EXPECT_GT(robot->trColSize.z, 4);
