@@ -71,7 +71,7 @@ void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, con
     if (!Immortal) {
         // Handlers may end this entity (a destroyed component must not be touched again).
         engine::Ref<HitEntity> self(this);
-        Health.Change(-damage);
+        ApplyHitToHealth(-damage);
         OnHitEvent.Raise(owner);
         if (!self) return;
         if (Health.Current <= 0) OnDie();

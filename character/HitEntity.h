@@ -86,6 +86,9 @@ public:
     void SetNPCShootVectorOffset(const engine::Vector3& offset) { NpcShootVectorOffset = offset; }
 
 protected:
+    // The health change of a hit; a kind whose health is another entity's changes that one.
+    virtual void ApplyHitToHealth(float amount) { Health.Change(amount); }
+
     // Set only by the death and revival steps of the entity and its kinds; read through IsDead().
     bool Dead = false;
 };

@@ -1,4 +1,5 @@
 #include "character/Human.h"
+#include "character/Transformer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,11 @@ void Human::DropPickup() {
         DropPickupAt(PickupKind::HealthPack, front, *this);
     else if (CurrentWeaponState().archetype == WeaponArchetype::Ranged && CurrentWeaponState().hasWeapon)
         DropPickupAt(PickupKind::Ammo, front, *this);
+}
+
+bool Human::InCarForm() const {
+    const auto* transformer = gameObject().GetComponent<Transformer>();
+    return transformer && transformer->InCarForm();
 }
 
 void Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {

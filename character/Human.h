@@ -115,7 +115,7 @@ public:
     // The player side's part of getting up (rotation reset, controller back on).
     virtual void OnWokeUp() {}
     // Whether the transformer sits in car form.
-    virtual bool InCarForm() const { return false; }
+    virtual bool InCarForm() const;
 
     // ---- plain operations
     // None once the ragdoll went back to the pool elsewhere (a drowned one out of sight).

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "camera/CameraCollision.h"
 #include "camera/CameraManager.h"
 #include "character/AnimationController.h"
 #include "character/DriverStatus.h"
 #include "character/Player.h"
+#include "character/Transformer.h"
 #include "character/WaterSensor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -112,7 +114,10 @@ void PlayerManager::TakeParts(PlayerSetuperHelper* helper, GameObject& body) {
     AnimationController = engine::Ref<::AnimationController>(helper && helper->AnimationController ? helper->AnimationController.Get()
                                                                                                   : body.GetComponent<::AnimationController>());
     currPlayerInstance = engine::Ref<GameObject>(&body);
-    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->Player = engine::Ref<HitEntity>(Player.Get());
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
+        pim->Player = engine::Ref<HitEntity>(Player.Get());
+        pim->PlayerIsTransformer = Player && Player->IsTransformer;
+    }
 }
 
 void PlayerManager::SetDefualtPlayer() {
@@ -191,6 +196,8 @@ void PlayerManager::SetCharacterModel(int characterIndex, bool permaEquip) {
 }
 
 void PlayerManager::LeaveVehicleAndRagdoll() {
+    if (auto* robot = currPlayerInstance ? currPlayerInstance->GetComponent<Transformer>() : nullptr; robot && robot->InCarForm())
+        robot->ResetToRobotForm();
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (pim && pim->inVehicle) pim->InstantExitVehicle(false);
     if (Player) Player->ResetRagdoll();
@@ -216,6 +223,7 @@ void PlayerManager::SwitchPlayer(GameObject* newPlayerPrefab) {
         PlayerSetuper::SetUpUI(*helper, defaultHelper.Get());
     }
     if (auto* init = body->GetComponent<PlayerInitializer>()) init->Initialaize();
+    if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig(helper ? helper->CollisionConfigName : "Default");
     if (CameraManager* cm = CameraManager::Instance()) {
         if (helper && cm->Modes().count(helper->CameraModeType)) cm->ActivateModeOnStart = cm->Modes().at(helper->CameraModeType);
         cm->ResetCameraMode();
@@ -238,6 +246,7 @@ void PlayerManager::ResetPlayer() {
         PlayerSetuper::SetUpUI(*defaultHelper, defaultHelper.Get());
     }
     if (auto* init = defaultPlayerInstance->GetComponent<PlayerInitializer>()) init->Initialaize();
+    if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
     if (CameraManager* cm = CameraManager::Instance()) {
         if (defaulCameraMode) cm->ActivateModeOnStart = defaulCameraMode;
         cm->ResetCameraMode();

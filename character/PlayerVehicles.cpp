@@ -7,6 +7,7 @@
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/Ragdoll.h"
+#include "character/Transformer.h"
 #include "character/WaterSensor.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -203,6 +204,10 @@ void Player::OnDieAction(bool notDie) {
     if (notDie) return;
     // Set first: the base death step (registry report, died event, killed report) is the NPCs'.
     Dead = true;
+    // Before the death sequence: it may bring him back at once, and that resurrection
+    // initialises the transformer again.
+    if (IsTransformer)
+        if (auto* robot = GetComponent<Transformer>()) robot->DeInit();
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (pim && pim->inVehicle) {
         ++deathRequests_;
@@ -274,6 +279,10 @@ void Player::Resurrect(bool reg) {
     ResetMoveState();
     Player::ShowCharacterSubPanel(0);
     if (CharacterSensor) CharacterSensor->Reset();
+    if (IsTransformer) {
+        if (auto* robot = GetComponent<Transformer>()) robot->Init(TransformerForm::Robot);
+        if (AnimationController* ac = Controller()) ac->ExitAnimEnd();
+    }
 }
 
 void Player::ResetRagdoll() {

@@ -1,4 +1,5 @@
 #include "character/SuperKick.h"
+#include "character/Transformer.h"
 
 #include "character/AnimationController.h"
 #include "character/Human.h"
@@ -33,7 +34,8 @@ void SuperKick::Start() {
 bool SuperKick::KickConditions() const {
     ::Player* p = player.Get();
     if (!p || p->MoveToCar || !p->gameObject().ActiveInHierarchy() || !p->Enabled()) return false;
-    // A transforming robot joins here (no kick in the middle of its change) once robots exist.
+    if (const auto* robot = p->IsTransformer ? p->gameObject().GetComponent<Transformer>() : nullptr; robot && robot->transformating)
+        return false;
     return isAbleToKick && isGrounded && isEnoughStamina && isEnoughClose && kickTimer < 0;
 }
 

@@ -7,6 +7,7 @@
 #include "camera/CameraRigBuilder.h"
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"
+#include "content/RobotTemplate.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
@@ -118,7 +119,7 @@ void CameraRig(const CityLayout& city) {
     }
 }
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
-void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager"); }
+void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager")->gameObject().AddComponent<RobotBodySwitch>(); }
 void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
 void Stuff(const CityLayout&) { BuildStuff(*Managers()); }
 void Traffic(const CityLayout& city) {

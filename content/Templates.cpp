@@ -9,6 +9,7 @@
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
 #include "content/PlayerTemplate.h"
+#include "content/RobotTemplate.h"
 #include "content/VehicleTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -200,6 +201,7 @@ void RegisterTemplates() {
     RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
     RegisterVehicleTemplates();
+    RegisterRobotTemplates();
 }
 
 GameObject* Spawn(const std::string& templateName, const Vector3& position, const engine::Quaternion& rotation) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "content/CityBuilder.h"
 #include "content/Templates.h"
@@ -220,6 +221,12 @@ void RegisterVehicleTemplates() {
         RegisterGuardedTemplate(std::string(d.name) + "_Specific", [&d](GameObject& root) { BuildSpecific(root, d); });
         RegisterGuardedTemplate(d.name, [&d](GameObject& root) { BuildCar(root, d); });
     }
+}
+
+void BuildCarOfKind(GameObject& root, const std::string& kind) {
+    for (const CarDesc& d : kCars)
+        if (kind == d.name) return BuildCar(root, d);
+    throw std::runtime_error("no car kind '" + kind + "'");
 }
 
 int ParkCars(const std::vector<engine::Vector3>& places) {

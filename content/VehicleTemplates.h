@@ -18,6 +18,9 @@ const std::vector<std::string>& CarTemplateNames();
 
 // Registers the cars with their controller, specifics, wreck, explosion and smoke templates.
 void RegisterVehicleTemplates();
+// Builds a car of one of the kinds above under `root` (for templates made from a kind, such as the
+// robot's car form). An unknown kind throws.
+void BuildCarOfKind(engine::GameObject& root, const std::string& kind);
 
 // Takes a car of each kind in turn from the pool onto each parking place (the city's
 // "ParkingPlaces/Parking_i" points). Returns how many were parked.

@@ -82,7 +82,8 @@ void PlayerInteractionsManager::Update() {
     // The key map's enter / leave key does what the HUD buttons do.
     if (!Controls::GetButtonDown(GetInOutButtonName)) return;
     if (inVehicle) {
-        if (IsPossibleGetOut()) GetOutFromVehicle(false);
+        // A robot leaves its car form only by changing back.
+        if (!PlayerIsTransformer && IsPossibleGetOut()) GetOutFromVehicle(false);
     } else if (GetInVehicleButton ? GetInButtonShown() : currentStateForGetInButton) {
         GetIntoVehicle();
     }

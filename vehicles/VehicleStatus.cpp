@@ -80,6 +80,7 @@ bool VehicleStatus::IsPlayersVehicle() {
 void VehicleStatus::OnHit(DamageType type, HitEntity* owner, float damage, const Vector3& hitPos, const Vector3& hitVector,
                           float defenceReduction) {
     const bool own = IsPlayersVehicle();
+    FollowSharedHealth();
     HitEntity::OnHit(type, owner, damage, hitPos, hitVector, defenceReduction);
     if (Dead) return;
     auto* pim = PlayerInteractionsManager::Instance();
@@ -104,8 +105,36 @@ Routine VehicleStatus::CarBurned() {
     }
 }
 
+void VehicleStatus::ShareHealth(HitEntity* healthOwner) {
+    if (healthOwner == healthOwner_.Get()) return;
+    if (!healthOwner_) ownHealth_ = Health;
+    healthOwner_ = healthOwner;
+    if (healthOwner) {
+        FollowSharedHealth();
+        return;
+    }
+    Health = ownHealth_;
+    Health.Current = Health.Max;
+}
+
+void VehicleStatus::FollowSharedHealth() {
+    if (HitEntity* o = healthOwner_.Get()) {
+        Health.Max = o->Health.Max;
+        Health.Current = o->Health.Current;
+    }
+}
+
+void VehicleStatus::ApplyHitToHealth(float amount) {
+    HitEntity* o = healthOwner_.Get();
+    if (!o) return Health.Change(amount);
+    // The owner's stat first: it is the one stat, and a death this hit causes reads it.
+    o->Health.Change(amount);
+    FollowSharedHealth();
+}
+
 void VehicleStatus::Repair(float amount) {
-    Health.Change(amount);
+    FollowSharedHealth();
+    ApplyHitToHealth(amount);
     UpdateSmokeState();
     if (burned) {
         if (DrivableVehicle* v = RootVehicle())

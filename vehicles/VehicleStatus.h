@@ -56,6 +56,12 @@ public:
     void RemoveCameraIgnoreCollision();
     void DeInitOnExplosion();
     engine::GameObject* GetCurrentSmoke(SmokeState state) const;
+    // The car form of a robot lives on the robot's health: hits and repairs change the robot's
+    // stat and Health here follows it. Null gives the vehicle a full stat of its own again.
+    void ShareHealth(HitEntity* healthOwner);
+    HitEntity* SharedHealthOwner() const { return healthOwner_.Get(); }
+    // Health takes the sharing entity's values (a no-op without one).
+    void FollowSharedHealth();
 
     void Initialization(bool setUpHealth, bool registerInManager) override;
     void OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,
@@ -63,6 +69,9 @@ public:
     void OnDie() override;
     void OnEnable() override;
     void Start() override;
+
+protected:
+    void ApplyHitToHealth(float amount) override;
 
 private:
     engine::Routine CarBurned();
@@ -72,6 +81,8 @@ private:
     engine::Ref<DrivableVehicle> rootDrivableVehicle;
     std::vector<engine::Ref<engine::Component>> ignoreCollisionsInstance;
     engine::RoutineHandle burning;
+    engine::Ref<HitEntity> healthOwner_;
+    CharacterStat ownHealth_;
 };
 
 // The wreck: throws its wheels off sideways and puts them back before it returns to the pool.

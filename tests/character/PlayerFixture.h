@@ -30,9 +30,8 @@ public:
         input = CameraInstance::CreateInstance<InputManager>("InputManager");
         auto* root = engine::GameObject::Create("Player");
         root->transform().SetPosition(start);
-        content::BuildHumanoid(*root, true);
-        content::AddPlayerParts(*root);
         content::RegisterTemplates();
+        BuildBody(*root);
         auto* body = root->GetComponent<Player>();
         body->Ragdoll = engine::Ref<engine::GameObject>(engine::Templates::Get(content::kPlayerRagdollTemplate));
         body->RagdollWakeUper = engine::Ref<engine::GameObject>(engine::Templates::Get(content::kRagdollWakeUperTemplate));
@@ -43,6 +42,12 @@ public:
         die = dieObject->AddComponent<PlayerDieManager>();
         die->HospitalRessurectPoint = Point("Hospital", {50, 0, 0});
         die->PoliceRessurectPoint = Point("Police", {-50, 0, 0});
+    }
+
+    // The body under test; a fixture for another playable body builds that one.
+    virtual void BuildBody(engine::GameObject& root) {
+        content::BuildHumanoid(root, true);
+        content::AddPlayerParts(root);
     }
 
     engine::Ref<engine::Transform> Point(const char* name, engine::Vector3 at) {
