@@ -121,6 +121,7 @@ private:
         if (s_[pos_] == '0') ++pos_;
         else
             while (pos_ < s_.size() && Digit(s_[pos_])) whole(s_[pos_++]);
+        size_t wholeDigits = pos_ - start - (negative ? 1 : 0);
         bool fractional = false;
         if (pos_ < s_.size() && s_[pos_] == '.') {
             fractional = true;
@@ -128,12 +129,18 @@ private:
             if (pos_ >= s_.size() || !Digit(s_[pos_])) Fail("a digit is expected after '.'");
             while (pos_ < s_.size() && Digit(s_[pos_])) ++pos_;
         }
+        int64_t exponent = 0;
         if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
             fractional = true;
             ++pos_;
-            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+            bool down = false;
+            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) down = s_[pos_++] == '-';
             if (pos_ >= s_.size() || !Digit(s_[pos_])) Fail("a digit is expected in the exponent");
-            while (pos_ < s_.size() && Digit(s_[pos_])) ++pos_;
+            while (pos_ < s_.size() && Digit(s_[pos_])) {
+                if (exponent < 100000) exponent = exponent * 10 + (s_[pos_] - '0');
+                ++pos_;
+            }
+            if (down) exponent = -exponent;
         }
         uint32_t index = Add(JsonTape::Kind::Float);
         JsonTape::Node& n = tape_.nodes_[index];
@@ -157,20 +164,10 @@ private:
                 return index;
             }
         }
-        // Fractions, and integers too wide for 64 bits, are doubles.
-        const char* first = s_.data() + start;
-        const char* last = s_.data() + pos_;
-        double value = 0;
-        auto res = std::from_chars(first, last, value, std::chars_format::general);
-        if (res.ec == std::errc::result_out_of_range) {
-            // Too small reads as zero or a subnormal; too large is refused below.
-            std::string digits(first, last);
-            value = std::strtod(digits.c_str(), nullptr);
-        } else if (res.ec != std::errc() || res.ptr != last) {
-            Fail("not a number");
-        }
-        if (!std::isfinite(value)) Fail("the number is too large");
-        n.number = value;
+        // Fractions, and integers too wide for 64 bits, are doubles, read when asked for. Below
+        // 10^300 a number is surely finite; above that it is read now to refuse the infinite.
+        if (static_cast<int64_t>(wholeDigits) + exponent >= 300 && !std::isfinite(JsonTape::ReadDouble(tape_.Text(n))))
+            Fail("the number is too large");
         return index;
     }
 
@@ -306,6 +303,17 @@ size_t JsonTape::Utf8Length(std::string_view s, size_t i) {
         if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
     }
     return len;
+}
+
+double JsonTape::ReadDouble(std::string_view digits) {
+    double value = 0;
+    auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero or a subnormal, too large as infinite, as strtod has it.
+        std::string text(digits);
+        value = std::strtod(text.c_str(), nullptr);
+    }
+    return value;
 }
 
 void JsonTape::Parse(std::string_view text, int maxDepth) {

@@ -30,7 +30,6 @@ public:
         union {
             int64_t integer;
             uint64_t unsignedValue;
-            double number;
         };
         Node() : integer(0) {}
     };
@@ -46,7 +45,8 @@ public:
         bool boolean() const { return node().boolean; }
         int64_t integer() const { return node().integer; }
         uint64_t unsignedValue() const { return node().unsignedValue; }
-        double number() const { return node().number; }
+        // A Float's value, read from its digits (every text the parser takes reads).
+        double number() const { return ReadDouble(text()); }
         std::string_view text() const { return tape_->Text(node()); }
         // Members of an object, elements of an array.
         uint32_t size() const { return node().count; }
@@ -90,6 +90,8 @@ public:
     // The length of the valid UTF-8 sequence starting at s[i] (no overlong forms, no
     // surrogates, nothing above U+10FFFF), or 0.
     static size_t Utf8Length(std::string_view s, size_t i);
+    // The double nearest to a JSON number's digits.
+    static double ReadDouble(std::string_view digits);
 
 private:
     friend class JsonParser;

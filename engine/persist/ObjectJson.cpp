@@ -1,5 +1,7 @@
 #include "engine/persist/ObjectJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -293,20 +295,36 @@ void WriteString(std::string& out, std::string_view s) {
 
 template <class F>
 void WriteFractional(std::string& out, F value) {
-    std::string text = std::is_same_v<F, float> ? convert::FormatSingle(static_cast<float>(value), true)
-                                                : convert::FormatDouble(static_cast<double>(value), true);
-    if (std::isfinite(value)) out += text;
-    else WriteString(out, text);
+    if (!std::isfinite(value)) {
+        WriteString(out, std::is_same_v<F, float> ? convert::FormatSingle(static_cast<float>(value), true)
+                                                  : convert::FormatDouble(static_cast<double>(value), true));
+        return;
+    }
+    // The shortest text that reads back the same, with ".0" on whole numbers.
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    out.append(buf, end);
+    if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) out += ".0";
+}
+
+template <class I>
+void WriteInteger(std::string& out, I value) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
 void WriteValue(std::string& out, const SerialValue& v, const TypeDesc& declared);
+
+void ReportReservedKey(const std::string& key, const TypeDesc& type) {
+    Log::Error("JSON writer: the key \"" + key + "\" of " + type.name + " is reserved and was left out");
+}
 
 void WriteBare(std::string& out, const SerialValue& v) {
     const TypeDesc& type = *v.Type();
     switch (type.kind) {
         case SerialKind::Bool: out += v.GetBool() ? "true" : "false"; break;
-        case SerialKind::Int32: out += std::to_string(v.GetInt32()); break;
-        case SerialKind::Int64: out += std::to_string(v.GetInt64()); break;
+        case SerialKind::Int32: WriteInteger(out, v.GetInt32()); break;
+        case SerialKind::Int64: WriteInteger(out, v.GetInt64()); break;
         case SerialKind::Single: WriteFractional(out, v.GetSingle()); break;
         case SerialKind::Double: WriteFractional(out, v.GetDouble()); break;
         case SerialKind::String: WriteString(out, v.GetString()); break;
@@ -354,7 +372,7 @@ void WriteValue(std::string& out, const SerialValue& v, const TypeDesc& declared
         size_t index = 0;
         for (auto& [key, member] : v.GetMembers()) {
             if (IsReserved(key)) {
-                Log::Error("JSON writer: the key \"" + key + "\" of " + type.name + " is reserved and was left out");
+                ReportReservedKey(key, type);
                 continue;
             }
             const TypeDesc* memberType = type.element;
@@ -394,6 +412,38 @@ std::string ObjectJson::Write(const SerialValue& value, const TypeDesc& declared
     WriteValue(out, value, declared);
     return out;
 }
+
+void ObjectJson::Append(std::string& out, const SerialValue& value, const TypeDesc& declared) { WriteValue(out, value, declared); }
+
+void ObjectJson::AppendRecord(std::string& out, const void* record, const TypeDesc& type, const TypeDesc& declared) {
+    out += '{';
+    bool first = true;
+    for (const SerialField& field : type.fields) {
+        if (IsReserved(field.name)) {
+            ReportReservedKey(field.name, type);
+            continue;
+        }
+        if (!first) out += ',';
+        first = false;
+        WriteString(out, field.name);
+        out += ':';
+        if (field.write) field.write(record, out);
+        else WriteValue(out, field.get(record), *field.type);
+    }
+    if (&type != &declared) {
+        if (!first) out += ',';
+        out += "\"$type\":";
+        WriteString(out, type.name);
+    }
+    out += '}';
+}
+
+void ObjectJson::AppendBare(std::string& out, bool value) { out += value ? "true" : "false"; }
+void ObjectJson::AppendBare(std::string& out, int32_t value) { WriteInteger(out, value); }
+void ObjectJson::AppendBare(std::string& out, int64_t value) { WriteInteger(out, value); }
+void ObjectJson::AppendBare(std::string& out, float value) { WriteFractional(out, value); }
+void ObjectJson::AppendBare(std::string& out, double value) { WriteFractional(out, value); }
+void ObjectJson::AppendBare(std::string& out, std::string_view value) { WriteString(out, value); }
 
 SerialValue ObjectJson::Read(std::string_view text, const TypeDesc& declared) {
     if (text.empty()) throw JsonParseError("the JSON text is empty");

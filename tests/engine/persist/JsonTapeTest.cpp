@@ -100,6 +100,8 @@ TEST(JsonTapeTest, EverythingButOneStrictJsonValueIsRefused) {
         "\"\\ud83d\"", "\"\\ud83d\\u0041\"", "\"\\ude00\"",
         "\"\xff\"", "\"\x80\"", "\"\xC0\xAF\"", "\"\xE2\x82\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
         "/* c */ 1", "\xEF\xBB\xBF", "\xEF\xBB" "1",
+        // A NUL byte does not end the text: what follows it is not lost in silence.
+        std::string("1\0", 2), std::string("{\"a\":1}\0{\"a\":2}", 16),
     };
     JsonTape tape;
     for (const std::string& text : refused) EXPECT_THROW(tape.Parse(text, 128), JsonParseError) << text;
