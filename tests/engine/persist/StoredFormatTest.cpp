@@ -65,6 +65,31 @@ struct Saved {
     }
 };
 
+// A record of another version that happens to name a field like the type data.
+struct Clashing {
+    int32_t type = 3;
+    std::string name = "n";
+    static void Describe(engine::RecordBuilder<Clashing>& r) {
+        r.Name("Tests.Clashing").Field("$type", &Clashing::type).Field("name", &Clashing::name);
+    }
+};
+
+struct Shared {
+    std::string label;
+    static void Describe(engine::RecordBuilder<Shared>& r) { r.Name("Tests.Shared").Field("label", &Shared::label); }
+};
+struct Pair {
+    std::shared_ptr<Shared> left, right;
+    std::weak_ptr<Shared> back;
+    static void Describe(engine::RecordBuilder<Pair>& r) {
+        r.Name("Tests.Pair").Field("left", &Pair::left).Field("right", &Pair::right).Field("back", &Pair::back);
+    }
+};
+struct Derived : Other {
+    double extra = 0.5;
+    static void Describe(engine::RecordBuilder<Derived>& r) { r.Name("Tests.Derived").Base<Other>().Field("extra", &Derived::extra); }
+};
+
 Saved Sample() {
     Saved s;
     s.money = -2147483647 - 1;
@@ -154,4 +179,43 @@ TEST_F(StoredFormatTest, ARecordSavedInTheStoredFormatReadsBackAndWritesTheSameB
     EXPECT_EQ(ObjectJson::Write(Serial<Saved>::Box(Sample())), kSavedText);
     EXPECT_EQ(Log::Count(engine::LogLevel::Warning), 0);
     EXPECT_EQ(Log::Count(engine::LogLevel::Error), 0);
+}
+
+// The writer that goes straight from the C++ value gives the text of the boxed value, wherever
+// the value stands, and what it leaves out it reports the same way.
+template <class T>
+void ExpectDirectTextIsTheBoxedText(const T& value) {
+    for (const engine::TypeDesc* declared : {&engine::TypeRegistry::Object(), &Serial<T>::Desc()}) {
+        std::string boxed, direct;
+        const int before = Log::Count(engine::LogLevel::Error);
+        {
+            engine::SharedGraph::Scope graph;
+            boxed = ObjectJson::Write(Serial<T>::Box(value), *declared);
+        }
+        const int errors = Log::Count(engine::LogLevel::Error);
+        {
+            engine::SharedGraph::Scope graph;
+            engine::AppendJson(direct, value, *declared);
+        }
+        EXPECT_EQ(direct, boxed) << declared->name;
+        EXPECT_EQ(Log::Count(engine::LogLevel::Error) - errors, errors - before) << declared->name;
+    }
+}
+
+TEST_F(StoredFormatTest, WritingStraightFromTheValueGivesTheBoxedText) {
+    ExpectDirectTextIsTheBoxedText(Sample());
+    ExpectDirectTextIsTheBoxedText(Saved{});
+    ExpectDirectTextIsTheBoxedText(Derived{});
+    ExpectDirectTextIsTheBoxedText(Clashing{});
+    auto shared = std::make_shared<Shared>();
+    shared->label = "twice";
+    ExpectDirectTextIsTheBoxedText(Pair{shared, shared, shared});
+    ExpectDirectTextIsTheBoxedText(std::vector<Derived>(2));
+    ExpectDirectTextIsTheBoxedText(std::optional<Score>{});
+    for (float f : {0.1f, 16777216.0f, 1e-45f, -0.0f, std::numeric_limits<float>::infinity(), std::nanf("")})
+        ExpectDirectTextIsTheBoxedText(f);
+    for (double d : {5e-324, 1e300, 123456789012345680.0, -std::numeric_limits<double>::infinity()}) ExpectDirectTextIsTheBoxedText(d);
+    ExpectDirectTextIsTheBoxedText(std::numeric_limits<int64_t>::min());
+    ExpectDirectTextIsTheBoxedText(std::string("bad \xff byte"));
+    EXPECT_TRUE(Log::Contains(engine::LogLevel::Error, "\"$type\" of Tests.Clashing"));
 }
