@@ -217,8 +217,9 @@ private:
             if (c == '"') break;
             if (c < 0x20) Fail("a control character inside a string");
             if (c < 0x80 && c != '\\') {
-                if (out) *out += static_cast<char>(c);
-                ++pos_;
+                size_t run = JsonTape::PlainRun(s_, pos_);
+                if (out) out->append(s_.data() + pos_, run - pos_);
+                pos_ = run;
                 continue;
             }
             if (c >= 0x80) {

@@ -6,6 +6,16 @@
 
 namespace engine {
 
+// Bytes that stand in a JSON string as they are.
+struct JsonPlainBytes {
+    bool value[256] = {};
+    constexpr JsonPlainBytes() {
+        for (int c = 0x20; c < 0x80; ++c) value[c] = c != '"' && c != '\\';
+    }
+    constexpr bool operator[](unsigned char c) const { return value[c]; }
+};
+inline constexpr JsonPlainBytes kJsonPlain{};
+
 // A parsed JSON text laid out flat, in text order: a container's node is followed by its
 // contents (an object's as key, value, key, value...), and knows where its contents end. Texts
 // without escapes are views of the source, so parsing a save allocates two buffers, not one
@@ -90,11 +100,18 @@ public:
     // The length of the valid UTF-8 sequence starting at s[i] (no overlong forms, no
     // surrogates, nothing above U+10FFFF), or 0.
     static size_t Utf8Length(std::string_view s, size_t i);
+    // The end of the run from s[i] of ASCII bytes that stand in a JSON string as they are (no
+    // control characters, quotes or backslashes).
+    static size_t PlainRun(std::string_view s, size_t i) {
+        while (i < s.size() && kJsonPlain[static_cast<unsigned char>(s[i])]) ++i;
+        return i;
+    }
     // The double nearest to a JSON number's digits.
     static double ReadDouble(std::string_view digits);
 
 private:
     friend class JsonParser;
+
     std::string_view Text(const Node& n) const {
         return std::string_view((n.decoded ? decoded_.data() : source_.data()) + n.textAt, n.textSize);
     }

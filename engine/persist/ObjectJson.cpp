@@ -256,10 +256,7 @@ void WriteString(std::string& out, std::string_view s) {
     out += '"';
     for (size_t i = 0; i < s.size();) {
         // Plain characters go over in one run.
-        size_t run = i;
-        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 0x20 && static_cast<unsigned char>(s[run]) < 0x80 &&
-               s[run] != '"' && s[run] != '\\')
-            ++run;
+        size_t run = JsonTape::PlainRun(s, i);
         if (run > i) {
             out.append(s.data() + i, run - i);
             i = run;
