@@ -1,5 +1,6 @@
 #include "engine/persist/JsonTape.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,15 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what) const {
-        throw JsonParseError("malformed JSON at byte " + std::to_string(pos_) + ": " + what);
+        size_t at = std::min(pos_, s_.size());
+        size_t line = 1, lineStart = 0;
+        for (size_t i = 0; i < at; ++i)
+            if (s_[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        throw JsonParseError("malformed JSON at line " + std::to_string(line) + ", column " +
+                             std::to_string(at - lineStart + 1) + ": " + what);
     }
 
     void SkipSpace() {
@@ -315,6 +324,11 @@ double JsonTape::ReadDouble(std::string_view digits) {
         value = std::strtod(text.c_str(), nullptr);
     }
     return value;
+}
+
+void JsonTape::Trim(size_t keepNodes) {
+    if (nodes_.capacity() > keepNodes) std::vector<Node>().swap(nodes_);
+    if (decoded_.capacity() > keepNodes * sizeof(Node)) std::string().swap(decoded_);
 }
 
 void JsonTape::Parse(std::string_view text, int maxDepth) {

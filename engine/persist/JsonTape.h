@@ -96,6 +96,8 @@ public:
     // Parses `text`, which must outlive the tape (texts without escapes are views of it).
     void Parse(std::string_view text, int maxDepth);
     Ref Root() const { return Ref(this, 0); }
+    // Gives back buffers grown past what a typical save needs (after reading a large text).
+    void Trim(size_t keepNodes);
 
     // The length of the valid UTF-8 sequence starting at s[i] (no overlong forms, no
     // surrogates, nothing above U+10FFFF), or 0.

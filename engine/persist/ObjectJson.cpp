@@ -455,7 +455,9 @@ SerialValue ObjectJson::Read(std::string_view text, const TypeDesc& declared) {
     struct Release {
         bool outer;
         ~Release() {
-            if (outer) busy = false;
+            if (!outer) return;
+            busy = false;
+            kept.Trim(4096);  // a few saves' worth stays; a large resource's tape goes
         }
     } release{outer};
     tape.Parse(text, MaxDepth);

@@ -105,6 +105,13 @@ TEST(JsonTapeTest, EverythingButOneStrictJsonValueIsRefused) {
     };
     JsonTape tape;
     for (const std::string& text : refused) EXPECT_THROW(tape.Parse(text, 128), JsonParseError) << text;
+    // The error says where, so a hand-edited resource can be mended.
+    try {
+        tape.Parse("{\n  \"seed\": 3,\n  \"size\": ,\n}", 128);
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 3, column 11"), std::string::npos) << e.what();
+    }
 }
 
 TEST(JsonTapeTest, NestingIsRefusedOnlyBeyondTheLimit) {
