@@ -4,8 +4,9 @@
     bench/ratios.py build/bench/physics_bench [--core 3] [--reps 5] [--filter REGEX]
 
 Cases pair by name: BM_<X>_Layer/<arg> with BM_<X>_Bullet/<arg>, BM_<X>Pool.../<arg> with
-BM_<X>Copy.../<arg>, BM_Profile_<X> with BM_RawSqlite_<X> (see PAIRS). Repetitions run interleaved in random order; the ratio is taken
-from the medians of CPU time (--time real: of wall time).
+BM_<X>Copy.../<arg>, BM_Profile_<X> with BM_RawSqlite_<X> (see PAIRS). Repetitions run
+interleaved in random order; the ratio is taken from the medians of CPU time (--time real: of
+wall time).
 """
 import argparse, json, re, subprocess, sys
 
