@@ -4,12 +4,13 @@
     bench/ratios.py build/bench/physics_bench [--core 3] [--reps 5] [--filter REGEX]
 
 Cases pair by name: BM_<X>_Layer/<arg> with BM_<X>_Bullet/<arg>, BM_<X>Pool.../<arg> with
-BM_<X>Copy.../<arg> (see PAIRS). Repetitions run interleaved in random order; the ratio is taken
-from the medians of CPU time.
+BM_<X>Copy.../<arg>, BM_Profile_<X> with BM_RawSqlite_<X> (see PAIRS). Repetitions run
+interleaved in random order; the ratio is taken from the medians of CPU time (--time real: of
+wall time).
 """
 import argparse, json, re, subprocess, sys
 
-PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy"), ("TrafficDrivers", "TrafficWheelsOnly")]
+PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy"), ("TrafficDrivers", "TrafficWheelsOnly"), ("_Profile_", "_RawSqlite_")]
 
 def main():
     ap = argparse.ArgumentParser()
@@ -18,6 +19,7 @@ def main():
     ap.add_argument("--reps", type=int, default=5)
     ap.add_argument("--filter", default=".")
     ap.add_argument("--min-time", default="0.3")
+    ap.add_argument("--time", choices=["cpu", "real"], default="cpu", help="which median the ratio is taken from")
     a = ap.parse_args()
     out = subprocess.run(["taskset", "-c", a.core, a.binary, "--benchmark_format=json",
                           f"--benchmark_filter={a.filter}", f"--benchmark_repetitions={a.reps}",
@@ -30,7 +32,7 @@ def main():
             continue
         name = b["run_name"]
         # Manually timed cases time only the work under test: their figure is the real time.
-        rows[name] = (b["real_time" if "manual_time" in name else "cpu_time"], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
+        rows[name] = (b["real_time" if "manual_time" in name or a.time == "real" else "cpu_time"], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
     for name, (t, unit, counters) in rows.items():
         for case, base in PAIRS:
             if case not in name:

@@ -9,10 +9,16 @@
 // values of the general object type, so the text records their run-time type.
 class ZelvanSerializier {
 public:
+    // Most saved values fit in one allocation of this size.
+    static constexpr size_t kTypicalText = 256;
+
     template <class T>
     static std::string JSONSerialize(const T& value) {
         engine::SharedGraph::Scope graph;  // shared records are numbered across the whole value
-        return engine::ObjectJson::Write(engine::Serial<T>::Box(value));
+        std::string text;
+        text.reserve(kTypicalText);
+        engine::AppendJson(text, value, engine::TypeRegistry::Object());
+        return text;
     }
 
     // The value rebuilt as the type its text records; null when the text names no known type.

@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the object-graph JSON reader. Besides not crashing, whatever it reads
-// must write back as text that reads again to the same value and the same text.
+// must write back as text that reads again to the same value and the same text. Its parser must
+// accept exactly the texts a general JSON library accepts, and find the same values in them.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -7,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/persist/JsonTape.h"
 #include "engine/persist/Convert.h"
 #include "engine/persist/ObjectJson.h"
 #include "engine/persist/Serial.h"
@@ -57,6 +61,46 @@ struct engine::SerialEnum<Mood> {
 
 namespace {
 
+nlohmann::json FromTape(engine::JsonTape::Ref v) {
+    using K = engine::JsonTape::Kind;
+    switch (v.kind()) {
+        case K::Null: return nullptr;
+        case K::Bool: return v.boolean();
+        case K::Integer: return v.integer();
+        case K::Unsigned: return v.unsignedValue();
+        case K::Float: return v.number();
+        case K::String: return std::string(v.text());
+        case K::Array: {
+            nlohmann::json a = nlohmann::json::array();
+            v.ForEachElement([&](uint32_t, engine::JsonTape::Ref e) { a.push_back(FromTape(e)); });
+            return a;
+        }
+        case K::Object: {
+            nlohmann::json o = nlohmann::json::object();
+            v.ForEachMember([&](std::string_view key, engine::JsonTape::Ref m) { o[std::string(key)] = FromTape(m); });
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+void SameAsReference(std::string_view text) {
+    engine::JsonTape tape;
+    bool ours = true;
+    try {
+        tape.Parse(text, 1 << 20);  // the reference has no nesting limit
+    } catch (const engine::JsonParseError&) {
+        ours = false;
+    }
+    // A NUL byte is never JSON; the reference library takes it for the end of the text.
+    if (text.find('\0') != std::string_view::npos) {
+        if (ours) __builtin_trap();
+        return;
+    }
+    if (ours != nlohmann::json::accept(text.begin(), text.end())) __builtin_trap();
+    if (ours && FromTape(tape.Root()) != nlohmann::json::parse(text.begin(), text.end())) __builtin_trap();
+}
+
 void RoundTrip(std::string_view text, const engine::TypeDesc& declared) {
     engine::SerialValue first;
     try {
@@ -95,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    SameAsReference(text);
     RoundTrip(text, engine::TypeRegistry::Object());
     RoundTrip(text, engine::Serial<Outer>::Desc());
     if (engine::Log::EntryCount() > 1000) engine::Log::Clear();

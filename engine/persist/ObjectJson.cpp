@@ -1,146 +1,18 @@
 #include "engine/persist/ObjectJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/persist/Convert.h"
+#include "engine/persist/JsonTape.h"
 #include "engine/persist/SerialError.h"
 
 namespace engine {
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Parsed text: a plain tree that keeps member order and the exact text of fractional numbers,
-// so a single-precision value is read from its own digits and not through a double.
-
-struct JsonNode {
-    enum class Kind : uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
-    Kind kind = Kind::Null;
-    bool boolean = false;
-    int64_t integer = 0;
-    uint64_t unsignedValue = 0;
-    double number = 0;
-    std::string text;  // a string's value, or a fractional number's digits
-    std::vector<JsonNode> items;     // array elements, or an object's member values
-    std::vector<std::string> keys;   // an object's member names, beside items
-
-    const JsonNode* Find(std::string_view key) const;
-};
-
-// Later members of the same name win, as they would when the text is read into a map.
-const JsonNode* JsonNode::Find(std::string_view key) const {
-    for (size_t i = keys.size(); i-- > 0;)
-        if (keys[i] == key) return &items[i];
-    return nullptr;
-}
-
-class TreeBuilder {
-public:
-    using json = nlohmann::json;
-
-    bool null() { return Put(JsonNode{}); }
-    bool boolean(bool value) {
-        JsonNode n;
-        n.kind = JsonNode::Kind::Bool;
-        n.boolean = value;
-        return Put(std::move(n));
-    }
-    bool number_integer(json::number_integer_t value) {
-        JsonNode n;
-        n.kind = JsonNode::Kind::Integer;
-        n.integer = value;
-        return Put(std::move(n));
-    }
-    bool number_unsigned(json::number_unsigned_t value) {
-        JsonNode n;
-        if (value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-            n.kind = JsonNode::Kind::Integer;
-            n.integer = static_cast<int64_t>(value);
-        } else {
-            n.kind = JsonNode::Kind::Unsigned;
-            n.unsignedValue = value;
-        }
-        return Put(std::move(n));
-    }
-    bool number_float(json::number_float_t value, const json::string_t& digits) {
-        JsonNode n;
-        n.kind = JsonNode::Kind::Float;
-        n.number = value;
-        n.text = digits;
-        return Put(std::move(n));
-    }
-    bool string(json::string_t& value) {
-        JsonNode n;
-        n.kind = JsonNode::Kind::String;
-        n.text = std::move(value);
-        return Put(std::move(n));
-    }
-    bool binary(json::binary_t&) {
-        error_ = "binary values are not JSON text";
-        return false;
-    }
-    bool start_object(std::size_t) { return Open(JsonNode::Kind::Object); }
-    bool key(json::string_t& name) {
-        keys_.back() = std::move(name);
-        return true;
-    }
-    bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(JsonNode::Kind::Array); }
-    bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-        error_ = ex.what();
-        return false;
-    }
-
-    JsonNode& Root() { return root_; }
-    const std::string& Error() const { return error_; }
-
-private:
-    bool Open(JsonNode::Kind kind) {
-        if (static_cast<int>(open_.size()) >= ObjectJson::MaxDepth) {
-            error_ = "nested deeper than " + std::to_string(ObjectJson::MaxDepth) + " levels";
-            return false;
-        }
-        JsonNode n;
-        n.kind = kind;
-        open_.push_back(std::move(n));
-        keys_.emplace_back();
-        return true;
-    }
-
-    bool Close() {
-        JsonNode done = std::move(open_.back());
-        open_.pop_back();
-        keys_.pop_back();
-        return Put(std::move(done));
-    }
-
-    bool Put(JsonNode n) {
-        if (open_.empty()) {
-            root_ = std::move(n);
-        } else {
-            if (open_.back().kind == JsonNode::Kind::Object) open_.back().keys.push_back(std::move(keys_.back()));
-            open_.back().items.push_back(std::move(n));
-        }
-        return true;
-    }
-
-    std::vector<JsonNode> open_;
-    std::vector<std::string> keys_;
-    JsonNode root_;
-    std::string error_;
-};
-
-JsonNode Parse(std::string_view text) {
-    if (text.empty()) throw JsonParseError("the JSON text is empty");
-    TreeBuilder builder;
-    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    if (!ok) throw JsonParseError(builder.Error().empty() ? "malformed JSON text" : builder.Error());
-    return std::move(builder.Root());
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reading: a parsed tree rebuilt as values of registered types.
@@ -157,109 +29,124 @@ constexpr std::string_view kRef = "$ref";
 
 bool IsReserved(std::string_view key) { return key == kType || key == kContent || key == kId || key == kRef; }
 
-SerialValue ReadNode(const JsonNode& n, const TypeDesc& declared);
+using Json = JsonTape::Ref;
+using K = JsonTape::Kind;
 
-[[noreturn]] void Misfit(const JsonNode& n, const TypeDesc& type) {
+SerialValue ReadNode(Json n, const TypeDesc& declared);
+
+std::string Clip(std::string_view text, size_t size) { return std::string(text.substr(0, size)); }
+
+[[noreturn]] void Misfit(Json n, const TypeDesc& type) {
     static const char* names[] = {"null", "a bool", "an integer", "an integer", "a number", "a text", "an array", "an object"};
-    throw RebuildError(std::string(names[static_cast<int>(n.kind)]) + " cannot be read as " + type.name);
+    throw RebuildError(std::string(names[static_cast<int>(n.kind())]) + " cannot be read as " + type.name);
 }
 
-bool WholeNumber(const JsonNode& n, int64_t& out) {
-    switch (n.kind) {
-        case JsonNode::Kind::Integer: out = n.integer; return true;
-        case JsonNode::Kind::Float:
-            if (std::isfinite(n.number) && std::trunc(n.number) == n.number && n.number >= -9223372036854775808.0 &&
-                n.number < 9223372036854775808.0) {
-                out = static_cast<int64_t>(n.number);
+bool WholeNumber(Json n, int64_t& out) {
+    switch (n.kind()) {
+        case K::Integer: out = n.integer(); return true;
+        case K::Float: {
+            double d = n.number();
+            if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+                out = static_cast<int64_t>(d);
                 return true;
             }
             return false;
+        }
         default: return false;
     }
 }
 
 template <class F>
-bool Fractional(const JsonNode& n, F& out) {
-    switch (n.kind) {
-        case JsonNode::Kind::Integer: out = static_cast<F>(n.integer); return true;
-        case JsonNode::Kind::Unsigned: out = static_cast<F>(n.unsignedValue); return true;
-        case JsonNode::Kind::Float:
-            if constexpr (std::is_same_v<F, float>) return convert::ParseSingle(n.text, out);
-            else return convert::ParseDouble(n.text, out);
-        case JsonNode::Kind::String:
+bool Fractional(Json n, F& out) {
+    switch (n.kind()) {
+        case K::Integer: out = static_cast<F>(n.integer()); return true;
+        case K::Unsigned: out = static_cast<F>(n.unsignedValue()); return true;
+        case K::Float:
+            if constexpr (std::is_same_v<F, float>) return convert::ParseSingle(n.text(), out);
+            else return convert::ParseDouble(n.text(), out);
+        case K::String: {
             // Non-finite values are written as these texts, since JSON has no numbers for them.
-            if (n.text == "NaN" || n.text == "Infinity" || n.text == "-Infinity") {
+            std::string_view t = n.text();
+            if (t == "NaN" || t == "Infinity" || t == "-Infinity") {
                 double d;
-                convert::ParseDouble(n.text, d);
+                convert::ParseDouble(t, d);
                 out = static_cast<F>(d);
                 return true;
             }
             return false;
+        }
         default: return false;
     }
 }
 
-SerialValue ReadMembers(const JsonNode& n, const TypeDesc& type) {
+SerialValue ReadMembers(Json n, const TypeDesc& type) {
     SerialValue v = SerialValue::Object(type);
-    if (const JsonNode* id = n.Find(kId); id && id->kind == JsonNode::Kind::String && type.kind == SerialKind::Record)
-        v.SetGraphId(id->text);
-    v.GetMembers().reserve(n.keys.size());
+    bool record = type.kind == SerialKind::Record;
+    Json id = record ? n.Find(kId) : Json();
+    if (id && id.kind() == K::String) v.SetGraphId(std::string(id.text()));
+    SerialValue::Members& members = v.GetMembers();
+    members.reserve(n.size());
     size_t index = 0;
-    // A record field seen for the first time is appended without a search of the members so far.
-    std::vector<bool> seen(type.kind == SerialKind::Record ? type.fields.size() : 0);
-    for (size_t m = 0; m < n.keys.size(); ++m) {
-        const std::string& key = n.keys[m];
-        const JsonNode& child = n.items[m];
-        if (IsReserved(key)) continue;
+    // A record field seen for the first time is appended without a search of the members so far;
+    // a map key is searched for only when the object repeats a key.
+    uint64_t seenFields = 0;
+    std::vector<bool> seenMore(record && type.fields.size() > 64 ? type.fields.size() : 0);
+    n.ForEachMember([&](std::string_view key, Json child) {
+        if (IsReserved(key)) return;
         const TypeDesc* memberType;
-        bool fresh = false;
-        if (type.kind == SerialKind::Record) {
+        bool fresh = true;
+        if (record) {
             const SerialField* field = type.FindField(key, index++);
-            if (!field) continue;  // a field of another version of the record
+            if (!field) return;  // a field of another version of the record
             memberType = field->type;
             size_t at = static_cast<size_t>(field - type.fields.data());
-            fresh = !seen[at];
-            seen[at] = true;
+            if (at < 64) {
+                fresh = !(seenFields & (uint64_t{1} << at));
+                seenFields |= uint64_t{1} << at;
+            } else {
+                fresh = !seenMore[at];
+                seenMore[at] = true;
+            }
         } else {
             memberType = type.element;
+            fresh = v.Find(key) == nullptr;
         }
         try {
-            if (fresh) v.GetMembers().emplace_back(key, ReadNode(child, *memberType));
-            else v.Set(key, ReadNode(child, *memberType));
+            if (fresh) members.emplace_back(std::string(key), ReadNode(child, *memberType));
+            else v.Set(std::string(key), ReadNode(child, *memberType));
         } catch (const RebuildError& e) {
-            Log::Warning("JSON reader: member \"" + key + "\" of " + type.name + " left out: " + e.what());
+            Log::Warning("JSON reader: member \"" + std::string(key) + "\" of " + type.name + " left out: " + e.what());
         }
-    }
+    });
     return v;
 }
 
 // Reads a node as exactly `type` (the general object type: whatever the node holds).
-SerialValue ReadAs(const JsonNode& n, const TypeDesc& type) {
-    using K = JsonNode::Kind;
-    if (n.kind == K::Null) return {};
+SerialValue ReadAs(Json n, const TypeDesc& type) {
+    if (n.kind() == K::Null) return {};
     int64_t whole;
     switch (type.kind) {
         case SerialKind::Object:
-            switch (n.kind) {
-                case K::Bool: return SerialValue::Bool(n.boolean);
+            switch (n.kind()) {
+                case K::Bool: return SerialValue::Bool(n.boolean());
                 case K::Integer:
-                    if (n.integer >= std::numeric_limits<int32_t>::min() && n.integer <= std::numeric_limits<int32_t>::max())
-                        return SerialValue::Int32(static_cast<int32_t>(n.integer));
-                    return SerialValue::Int64(n.integer);
-                case K::Unsigned: return SerialValue::Double(static_cast<double>(n.unsignedValue));
+                    if (n.integer() >= std::numeric_limits<int32_t>::min() && n.integer() <= std::numeric_limits<int32_t>::max())
+                        return SerialValue::Int32(static_cast<int32_t>(n.integer()));
+                    return SerialValue::Int64(n.integer());
+                case K::Unsigned: return SerialValue::Double(static_cast<double>(n.unsignedValue()));
                 case K::Float: {
                     double d;
-                    if (!convert::ParseDouble(n.text, d)) Misfit(n, type);
+                    if (!convert::ParseDouble(n.text(), d)) Misfit(n, type);
                     return SerialValue::Double(d);
                 }
-                case K::String: return SerialValue::String(n.text);
+                case K::String: return SerialValue::String(std::string(n.text()));
                 case K::Array: return ReadAs(n, TypeRegistry::ObjectList());
                 case K::Object: return ReadNode(n, TypeRegistry::ObjectMap());
                 default: Misfit(n, type);
             }
         case SerialKind::Bool:
-            if (n.kind != K::Bool) Misfit(n, type);
-            return SerialValue::Bool(n.boolean);
+            if (n.kind() != K::Bool) Misfit(n, type);
+            return SerialValue::Bool(n.boolean());
         case SerialKind::Int32:
             if (!WholeNumber(n, whole) || whole < std::numeric_limits<int32_t>::min() ||
                 whole > std::numeric_limits<int32_t>::max())
@@ -279,38 +166,39 @@ SerialValue ReadAs(const JsonNode& n, const TypeDesc& type) {
             return SerialValue::Double(d);
         }
         case SerialKind::String:
-            if (n.kind != K::String) Misfit(n, type);
-            return SerialValue::String(n.text);
+            if (n.kind() != K::String) Misfit(n, type);
+            return SerialValue::String(std::string(n.text()));
         case SerialKind::DateTime: {
-            if (n.kind != K::String) Misfit(n, type);
-            auto parsed = DateTime::ParseIso(n.text);
-            if (!parsed) throw RebuildError("\"" + n.text.substr(0, 64) + "\" is not an ISO 8601 date-time");
+            if (n.kind() != K::String) Misfit(n, type);
+            auto parsed = DateTime::ParseIso(n.text());
+            if (!parsed) throw RebuildError("\"" + Clip(n.text(), 64) + "\" is not an ISO 8601 date-time");
             return SerialValue::Date(*parsed);
         }
         case SerialKind::Enum:
-            if (n.kind == K::String) {
-                auto value = type.MemberValue(n.text);
-                if (!value) throw RebuildError("\"" + n.text.substr(0, 64) + "\" is not a member of " + type.name);
+            if (n.kind() == K::String) {
+                auto value = type.MemberValue(n.text());
+                if (!value) throw RebuildError("\"" + Clip(n.text(), 64) + "\" is not a member of " + type.name);
                 return SerialValue::Enum(type, *value);
             }
             // Values without a member name are written as numbers.
-            if (n.kind == K::Integer) return SerialValue::Enum(type, n.integer);
+            if (n.kind() == K::Integer) return SerialValue::Enum(type, n.integer());
             Misfit(n, type);
         case SerialKind::Record:
         case SerialKind::Map:
-            if (n.kind != K::Object) Misfit(n, type);
+            if (n.kind() != K::Object) Misfit(n, type);
             if (n.Find(kType)) return ReadNode(n, type);
             return ReadMembers(n, type);
         case SerialKind::List: {
-            if (n.kind != K::Array) Misfit(n, type);
+            if (n.kind() != K::Array) Misfit(n, type);
             SerialValue v = SerialValue::List(type);
-            for (size_t i = 0; i < n.items.size(); ++i) {
+            v.GetElements().reserve(n.size());
+            n.ForEachElement([&](uint32_t i, Json element) {
                 try {
-                    v.Add(ReadNode(n.items[i], *type.element));
+                    v.Add(ReadNode(element, *type.element));
                 } catch (const RebuildError& e) {
                     Log::Warning("JSON reader: element " + std::to_string(i) + " of " + type.name + " left out: " + e.what());
                 }
-            }
+            });
             return v;
         }
     }
@@ -318,25 +206,32 @@ SerialValue ReadAs(const JsonNode& n, const TypeDesc& type) {
 }
 
 // Reads a node standing where `declared` is expected, honouring a "$type" it carries.
-SerialValue ReadNode(const JsonNode& n, const TypeDesc& declared) {
-    if (n.kind != JsonNode::Kind::Object) return ReadAs(n, declared);
-    if (const JsonNode* ref = n.Find(kRef)) {
+SerialValue ReadNode(Json n, const TypeDesc& declared) {
+    if (n.kind() != K::Object) return ReadAs(n, declared);
+    // The type data, found in one pass over the members.
+    Json ref, typeNode, content;
+    n.ForEachMember([&](std::string_view key, Json value) {
+        if (key.empty() || key[0] != '$') return;
+        if (key == kRef) ref = value;
+        else if (key == kType) typeNode = value;
+        else if (key == kContent) content = value;
+    });
+    if (ref) {
         if (declared.kind != SerialKind::Record) throw RebuildError("a shared reference stands only where a record is declared");
-        if (ref->kind != JsonNode::Kind::String || ref->text.empty()) throw RebuildError("\"$ref\" is not a text");
-        return SerialValue::Reference(declared, ref->text);
+        if (ref.kind() != K::String || ref.text().empty()) throw RebuildError("\"$ref\" is not a text");
+        return SerialValue::Reference(declared, std::string(ref.text()));
     }
-    const JsonNode* typeNode = n.Find(kType);
     if (!typeNode) return ReadAs(n, declared.kind == SerialKind::Object ? TypeRegistry::ObjectMap() : declared);
-    if (typeNode->kind != JsonNode::Kind::String) throw RebuildError("\"$type\" is not a text");
-    const TypeDesc* actual = TypeRegistry::Find(typeNode->text);
+    if (typeNode.kind() != K::String) throw RebuildError("\"$type\" is not a text");
+    const TypeDesc* actual = TypeRegistry::Find(typeNode.text());
     if (!actual || actual->kind == SerialKind::Object)
-        throw RebuildError("unknown type \"" + typeNode->text.substr(0, 128) + "\"");
+        throw RebuildError("unknown type \"" + Clip(typeNode.text(), 128) + "\"");
     if (!declared.Accepts(*actual)) throw RebuildError(actual->name + " cannot stand where " + declared.name + " is declared");
-    if (const JsonNode* content = n.Find(kContent)) {
+    if (content) {
         // The content is of the named type exactly; a nested "$type" there is not honoured again.
-        if (content->kind == JsonNode::Kind::Object && (actual->kind == SerialKind::Record || actual->kind == SerialKind::Map))
-            return ReadMembers(*content, *actual);
-        return ReadAs(*content, *actual);
+        if (content.kind() == K::Object && (actual->kind == SerialKind::Record || actual->kind == SerialKind::Map))
+            return ReadMembers(content, *actual);
+        return ReadAs(content, *actual);
     }
     if (actual->kind == SerialKind::Record || actual->kind == SerialKind::Map) return ReadMembers(n, *actual);
     throw RebuildError(actual->name + " needs its value under \"$content\"");
@@ -347,26 +242,8 @@ SerialValue ReadNode(const JsonNode& n, const TypeDesc& declared) {
 
 // Appends the code point, or U+FFFD for a byte that does not start a valid UTF-8 sequence.
 size_t CopyUtf8(std::string& out, std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    }
-    bool valid = len > 0 && i + len <= s.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-        unsigned char b = byte(i + k);
-        unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
-        valid = b >= min && b <= max;
-    }
+    size_t len = JsonTape::Utf8Length(s, i);
+    bool valid = len > 0;
     if (!valid) {
         out += "\xEF\xBF\xBD";
         return 1;
@@ -379,10 +256,7 @@ void WriteString(std::string& out, std::string_view s) {
     out += '"';
     for (size_t i = 0; i < s.size();) {
         // Plain characters go over in one run.
-        size_t run = i;
-        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 0x20 && static_cast<unsigned char>(s[run]) < 0x80 &&
-               s[run] != '"' && s[run] != '\\')
-            ++run;
+        size_t run = JsonTape::PlainRun(s, i);
         if (run > i) {
             out.append(s.data() + i, run - i);
             i = run;
@@ -418,20 +292,36 @@ void WriteString(std::string& out, std::string_view s) {
 
 template <class F>
 void WriteFractional(std::string& out, F value) {
-    std::string text = std::is_same_v<F, float> ? convert::FormatSingle(static_cast<float>(value), true)
-                                                : convert::FormatDouble(static_cast<double>(value), true);
-    if (std::isfinite(value)) out += text;
-    else WriteString(out, text);
+    if (!std::isfinite(value)) {
+        WriteString(out, std::is_same_v<F, float> ? convert::FormatSingle(static_cast<float>(value), true)
+                                                  : convert::FormatDouble(static_cast<double>(value), true));
+        return;
+    }
+    // The shortest text that reads back the same, with ".0" on whole numbers.
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    out.append(buf, end);
+    if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) out += ".0";
+}
+
+template <class I>
+void WriteInteger(std::string& out, I value) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
 void WriteValue(std::string& out, const SerialValue& v, const TypeDesc& declared);
+
+void ReportReservedKey(const std::string& key, const TypeDesc& type) {
+    Log::Error("JSON writer: the key \"" + key + "\" of " + type.name + " is reserved and was left out");
+}
 
 void WriteBare(std::string& out, const SerialValue& v) {
     const TypeDesc& type = *v.Type();
     switch (type.kind) {
         case SerialKind::Bool: out += v.GetBool() ? "true" : "false"; break;
-        case SerialKind::Int32: out += std::to_string(v.GetInt32()); break;
-        case SerialKind::Int64: out += std::to_string(v.GetInt64()); break;
+        case SerialKind::Int32: WriteInteger(out, v.GetInt32()); break;
+        case SerialKind::Int64: WriteInteger(out, v.GetInt64()); break;
         case SerialKind::Single: WriteFractional(out, v.GetSingle()); break;
         case SerialKind::Double: WriteFractional(out, v.GetDouble()); break;
         case SerialKind::String: WriteString(out, v.GetString()); break;
@@ -479,7 +369,7 @@ void WriteValue(std::string& out, const SerialValue& v, const TypeDesc& declared
         size_t index = 0;
         for (auto& [key, member] : v.GetMembers()) {
             if (IsReserved(key)) {
-                Log::Error("JSON writer: the key \"" + key + "\" of " + type.name + " is reserved and was left out");
+                ReportReservedKey(key, type);
                 continue;
             }
             const TypeDesc* memberType = type.element;
@@ -520,10 +410,59 @@ std::string ObjectJson::Write(const SerialValue& value, const TypeDesc& declared
     return out;
 }
 
+void ObjectJson::Append(std::string& out, const SerialValue& value, const TypeDesc& declared) { WriteValue(out, value, declared); }
+
+void ObjectJson::AppendRecord(std::string& out, const void* record, const TypeDesc& type, const TypeDesc& declared) {
+    out += '{';
+    bool first = true;
+    for (const SerialField& field : type.fields) {
+        if (IsReserved(field.name)) {
+            ReportReservedKey(field.name, type);
+            continue;
+        }
+        if (!first) out += ',';
+        first = false;
+        WriteString(out, field.name);
+        out += ':';
+        if (field.write) field.write(record, out);
+        else WriteValue(out, field.get(record), *field.type);
+    }
+    if (&type != &declared) {
+        if (!first) out += ',';
+        out += "\"$type\":";
+        WriteString(out, type.name);
+    }
+    out += '}';
+}
+
+void ObjectJson::AppendBare(std::string& out, bool value) { out += value ? "true" : "false"; }
+void ObjectJson::AppendBare(std::string& out, int32_t value) { WriteInteger(out, value); }
+void ObjectJson::AppendBare(std::string& out, int64_t value) { WriteInteger(out, value); }
+void ObjectJson::AppendBare(std::string& out, float value) { WriteFractional(out, value); }
+void ObjectJson::AppendBare(std::string& out, double value) { WriteFractional(out, value); }
+void ObjectJson::AppendBare(std::string& out, std::string_view value) { WriteString(out, value); }
+
 SerialValue ObjectJson::Read(std::string_view text, const TypeDesc& declared) {
-    JsonNode root = Parse(text);
+    if (text.empty()) throw JsonParseError("the JSON text is empty");
+    // The tape's buffers are kept from one read to the next on a thread (a read started from
+    // inside another, say by a log listener, gets its own).
+    thread_local JsonTape kept;
+    thread_local bool busy = false;
+    JsonTape own;
+    JsonTape& tape = busy ? own : kept;
+    bool outer = !busy;
+    busy = true;
+    struct Release {
+        bool outer;
+        ~Release() {
+            if (!outer) return;
+            busy = false;
+            kept.Trim(4096);  // a few saves' worth stays; a large resource's tape goes
+        }
+    } release{outer};
+    tape.Parse(text, MaxDepth);
     try {
-        return ReadNode(root, declared);
+        return ReadNode(tape.Root(), declared);
     } catch (const RebuildError& e) {
         Log::Warning(std::string("JSON reader: the value could not be rebuilt: ") + e.what());
         return {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,19 @@ public:
     // "$ref") are left out with a logged error.
     static std::string Write(const SerialValue& value, const TypeDesc& declared = TypeRegistry::Object());
     // Raises JsonParseError for an empty or malformed text, or one nested deeper than MaxDepth.
+    // The same text appended to `out`.
+    static void Append(std::string& out, const SerialValue& value, const TypeDesc& declared = TypeRegistry::Object());
+    // The text of Write(Box(record)) appended straight from the record's fields, without
+    // building the value first. `type` is the record's registered type.
+    static void AppendRecord(std::string& out, const void* record, const TypeDesc& type, const TypeDesc& declared);
+    // A value of a built-in type standing where its own type is declared.
+    static void AppendBare(std::string& out, bool value);
+    static void AppendBare(std::string& out, int32_t value);
+    static void AppendBare(std::string& out, int64_t value);
+    static void AppendBare(std::string& out, float value);
+    static void AppendBare(std::string& out, double value);
+    static void AppendBare(std::string& out, std::string_view value);
+
     static SerialValue Read(std::string_view text, const TypeDesc& declared = TypeRegistry::Object());
 
     static constexpr int MaxDepth = 128;

@@ -12,6 +12,7 @@
 
 #include "engine/persist/Convert.h"
 #include "engine/persist/DateTime.h"
+#include "engine/persist/ObjectJson.h"
 #include "engine/persist/SerialError.h"
 #include "engine/persist/SerialValue.h"
 #include "engine/persist/TypeRegistry.h"
@@ -227,6 +228,25 @@ T To(const SerialValue& v) {
 }
 
 template <class T>
+constexpr bool kBareJson = std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
+                           std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string>;
+
+// Appends the JSON text of `value` standing where `declared` is expected: the text of
+// ObjectJson::Write(Serial<T>::Box(value), declared), with built-in values and records written
+// straight from the C++ value rather than through a boxed copy.
+template <class T>
+void AppendJson(std::string& out, const T& value, const TypeDesc& declared) {
+    if constexpr (kBareJson<T>) {
+        if (&declared == &Serial<T>::Desc()) return ObjectJson::AppendBare(out, value);
+        ObjectJson::Append(out, Serial<T>::Box(value), declared);
+    } else if constexpr (SerialRecord<T>) {
+        ObjectJson::AppendRecord(out, &value, Serial<T>::Desc(), declared);
+    } else {
+        ObjectJson::Append(out, Serial<T>::Box(value), declared);
+    }
+}
+
+template <class T>
 class RecordBuilder {
 public:
     explicit RecordBuilder(TypeDesc& desc) : desc_(desc) {}
@@ -244,6 +264,9 @@ public:
         field.get = [member](const void* record) { return Serial<F>::Box(static_cast<const T*>(record)->*member); };
         field.set = [member](void* record, const SerialValue& value) {
             static_cast<T*>(record)->*member = FromValue<F>(value);
+        };
+        field.write = [member](const void* record, std::string& out) {
+            AppendJson(out, static_cast<const T*>(record)->*member, Serial<F>::Desc());
         };
         desc_.fields.push_back(std::move(field));
         return *this;
@@ -271,6 +294,10 @@ public:
             copy.set = [set = f.set](void* record, const SerialValue& value) {
                 set(static_cast<B*>(static_cast<T*>(record)), value);
             };
+            if (f.write)
+                copy.write = [write = f.write](const void* record, std::string& out) {
+                    write(static_cast<const B*>(static_cast<const T*>(record)), out);
+                };
             desc_.fields.push_back(std::move(copy));
         }
         return *this;

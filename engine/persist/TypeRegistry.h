@@ -19,6 +19,9 @@ struct SerialField {
     const TypeDesc* type = nullptr;
     std::function<SerialValue(const void* record)> get;
     std::function<void(void* record, const SerialValue& value)> set;
+    // Appends the field's value as JSON where its declared type stands, as writing get() would;
+    // may be empty (get() is written then).
+    std::function<void(const void* record, std::string& out)> write;
 };
 
 // A type the serializer knows by name. Only registered types are ever built from a text.
