@@ -66,7 +66,9 @@ bool UISpriteColorBase::CreateMaterial() {
         material->SetMainTextureOffset(engine::Vector2(0, 0));
         material->SetMainTextureScale(engine::Vector2(1, 1));
     }
-    previous_ = graphic.GetMaterial();
+    // A copy of an object whose effect was on shares that effect's material: the look to hand
+    // back is still the one from before the effect, not the effect's.
+    if (!made_ || graphic.GetMaterial() != made_) previous_ = graphic.GetMaterial();
     made_ = material;
     graphic.SetMaterial(material);
     return true;

@@ -96,6 +96,15 @@ TEST_F(UIEffects, ShineTakesOverTheGraphicsLookAndHandsItBack) {
     EXPECT_FALSE(image->GetMaterial()->HasFloat("_ShineLocation"));
     shine->SetEnabled(false);
     EXPECT_EQ(image->GetMaterial(), own);
+
+    // A copy made while the effect is on gets its own material and, off, the original look.
+    shine->SetEnabled(true);
+    GameObject* copy = engine::Instantiate(*o);
+    auto* copyImage = copy->GetComponent<engine::Image>();
+    EXPECT_NE(copyImage->GetMaterial(), image->GetMaterial());
+    EXPECT_EQ(copyImage->GetMaterial()->Name(), "UISprite/UIColorShine");
+    copy->GetComponent<UIColorShine>()->SetEnabled(false);
+    EXPECT_EQ(copyImage->GetMaterial(), own);
 }
 
 TEST_F(UIEffects, EffectWithoutAGraphicOrAUsableShaderDisablesItselfAndLeavesTheLook) {
