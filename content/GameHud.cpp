@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,6 +10,7 @@
 #include "ui/CounterDisplays.h"
 #include "ui/Dialogs.h"
 #include "ui/InGameLogManager.h"
+#include "ui/UIEffects.h"
 #include "ui/UIGame.h"
 
 namespace content {
@@ -53,6 +55,18 @@ void Counter(GameObject& hud, const char* name, float y, PlayerInfoType type, co
     display->TextLink.Reset(text);
 }
 
+// A bright band sweeping across the graphic every few seconds (on real time, so also while paused).
+void Shine(GameObject& o) {
+    auto* shine = o.AddComponent<UIColorShine>();
+    shine->shineWidth = 0.18f;
+    shine->shineEmission = 0.45f;
+    auto* sweep = o.AddComponent<ShineAnimation>();
+    // Across in 0.7 s from just off one side to just off the other, then a rest until 3 s.
+    sweep->animCurve = engine::AnimationCurve({engine::Keyframe(0, -0.4f, 2.8f, 2.8f), engine::Keyframe(0.7f, 1.56f, 2.8f, 0),
+                                               engine::Keyframe(3, 1.56f, 0, 0)});
+    sweep->animCurve.postWrapMode = engine::WrapMode::Loop;
+}
+
 }  // namespace
 
 void BuildGameHud(GameObject& uiRoot) {
@@ -90,9 +104,29 @@ void BuildGameHud(GameObject& uiRoot) {
     panelRect->SetAnchors({0, 0}, {1, 1});
     panelRect->SetSizeDelta({0, 0});
     panel->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
-    Label(*panel, "Title", {0.5f, 0.5f}, {0, 120}, {400, 60}, "PAUSED");
-    engine::Button* resume = ButtonWith(*panel, "ResumeButton", {0.5f, 0.5f}, {0, 0}, {320, 80}, "Resume");
+    // The card rises into place while fading in each time the panel opens.
+    GameObject* card = engine::CreateUIObject("PauseCard", &panel->transform());
+    Place(*card, {0.5f, 0.5f}, {0, 0}, {420, 300});
+    card->AddComponent<engine::CanvasGroup>();
+    Label(*card, "Title", {0.5f, 0.5f}, {0, 120}, {400, 60}, "PAUSED");
+    // A bar under the title slowly cycling through the HUD's accent colours.
+    GameObject* accent = engine::CreateUIObject("AccentBar", &card->transform());
+    Place(*accent, {0.5f, 0.5f}, {0, 80}, {320, 8});
+    accent->AddComponent<engine::Image>();
+    auto* cycle = accent->AddComponent<UIGradient>();
+    cycle->m_Gradient.SetKeys({{{0.2f, 0.6f, 1, 1}, 0}, {{0.6f, 0.3f, 1, 1}, 0.5f}, {{1, 0.5f, 0.2f, 1}, 1}}, {{1, 0}, {1, 1}});
+    cycle->animCurve = engine::AnimationCurve({engine::Keyframe(0, 0, 0, 0), engine::Keyframe(2, 1, 0, 0), engine::Keyframe(4, 0, 0, 0)});
+    cycle->animCurve.postWrapMode = engine::WrapMode::Loop;
+    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 0}, {320, 80}, "Resume");
+    auto* present = card->AddComponent<Game::UI::PresentationUIComponent>();
+    auto rise = std::make_shared<Game::UI::PresentationConfig>();
+    rise->config.alphaCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    rise->config.animationSpeed = 3;
+    rise->config.axis = Game::UI::MoveAxis::Y;
+    rise->config.deltaPosition = -60;
+    present->m_Config = rise;
     engine::Button* pause = ButtonWith(*hud, "PauseButton", {1, 1}, {-20, -20}, {90, 90}, "II");
+    Shine(pause->gameObject());
     panel->SetActive(false);
     if (ui) {
         ui->PauseGamePanel.Reset(panel);

@@ -83,10 +83,6 @@ void sprite_sheet::Update() {
     _lastIndex = frame->index;
 }
 
-void BlackWhiteAmimation::Update() {
-    mixFactor += (targetFactor_ - mixFactor) * std::clamp(engine::Time::UnscaledDeltaTime() * speed, 0.0f, 1.0f);
-}
-
 void TabViewController::DeselectAll() {
     m_CurrentTab = 0;
     for (ObserveImage& e : m_Images) {

@@ -68,18 +68,6 @@ private:
     int _lastIndex = -1;
 };
 
-// Grey-scale mix of a UI graphic approaching its target exponentially (unscaled time).
-class BlackWhiteAmimation : public engine::Behaviour {
-public:
-    float speed = 1;
-    float mixFactor = 0;  // 0 = full colour, 1 = grey
-    void SetBlackWhite(bool grey) { targetFactor_ = grey ? 1.0f : 0.0f; }
-    void Update() override;
-
-private:
-    float targetFactor_ = 0;
-};
-
 // Tab highlighting: each entry's image colour and transform scale move toward the selected or
 // the normal look (unscaled time).
 class TabViewController : public engine::Behaviour {

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/desktop/ImageFile.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -37,17 +38,28 @@ void main() {
 )";
 
 // Mode 0: flat colour; 1: colour times an RGBA texture; 2: colour times the red channel as
-// coverage (glyph atlases).
+// coverage (glyph atlases). Images then take their material's effects: a grey mix (0 = colour,
+// 1 = grey) and a slanted shine band (location across the image, half width, brightness).
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform int uMode;
 uniform sampler2D uTexture;
+uniform float uGrey;
+uniform vec3 uShine;
 out vec4 outColor;
 void main() {
-    if (uMode == 1) outColor = vColor * texture(uTexture, vUv);
-    else if (uMode == 2) outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-    else outColor = vColor;
+    if (uMode == 2) {
+        outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+        return;
+    }
+    vec4 c = uMode == 1 ? vColor * texture(uTexture, vUv) : vColor;
+    c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), uGrey);
+    if (uShine.y > 0.0) {
+        float d = abs(vUv.x + (vUv.y - 0.5) * 0.35 - uShine.x);
+        c.rgb += vec3(uShine.z * clamp(1.0 - d / uShine.y, 0.0, 1.0));
+    }
+    outColor = c;
 }
 )";
 
@@ -88,6 +100,8 @@ bool CanvasRenderer::Init(const std::string& fontPath) {
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     uMode_ = glGetUniformLocation(program_, "uMode");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
+    uGrey_ = glGetUniformLocation(program_, "uGrey");
+    uShine_ = glGetUniformLocation(program_, "uShine");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -212,7 +226,17 @@ void CanvasRenderer::DrawImage(Image& image, const Color& color) {
     std::vector<Vertex> v;
     for (size_t i = 1; i + 1 < poly.size(); ++i)
         for (const Vector2* p : {&poly[0], &poly[i], &poly[i + 1]}) v.push_back(vertex(*p));
+    const Material* material = image.GetMaterial().get();
+    if (material) {
+        glUniform1f(uGrey_, Mathf::Clamp01(material->GetFloat("_MixFactor")));
+        glUniform3f(uShine_, material->GetFloat("_ShineLocation"), material->GetFloat("_ShineWidth"),
+                    material->GetFloat("_EmissionGain"));
+    }
     Submit(v, tex, tex ? 1 : 0);
+    if (material) {
+        glUniform1f(uGrey_, 0);
+        glUniform3f(uShine_, 0, 0, 0);
+    }
 }
 
 void CanvasRenderer::DrawText(Text& text, const Color& color) {
@@ -329,6 +353,8 @@ void CanvasRenderer::Render(int width, int height) {
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uTexture_, 0);
+    glUniform1f(uGrey_, 0);
+    glUniform3f(uShine_, 0, 0, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     for (const Entry& e : entries) {

@@ -19,7 +19,8 @@ class Transform;
 
 // Draws the screen-space canvases over the frame: images as coloured (and filled) quads, with
 // their sprite where a texture file "Sprites/<name>.png" exists under the resources, texts with
-// the TrueType font, each element faded by its canvas groups, clipped by the masks above it, in
+// the TrueType font, images with their material's grey mix and shine, each element faded by its
+// canvas groups, clipped by the masks above it, in
 // the canvases' sorting order and then hierarchy order.
 class CanvasRenderer {
 public:
@@ -54,7 +55,7 @@ private:
     GLuint SpriteTexture(const std::string& name);
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-    GLint uScreen_ = -1, uMode_ = -1, uTexture_ = -1;
+    GLint uScreen_ = -1, uMode_ = -1, uTexture_ = -1, uGrey_ = -1, uShine_ = -1;
     Font regular_, bold_;
     std::map<std::string, GLuint> sprites_;  // 0: no texture for that name
     int width_ = 0, height_ = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -6,6 +8,7 @@
 namespace engine {
 
 class Canvas;
+class Material;
 class RectTransform;
 
 // Base of everything drawn on a canvas (images, texts). Headless nothing is drawn: the graphic
@@ -19,6 +22,11 @@ public:
     // The fade a control applies on top of the colour (a toggle's check mark: 0 or 1).
     float RendererAlpha() const { return rendererAlpha_; }
     void SetRendererAlpha(float alpha);
+
+    // The material the graphic is drawn with (its shader and properties: a grey mix, a shine);
+    // none draws the canvas's default look. Copies of the object share it.
+    const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
     RectTransform& GetRectTransform() const;
     // The nearest canvas at or above this graphic, or null.
@@ -37,6 +45,7 @@ protected:
 private:
     bool raycastTarget_ = true;
     float rendererAlpha_ = 1;
+    std::shared_ptr<Material> material_;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 // The game scene's HUD played headless: counters, the message feed and the pause button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/Scenes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/PlayerInfoManager.h"
 #include "tests/support/ProcessState.h"
@@ -13,6 +17,7 @@
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
+#include "ui/UIEffects.h"
 #include "ui/UIGame.h"
 
 namespace {
@@ -66,6 +71,40 @@ TEST_F(GameHudTest, CountersAndTheMessageFeedShowOnTheHud) {
     EXPECT_EQ(shown[0]->GetText(), "+500 money");
     EXPECT_TRUE(shown[0]->gameObject().ActiveInHierarchy());
     EXPECT_NE(ShopManager::Instance(), nullptr);
+}
+
+TEST_F(GameHudTest, PauseButtonShinesAndThePausedCardRisesInOnRealTime) {
+    engine::Button* pause = ButtonNamed("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    auto* image = pause->GetComponent<engine::Image>();
+    ASSERT_NE(image->GetMaterial(), nullptr);
+    EXPECT_EQ(image->GetMaterial()->Name(), "UISprite/UIColorShine");
+    // One sweep crosses the whole button within the loop.
+    float low = 10, high = -10;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1, 0.05f);
+        const float at = image->GetMaterial()->GetFloat("_ShineLocation");
+        low = std::min(low, at), high = std::max(high, at);
+    }
+    EXPECT_LT(low, 0);
+    EXPECT_GT(high, 1);
+
+    pause->Click();
+    ASSERT_TRUE(GameplayUtils::OnPause());
+    GameObject* card = GameObject::Find("PauseCard");
+    ASSERT_NE(card, nullptr);
+    auto* group = card->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0);
+    auto* bar = GameObject::Find("AccentBar")->GetComponent<engine::Image>();
+    Frames(3, 0.05f);
+    EXPECT_GT(group->Alpha(), 0);
+    EXPECT_LT(group->Alpha(), 1);
+    EXPECT_LT(card->transform().LocalPosition().y, 0);  // still rising
+    const engine::Color barBefore = bar->GetColor();
+    Frames(20, 0.05f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1);
+    EXPECT_NEAR(card->transform().LocalPosition().y, 0, 1e-3f);
+    EXPECT_FALSE(bar->GetColor() == barBefore);
 }
 
 }  // namespace
