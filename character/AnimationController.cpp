@@ -73,6 +73,7 @@ AnimationController::AnimationController(const AnimationController& other) : eng
     maxGlideAngle = other.maxGlideAngle;
     SmashOffset = other.SmashOffset;
     SmashPrefab = other.SmashPrefab;
+    rope = other.rope;  // a template's own rope object: the copy points at its copy
     meleeWeaponAttackSpeedMultipler = other.meleeWeaponAttackSpeedMultipler;
     ShootingLayerMask = other.ShootingLayerMask;
     MaxHigh = other.MaxHigh;

@@ -5,12 +5,16 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/Ragdoll.h"
+#include "city/BodyPartDamageReciever.h"
+#include "city/HumanoidStatusNPC.h"
+#include "city/SmartHumanoidController.h"
 #include "controls/Controls.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WheelCollider.h"
 #include "framework/PseudoDynamicObject.h"
+#include "framework/SoundManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "weapons/WeaponEnumerations.h"
 
@@ -92,6 +96,9 @@ bool SuperKick::StartKick() {
 }
 
 namespace {
+void KickSound(const Vector3& at, TypeOfSound type) {
+    if (PointSoundManager::IsInitialized()) PointSoundManager::Instance()->PlaySoundAtPoint(at, type);
+}
 engine::Rigidbody* FirstBody(engine::GameObject& root) {
     auto bodies = root.GetComponentsInChildren<engine::Rigidbody>();
     return bodies.empty() ? nullptr : bodies.front();
@@ -117,14 +124,20 @@ void SuperKick::Kick() {
         engine::GameObject* ragdoll = human->GetCurrentRagdoll();
         if (engine::Rigidbody* body = ragdoll ? FirstBody(*ragdoll) : nullptr) Push(*body, multipliers.human);
         else isInKickState = false;
+        KickSound(hitPosition, TypeOfSound::KickHumen);
         return;
     }
+    if (auto* part = target->GetComponent<BodyPartDamageReciever>())
+        if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(part->RerouteEntity.Get())) return KickNpc(*npc, *p, forward);
     if (auto* own = target->GetComponent<engine::Rigidbody>()) {
         engine::Rigidbody* hips = nullptr;
         for (engine::Transform* t = &target->transform(); t && !hips; t = t->Parent())
             if (auto* b = t->gameObject().GetComponent<engine::Rigidbody>(); b && t->gameObject().Name() == "hips") hips = b;
         if (hips)
-            if (auto* waker = hips->gameObject().GetComponentInParent<RagdollWakeUper>()) waker->DeInitRagdoll(true, true, false);
+            if (auto* waker = hips->gameObject().GetComponentInParent<RagdollWakeUper>()) {
+                waker->DeInitRagdoll(true, true, false);
+                KickSound(hitPosition, TypeOfSound::KickHumen);
+            }
         currentMultipler = multipliers.ragdoll;
         Push(hips ? *hips : *own, multipliers.ragdoll);
         return;
@@ -143,17 +156,43 @@ void SuperKick::Kick() {
                 currentMultipler = multipliers.car;
             }
         }
+        KickSound(hitPosition, TypeOfSound::KickCar);
         Push(*parentBody, currentMultipler);
         return;
     }
     if (auto* prop = target->GetComponentInParent<PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::Zero(), Vector3::Zero());
         currentMultipler = multipliers.PDO;
+        KickSound(hitPosition, TypeOfSound::KickObj);
         if (auto* body = prop->gameObject().GetComponent<engine::Rigidbody>()) Push(*body, multipliers.PDO);
         else isInKickState = false;
         return;
     }
     isInKickState = false;
+}
+
+// An NPC reached through one of its body parts: it turns on the player, and a kick that kills it
+// is put down to the ability.
+void SuperKick::KickNpc(HumanoidStatusNPC& npc, ::Player& p, const Vector3& forward) {
+    currentMultipler = multipliers.human;
+    if (::BaseNPC* root = npc.BaseNPC.Get())
+        if (auto* smart = dynamic_cast<SmartHumanoidController*>(root->ChangeController(NPCControllerType::Smart))) {
+            smart->AddTarget(&p, false);
+            smart->InitBackToDummyLogic();
+        }
+    if (npc.DeadByDamage(kickDamage)) npc.KilledByAbillity = WeaponNameList::Ability;
+    bool pushed = false;
+    if (npc.Ragdollable) {
+        npc.ReplaceOnRagdoll(npc.Health.Current - kickDamage);
+        if (engine::Transform* hips = npc.GetRagdollHips())
+            if (auto* body = hips->gameObject().GetComponent<engine::Rigidbody>()) {
+                Push(*body, multipliers.human);
+                pushed = true;
+            }
+    }
+    npc.OnHit(DamageType::MeleeHit, &p, kickDamage, hitPosition, forward, 0);
+    KickSound(hitPosition, TypeOfSound::KickHumen);
+    if (!pushed) isInKickState = false;
 }
 
 void SuperKick::Push(engine::Rigidbody& body, float multiplier) {

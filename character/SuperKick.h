@@ -10,6 +10,7 @@
 
 class AnimationController;
 class Player;
+class HumanoidStatusNPC;
 
 // A close-range kick of the player: a trigger volume in front of the body holds the first thing
 // that enters it; while it stays within reach and the player can kick, a button shows, and its
@@ -58,4 +59,5 @@ public:
 
 private:
     void FindLinks();
+    void KickNpc(HumanoidStatusNPC& npc, ::Player& p, const engine::Vector3& forward);
 };

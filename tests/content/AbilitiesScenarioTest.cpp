@@ -8,6 +8,11 @@
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "character/SuperKick.h"
+#include "character/Rope.h"
+#include "city/BodyPartDamageReciever.h"
+#include "city/HumanoidStatusNPC.h"
+#include "city/SmartHumanoidController.h"
+#include "weapons/WeaponEnumerations.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
@@ -22,6 +27,19 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using engine::VirtualInput;
+
+// An NPC status whose ragdoll is a free body standing for its hips.
+class KickedNpc : public HumanoidStatusNPC {
+public:
+    engine::Ref<engine::Transform> hips;
+    float ragdollHealth = -1;
+    engine::GameObject* ReplaceOnRagdoll(float health) override {
+        ragdollHealth = health;
+        return hips ? &hips->gameObject() : nullptr;
+    }
+    engine::Transform* GetRagdollHips() const override { return hips.Get(); }
+};
+class QuietController : public engine::Behaviour {};
 
 class AbilitiesScenarioTest : public testing_support::WorldTest {
 protected:
@@ -135,7 +153,10 @@ TEST_F(AbilitiesScenarioTest, RopesToAWallAndHangsOnIt) {
     ac->ScriptedRopeRay = engine::Ray(from, (face + Vector3(0, wall.Min().y + 4, 0)) - from);
     Press("ShootRope");
     ASSERT_EQ(ac->ropeState, AnimationController::RopeShootState::FlyStarting);
+    ASSERT_TRUE(ac->rope);
+    EXPECT_TRUE(ac->rope->RopeEnabled());  // drawn from the hand to the wall
     ASSERT_TRUE(Until(3, [&] { return ac->animState == AnimState::WallClimb; }));
+    EXPECT_FALSE(ac->rope->RopeEnabled());
     Frames(2, kStep);
     const float off = alongX ? wall.Min().z - At().z : wall.Min().x - At().x;
     EXPECT_GT(off, 0.0f);  // in front of the face, not through it
@@ -225,6 +246,98 @@ TEST_F(AbilitiesScenarioTest, AKickedBodyOfAnUnknownKindGetsTheNeutralFactor) {
     Frames(1, kStep);
     const Vector3 forward = kick->transform().Forward();
     EXPECT_NEAR(Vector3::Dot(body->Velocity(), forward), 700 * 1.5f * kStep, 0.5f);
+}
+
+// A kick on one of an NPC's body parts: the NPC turns on the player through its smart controller,
+// becomes a ragdoll with the kick's damage taken off, its hips fly off with the person factor, and
+// a kick that kills it is put down to the ability.
+TEST_F(AbilitiesScenarioTest, AKickedNpcBodyPartTurnsTheNpcOnThePlayer) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    Frames(5, kStep);
+    struct Case {
+        const char* name;
+        float health;
+        bool ragdollable;
+        WeaponNameList cause;
+    };
+    const Case cases[] = {
+        {"a kick that kills", 80, true, WeaponNameList::Ability},
+        {"a kick it survives", 300, true, WeaponNameList::None},
+        {"an NPC that cannot ragdoll", 300, false, WeaponNameList::None},
+    };
+    float height = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        height += 10;
+        GameObject* npcObject = GameObject::Create("KickedNpc");
+        npcObject->transform().SetPosition(At() + Vector3(0, height, 2));
+        auto* root = npcObject->AddComponent<BaseNPC>();
+        auto* quiet = npcObject->AddComponent<QuietController>();
+        auto* smart = npcObject->AddComponent<SmartHumanoidController>();
+        smart->SetEnabled(false);
+        root->Controllers = {{NPCControllerType::Dummy, engine::Ref<engine::Behaviour>(quiet)},
+                             {NPCControllerType::Smart, engine::Ref<engine::Behaviour>(smart)}};
+        root->currentNpcController = engine::Ref<engine::Behaviour>(quiet);
+        auto* status = npcObject->AddComponent<KickedNpc>();
+        status->Initialization(true, false);
+        status->Health.Setup(c.health, 300);
+        status->Ragdollable = c.ragdollable;
+        status->BaseNPC = engine::Ref<BaseNPC>(root);
+        GameObject* hips = GameObject::Create("hips");
+        hips->transform().SetPosition(At() + Vector3(0, height + 1, 2));
+        auto* hipsBody = hips->AddComponent<engine::Rigidbody>();
+        hipsBody->SetMass(12);
+        hipsBody->SetUseGravity(false);
+        status->hips = engine::Ref<engine::Transform>(&hips->transform());
+        GameObject* arm = GameObject::Create("Arm", &npcObject->transform());
+        arm->AddComponent<engine::BoxCollider>(Vector3(0.2f, 0.6f, 0.2f));
+        arm->AddComponent<BodyPartDamageReciever>()->RerouteEntity = engine::Ref<HitEntity>(status);
+
+        kick->lastTarget = engine::Ref<GameObject>(arm);
+        SuperKick::isInKickState = true;
+        kick->Kick();
+        EXPECT_FLOAT_EQ(kick->currentMultipler, 5);
+        EXPECT_TRUE(smart->Enabled());
+        EXPECT_FALSE(quiet->Enabled());
+        ASSERT_EQ(smart->SightLineTargets().size(), 1u);
+        EXPECT_EQ(smart->SightLineTargets().front(), player);
+        EXPECT_TRUE(smart->backToDummyArmed);
+        EXPECT_EQ(status->KilledByAbillity, c.cause);
+        EXPECT_FLOAT_EQ(status->Health.Current, std::max(0.0f, c.health - 100));
+        EXPECT_FLOAT_EQ(status->ragdollHealth, c.ragdollable ? c.health - 100 : -1);
+        EXPECT_FALSE(SuperKick::isInKickState);
+        Frames(1, kStep);
+        const Vector3 forward = kick->transform().Forward();
+        EXPECT_NEAR(Vector3::Dot(hipsBody->Velocity(), forward), c.ragdollable ? 700 * 5 * kStep : 0, 0.5f);
+    }
+}
+
+// The HUD's kick button follows the kick's conditions; the rope draws from the hand.
+TEST_F(AbilitiesScenarioTest, TheKickButtonFollowsTheConditionsAndTheRopeHangsFromTheHand) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    GameObject* button = kick->SuperKickButton.Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Name(), "KickButton");
+    EXPECT_EQ(ac->SprintButton->Name(), "SprintButton");
+    ASSERT_EQ(ac->ShootRopeButtons.size(), 1u);
+    GameObject* target = GameObject::Create("KickTarget");
+    target->transform().SetPosition(At() + Vector3(0, 0, 2));
+    kick->lastTarget = engine::Ref<GameObject>(target);
+    kick->isAbleToKick = true;
+    Frames(2, kStep);
+    EXPECT_EQ(button->ActiveSelf(), kick->KickConditions());
+    EXPECT_TRUE(button->ActiveSelf());
+    player->stats->stamina.Set(49);
+    Frames(2, kStep);
+    EXPECT_FALSE(button->ActiveSelf());
+
+    RopeNamespace::Rope* rope = ac->rope.Get();
+    ASSERT_NE(rope, nullptr);
+    ASSERT_TRUE(rope->HookPlaceholder);
+    EXPECT_EQ(&rope->gameObject().transform().Root(), &player->transform().Root());
+    EXPECT_FALSE(rope->RopeEnabled());
 }
 
 }  // namespace
