@@ -12,6 +12,7 @@
 #include "character/Ragdoll.h"
 #include "character/StatsManager.h"
 #include "character/TargetManager.h"
+#include "city/HumanoidStatusNPC.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -259,6 +260,15 @@ void AnimationController::Drag() {
             auto bodies = ragdoll->GetComponentsInChildren<engine::Rigidbody>();
             if (!bodies.empty()) Push(*bodies.front(), 6, 6, Vector3::Zero());
         }
+        return;
+    }
+    if (auto* npc = go.GetComponent<HumanoidStatusNPC>()) {
+        if (!npc->Ragdollable) return;
+        npc->TurnOn(player.Get());
+        engine::GameObject* ragdoll = nullptr;
+        npc->ReplaceOnRagdoll(true, ragdoll);
+        if (engine::Transform* hips = npc->GetRagdollHips())
+            if (auto* body = hips->gameObject().GetComponent<engine::Rigidbody>()) Push(*body, 6, 6, Vector3::Zero());
         return;
     }
     engine::Rigidbody* own = go.GetComponent<engine::Rigidbody>();

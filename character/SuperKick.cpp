@@ -7,7 +7,6 @@
 #include "character/Ragdoll.h"
 #include "city/BodyPartDamageReciever.h"
 #include "city/HumanoidStatusNPC.h"
-#include "city/SmartHumanoidController.h"
 #include "controls/Controls.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
@@ -175,15 +174,12 @@ void SuperKick::Kick() {
 // is put down to the ability.
 void SuperKick::KickNpc(HumanoidStatusNPC& npc, ::Player& p, const Vector3& forward) {
     currentMultipler = multipliers.human;
-    if (::BaseNPC* root = npc.BaseNPC.Get())
-        if (auto* smart = dynamic_cast<SmartHumanoidController*>(root->ChangeController(NPCControllerType::Smart))) {
-            smart->AddTarget(&p, false);
-            smart->InitBackToDummyLogic();
-        }
+    npc.TurnOn(&p);
     if (npc.DeadByDamage(kickDamage)) npc.KilledByAbillity = WeaponNameList::Ability;
     bool pushed = false;
     if (npc.Ragdollable) {
-        npc.ReplaceOnRagdoll(npc.Health.Current - kickDamage);
+        engine::GameObject* ragdoll = nullptr;
+        npc.ReplaceOnRagdoll(npc.Health.Current - kickDamage, ragdoll);
         if (engine::Transform* hips = npc.GetRagdollHips())
             if (auto* body = hips->gameObject().GetComponent<engine::Rigidbody>()) {
                 Push(*body, multipliers.human);

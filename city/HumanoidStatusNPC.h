@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "city/BaseStatusNPC.h"
+#include "city/SmartHumanoidController.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -36,8 +37,21 @@ public:
     bool Ragdollable = true;
     engine::Ref<::BaseNPC> BaseNPC;
 
-    // Replaces the NPC by its ragdoll with the given health; the ragdoll, or null.
-    virtual engine::GameObject* ReplaceOnRagdoll(float health) { (void)health; return nullptr; }
+    // Replaces the NPC by its ragdoll, one that may wake up / one with the given health; `ragdoll`
+    // is the ragdoll object, or null.
+    virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& ragdoll) { (void)canWakeUp, ragdoll = nullptr; }
+    virtual void ReplaceOnRagdoll(float health, engine::GameObject*& ragdoll) { (void)health, ragdoll = nullptr; }
     // The hips of the current ragdoll, or null.
     virtual engine::Transform* GetRagdollHips() const { return nullptr; }
+
+    // The NPC turns on `attacker`: its smart controller, when it has one, takes it as a target and
+    // arms the return to the quiet controller afterwards.
+    void TurnOn(HitEntity* attacker) {
+        ::BaseNPC* root = BaseNPC.Get();
+        if (!root) return;
+        if (auto* smart = dynamic_cast<SmartHumanoidController*>(root->ChangeController(NPCControllerType::Smart))) {
+            smart->AddTarget(attacker, false);
+            smart->InitBackToDummyLogic();
+        }
+    }
 };

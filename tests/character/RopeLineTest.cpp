@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Ray.h"
 #include "tests/character/BodyFixture.h"
+#include "tests/character/NpcFixture.h"
 #include "tests/character/PlayerFixture.h"
 #include "tests/support/Matchers.h"
 
@@ -240,6 +241,34 @@ TEST_F(RopeButtonsTest, ShownOneByOneWhileTheStaminaPaysAndHiddenOtherwise) {
     }
     ac->animState = AnimState::Move;
     ac->ropeIsActive = false;
+}
+
+// A pulled NPC that can ragdoll turns on the player, falls as a ragdoll that may wake up and its
+// hips get the pull (6 and 6: 30 up and 48 toward the player from 10 away); one that cannot is left.
+class RopeNpcPullTest : public player_test::PlayerTest {};
+
+TEST_F(RopeNpcPullTest, ARagdollableNpcIsPulledByItsHips) {
+    ASSERT_NE(ac, nullptr);
+    for (bool ragdollable : {true, false}) {
+        SCOPED_TRACE(ragdollable ? "ragdollable" : "not ragdollable");
+        const auto npc = npc_testing::Npc::Make(ac->rbody->Position() + Vector3(0, 20, 10), ragdollable);
+        ac->targetCollider = Ref<Collider>(npc.collider);
+        ac->targetPoint = ac->rbody->Position() + Vector3(0, 0, 10);
+        ac->ropeState = AnimationController::RopeShootState::DragStarting;
+        ac->startTime = -10;
+        ac->Drag();
+        Frames(1, kStep);
+        EXPECT_EQ(npc.status->ragdolled, ragdollable ? 1 : 0);
+        EXPECT_EQ(npc.smart->Enabled(), ragdollable);
+        EXPECT_EQ(npc.smart->SightLineTargets().size(), ragdollable ? 1u : 0u);
+        if (ragdollable) {
+            EXPECT_TRUE(npc.status->wakes);
+            EXPECT_EQ(npc.smart->SightLineTargets().front(), player);
+            EXPECT_TRUE(npc.smart->backToDummyArmed);
+        }
+        EXPECT_NEAR(npc.hips->Velocity().y, ragdollable ? 30 : 0, 0.5f);
+        EXPECT_NEAR(npc.hips->Velocity().z, ragdollable ? -48 : 0, 0.5f);
+    }
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "character/SuperKick.h"
 #include "character/Rope.h"
 #include "city/BodyPartDamageReciever.h"
-#include "city/HumanoidStatusNPC.h"
-#include "city/SmartHumanoidController.h"
+#include "tests/character/NpcFixture.h"
 #include "weapons/WeaponEnumerations.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/GameScene.h"
@@ -27,19 +26,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using engine::VirtualInput;
-
-// An NPC status whose ragdoll is a free body standing for its hips.
-class KickedNpc : public HumanoidStatusNPC {
-public:
-    engine::Ref<engine::Transform> hips;
-    float ragdollHealth = -1;
-    engine::GameObject* ReplaceOnRagdoll(float health) override {
-        ragdollHealth = health;
-        return hips ? &hips->gameObject() : nullptr;
-    }
-    engine::Transform* GetRagdollHips() const override { return hips.Get(); }
-};
-class QuietController : public engine::Behaviour {};
 
 class AbilitiesScenarioTest : public testing_support::WorldTest {
 protected:
@@ -270,29 +256,17 @@ TEST_F(AbilitiesScenarioTest, AKickedNpcBodyPartTurnsTheNpcOnThePlayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         height += 10;
-        GameObject* npcObject = GameObject::Create("KickedNpc");
-        npcObject->transform().SetPosition(At() + Vector3(0, height, 2));
-        auto* root = npcObject->AddComponent<BaseNPC>();
-        auto* quiet = npcObject->AddComponent<QuietController>();
-        auto* smart = npcObject->AddComponent<SmartHumanoidController>();
-        smart->SetEnabled(false);
-        root->Controllers = {{NPCControllerType::Dummy, engine::Ref<engine::Behaviour>(quiet)},
-                             {NPCControllerType::Smart, engine::Ref<engine::Behaviour>(smart)}};
-        root->currentNpcController = engine::Ref<engine::Behaviour>(quiet);
-        auto* status = npcObject->AddComponent<KickedNpc>();
+        const auto npc = npc_testing::Npc::Make(At() + Vector3(0, height, 2), c.ragdollable);
+        npc_testing::TestNpc* status = npc.status;
         status->Initialization(true, false);
         status->Health.Setup(c.health, 300);
-        status->Ragdollable = c.ragdollable;
-        status->BaseNPC = engine::Ref<BaseNPC>(root);
-        GameObject* hips = GameObject::Create("hips");
-        hips->transform().SetPosition(At() + Vector3(0, height + 1, 2));
-        auto* hipsBody = hips->AddComponent<engine::Rigidbody>();
-        hipsBody->SetMass(12);
-        hipsBody->SetUseGravity(false);
-        status->hips = engine::Ref<engine::Transform>(&hips->transform());
-        GameObject* arm = GameObject::Create("Arm", &npcObject->transform());
+        GameObject* arm = GameObject::Create("Arm", &status->transform());
         arm->AddComponent<engine::BoxCollider>(Vector3(0.2f, 0.6f, 0.2f));
         arm->AddComponent<BodyPartDamageReciever>()->RerouteEntity = engine::Ref<HitEntity>(status);
+        auto* smart = npc.smart;
+        auto* quiet = npc.quiet;
+        auto* hipsBody = npc.hips;
+        hipsBody->SetMass(12);
 
         kick->lastTarget = engine::Ref<GameObject>(arm);
         SuperKick::isInKickState = true;
