@@ -129,6 +129,17 @@ void SuperKick::Kick() {
     if (auto* part = target->GetComponent<BodyPartDamageReciever>())
         if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(part->RerouteEntity.Get())) return KickNpc(*npc, *p, forward);
     if (auto* own = target->GetComponent<engine::Rigidbody>()) {
+        // A main bone of a lying body: the ragdoll takes a heavy hit and stays down; no push.
+        if (auto* bone = target->GetComponent<RagdollDamageReciever>()) {
+            RagdollStatus* status = bone->RdStatus.Get();
+            if (auto* waker = status ? status->GetComponent<RagdollWakeUper>() : nullptr;
+                waker && waker->CurrentState != RagdollState::Ragdolled)
+                waker->SetRagdollWakeUpStatus(false);
+            bone->OnHit(DamageType::MeleeHit, p, RagdollBoneDamage, hitPosition, forward, 0);
+            KickSound(hitPosition, TypeOfSound::KickHumen);
+            isInKickState = false;
+            return;
+        }
         engine::Rigidbody* hips = nullptr;
         for (engine::Transform* t = &target->transform(); t && !hips; t = t->Parent())
             if (auto* b = t->gameObject().GetComponent<engine::Rigidbody>(); b && t->gameObject().Name() == "hips") hips = b;

@@ -20,6 +20,7 @@ public:
     static constexpr const char* SuperKickAxisName = "SuperKick";
     static constexpr float MaxKickDistance = 5.0f;
     static constexpr float Cooldown = 3.0f;
+    static constexpr float RagdollBoneDamage = 1000;  // a kick on a main bone of a lying body
     // A kick is under way; getting into a vehicle is refused meanwhile.
     static inline bool isInKickState = false;
 

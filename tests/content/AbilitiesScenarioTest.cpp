@@ -8,6 +8,7 @@
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "character/SuperKick.h"
+#include "character/Ragdoll.h"
 #include "character/Rope.h"
 #include "city/BodyPartDamageReciever.h"
 #include "tests/character/NpcFixture.h"
@@ -26,6 +27,13 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using engine::VirtualInput;
+
+// A main bone of a lying body that records the hits it takes.
+class RecordingBone : public RagdollDamageReciever {
+public:
+    std::vector<float> hits;
+    void OnHit(DamageType, HitEntity*, float damage, const Vector3&, const Vector3&, float) override { hits.push_back(damage); }
+};
 
 class AbilitiesScenarioTest : public testing_support::WorldTest {
 protected:
@@ -312,6 +320,33 @@ TEST_F(AbilitiesScenarioTest, TheKickButtonFollowsTheConditionsAndTheRopeHangsFr
     ASSERT_TRUE(rope->HookPlaceholder);
     EXPECT_EQ(&rope->gameObject().transform().Root(), &player->transform().Root());
     EXPECT_FALSE(rope->RopeEnabled());
+}
+
+// A kick on a main bone of a lying body: 1000 to the bone, the body sent back to (and kept in) its
+// ragdoll, and no push.
+TEST_F(AbilitiesScenarioTest, AKickOnARagdollBoneHitsHardAndDoesNotPush) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    Frames(5, kStep);
+    GameObject* lying = GameObject::Create("LyingBody");
+    lying->transform().SetPosition(At() + Vector3(0, 40, 2));
+    auto* status = lying->AddComponent<RagdollStatus>();
+    auto* waker = lying->AddComponent<RagdollWakeUper>();
+    waker->CurrentState = RagdollState::Animated;
+    GameObject* head = GameObject::Create("head", &lying->transform());
+    auto* body = head->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    head->AddComponent<engine::BoxCollider>(Vector3(0.3f, 0.3f, 0.3f));
+    auto* bone = head->AddComponent<RecordingBone>();
+    bone->RdStatus = engine::Ref<RagdollStatus>(status);
+    kick->lastTarget = engine::Ref<GameObject>(head);
+    SuperKick::isInKickState = true;
+    kick->Kick();
+    EXPECT_EQ(bone->hits, std::vector<float>{SuperKick::RagdollBoneDamage});
+    EXPECT_EQ(waker->CurrentState, RagdollState::Ragdolled);
+    EXPECT_FALSE(SuperKick::isInKickState);
+    Frames(1, kStep);
+    EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3f);
 }
 
 }  // namespace
