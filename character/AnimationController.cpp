@@ -27,7 +27,8 @@ namespace {
 constexpr float kSmallestFloat = std::numeric_limits<float>::denorm_min();
 }
 
-AnimationController::AnimationController(const AnimationController& other) : engine::Behaviour(other) {
+// The rope link is copy-constructed so that a template's own rope is re-pointed at the copy's.
+AnimationController::AnimationController(const AnimationController& other) : engine::Behaviour(other), rope(other.rope) {
     // Settings only: links and working state are found again by the copy.
     jumpPower = other.jumpPower;
     airSpeed = other.airSpeed;

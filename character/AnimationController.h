@@ -8,6 +8,7 @@
 #include "character/AnimState.h"
 #include "character/AttackState.h"
 #include "character/ObstacleHelper.h"
+#include "character/Rope.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -125,6 +126,13 @@ public:
     engine::Vector3 targetOffset{0, 1, 0};
     float cooldownTime = 1;
     float StaminaCost = 0;
+    engine::Ref<RopeNamespace::Rope> rope;  // the drawn rope (scene data)
+    // The rope's HUD buttons, shown 0.5 s apart while the stamina pays for a shot; the sprint
+    // button, hidden while the rope is in use or the body hangs on a wall.
+    std::vector<engine::Ref<engine::GameObject>> ShootRopeButtons;
+    engine::Ref<engine::GameObject> SprintButton;
+    float activateTimer = 0;
+    static constexpr float RopeButtonsDelay = 0.5f;
     // A scripted aim (a cutscene, a test) in place of the camera's ray through the rope aim.
     std::optional<engine::Ray> ScriptedRopeRay;
 
@@ -223,6 +231,9 @@ public:
     void Drag();
     void Push(engine::Rigidbody& body, float directionMultiplier, float upMultiplier, const engine::Vector3& offset);
     bool RopeAnimationsFinished() const;
+    void HideShowButtons();
+    // Shows a hidden object once the shared timer, grown by the physics step, reaches `delay`.
+    void ActivateObjectWithDelay(engine::GameObject* object, float delay);
     // Shoots along `ray` (the camera's ray through the rope aim).
     void ShootRopeAlong(const engine::Ray& ray);
     // The pull's strength at a distance: 8 at 10, most (24) at 50, none near 99, negative beyond.
@@ -336,7 +347,7 @@ private:
     void WallClimbRootMotion();
     bool RopeFlyStarting() const { return ropeState == RopeShootState::FlyStarting; }
     // Hanging on a wall ends the rope's stage (the drawn rope joins here).
-    void OnWallAttached() { ropeState = RopeShootState::Default; }
+    void OnWallAttached();
     void BeginRopeFlyStage();
     void BeginDragStage();
     void RopeContact(const engine::Collision& collision);

@@ -12,6 +12,7 @@
 #include "character/Ragdoll.h"
 #include "character/StatsManager.h"
 #include "character/TargetManager.h"
+#include "city/HumanoidStatusNPC.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelCollider.h"
+#include "framework/SoundManager.h"
 #include "framework/PseudoDynamicObject.h"
 #include "vehicles/DrivableVehicle.h"
 #include "weapons/WeaponController.h"
@@ -29,6 +31,9 @@ using engine::Vector3;
 namespace P = AnimatorParameters;
 
 namespace {
+void RopeSound(const Vector3& at) {
+    if (PointSoundManager::IsInitialized()) PointSoundManager::Instance()->PlaySoundAtPoint(at, TypeOfSound::RopeShoot);
+}
 bool InMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
 constexpr float kMaxReachFactor = 10;  // a ray straight up or down reaches ten times the horizontal reach
 }  // namespace
@@ -67,6 +72,7 @@ void AnimationController::HandleRopeStage() {
         }
         flyCameraEnabled = false;
     }
+    HideShowButtons();
     const float now = engine::Time::GameTime();
     if (input.shootRope && now - cooldownStartTime > cooldownTime && !ropeIsActive) {
         if (animState == AnimState::WallClimb) JumpOffTheWall();
@@ -120,7 +126,9 @@ void AnimationController::ShootRopeAlong(const engine::Ray& ray) {
             targetPoint = h.point - targetOffset;  // one below the hit, so that the hands reach it
             targetNormal = h.normal;
             targetCollider = h.collider;
+            if (rope) rope->ShootTarget(h.point, ropeExpandTime, ropeStraighteningTime, false);
             BeginRopeFlyStage();
+            RopeSound(transform().Position());
             return;
         }
         if (InMask(layer, DragLayerMask) && animState != AnimState::WallClimb && !gliding) {
@@ -128,10 +136,14 @@ void AnimationController::ShootRopeAlong(const engine::Ray& ray) {
             targetNormal = h.normal;
             targetCollider = h.collider;
             movingTargetOffset = h.point - c->transform().Position();
+            RopeSound(transform().Position());
+            if (rope) rope->ShootMovingTarget(&c->transform(), movingTargetOffset, ropeExpandTime, ropeStraighteningTime, false);
             BeginDragStage();
             return;
         }
     }
+    RopeSound(transform().Position());
+    if (rope) rope->ShootFail(ray.direction, reach, ropeExpandTime, ropeStraighteningTime, false);
     if ((AnimOnGround || IsSuperFlying) && MainAnimator) MainAnimator->SetTrigger(P::RopeFailHash);
     done();
 }
@@ -165,6 +177,7 @@ void AnimationController::RopeFlyStart() {
         animState = AnimState::WallClimb;
         ropeIsActive = false;
         ropeState = RopeShootState::Default;
+        if (rope) rope->Disable();
         return;
     }
     velocity = Vector3::Zero();
@@ -202,6 +215,7 @@ void AnimationController::RopeFlyCancel() {
     if (f.Magnitude() >= 1e-5f) t.SetRotation(Quaternion::LookRotation(f.Normalized()));
     ropeState = RopeShootState::Default;
     ropeIsActive = false;
+    if (rope) rope->Disable();
 }
 
 void AnimationController::RopeFlyFinish() {
@@ -209,6 +223,7 @@ void AnimationController::RopeFlyFinish() {
     ropeState = RopeShootState::Default;
     animState = AnimState::WallClimb;
     ropeIsActive = false;
+    if (rope) rope->Disable();
     if (!rbody) return;
     rbody->SetVelocity(Vector3::Zero());
     engine::Transform& body = rbody->transform();
@@ -228,6 +243,7 @@ void AnimationController::Drag() {
     if (engine::Time::GameTime() - startTime <= dragDelay) return;
     ropeIsActive = false;
     ropeState = RopeShootState::Default;
+    if (rope) rope->Decrease();
     engine::Collider* c = targetCollider.Get();
     if (!c) return;
     engine::GameObject& go = c->gameObject();
@@ -244,6 +260,15 @@ void AnimationController::Drag() {
             auto bodies = ragdoll->GetComponentsInChildren<engine::Rigidbody>();
             if (!bodies.empty()) Push(*bodies.front(), 6, 6, Vector3::Zero());
         }
+        return;
+    }
+    if (auto* npc = go.GetComponent<HumanoidStatusNPC>()) {
+        if (!npc->Ragdollable) return;
+        npc->TurnOn(player.Get());
+        engine::GameObject* ragdoll = nullptr;
+        npc->ReplaceOnRagdoll(true, ragdoll);
+        if (engine::Transform* hips = npc->GetRagdollHips())
+            if (auto* body = hips->gameObject().GetComponent<engine::Rigidbody>()) Push(*body, 6, 6, Vector3::Zero());
         return;
     }
     engine::Rigidbody* own = go.GetComponent<engine::Rigidbody>();
@@ -278,4 +303,30 @@ void AnimationController::Push(engine::Rigidbody& body, float directionMultiplie
     const Vector3 change = Vector3::Up() * (dragVerticalSpeedComponent * upMultiplier) -
                            TargetDirection() * (ForceScale(TargetDistance()) * directionMultiplier);
     body.AddForceAtPosition(change, body.Position() + offset, engine::ForceMode::VelocityChange);
+}
+
+void AnimationController::OnWallAttached() {
+    ropeState = RopeShootState::Default;
+    if (rope) rope->Disable();
+}
+
+void AnimationController::HideShowButtons() {
+    if (engine::GameObject* sprint = SprintButton.Get()) sprint->SetActive(!ropeIsActive && animState != AnimState::WallClimb);
+    const bool affordable = player && player->stats && player->stats->stamina.Current >= StaminaCost;
+    if (affordable && animState != AnimState::MoveAim) {
+        for (auto& button : ShootRopeButtons) ActivateObjectWithDelay(button.Get(), RopeButtonsDelay);
+        return;
+    }
+    for (auto& button : ShootRopeButtons)
+        if (engine::GameObject* b = button.Get()) b->SetActive(false);
+    activateTimer = 0;
+}
+
+void AnimationController::ActivateObjectWithDelay(engine::GameObject* object, float delay) {
+    if (!object || object->ActiveSelf()) return;
+    if (activateTimer < delay) activateTimer += engine::Time::FixedDeltaTime();
+    if (activateTimer >= delay) {
+        object->SetActive(true);
+        activateTimer = 0;
+    }
 }

@@ -6,12 +6,15 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/Ragdoll.h"
+#include "city/BodyPartDamageReciever.h"
+#include "city/HumanoidStatusNPC.h"
 #include "controls/Controls.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/WheelCollider.h"
 #include "framework/PseudoDynamicObject.h"
+#include "framework/SoundManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "weapons/WeaponEnumerations.h"
 
@@ -94,6 +97,9 @@ bool SuperKick::StartKick() {
 }
 
 namespace {
+void KickSound(const Vector3& at, TypeOfSound type) {
+    if (PointSoundManager::IsInitialized()) PointSoundManager::Instance()->PlaySoundAtPoint(at, type);
+}
 engine::Rigidbody* FirstBody(engine::GameObject& root) {
     auto bodies = root.GetComponentsInChildren<engine::Rigidbody>();
     return bodies.empty() ? nullptr : bodies.front();
@@ -119,14 +125,31 @@ void SuperKick::Kick() {
         engine::GameObject* ragdoll = human->GetCurrentRagdoll();
         if (engine::Rigidbody* body = ragdoll ? FirstBody(*ragdoll) : nullptr) Push(*body, multipliers.human);
         else isInKickState = false;
+        KickSound(hitPosition, TypeOfSound::KickHumen);
         return;
     }
+    if (auto* part = target->GetComponent<BodyPartDamageReciever>())
+        if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(part->RerouteEntity.Get())) return KickNpc(*npc, *p, forward);
     if (auto* own = target->GetComponent<engine::Rigidbody>()) {
+        // A main bone of a lying body: the ragdoll takes a heavy hit and stays down; no push.
+        if (auto* bone = target->GetComponent<RagdollDamageReciever>()) {
+            RagdollStatus* status = bone->RdStatus.Get();
+            if (auto* waker = status ? status->GetComponent<RagdollWakeUper>() : nullptr;
+                waker && waker->CurrentState != RagdollState::Ragdolled)
+                waker->SetRagdollWakeUpStatus(false);
+            bone->OnHit(DamageType::MeleeHit, p, RagdollBoneDamage, hitPosition, forward, 0);
+            KickSound(hitPosition, TypeOfSound::KickHumen);
+            isInKickState = false;
+            return;
+        }
         engine::Rigidbody* hips = nullptr;
         for (engine::Transform* t = &target->transform(); t && !hips; t = t->Parent())
             if (auto* b = t->gameObject().GetComponent<engine::Rigidbody>(); b && t->gameObject().Name() == "hips") hips = b;
         if (hips)
-            if (auto* waker = hips->gameObject().GetComponentInParent<RagdollWakeUper>()) waker->DeInitRagdoll(true, true, false);
+            if (auto* waker = hips->gameObject().GetComponentInParent<RagdollWakeUper>()) {
+                waker->DeInitRagdoll(true, true, false);
+                KickSound(hitPosition, TypeOfSound::KickHumen);
+            }
         currentMultipler = multipliers.ragdoll;
         Push(hips ? *hips : *own, multipliers.ragdoll);
         return;
@@ -145,17 +168,40 @@ void SuperKick::Kick() {
                 currentMultipler = multipliers.car;
             }
         }
+        KickSound(hitPosition, TypeOfSound::KickCar);
         Push(*parentBody, currentMultipler);
         return;
     }
     if (auto* prop = target->GetComponentInParent<PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::Zero(), Vector3::Zero());
         currentMultipler = multipliers.PDO;
+        KickSound(hitPosition, TypeOfSound::KickObj);
         if (auto* body = prop->gameObject().GetComponent<engine::Rigidbody>()) Push(*body, multipliers.PDO);
         else isInKickState = false;
         return;
     }
     isInKickState = false;
+}
+
+// An NPC reached through one of its body parts: it turns on the player, and a kick that kills it
+// is put down to the ability.
+void SuperKick::KickNpc(HumanoidStatusNPC& npc, ::Player& p, const Vector3& forward) {
+    currentMultipler = multipliers.human;
+    npc.TurnOn(&p);
+    if (npc.DeadByDamage(kickDamage)) npc.KilledByAbillity = WeaponNameList::Ability;
+    bool pushed = false;
+    if (npc.Ragdollable) {
+        engine::GameObject* ragdoll = nullptr;
+        npc.ReplaceOnRagdoll(npc.Health.Current - kickDamage, ragdoll);
+        if (engine::Transform* hips = npc.GetRagdollHips())
+            if (auto* body = hips->gameObject().GetComponent<engine::Rigidbody>()) {
+                Push(*body, multipliers.human);
+                pushed = true;
+            }
+    }
+    npc.OnHit(DamageType::MeleeHit, &p, kickDamage, hitPosition, forward, 0);
+    KickSound(hitPosition, TypeOfSound::KickHumen);
+    if (!pushed) isInKickState = false;
 }
 
 void SuperKick::Push(engine::Rigidbody& body, float multiplier) {

@@ -10,6 +10,7 @@
 
 class AnimationController;
 class Player;
+class HumanoidStatusNPC;
 
 // A close-range kick of the player: a trigger volume in front of the body holds the first thing
 // that enters it; while it stays within reach and the player can kick, a button shows, and its
@@ -19,6 +20,7 @@ public:
     static constexpr const char* SuperKickAxisName = "SuperKick";
     static constexpr float MaxKickDistance = 5.0f;
     static constexpr float Cooldown = 3.0f;
+    static constexpr float RagdollBoneDamage = 1000;  // a kick on a main bone of a lying body
     // A kick is under way; getting into a vehicle is refused meanwhile.
     static inline bool isInKickState = false;
 
@@ -58,4 +60,5 @@ public:
 
 private:
     void FindLinks();
+    void KickNpc(HumanoidStatusNPC& npc, ::Player& p, const engine::Vector3& forward);
 };

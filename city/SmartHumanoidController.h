@@ -17,6 +17,9 @@ public:
     virtual void AddTarget(HitEntity* newTarget, bool toSecondary);
     // Takes the entity off the sight-line list (fromSighnLine) or the secondary list.
     virtual void RemoveTarget(HitEntity* oldTarget, bool fromSighnLine);
+    // Arms, once, the later return to the NPC's quiet controller (the decisions read it).
+    virtual void InitBackToDummyLogic() { backToDummyArmed = true; }
+    bool backToDummyArmed = false;
 
     // The living members, in the order they were added.
     std::vector<HitEntity*> SightLineTargets() const { return Live(sightLine); }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "content/AbilityButtons.h"
 #include "content/ItemsSetup.h"
 #include "ui/CounterDisplays.h"
 #include "ui/Dialogs.h"
@@ -140,6 +141,7 @@ void BuildGameHud(GameObject& uiRoot) {
     }
 
     BuildPowerUpStatus(*hud);
+    BuildAbilityButtons(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

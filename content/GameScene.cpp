@@ -7,6 +7,7 @@
 #include "camera/CameraRigBuilder.h"
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"
+#include "content/AbilityButtons.h"
 #include "content/RobotTemplate.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
@@ -109,6 +110,7 @@ void Vehicles(const CityLayout& city) {
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
+    if (player) WireAbilityButtons(*player);
 }
 void CameraRig(const CityLayout& city) {
     GameObject* player = GameObject::Find(kPlayerTemplate);

@@ -3,6 +3,8 @@
 #include "character/AnimationController.h"
 #include "character/ClimbingSensors.h"
 #include "character/SuperKick.h"
+#include "character/Rope.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
@@ -60,6 +62,18 @@ void AddSuperKick(engine::GameObject& root) {
     box->SetIsTrigger(true);
     volume->AddComponent<SuperKick>()->GroundLayerMask = PlayerGroundMask();
 }
+// The drawn rope: a thin line from the right hand's hook, in the rope object's own axes.
+void AddRope(engine::GameObject& root, AnimationController& controller) {
+    engine::GameObject* object = engine::GameObject::Create("Rope", &root.transform());
+    auto* line = object->AddComponent<engine::LineRenderer>();
+    line->SetUseWorldSpace(false);
+    line->SetWidths(0.03f, 0.03f);
+    line->SetColors(engine::Color(0.75f, 0.65f, 0.45f, 1), engine::Color(0.75f, 0.65f, 0.45f, 1));
+    auto* rope = object->AddComponent<RopeNamespace::Rope>();
+    rope->lr = engine::Ref<engine::LineRenderer>(line);
+    if (engine::Transform* hook = root.transform().FindDeep("HookPlaceholder")) rope->HookPlaceholder = engine::Ref<engine::Transform>(hook);
+    controller.rope = engine::Ref<RopeNamespace::Rope>(rope);
+}
 }  // namespace
 
 void AddPlayerParts(engine::GameObject& root) {
@@ -73,6 +87,7 @@ void AddPlayerParts(engine::GameObject& root) {
     controller->jumpPower = 9;
     AddClimbingParts(root, *controller);
     AddSuperKick(root);
+    AddRope(root, *controller);
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();

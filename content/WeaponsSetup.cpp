@@ -27,6 +27,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "weapons/Explosion.h"
+#include "weapons/LaserTracer.h"
+#include "engine/render/LineRenderer.h"
 #include "weapons/MeleeHitAssistant.h"
 #include "weapons/MeleeWeapon.h"
 #include "weapons/Projectile.h"
@@ -57,6 +59,7 @@ constexpr GunDesc kGuns[] = {
     {kPistolTemplate, WeaponTypes::Pistol, RangedWeaponType::Pistol, WeaponNameList::Glock, AmmoTypes::mm9, 3, 0.35f, 80, 1, 1.2f, 12},
     {kShotgunTemplate, WeaponTypes::Shotgun, RangedWeaponType::Shotgun, WeaponNameList::Shotgun, AmmoTypes::Magnum357, 1.5f, 0.9f, 30, 6, 2.0f, 6},
     {kRifleTemplate, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, WeaponNameList::Ak74, AmmoTypes::NATO556mm, 2.5f, 0.12f, 150, 2, 2.2f, 30},
+    {kLasergunTemplate, WeaponTypes::Rifle, RangedWeaponType::Lasergun, WeaponNameList::Lasergun, AmmoTypes::None, 2, 0.2f, 120, 0, 1.5f, 20},
 };
 
 void BuildGun(GameObject& root, const GunDesc& d) {
@@ -79,6 +82,19 @@ void BuildGun(GameObject& root, const GunDesc& d) {
     gun->Muzzle = engine::Ref<engine::Transform>(&muzzle->transform());
     // The one shared tracer moves for every gun; the template only switches it on.
     gun->Tracer = engine::Ref<GameObject>(&root);
+    if (d.ranged != RangedWeaponType::Lasergun) return;
+    gun->ShotSfx = ShotSFXType::Laser;
+    gun->Tracer = {};  // the beam is its trace
+    auto* tracer = root.AddComponent<LaserTracer>();
+    tracer->LaserPrefab = engine::Ref<GameObject>(engine::Templates::Get(kLaserBeamTemplate));
+}
+
+// The laser's beam: a thin red line in world space, handed out by the pool.
+void BuildLaserBeam(GameObject& root) {
+    auto* line = root.AddComponent<engine::LineRenderer>();
+    line->SetUseWorldSpace(true);
+    line->SetWidths(0.05f, 0.03f);
+    line->SetColors(engine::Color(1, 0.15f, 0.1f, 1), engine::Color(1, 0.4f, 0.3f, 0.8f));
 }
 
 engine::RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -212,6 +228,7 @@ void RegisterWeaponTemplates() {
         fists->Damage = 1;
         fists->AttackDelay = 0.5f;
     });
+    RegisterGuardedTemplate(kLaserBeamTemplate, BuildLaserBeam);
     for (const GunDesc& d : kGuns) RegisterGuardedTemplate(d.name, [d](GameObject& root) { BuildGun(root, d); });
     ShootingAssistant::Register();
     RegisterCombatTemplates();
@@ -305,6 +322,9 @@ void ArmBody(GameObject& body, bool player) {
     wc->currentSlotIndex = -1;  // nothing chosen yet, so equipping never swaps to the fists midway
     // The fists slot is rebuilt through the same path as the loadout's slots.
     if (player) wc->EquipFromLoadout([](int32_t id) { return ItemLookup(id); });
+    // Until the shop sells one, the laser gun lends itself to an empty heavy slot (never saved).
+    if (player && wc->WeaponSlotIsEmpty(kPlayerHeavySlot))
+        wc->EquipWeapon(WeaponItem{0, engine::Ref<GameObject>(engine::Templates::Get(kLasergunTemplate))}, kPlayerHeavySlot, true);
     {
         GameObject* fists = wc->WeaponSet.Slots[0].WeaponPrefab.Get();
         wc->WeaponSet.Slots[0].WeaponPrefab = {};

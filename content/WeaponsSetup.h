@@ -11,10 +11,13 @@ inline constexpr const char* kGrenadeTemplate = "Grenade";
 inline constexpr const char* kRocketTemplate = "Rocket";
 inline constexpr const char* kRifleTemplate = "Rifle";
 inline constexpr const char* kShotgunTemplate = "Shotgun";
+inline constexpr const char* kLasergunTemplate = "Lasergun";
+inline constexpr const char* kLaserBeamTemplate = "LaserBeam";
 inline constexpr int kPlayerPistolSlot = 2;
+inline constexpr int kPlayerHeavySlot = 4;
 
 // The weapon templates: fists, a pistol, a rifle and a shotgun (names match the shop's weapon
-// items). Idempotent.
+// items), and a laser gun drawing a jagged beam from the pooled "LaserBeam" line. Idempotent.
 void RegisterWeaponTemplates();
 
 // The scene step "Weapons": the ammunition manager with a container per ammunition item of the

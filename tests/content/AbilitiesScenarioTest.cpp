@@ -8,6 +8,11 @@
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "character/SuperKick.h"
+#include "character/Ragdoll.h"
+#include "character/Rope.h"
+#include "city/BodyPartDamageReciever.h"
+#include "tests/character/NpcFixture.h"
+#include "weapons/WeaponEnumerations.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
@@ -22,6 +27,13 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using engine::VirtualInput;
+
+// A main bone of a lying body that records the hits it takes.
+class RecordingBone : public RagdollDamageReciever {
+public:
+    std::vector<float> hits;
+    void OnHit(DamageType, HitEntity*, float damage, const Vector3&, const Vector3&, float) override { hits.push_back(damage); }
+};
 
 class AbilitiesScenarioTest : public testing_support::WorldTest {
 protected:
@@ -135,7 +147,10 @@ TEST_F(AbilitiesScenarioTest, RopesToAWallAndHangsOnIt) {
     ac->ScriptedRopeRay = engine::Ray(from, (face + Vector3(0, wall.Min().y + 4, 0)) - from);
     Press("ShootRope");
     ASSERT_EQ(ac->ropeState, AnimationController::RopeShootState::FlyStarting);
+    ASSERT_TRUE(ac->rope);
+    EXPECT_TRUE(ac->rope->RopeEnabled());  // drawn from the hand to the wall
     ASSERT_TRUE(Until(3, [&] { return ac->animState == AnimState::WallClimb; }));
+    EXPECT_FALSE(ac->rope->RopeEnabled());
     Frames(2, kStep);
     const float off = alongX ? wall.Min().z - At().z : wall.Min().x - At().x;
     EXPECT_GT(off, 0.0f);  // in front of the face, not through it
@@ -225,6 +240,113 @@ TEST_F(AbilitiesScenarioTest, AKickedBodyOfAnUnknownKindGetsTheNeutralFactor) {
     Frames(1, kStep);
     const Vector3 forward = kick->transform().Forward();
     EXPECT_NEAR(Vector3::Dot(body->Velocity(), forward), 700 * 1.5f * kStep, 0.5f);
+}
+
+// A kick on one of an NPC's body parts: the NPC turns on the player through its smart controller,
+// becomes a ragdoll with the kick's damage taken off, its hips fly off with the person factor, and
+// a kick that kills it is put down to the ability.
+TEST_F(AbilitiesScenarioTest, AKickedNpcBodyPartTurnsTheNpcOnThePlayer) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    Frames(5, kStep);
+    struct Case {
+        const char* name;
+        float health;
+        bool ragdollable;
+        WeaponNameList cause;
+    };
+    const Case cases[] = {
+        {"a kick that kills", 80, true, WeaponNameList::Ability},
+        {"a kick it survives", 300, true, WeaponNameList::None},
+        {"an NPC that cannot ragdoll", 300, false, WeaponNameList::None},
+    };
+    float height = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        height += 10;
+        const auto npc = npc_testing::Npc::Make(At() + Vector3(0, height, 2), c.ragdollable);
+        npc_testing::TestNpc* status = npc.status;
+        status->Initialization(true, false);
+        status->Health.Setup(c.health, 300);
+        GameObject* arm = GameObject::Create("Arm", &status->transform());
+        arm->AddComponent<engine::BoxCollider>(Vector3(0.2f, 0.6f, 0.2f));
+        arm->AddComponent<BodyPartDamageReciever>()->RerouteEntity = engine::Ref<HitEntity>(status);
+        auto* smart = npc.smart;
+        auto* quiet = npc.quiet;
+        auto* hipsBody = npc.hips;
+        hipsBody->SetMass(12);
+
+        kick->lastTarget = engine::Ref<GameObject>(arm);
+        SuperKick::isInKickState = true;
+        kick->Kick();
+        EXPECT_FLOAT_EQ(kick->currentMultipler, 5);
+        EXPECT_TRUE(smart->Enabled());
+        EXPECT_FALSE(quiet->Enabled());
+        ASSERT_EQ(smart->SightLineTargets().size(), 1u);
+        EXPECT_EQ(smart->SightLineTargets().front(), player);
+        EXPECT_TRUE(smart->backToDummyArmed);
+        EXPECT_EQ(status->KilledByAbillity, c.cause);
+        EXPECT_FLOAT_EQ(status->Health.Current, std::max(0.0f, c.health - 100));
+        EXPECT_FLOAT_EQ(status->ragdollHealth, c.ragdollable ? c.health - 100 : -1);
+        EXPECT_FALSE(SuperKick::isInKickState);
+        Frames(1, kStep);
+        const Vector3 forward = kick->transform().Forward();
+        EXPECT_NEAR(Vector3::Dot(hipsBody->Velocity(), forward), c.ragdollable ? 700 * 5 * kStep : 0, 0.5f);
+    }
+}
+
+// The HUD's kick button follows the kick's conditions; the rope draws from the hand.
+TEST_F(AbilitiesScenarioTest, TheKickButtonFollowsTheConditionsAndTheRopeHangsFromTheHand) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    GameObject* button = kick->SuperKickButton.Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Name(), "KickButton");
+    EXPECT_EQ(ac->SprintButton->Name(), "SprintButton");
+    ASSERT_EQ(ac->ShootRopeButtons.size(), 1u);
+    GameObject* target = GameObject::Create("KickTarget");
+    target->transform().SetPosition(At() + Vector3(0, 0, 2));
+    kick->lastTarget = engine::Ref<GameObject>(target);
+    kick->isAbleToKick = true;
+    Frames(2, kStep);
+    EXPECT_EQ(button->ActiveSelf(), kick->KickConditions());
+    EXPECT_TRUE(button->ActiveSelf());
+    player->stats->stamina.Set(49);
+    Frames(2, kStep);
+    EXPECT_FALSE(button->ActiveSelf());
+
+    RopeNamespace::Rope* rope = ac->rope.Get();
+    ASSERT_NE(rope, nullptr);
+    ASSERT_TRUE(rope->HookPlaceholder);
+    EXPECT_EQ(&rope->gameObject().transform().Root(), &player->transform().Root());
+    EXPECT_FALSE(rope->RopeEnabled());
+}
+
+// A kick on a main bone of a lying body: 1000 to the bone, the body sent back to (and kept in) its
+// ragdoll, and no push.
+TEST_F(AbilitiesScenarioTest, AKickOnARagdollBoneHitsHardAndDoesNotPush) {
+    auto* kick = player->GetComponentInChildren<SuperKick>();
+    ASSERT_NE(kick, nullptr);
+    Frames(5, kStep);
+    GameObject* lying = GameObject::Create("LyingBody");
+    lying->transform().SetPosition(At() + Vector3(0, 40, 2));
+    auto* status = lying->AddComponent<RagdollStatus>();
+    auto* waker = lying->AddComponent<RagdollWakeUper>();
+    waker->CurrentState = RagdollState::Animated;
+    GameObject* head = GameObject::Create("head", &lying->transform());
+    auto* body = head->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    head->AddComponent<engine::BoxCollider>(Vector3(0.3f, 0.3f, 0.3f));
+    auto* bone = head->AddComponent<RecordingBone>();
+    bone->RdStatus = engine::Ref<RagdollStatus>(status);
+    kick->lastTarget = engine::Ref<GameObject>(head);
+    SuperKick::isInKickState = true;
+    kick->Kick();
+    EXPECT_EQ(bone->hits, std::vector<float>{SuperKick::RagdollBoneDamage});
+    EXPECT_EQ(waker->CurrentState, RagdollState::Ragdolled);
+    EXPECT_FALSE(SuperKick::isInKickState);
+    Frames(1, kStep);
+    EXPECT_NEAR(body->Velocity().Magnitude(), 0, 1e-3f);
 }
 
 }  // namespace

@@ -90,10 +90,11 @@ protected:
         return wc;
     }
 
-    // A pistol template: damage 3, a cartridge of `capacity`, a muzzle child one unit up.
+    // A pistol template (of the gun class): damage 3, a cartridge of `capacity`, a muzzle child one unit up.
+    template <class Gun = RangedWeapon>
     static engine::GameObject* PistolTemplate(const std::string& name = "TestPistol", int capacity = 12) {
         engine::GameObject* t = engine::Templates::Create(name);
-        auto* gun = t->AddComponent<RangedWeapon>();
+        auto* gun = t->AddComponent<Gun>();
         gun->Type = WeaponTypes::Pistol;
         gun->AmmoType = AmmoTypes::mm9;
         gun->Damage = 3;

@@ -1,0 +1,76 @@
+#include "content/AbilityButtons.h"
+
+#include "character/AnimationController.h"
+#include "character/SuperKick.h"
+#include "controls/ButtonHandler.h"
+#include "controls/ThirdPersonInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+struct ButtonDesc {
+    const char* object;
+    const char* virtualButton;
+    const char* label;
+    Vector2 position;  // from the bottom right corner
+    bool shown;
+};
+
+const ButtonDesc kButtons[] = {
+    {kShootRopeButton, ThirdPersonInput::ShootRopeName, "Rope", {-380, 260}, false},
+    {kKickButton, SuperKick::SuperKickAxisName, "Kick", {-200, 420}, false},
+    {kSprintButton, ThirdPersonInput::SprintName, "Run", {-380, 90}, true},
+};
+
+void Corner(GameObject& o, Vector2 position, Vector2 size) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    rect->SetAnchors({1, 0}, {1, 0});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+}
+
+GameObject* Child(const char* name) {
+    GameObject* holder = GameObject::Find(kAbilityButtons);
+    engine::Transform* t = holder ? holder->transform().Find(name) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void BuildAbilityButtons(GameObject& hud) {
+    GameObject* holder = engine::CreateUIObject(kAbilityButtons, &hud.transform());
+    auto* rect = holder->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    for (const ButtonDesc& d : kButtons) {
+        GameObject* button = engine::CreateUIObject(d.object, &holder->transform());
+        Corner(*button, d.position, {150, 150});
+        button->AddComponent<engine::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.75f});
+        button->AddComponent<ButtonHandler>()->Name = d.virtualButton;
+        GameObject* label = engine::CreateUIObject("Label", &button->transform());
+        label->GetComponent<engine::RectTransform>()->SetSizeDelta({150, 150});
+        auto* text = label->AddComponent<engine::Text>();
+        text->SetText(d.label);
+        text->SetFontSize(30);
+        button->SetActive(d.shown);
+    }
+}
+
+void WireAbilityButtons(GameObject& body) {
+    if (auto* controller = body.GetComponent<AnimationController>()) {
+        controller->ShootRopeButtons.clear();
+        if (GameObject* rope = Child(kShootRopeButton)) controller->ShootRopeButtons.emplace_back(rope);
+        controller->SprintButton = engine::Ref<GameObject>(Child(kSprintButton));
+    }
+    if (auto* kick = body.GetComponentInChildren<SuperKick>()) kick->SuperKickButton = engine::Ref<GameObject>(Child(kKickButton));
+}
+
+}  // namespace content
