@@ -6,6 +6,7 @@
 #include "framework/Preferences.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
+#include "framework/QualityManager.h"
 #include "framework/SoundManager.h"
 
 namespace testing_support {
@@ -24,6 +25,7 @@ inline void ResetProcessState() {
     ShopManager::BoughtItemsGems.clear();
     ShopManager::biLoaded = false;
     PlayerStoreProfile::CurrentLoadout = {};
+    QualityManager::m_ShaderLod = 900;  // the value a fresh process starts with
 }
 
 }  // namespace testing_support
