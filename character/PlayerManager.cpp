@@ -64,7 +64,9 @@ void ShowPath(const std::string& path, bool on) {
     if (GameObject* canvas = GameObject::Find("Canvas"))
         if (engine::Transform* t = canvas->transform().Find(path.substr(std::string("Canvas/").size()))) t->gameObject().SetActive(on);
 }
-const char* PanelName(ControlsType type) {
+}  // namespace
+
+const char* PlayerSetuper::PanelName(ControlsType type) {
     switch (type) {
         case ControlsType::Moto: return "Moto";
         case ControlsType::Car: return "Car";
@@ -74,20 +76,19 @@ const char* PanelName(ControlsType type) {
         default: return "Character";
     }
 }
-}  // namespace
 
 void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper* /*defaultHelper*/, GameObject* /*UIGO*/) {
     const auto& list = helper.TransformationControlsPanels;
     const size_t n = list.size();
-    const std::string onGround = std::string(CharacterControls) + "OnGroundControls/";
-    ShowPath(onGround + "Transformation", n > 0);
-    ShowPath(onGround + "GetInButton", n == 0);
+    const std::string onGround = std::string(CharacterControls) + OnGroundControls + "/";
+    ShowPath(onGround + TransformationButton, n > 0);
+    ShowPath(onGround + GetInButton, n == 0);
     for (ControlsType type : allControlsPanels()) {
         const bool transformation = n >= 1 && std::find(list.begin(), list.end(), type) != list.end();
-        const std::string panel = std::string("Canvas/Game/Controls/") + PanelName(type) + "/";
-        ShowPath(panel + "Transformation", transformation);
+        const std::string panel = std::string(ControlsPanels) + PanelName(type) + "/";
+        ShowPath(panel + TransformationButton, transformation);
         // Every panel without the transformation button keeps a way out of the vehicle.
-        ShowPath(panel + "GetOutButton", !transformation);
+        ShowPath(panel + GetOutButton, !transformation);
     }
 }
 

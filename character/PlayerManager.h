@@ -44,7 +44,15 @@ class PlayerSetuper {
 public:
     static constexpr const char* MainPanel = "Canvas/Game/Main/";
     static constexpr const char* CharacterControls = "Canvas/Game/Controls/Character/";
+    // The HUD objects the set-up shows and hides; the HUD builder names its objects with these.
+    static constexpr const char* ControlsPanels = "Canvas/Game/Controls/";
+    static constexpr const char* OnGroundControls = "OnGroundControls";
+    static constexpr const char* TransformationButton = "Transformation";
+    static constexpr const char* GetInButton = "GetInButton";
+    static constexpr const char* GetOutButton = "GetOutButton";
     static const std::vector<ControlsType>& allControlsPanels();
+    // The object name of the control panel of `type` under the controls object.
+    static const char* PanelName(ControlsType type);
 
     static void SetUpManagers(PlayerSetuperHelper& helper, engine::GameObject* UIGO = nullptr);
     static void SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper* defaultHelper, engine::GameObject* UIGO = nullptr);

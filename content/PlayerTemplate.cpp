@@ -3,6 +3,7 @@
 #include "character/AnimationController.h"
 #include "character/ClimbingSensors.h"
 #include "character/SuperKick.h"
+#include "character/TriggerableVFX.h"
 #include "character/Rope.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicles/CharacterSensor.h"
@@ -74,6 +76,21 @@ void AddRope(engine::GameObject& root, AnimationController& controller) {
     if (engine::Transform* hook = root.transform().FindDeep("HookPlaceholder")) rope->HookPlaceholder = engine::Ref<engine::Transform>(hook);
     controller.rope = engine::Ref<RopeNamespace::Rope>(rope);
 }
+// A faint trail behind the back while the body super-flies.
+void AddFlightEffect(engine::GameObject& root) {
+    engine::GameObject* object = engine::GameObject::Create("FlyVFX", &root.transform());
+    object->transform().SetLocalPosition(engine::Vector3(0, 1, -0.35f));
+    auto* trail = object->AddComponent<engine::ParticleSystem>();
+    trail->SetPlayOnAwake(false);
+    trail->SetLoop(true);
+    trail->SetDuration(1);
+    trail->SetStartLifetime(0.4f);
+    trail->SetRateOverTime(40);
+    trail->SetStartSize(0.12f);
+    trail->SetStartColor(engine::Color(0.6f, 0.85f, 1, 0.8f));
+    trail->SetMaxParticles(32);
+    object->AddComponent<VFXTriggerableOnFly>()->ParticleSystems = {engine::Ref<engine::ParticleSystem>(trail)};
+}
 }  // namespace
 
 void AddPlayerParts(engine::GameObject& root) {
@@ -88,6 +105,7 @@ void AddPlayerParts(engine::GameObject& root) {
     AddClimbingParts(root, *controller);
     AddSuperKick(root);
     AddRope(root, *controller);
+    AddFlightEffect(root);
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();

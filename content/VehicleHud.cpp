@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "character/PlayerManager.h"
+#include "controls/ButtonHandler.h"
 #include "controls/ControlPanel.h"
 #include "controls/ControlsPanelManager.h"
+#include "controls/ThirdPersonInput.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -55,13 +58,31 @@ ControlPanel* Panel(engine::Transform& controls, const std::string& name, Contro
     return panel;
 }
 
-GameObject* VehicleButton(engine::Transform& parent, const char* name, Vector2 position, const char* text) {
-    GameObject* go = Element(name, parent, {1, 0}, position, {220, 90});
+GameObject* Filled(const std::string& name, engine::Transform& parent) {
+    GameObject* go = engine::CreateUIObject(name, &parent);
+    Fill(*go);
+    return go;
+}
+
+constexpr Vector2 kVehicleButtonAt{-40, 240};
+
+GameObject* VehicleButton(engine::Transform& parent, const char* name, const char* text) {
+    GameObject* go = Element(name, parent, {1, 0}, kVehicleButtonAt, {220, 90});
     go->AddComponent<engine::Image>()->SetColor({0.1f, 0.3f, 0.15f, 0.85f});
     go->AddComponent<engine::Button>();
     Caption(*go, text, {220, 90});
     go->SetActive(false);
     return go;
+}
+
+// Holds the action key the robot's transformer reads while a finger is on it. It takes the place
+// of the vehicle button: a body has either one or the other. Hidden until a body offers it.
+void TransformationButton(engine::Transform& panel) {
+    GameObject* go = Element(PlayerSetuper::TransformationButton, panel, {1, 0}, kVehicleButtonAt, {220, 90});
+    go->AddComponent<engine::Image>()->SetColor({0.35f, 0.2f, 0.05f, 0.85f});
+    go->AddComponent<ButtonHandler>()->Name = ThirdPersonInput::ActionName;
+    Caption(*go, "Transform", {220, 90});
+    go->SetActive(false);
 }
 
 }  // namespace
@@ -76,15 +97,21 @@ void BuildVehicleHud(GameObject& uiRoot) {
     GameObject* controls = engine::CreateUIObject("Controls", &game->transform());
     Fill(*controls);
     auto* menu = controls->AddComponent<MenuPanelManager>();
-    ControlPanel* onFoot = Panel(controls->transform(), "CharacterPanel", ControlsType::Character,
+    ControlPanel* onFoot = Panel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Character), ControlsType::Character,
                                  "WASD walk  Space jump  Shift sprint  G get in", true);
-    ControlPanel* car = Panel(controls->transform(), "CarPanel", ControlsType::Car, "W/S throttle and brake  A/D steer  F fly  G get out", false);
+    ControlPanel* car = Panel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Car), ControlsType::Car,
+                              "W/S throttle and brake  A/D steer  F fly  G get out", false);
     menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
     controls->AddComponent<ControlsPanelManager>();
 
-    // Each on the panel it belongs to: the panel switch takes it off screen with the panel.
-    GameObject* getIn = VehicleButton(onFoot->transform(), "GetInButton", {-40, 240}, "Get in");
-    GameObject* getOut = VehicleButton(car->transform(), "GetOutButton", {-40, 240}, "Get out");
+    // Each on the panel it belongs to: the panel switch takes it off screen with the panel. The
+    // body's set-up shows or hides the vehicle buttons' slots (a robot has no get-in or get-out);
+    // within a slot the interactions manager shows the button when there is a vehicle to take or leave.
+    GameObject* onGround = Filled(PlayerSetuper::OnGroundControls, onFoot->transform());
+    GameObject* getIn = VehicleButton(Filled(PlayerSetuper::GetInButton, onGround->transform())->transform(), "Button", "Get in");
+    GameObject* getOut = VehicleButton(Filled(PlayerSetuper::GetOutButton, car->transform())->transform(), "Button", "Get out");
+    TransformationButton(onGround->transform());
+    TransformationButton(car->transform());
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (!pim) return;
     pim->GetInVehicleButton = engine::Ref<GameObject>(getIn);

@@ -4,9 +4,11 @@
 namespace content {
 
 // The control panels of the HUD ("UI/Canvas/Game/Controls": the on-foot and the car panel, shown
-// one at a time by ControlsPanelManager) and the Get-In / Get-Out buttons on them ("Controls/
-// CharacterPanel/GetInButton", "Controls/CarPanel/GetOutButton"), wired to PlayerInteractionsManager. Built on the UI root
-// before its own MenuPanelManager, so that one stays the scene's menu manager.
+// one at a time by ControlsPanelManager) and the buttons on them: Get-In ("Controls/Character/
+// OnGroundControls/GetInButton/Button") and Get-Out ("Controls/Car/GetOutButton/Button"), wired to
+// PlayerInteractionsManager, and a "Transformation" button on both that holds the action key. The
+// names are PlayerSetuper's, which shows each body the buttons it has. Built on the UI root before
+// its own MenuPanelManager, so that one stays the scene's menu manager.
 void BuildVehicleHud(engine::GameObject& uiRoot);
 
 }  // namespace content

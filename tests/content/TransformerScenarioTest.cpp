@@ -10,17 +10,20 @@
 #include "character/Transformer.h"
 #include "content/RobotTemplate.h"
 #include "content/Scenes.h"
+#include "controls/ButtonHandler.h"
 #include "controls/ControlsPanelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/support/WorldFixture.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 namespace {
+using engine::GameObject;
 using engine::Vector3;
 using engine::VirtualInput;
 
@@ -57,6 +60,22 @@ protected:
     static ControlsType Panel() {
         ControlsPanelManager* panels = ControlsPanelManager::Instance();
         return panels && panels->ActivePanel() ? panels->ActivePanel()->GetPanelType() : ControlsType::None;
+    }
+
+    // A finger on a HUD button for one frame.
+    void Tap(GameObject& button) {
+        auto* handler = button.GetComponent<ButtonHandler>();
+        ASSERT_NE(handler, nullptr) << button.Name();
+        engine::PointerEventData finger;
+        handler->OnPointerDown(finger);
+        Frames(1, kStep);
+        handler->OnPointerUp(finger);
+        Frames(1, kStep);
+    }
+    static GameObject* Hud(const std::string& path) {
+        GameObject* canvas = GameObject::Find("Canvas");
+        engine::Transform* t = canvas ? canvas->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
     }
 
     PlayerManager* players = nullptr;
@@ -149,6 +168,48 @@ TEST_F(TransformerScenarioTest, SwappingBackInCarFormLeavesTheCarFirst) {
     EXPECT_FALSE(pim->inVehicle);
     EXPECT_FALSE(car->ActiveSelf()) << "the car form went back to the pool";
     EXPECT_EQ(players->Player->transform().Parent(), nullptr);
+}
+
+TEST_F(TransformerScenarioTest, TheHudOffersEachBodyItsOwnButtonsAndTheTransformationButtonChangesTheRobot) {
+    GameObject* footTransformation = Hud("Game/Controls/Character/OnGroundControls/Transformation");
+    GameObject* getIn = Hud("Game/Controls/Character/OnGroundControls/GetInButton");
+    GameObject* carTransformation = Hud("Game/Controls/Car/Transformation");
+    GameObject* getOut = Hud("Game/Controls/Car/GetOutButton");
+    ASSERT_TRUE(footTransformation && getIn && carTransformation && getOut) << "the HUD has the objects the body set-up shows";
+    auto expectButtons = [&](bool robot) {
+        SCOPED_TRACE(robot ? "robot" : "default body");
+        EXPECT_EQ(footTransformation->ActiveSelf(), robot);
+        EXPECT_EQ(carTransformation->ActiveSelf(), robot);
+        EXPECT_EQ(getIn->ActiveSelf(), !robot);
+        EXPECT_EQ(getOut->ActiveSelf(), !robot);
+    };
+    expectButtons(false);
+    Frames(30, kStep);
+
+    Press(*bodyKey);
+    auto* robot = players->Player->GetComponent<Transformer>();
+    ASSERT_NE(robot, nullptr);
+    expectButtons(true);
+    Frames(60, kStep);
+    EXPECT_TRUE(footTransformation->ActiveInHierarchy());
+    EXPECT_FALSE(pim->GetInButtonShown());
+
+    Tap(*footTransformation);
+    EXPECT_TRUE(robot->transformating) << "the on-foot button holds the action key";
+    ASSERT_TRUE(Until(5, [&] { return robot->InCarForm() && !robot->transformating; }));
+    ASSERT_TRUE(Until(3, [&] { return Panel() == ControlsType::Car; }));
+    EXPECT_TRUE(carTransformation->ActiveInHierarchy());
+    EXPECT_FALSE(pim->GetOutButtonShown()) << "the car form is left only by changing back";
+
+    Tap(*carTransformation);
+    EXPECT_TRUE(robot->transformating) << "the car panel's button changes it back";
+    ASSERT_TRUE(Until(5, [&] { return robot->currentForm == TransformerForm::Robot && !robot->transformating; }));
+
+    Press(*bodyKey);
+    ASSERT_TRUE(players->IsOriginalPlayer());
+    expectButtons(false);
+    // The slot is back, its button only with a vehicle to take: none stands here.
+    EXPECT_FALSE(pim->GetInButtonShown());
 }
 
 }  // namespace
