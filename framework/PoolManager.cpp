@@ -143,8 +143,13 @@ GameObject* PoolManager::GetFromPool(GameObject* prefab) {
 }
 
 GameObject* PoolManager::GetFromPool(GameObject* prefab, const Vector3& position, const Quaternion& rotation) {
-    InitPoolingPrefab(prefab, kDefaultInitialCount);
-    return Take(storage.find(prefab->Name())->second, position, rotation);
+    if (!prefab) throw std::invalid_argument("PoolManager: no template given");
+    auto it = storage.find(prefab->Name());  // one lookup once the pool exists
+    if (it == storage.end()) {
+        InitPoolingPrefab(prefab, kDefaultInitialCount);
+        it = storage.find(prefab->Name());
+    }
+    return Take(it->second, position, rotation);
 }
 
 GameObject* PoolManager::GetFromPoolNotInitable(const std::string& name, const Vector3& position,
@@ -233,9 +238,11 @@ bool PoolManager::ReturnToPool(GameObject* object) {
     if (it->second.returning) return true;  // a before-return callback returned it again
     it->second.returning = true;
 
-    eventProcessor.InvokeBeforeReturnToPoolEvents(object);
-
-    it = itemsInUse.find(id);  // callbacks may have taken other objects
+    if (it->second.hasEvents) {
+        eventProcessor.InvokeBeforeReturnToPoolEvents(object);
+        it = itemsInUse.find(id);  // callbacks may have taken other objects
+    }
+    const size_t buckets = itemsInUse.bucket_count();
     InUse& record = it->second;
     const Ref<GameObject>& alive = record.object;  // a callback may have destroyed it
     Pool& pool = *record.pool;
@@ -246,7 +253,8 @@ bool PoolManager::ReturnToPool(GameObject* object) {
         finished = true;
         RemoveActive(use);
         if (GameObject* o = alive.Get()) Park(*o, pool, std::move(record.object));
-        spareNodes.push_back(itemsInUse.extract(id));
+        // The iterator holds unless a hook took objects and the table grew.
+        spareNodes.push_back(itemsInUse.bucket_count() == buckets ? itemsInUse.extract(it) : itemsInUse.extract(id));
         --itemInUseCount;
     };
 
@@ -303,7 +311,10 @@ bool PoolManager::AddBeforeReturnEvent(engine::Component* component, PoolEventPr
 }
 
 bool PoolManager::AddBeforeReturnEvent(GameObject* object, PoolEventProcessor::PoolEvent callback) {
-    if (!object || !itemsInUse.contains(object->InstanceId())) return false;
+    if (!object) return false;
+    auto it = itemsInUse.find(object->InstanceId());
+    if (it == itemsInUse.end()) return false;
+    it->second.hasEvents = true;
     eventProcessor.AddBeforeReturnToPoolEvent(object, std::move(callback));
     return true;
 }

@@ -137,6 +137,7 @@ private:
         uint64_t use = 0;  // serial of this hand-out; a delayed return belongs to one use
         float takenAt = -1;  // time since level load when handed out, while IsDebug
         bool returning = false;
+        bool hasEvents = false;  // a before-return callback was registered for this use
     };
     struct Active {
         uint64_t use;

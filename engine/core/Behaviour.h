@@ -13,11 +13,10 @@ namespace engine {
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    Behaviour(const Behaviour& other) : Component(other) { engineState_.enabled = other.engineState_.enabled; }
     ~Behaviour() override;
 
-    bool IsEnabled() const override { return enabled_; }
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return IsEnabled(); }
     void SetEnabled(bool value);
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait. A routine
@@ -35,9 +34,6 @@ public:
     void CancelInvoke(std::string_view methodName);
     bool IsInvoking() const;
     bool IsInvoking(std::string_view methodName) const;
-
-private:
-    bool enabled_ = true;
 };
 
 }  // namespace engine

@@ -49,8 +49,9 @@ public:
     const std::string& Name() const;
     bool CompareTag(std::string_view tag) const;
 
-    // Behaviours can be switched off; other components are always enabled.
-    virtual bool IsEnabled() const { return true; }
+    // Behaviours can be switched off; other components are always enabled. Kept in the engine
+    // state beside the hook bits, so switching an object reads it without a virtual call.
+    bool IsEnabled() const { return engineState_.enabled; }
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
@@ -88,6 +89,7 @@ public:
         bool started = false;
         bool startQueued = false;
         bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+        bool enabled = true;         // the behaviour's own switch (always on for other components)
         int listIndex[3] = {-1, -1, -1};
         int routines = 0;  // started routines not yet stopped (behaviours only)
         Component* (*cloner)(const Component&) = nullptr;
@@ -97,6 +99,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     friend struct InstantiateAccess;
     GameObject* gameObject_ = nullptr;
     EngineState engineState_;

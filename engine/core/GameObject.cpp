@@ -7,14 +7,23 @@
 namespace engine {
 
 // The hierarchy below an object in depth-first order, self first; each entry knows where its
-// subtree ends, so a walk can step over a subtree whose flags stay.
+// subtree ends, so a walk can step over a subtree whose flags stay, and where its components lie
+// in one flat list of the whole hierarchy's components (their engine state is read from there
+// without going through each object).
 struct GameObject::ActivationPlan {
     struct Node {
         GameObject* object;
         uint32_t end;
+        uint32_t firstComponent;
+        uint32_t endComponent;
     };
     std::vector<Node> nodes;
+    std::vector<Component*> components;
     bool valid = false;
+    // Read from the hierarchy when the list is built (hook bits never change; destroys and
+    // component changes make the list stale): whether switching may need game code.
+    bool anyEnableHook = false, anyDisableHook = false, anyDestroying = false;
+    bool allAwake = false;  // only ever turns true, so it is re-read while false
 };
 
 namespace {
@@ -111,17 +120,35 @@ void GameObject::InvalidatePlans() {
         if (ActivationPlan* p = t->gameObject_->plan_.get()) p->valid = false;
 }
 
-void GameObject::BuildPlan() {
-    auto& nodes = plan_->nodes;
-    nodes.clear();
-    auto append = [&nodes](auto& self, GameObject* go) -> void {
-        const size_t at = nodes.size();
-        nodes.push_back({go, 0});
+void GameObject::InvalidateOwnPlan() {
+    if (plan_) plan_->valid = false;
+}
+
+GameObject::ActivationPlan& GameObject::Plan() {
+    if (!plan_) plan_ = std::make_unique<ActivationPlan>();
+    ActivationPlan& plan = *plan_;
+    if (plan.valid) return plan;
+    plan.nodes.clear();
+    plan.components.clear();
+    auto append = [&plan](auto& self, GameObject* go) -> void {
+        const size_t at = plan.nodes.size();
+        const auto first = static_cast<uint32_t>(plan.components.size());
+        for (auto& c : go->components_) plan.components.push_back(c.get());
+        plan.nodes.push_back({go, 0, first, static_cast<uint32_t>(plan.components.size())});
         for (Transform* c : go->transform_.children_) self(self, c->gameObject_);
-        nodes[at].end = static_cast<uint32_t>(nodes.size());
+        plan.nodes[at].end = static_cast<uint32_t>(plan.nodes.size());
     };
     append(append, this);
-    plan_->valid = true;
+    plan.anyEnableHook = plan.anyDisableHook = plan.anyDestroying = plan.allAwake = false;
+    for (const auto& n : plan.nodes) plan.anyDestroying |= n.object->destroying_;
+    for (Component* c : plan.components) {
+        const uint32_t hooks = c->Engine().hooks;
+        plan.anyEnableHook |= (hooks & kHookOnEnable) != 0;
+        plan.anyDisableHook |= (hooks & kHookOnDisable) != 0;
+        plan.anyDestroying |= c->IsDestroying();
+    }
+    plan.valid = true;
+    return plan;
 }
 
 // Every object the walk reaches below this one has a parent whose flag just changed to `now`,
@@ -132,9 +159,7 @@ void GameObject::RefreshActiveFlat(bool parentActive, std::vector<GameObject*>& 
     activeInHierarchy_ = now;
     changed.push_back(this);
     if (transform_.children_.empty()) return;
-    if (!plan_) plan_ = std::make_unique<ActivationPlan>();
-    if (!plan_->valid) BuildPlan();
-    const auto& nodes = plan_->nodes;
+    const auto& nodes = Plan().nodes;
     for (size_t i = 1; i < nodes.size();) {
         GameObject* go = nodes[i].object;
         const bool v = go->activeSelf_ && now;
@@ -146,6 +171,57 @@ void GameObject::RefreshActiveFlat(bool parentActive, std::vector<GameObject*>& 
         changed.push_back(go);
         ++i;
     }
+}
+
+bool GameObject::SwitchQuietly(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return true;
+    ActivationPlan& plan = Plan();
+    if (plan.anyDestroying) return false;
+    const auto& nodes = plan.nodes;
+    Component* const* comps = plan.components.data();
+    const size_t count = plan.components.size();
+    // Refusals come before any change, so the general passes start from the state as it was.
+    // The whole list is asked (also parts whose flags stay): that only refuses more often.
+    if (now) {
+        // Switching on runs Awake once and every OnEnable.
+        if (plan.anyEnableHook) return false;
+        if (!plan.allAwake) {
+            for (size_t k = 0; k < count; ++k)
+                if (!comps[k]->Engine().awoken) return false;
+            plan.allAwake = true;
+        }
+    } else {
+        // Switching off runs every OnDisable and stops routines.
+        if (plan.anyDisableHook) return false;
+        for (size_t k = 0; k < count; ++k)
+            if (comps[k]->Engine().routines > 0 && comps[k]->Engine().enabledCalled) return false;
+    }
+    World& w = World::Current();
+    for (size_t i = 0; i < nodes.size();) {
+        const auto& n = nodes[i];
+        GameObject* go = n.object;
+        if (i > 0 && (go->activeSelf_ && now) == go->activeInHierarchy_) {
+            i = n.end;
+            continue;
+        }
+        go->activeInHierarchy_ = now;
+        for (uint32_t k = n.firstComponent; k < n.endComponent; ++k) {
+            Component& c = *comps[k];
+            auto& st = c.Engine();
+            if (now) {
+                if (!st.enabled || st.enabledCalled) continue;
+                st.enabledCalled = true;
+                if (st.started) w.AddToLists(c);
+                else w.QueueStart(c);
+            } else if (st.enabledCalled) {
+                st.enabledCalled = false;
+                w.RemoveFromLists(c);
+            }
+        }
+        ++i;
+    }
+    return true;
 }
 
 void GameObject::SetActive(bool value) {
@@ -182,6 +258,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t ho
     raw->engineState_.cloner = cloner;
     components_.push_back(std::move(c));
     ComponentsChanged();
+    InvalidatePlans();
     if (activeInHierarchy_ && !IsAsset()) World::Current().Activate(*this);
     return raw;
 }

@@ -96,21 +96,29 @@ private:
     // SetActive's walk: the same result, read from a flat list of the hierarchy kept between
     // switches (rebuilt only after the hierarchy below this object changed).
     void RefreshActiveFlat(bool parentActive, std::vector<GameObject*>& changed);
-    // The child list of this object changed: the flat lists of it and its ancestors are stale.
+    // The child or component list of this object changed: the flat lists of it and its
+    // ancestors are stale.
     void InvalidatePlans();
+    void InvalidateOwnPlan();
     struct ActivationPlan;
-    void BuildPlan();
+    ActivationPlan& Plan();
+    // SetActive without game code: when nothing in the switched part of the hierarchy has an
+    // enable or disable hook to run (or an Awake, or routines to stop), flips the flags and the
+    // components' update-list entries in one pass over the flat list, in the order the general
+    // passes use. False, with nothing changed, when some object or component needs them.
+    bool SwitchQuietly(bool parentActive);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What switching reads comes first, so it shares a cache line with the object's header.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     int sceneHandle_ = 0;
-    int registryIndex_ = -1;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::unique_ptr<ActivationPlan> plan_;  // made on the first SetActive of an object with children
+    std::unique_ptr<ActivationPlan> plan_;  // made on the first SetActive
+    int registryIndex_ = -1;
+    int layer_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Transform transform_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -246,8 +246,8 @@ void World::RunInvokes() {
 Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
+    if (engineState_.enabled == value) return;
+    engineState_.enabled = value;
     GameObject& go = gameObject();
     if (!go.ActiveInHierarchy() || go.IsAsset() || IsDestroying()) return;
     World& w = World::Current();

@@ -43,6 +43,13 @@ void Transform::EnsureWorld() const {
     dirty_ = false;
 }
 
+// A parent that only moves its children (the common holder at the origin) needs no inverse.
+bool Transform::IsWorldIdentityRotationScale() const {
+    EnsureWorld();
+    return worldRotation_.x == 0 && worldRotation_.y == 0 && worldRotation_.z == 0 && worldRotation_.w == 1 &&
+           lossyScale_.x == 1 && lossyScale_.y == 1 && lossyScale_.z == 1;
+}
+
 Vector3 Transform::Position() const {
     EnsureWorld();
     return worldPosition_;
@@ -59,7 +66,9 @@ Vector3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    if (!parent_) localPosition_ = p;
+    else if (parent_->IsWorldIdentityRotationScale()) localPosition_ = p - parent_->worldPosition_;
+    else localPosition_ = parent_->InverseTransformPoint(p);
     MarkDirty();
 }
 
@@ -165,7 +174,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = LossyScale();
     if (parent_) {
         parent_->gameObject().InvalidatePlans();
-        std::erase(parent_->children_, this);
+        // Most often the last child leaves (pooled objects are taken in reverse order of return).
+        auto& siblings = parent_->children_;
+        if (!siblings.empty() && siblings.back() == this) siblings.pop_back();
+        else std::erase(siblings, this);
     }
     parent_ = parent;
     parentChangeKeptWorld_ = worldPositionStays;
@@ -174,7 +186,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->gameObject().InvalidatePlans();
     }
     if (worldPositionStays) {
-        if (parent_) {
+        if (parent_ && parent_->IsWorldIdentityRotationScale()) {
+            localPosition_ = pos - parent_->worldPosition_;
+            localRotation_ = rot;
+            localScale_ = scale;
+        } else if (parent_) {
             localPosition_ = parent_->InverseTransformPoint(pos);
             localRotation_ = Quaternion::Inverse(parent_->Rotation()) * rot;
             localScale_ = SafeDivide(scale, parent_->LossyScale());

@@ -92,6 +92,7 @@ private:
     friend struct InstantiateAccess;
     void MarkDirty();
     void EnsureWorld() const;
+    bool IsWorldIdentityRotationScale() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;

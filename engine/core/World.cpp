@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -154,10 +155,12 @@ size_t World::ScheduledCount(uint32_t hook) const {
     return 0;
 }
 
+// Only the lists of the hooks the class overrides are visited (most override one or none).
 void World::AddToLists(Component& c) {
     auto& st = c.Engine();
-    for (int i = 0; i < 3; ++i) {
-        if (!(st.hooks & (1u << i)) || st.listIndex[i] >= 0) continue;
+    for (uint32_t m = st.hooks & (kHookUpdate | kHookFixedUpdate | kHookLateUpdate); m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (st.listIndex[i] >= 0) continue;
         st.listIndex[i] = static_cast<int>(lists_[i].items.size());
         lists_[i].items.push_back(&c);
     }
@@ -165,7 +168,8 @@ void World::AddToLists(Component& c) {
 
 void World::RemoveFromLists(Component& c) {
     auto& st = c.Engine();
-    for (int i = 0; i < 3; ++i) {
+    for (uint32_t m = st.hooks & (kHookUpdate | kHookFixedUpdate | kHookLateUpdate); m; m &= m - 1) {
+        const int i = std::countr_zero(m);
         if (st.listIndex[i] < 0) continue;
         lists_[i].items[st.listIndex[i]] = nullptr;
         lists_[i].dirty = true;
@@ -342,6 +346,8 @@ void World::DisableInactive(const std::vector<GameObject*>& objects, size_t mark
 }
 
 void World::RefreshActivation(GameObject& go, bool parentActive) {
+    // Most switches of started objects run no game code: one pass over the flat list does them.
+    if (activationHold_ == 0 && !go.IsAsset() && !go.IsDestroying() && go.SwitchQuietly(parentActive)) return;
     PassScope pass(*this);
     // The objects whose flag changed, in hierarchy order: when the root became active these are
     // all the active objects below it; when it became inactive, all that were active.
@@ -447,7 +453,13 @@ void World::DestroyObjectNow(GameObject* root) {
         subtree.push_back(go);
         for (Transform* c : go->transform().children_) stack.push_back(&c->gameObject());
     }
-    for (GameObject* go : subtree) go->destroying_ = true;
+    // The flat lists that reach these objects are stale from here: a hook that switches an
+    // ancestor (or an object of the subtree) takes the general passes, which skip them.
+    root->InvalidatePlans();
+    for (GameObject* go : subtree) {
+        go->destroying_ = true;
+        go->InvalidateOwnPlan();
+    }
     // Disable hooks first (as on deactivation), then destroy hooks, then free.
     for (GameObject* go : subtree)
         for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -491,6 +503,7 @@ void World::DestroyObjectNow(GameObject* root) {
 void World::DestroyComponentNow(Component* c) {
     if (!c || c->IsDestroying()) return;
     GameObject& go = c->gameObject();
+    go.InvalidatePlans();
     if (c->Engine().enabledCalled) DisableComponent(*c);
     c->destroying_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -502,6 +515,7 @@ void World::DestroyComponentNow(Component* c) {
     auto it = std::find_if(go.components_.begin(), go.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != go.components_.end()) go.components_.erase(it);
     GameObject::ComponentsChanged();
+    go.InvalidatePlans();
 }
 
 // ---------------------------------------------------------------------------------------------

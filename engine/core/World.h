@@ -139,6 +139,7 @@ public:
     bool HasInvoke(const Behaviour& owner, std::string_view name) const;
 
 private:
+    friend class GameObject;  // switches objects without game code through the lists below
     struct UpdateList {
         std::vector<Component*> items;
         bool dirty = false;
