@@ -304,8 +304,8 @@ void World::RunActivationHooks(GameObject& go) {
     // tells whether it is still there. Components that are awake and have no OnEnable run no game
     // code here, so switching them needs neither the token nor the guard.
     TokenPtr alive;
-    for (size_t i = 0; i < go.components_.size(); ++i) {
-        if (alive && !alive->object) return;
+    // The token is asked before the object is read again, the loop's bound included.
+    for (size_t i = 0; !(alive && !alive->object) && i < go.components_.size(); ++i) {
         if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
         Component* c = go.components_[i].get();
         if (c->IsDestroying()) continue;
