@@ -76,8 +76,8 @@ TEST_F(MovedTransformSyncTest, AStaticColliderFollowsEveryWayItsTransformCanChan
         }
         Steps(1);
         EXPECT_NEAR(TopAt(c.expectAt.x, c.expectAt.z), c.expectTop, 0.02f) << c.what << " (after a step)";
+        engine::DestroyImmediate(pad);  // first: it may hang below the holder
         engine::DestroyImmediate(holder);
-        engine::DestroyImmediate(pad);
         Steps(1);
     }
 }
