@@ -86,6 +86,7 @@ void RawBullet(benchmark::State& state, int population) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn(&dispatcher, &broadphase, &solver, &config);
     dyn.setGravity(btVector3(0, -9.81f, 0));
+    dyn.setForceUpdateAllAabbs(false);  // as the layer sets it
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> bodies;

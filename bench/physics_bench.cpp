@@ -233,6 +233,7 @@ struct BulletScene {
     explicit BulletScene(const Options& o) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_splitImpulse = 1;  // as the layer sets it
+        world.setForceUpdateAllAabbs(false);       // likewise: static bounds are not refreshed each step
         Scene s(o.boxes);
         for (auto& b : s.statics) {
             auto* shape = new btBoxShape(btVector3(b.sx, b.sy, b.sz) * 0.5f);

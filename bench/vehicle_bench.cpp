@@ -81,6 +81,7 @@ struct BulletCars {
 
     BulletCars() {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);  // as the layer sets it
         ground = std::make_unique<btRigidBody>(0.0f, nullptr, &groundShape);
         ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world.addRigidBody(ground.get());

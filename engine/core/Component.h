@@ -38,6 +38,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
+    // On an object (a component is attached right after it is made).
+    bool IsAttached() const { return gameObject_ != nullptr; }
     Transform& transform() const;
 
     // Convenience forwards to the owner object.

@@ -20,9 +20,74 @@ uint64_t changeStamp = 0;
 
 uint64_t Transform::ChangeStamp() { return changeStamp; }
 
+namespace {
+TransformChanges* liveChanges[TransformChanges::kMaxLive] = {};
+}  // namespace
+
+TransformChanges::TransformChanges() {
+    for (int i = 0; i < kMaxLive; ++i)
+        if (!liveChanges[i]) {
+            liveChanges[i] = this;
+            bit_ = static_cast<uint8_t>(1u << i);
+            return;
+        }
+    Log::Error("Too many transform change lists at once: this one stays empty");
+}
+
+TransformChanges::~TransformChanges() {
+    for (Transform* t : list_)
+        if (t) t->listed_ &= static_cast<uint8_t>(~bit_);
+    // Transforms still carrying the bit are handed to the slot's next owner, which drops those
+    // it does not know.
+    for (auto& live : liveChanges)
+        if (live == this) live = nullptr;
+}
+
+void TransformChanges::Watch(Transform& t) {
+    if (!bit_) return;
+    t.watchers_ |= bit_;
+    if (!(t.listed_ & bit_)) {
+        t.listed_ |= bit_;
+        list_.push_back(&t);
+    }
+}
+
+void TransformChanges::Unwatch(Transform& t) {
+    t.watchers_ &= static_cast<uint8_t>(~bit_);
+    if (t.listed_ & bit_) {
+        t.listed_ &= static_cast<uint8_t>(~bit_);
+        std::replace(list_.begin(), list_.end(), &t, static_cast<Transform*>(nullptr));
+    }
+}
+
+void TransformChanges::SetQuietly(Transform& t, const Vector3& position, const Quaternion& rotation) {
+    const uint8_t before = t.listed_;
+    t.listed_ |= bit_;
+    t.SetPositionAndRotation(position, rotation);
+    t.listed_ = static_cast<uint8_t>((t.listed_ & ~bit_) | (before & bit_));
+    // Clean again, so a later change of it or above it walks down and lists what it must.
+    t.EnsureWorld();
+}
+
+Transform::~Transform() {
+    if (!listed_) return;
+    for (int i = 0; i < TransformChanges::kMaxLive; ++i)
+        if ((listed_ & (1u << i)) && liveChanges[i])
+            std::replace(liveChanges[i]->list_.begin(), liveChanges[i]->list_.end(), this, static_cast<Transform*>(nullptr));
+}
+
+void Transform::List(uint8_t watchers) {
+    listed_ |= watchers;
+    for (int i = 0; i < TransformChanges::kMaxLive; ++i)
+        if ((watchers & (1u << i)) && liveChanges[i]) liveChanges[i]->list_.push_back(this);
+}
+
 void Transform::MarkDirty() {
     ++changeStamp;
     hasChanged = true;
+    // Listed before the early return: a dirty transform may have been taken (and cleaned) by one
+    // list but not yet seen by another.
+    if (const uint8_t want = watchers_ & static_cast<uint8_t>(~listed_)) List(want);
     if (dirty_) return;  // a dirty node's whole subtree is dirty already
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

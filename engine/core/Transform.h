@@ -11,11 +11,14 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class TransformChanges;
+
 // Position, rotation and scale in a hierarchy. World values are cached and recomputed lazily
 // after a change anywhere above.
 class Transform : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);
@@ -90,7 +93,9 @@ private:
     friend class GameObject;
     friend class World;
     friend struct InstantiateAccess;
+    friend class TransformChanges;
     void MarkDirty();
+    void List(uint8_t watchers);
     void EnsureWorld() const;
     bool IsWorldIdentityRotationScale() const;
 
@@ -102,9 +107,58 @@ private:
     bool parentChangeKeptWorld_ = true;
 
     mutable bool dirty_ = true;
+    // Which TransformChanges watch this transform, and which of them list it now.
+    uint8_t watchers_ = 0;
+    uint8_t listed_ = 0;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_ = Vector3::One();
+};
+
+// The watched transforms that changed since their consumer last took them: moved, rotated,
+// scaled or re-parented themselves, or through any ancestor. Engine areas that mirror transforms
+// (physics, culling) keep one, so a frame costs them what moved rather than what exists. A
+// transform is listed once however often it changes; a destroyed transform leaves the list. At
+// most kMaxLive lists exist at once (one per area and World).
+class TransformChanges {
+public:
+    static constexpr int kMaxLive = 8;
+
+    TransformChanges();
+    ~TransformChanges();
+    TransformChanges(const TransformChanges&) = delete;
+    TransformChanges& operator=(const TransformChanges&) = delete;
+
+    // Starts watching `t` and lists it now (its first state is taken like a change).
+    void Watch(Transform& t);
+    void Unwatch(Transform& t);
+    bool Watches(const Transform& t) const { return (t.watchers_ & bit_) != 0; }
+    bool Empty() const { return list_.empty(); }
+    size_t Size() const { return list_.size(); }
+
+    // Hands each listed transform to `f` once, its world values up to date, and empties the
+    // list. Transforms that change while `f` runs are listed again. `f` must not destroy objects.
+    template <class F>
+    void Take(F&& f) {
+        taking_.swap(list_);
+        for (Transform* t : taking_) {
+            if (!t) continue;
+            t->listed_ &= static_cast<uint8_t>(~bit_);
+            t->EnsureWorld();
+            f(*t);
+        }
+        taking_.clear();
+    }
+
+    // Sets a pose without listing `t` here (its descendants are listed as usual): for the area
+    // writing back what it computed itself.
+    void SetQuietly(Transform& t, const Vector3& position, const Quaternion& rotation);
+
+private:
+    friend class Transform;
+    uint8_t bit_ = 0;
+    std::vector<Transform*> list_;
+    std::vector<Transform*> taking_;
 };
 
 }  // namespace engine

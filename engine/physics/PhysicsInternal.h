@@ -77,6 +77,7 @@ struct ColliderState {
     BodyState* owner = nullptr;       // resolved body, null for a static collider
     bool trigger = false;             // as built
     bool resolved = false;            // owner and kind are up to date
+    bool queued = false;              // in Impl::toResolve
     bool shapeDirty = true;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // standalone (static or trigger) only
@@ -223,6 +224,7 @@ struct Impl {
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<ColliderState*> toResolve;  // colliders whose owner, kind or shape may have changed
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<BodyState*> bodyOrder;  // parents before children
     std::vector<ColliderState*> riders;  // triggers riding on bodies (follow them after a step)
@@ -238,13 +240,16 @@ struct Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
 
+    // The transforms of bodies, standalone colliders and colliders on a body's child objects:
+    // the sync visits only those that changed. Poses written back from the step are not listed.
+    TransformChanges moved;
+
     uint32_t ignore[32] = {};
     Vector3 gravity{0, -9.81f, 0};
     float lastDt = 0.02f;
     bool topologyDirty = false;
     bool orderDirty = false;
     bool jointsDirty = false;
-    uint64_t stamp = ~0ull;
     uint64_t layersStamp = ~0ull;
     uint32_t stepIndex = 0;
     uint32_t nextId = 1;
@@ -274,9 +279,10 @@ struct Impl {
     // Pushing state to Bullet.
     void Sync();
     void SyncIfNeeded() {
-        if (topologyDirty || jointsDirty || stamp != Transform::ChangeStamp()) Sync();
+        if (topologyDirty || jointsDirty || !moved.Empty()) Sync();
     }
     void ResolveColliders();
+    void QueueResolve(ColliderState& cs);
     void Detach(ColliderState& cs);
     void BuildBody(BodyState& b);
     void RemoveBodyFromWorld(BodyState& b);
@@ -285,6 +291,7 @@ struct Impl {
     void SyncBodyPose(BodyState& b);
     void SyncStandalonePose(ColliderState& cs);
     bool SyncOwnedPose(ColliderState& cs);
+    void SyncMoved(Transform& t);
     void ApplyBodyFlags(BodyState& b);
     void ApplyDamping(BodyState& b, float dt);
     void BuildJoint(JointState& j);

@@ -113,6 +113,9 @@ Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(Bt(gravity));
     world.getSolverInfo().m_splitImpulse = 1;
+    // Static objects never move in the step; the sync refreshes a collider's bounds when its
+    // transform moves it, so Bullet refreshes only active objects' bounds each step.
+    world.setForceUpdateAllAabbs(false);
     gContactAddedCallback = &ContactAdded;
 }
 
@@ -194,14 +197,23 @@ void Impl::AddCollider(Collider& c) {
     cs->id = nextId++;
     cs->index = colliders.size();
     c.SetState(cs.get());
+    QueueResolve(*cs);
     colliders.push_back(std::move(cs));
+}
+
+void Impl::QueueResolve(ColliderState& cs) {
+    cs.resolved = false;
     topologyDirty = true;
+    if (cs.queued) return;
+    cs.queued = true;
+    toResolve.push_back(&cs);
 }
 
 void Impl::RemoveCollider(Collider& c) {
     ColliderState* cs = c.State();
     if (!cs) return;
     ridersDirty = true;
+    if (cs->queued) std::erase(toResolve, cs);
     DropPairs(*cs);
     Detach(*cs);
     if (cs->shape) retiredShapes.push_back(std::move(cs->shape));
@@ -213,9 +225,8 @@ void Impl::RemoveCollider(Collider& c) {
 void Impl::ColliderChanged(Collider& c, bool shape) {
     ColliderState* cs = c.State();
     if (!cs) return;
-    cs->resolved = false;
     if (shape) cs->shapeDirty = true;
-    topologyDirty = true;
+    QueueResolve(*cs);
 }
 
 void Impl::AddBody(Rigidbody& rb) {
@@ -253,8 +264,7 @@ void Impl::RemoveBody(Rigidbody& rb) {
             cs->object.reset();
         }
         cs->owner = nullptr;
-        cs->resolved = false;
-        topologyDirty = true;
+        QueueResolve(*cs);
     }
     b->solids.clear();
     RemoveBodyFromWorld(*b);
@@ -286,7 +296,7 @@ void Impl::BodyFlagsChanged(Rigidbody& rb) {
 
 void Impl::HierarchyChanged(GameObject& go) {
     for (Collider* c : go.GetComponentsInChildren<Collider>(true))
-        if (ColliderState* cs = c->State()) cs->resolved = false;
+        if (ColliderState* cs = c->State()) QueueResolve(*cs);
     for (Rigidbody* rb : go.GetComponentsInChildren<Rigidbody>(true))
         if (rb->State()) orderDirty = true;
     topologyDirty = true;
@@ -355,8 +365,9 @@ void Impl::Detach(ColliderState& cs) {
 }
 
 void Impl::ResolveColliders() {
-    for (auto& p : colliders) {
+    for (ColliderState* p : toResolve) {
         ColliderState& cs = *p;
+        cs.queued = false;
         if (cs.resolved && !cs.shapeDirty) continue;
         BodyState* owner = FindOwner(*cs.collider);
         const bool trigger = cs.collider->IsTrigger();
@@ -380,6 +391,7 @@ void Impl::ResolveColliders() {
             BuildStandalone(cs);
         }
     }
+    toResolve.clear();
 }
 
 void Impl::BuildStandalone(ColliderState& cs) {
@@ -398,7 +410,8 @@ void Impl::BuildStandalone(ColliderState& cs) {
     obj->setCollisionFlags(flags);
     // Triggers stay awake so their overlaps are refreshed even with sleeping bodies.
     obj->setActivationState(cs.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    const Transform& t = cs.collider->transform();
+    Transform& t = cs.collider->transform();
+    moved.Watch(t);
     cs.pos = t.Position();
     cs.rot = t.Rotation();
     cs.scale = t.LossyScale();
@@ -464,7 +477,8 @@ void Impl::BuildBody(BodyState& b) {
     }
     RemoveBodyFromWorld(b);
 
-    const Transform& t = rb.transform();
+    Transform& t = rb.transform();
+    moved.Watch(t);
     b.pos = t.Position();
     b.rot = t.Rotation();
     b.scale = t.LossyScale();
@@ -480,7 +494,8 @@ void Impl::BuildBody(BodyState& b) {
         Vector3 p;
         Quaternion q;
         WorldPose(*cs->collider, p, q);
-        const Transform& ct = cs->collider->transform();
+        Transform& ct = cs->collider->transform();
+        if (&ct != &t) moved.Watch(ct);
         cs->pos = ct.Position();
         cs->rot = ct.Rotation();
         cs->scale = ct.LossyScale();
@@ -659,6 +674,33 @@ bool Impl::SyncOwnedPose(ColliderState& cs) {
     return true;
 }
 
+void Impl::SyncMoved(Transform& t) {
+    GameObject& go = t.gameObject();
+    bool known = false;
+    for (size_t i = 0; i < go.ComponentCount(); ++i) {
+        Component* c = go.ComponentAt(i);
+        if (auto* col = dynamic_cast<Collider*>(c)) {
+            ColliderState* cs = col->State();
+            if (!cs) continue;
+            known = true;
+            if (cs->object) {
+                SyncStandalonePose(*cs);
+            } else if (cs->owner && &go != &cs->owner->rb->gameObject()) {
+                // The owner first: the collider's place on it is measured from the body's pose.
+                if (cs->owner->body && cs->owner->inWorld) SyncBodyPose(*cs->owner);
+                SyncOwnedPose(*cs);
+            }
+        } else if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
+            BodyState* b = rb->State();
+            if (!b) continue;
+            known = true;
+            if (b->body && b->inWorld) SyncBodyPose(*b);
+        }
+    }
+    // Nothing of ours is left on it (switched off, removed, now owned on the body's own object).
+    if (!known) moved.Unwatch(t);
+}
+
 void Impl::Sync() {
     if (topologyDirty) {
         topologyDirty = false;
@@ -666,18 +708,9 @@ void Impl::Sync() {
         for (auto& b : bodies)
             if (b->dirty) BuildBody(*b);
         if (orderDirty) SortBodies();
-        stamp = ~0ull;
     }
     if (orderDirty) SortBodies();
-    if (stamp != Transform::ChangeStamp()) {
-        for (BodyState* b : bodyOrder)
-            if (b->body && b->inWorld) SyncBodyPose(*b);
-        for (auto& cs : colliders) {
-            if (cs->object) SyncStandalonePose(*cs);
-            else if (cs->owner && &cs->collider->gameObject() != &cs->owner->rb->gameObject()) SyncOwnedPose(*cs);
-        }
-        stamp = Transform::ChangeStamp();
-    }
+    if (!moved.Empty()) moved.Take([this](Transform& t) { SyncMoved(t); });
     if (jointsDirty) {
         jointsDirty = false;
         for (auto& j : joints)
@@ -754,7 +787,7 @@ void Impl::WriteBack() {
         if (maxAng >= 0 && ang.length2() > maxAng * maxAng) body.setAngularVelocity(ang * (maxAng / ang.length()));
         const btTransform obj = w * b.principal.inverse();
         Transform& t = b.rb->transform();
-        t.SetPositionAndRotation(En(obj.getOrigin()), En(obj.getRotation()));
+        moved.SetQuietly(t, En(obj.getOrigin()), En(obj.getRotation()));
         b.pos = t.Position();
         b.rot = t.Rotation();
     }
@@ -766,7 +799,6 @@ void Impl::WriteBack() {
         ridersDirty = false;
     }
     for (ColliderState* cs : riders) SyncStandalonePose(*cs);
-    stamp = Transform::ChangeStamp();
 }
 
 void Impl::CheckBrokenJoints() {

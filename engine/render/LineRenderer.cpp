@@ -29,6 +29,7 @@ void LineRenderer::SetPositionCount(int count) {
     count = std::max(count, 0);
     positions_.resize(static_cast<size_t>(count), positions_.empty() ? Vector3::Zero() : positions_.back());
     ++edits_;
+    LocalBoundsChanged();
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
@@ -43,16 +44,19 @@ void LineRenderer::SetPosition(int index, const Vector3& p) {
     }
     positions_[static_cast<size_t>(index)] = p;
     ++edits_;
+    LocalBoundsChanged();
 }
 
 void LineRenderer::SetPositions(std::vector<Vector3> positions) {
     positions_ = std::move(positions);
     ++edits_;
+    LocalBoundsChanged();
 }
 
 void LineRenderer::SetUseWorldSpace(bool on) {
     useWorldSpace_ = on;
     ++edits_;
+    LocalBoundsChanged();
 }
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
@@ -71,6 +75,7 @@ void LineRenderer::SetWidths(float start, float end) {
     startWidth_ = start;
     endWidth_ = end;
     ++edits_;
+    LocalBoundsChanged();
 }
 
 Bounds LineRenderer::LocalBounds() const { return BoundsOf(positions_, std::max(startWidth_, endWidth_) * 0.5f); }

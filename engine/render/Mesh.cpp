@@ -7,6 +7,12 @@
 #include "engine/math/Mathf.h"
 
 namespace engine {
+namespace {
+uint64_t boundsStamp = 0;
+}  // namespace
+
+uint64_t Mesh::BoundsStamp() { return boundsStamp; }
+void Mesh::BoundsEdited() { ++boundsStamp; }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
@@ -55,6 +61,7 @@ void Mesh::RecalculateBounds() {
         bounds_ = Bounds::FromMinMax(lo, hi);
     }
     ++revision_;
+    BoundsEdited();
 }
 
 void Mesh::RecalculateNormals() {
@@ -79,6 +86,7 @@ void Mesh::Clear() {
     triangles_.clear();
     bounds_ = Bounds();
     ++revision_;
+    BoundsEdited();
 }
 
 namespace {

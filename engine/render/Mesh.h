@@ -42,12 +42,19 @@ public:
     int TriangleCount() const { return static_cast<int>(triangles_.size() / 3); }
 
     const Bounds& GetBounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; ++revision_; }
+    void SetBounds(const Bounds& b) {
+        bounds_ = b;
+        ++revision_;
+        BoundsEdited();
+    }
     void RecalculateBounds();
     // Smooth normals: the area-weighted sum of the faces around each vertex.
     void RecalculateNormals();
     void Clear();
     uint64_t Revision() const { return revision_; }
+    // Process-wide count of bounds changes of any mesh: culling re-reads mesh bounds only after
+    // it moved.
+    static uint64_t BoundsStamp();
 
     // The built-in primitives (unit size, centred; the plane is 10 x 10 on XZ, the quad 1 x 1 on
     // XY facing -z, the capsule 2 high and 1 wide). One shared instance per kind; copy it to edit.
@@ -58,6 +65,7 @@ public:
     static const char* PrimitiveName(PrimitiveType type);
 
 private:
+    static void BoundsEdited();
     std::string name_;
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;

@@ -11,19 +11,30 @@ MeshFilter::MeshFilter(const MeshFilter& other) : Component(other), mesh_(other.
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     ownMesh_ = false;
+    MeshSwapped();
 }
 
 std::shared_ptr<Mesh> MeshFilter::GetMesh() {
     if (!ownMesh_) {
         mesh_ = mesh_ ? std::make_shared<Mesh>(*mesh_) : std::make_shared<Mesh>();
         ownMesh_ = true;
+        MeshSwapped();
     }
     return mesh_;
 }
 
+// The renderer beside it keeps its bounds until told.
+void MeshFilter::MeshSwapped() {
+    if (!IsAttached()) return;
+    if (auto* r = GetComponent<MeshRenderer>()) r->LocalBoundsChanged();
+}
+
 Mesh* MeshRenderer::DrawnMesh() const {
-    auto* filter = GetComponent<MeshFilter>();
-    return filter ? filter->SharedMesh().get() : nullptr;
+    if (filterStamp_ != GameObject::ComponentsStamp()) {
+        filter_ = GetComponent<MeshFilter>();
+        filterStamp_ = GameObject::ComponentsStamp();
+    }
+    return filter_ ? filter_->SharedMesh().get() : nullptr;
 }
 
 Bounds MeshRenderer::LocalBounds() const {

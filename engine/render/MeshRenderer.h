@@ -26,6 +26,7 @@ public:
     std::shared_ptr<Mesh> GetMesh();
 
 private:
+    void MeshSwapped();
     std::shared_ptr<Mesh> mesh_;
     bool ownMesh_ = false;
 };
@@ -34,7 +35,7 @@ private:
 class MeshRenderer : public Renderer {
 public:
     MeshRenderer() = default;
-    MeshRenderer(const MeshRenderer&) = default;
+    MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
 
     // The filter's mesh, or null.
     Mesh* DrawnMesh() const;
@@ -42,6 +43,12 @@ public:
 
 protected:
     uint64_t LocalBoundsKey() const override;
+
+private:
+    friend class MeshFilter;
+    // The filter on this object, found again only after some component list changed.
+    mutable const MeshFilter* filter_ = nullptr;
+    mutable uint64_t filterStamp_ = ~0ull;
 };
 
 // Draws a mesh deformed by a skeleton. Headless, the pose is not applied: bounds are the local

@@ -69,7 +69,9 @@ public:
     void OnDisable() override;
 
 protected:
-    // The local bounds changed (new mesh, new points): world bounds are computed again.
+    // The local bounds or the bounds transform changed (new mesh, new points, another frame):
+    // world bounds are computed again. A listed renderer keeps its bounds until this is called
+    // (or its transform moves), so every change of LocalBoundsKey() comes with a call.
     void LocalBoundsChanged();
     // Changes whenever LocalBounds() would (a mesh revision); the world bounds are kept until then.
     virtual uint64_t LocalBoundsKey() const { return 0; }
@@ -79,6 +81,9 @@ protected:
 private:
     friend class RendererRegistry;
     friend class CameraRegistry;
+    friend class MeshFilter;
+    // World bounds computed now, from the local bounds and the bounds transform.
+    Bounds ComputeBounds() const;
     static std::shared_ptr<Material> InstanceOf(const std::shared_ptr<Material>& shared, bool keepName = false);
     std::vector<std::shared_ptr<Material>> materials_;
     MaterialPropertyBlock block_;
@@ -88,6 +93,8 @@ private:
     int sortingLayerId_ = 0;
     long long visibleFrame_ = -1;
     int registryIndex_ = -1;
+    class RendererRegistry* registry_ = nullptr;  // set while listed
+    bool staleListed_ = false;   // waiting in the registry's list of changed local bounds
     mutable Bounds worldBounds_;
     mutable uint64_t boundsStamp_ = ~0ull;
     mutable uint64_t boundsKey_ = 0;

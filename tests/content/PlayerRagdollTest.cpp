@@ -23,13 +23,15 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-// Keeps a ragdoll's hips sliding back and forth, as if something lay on it and shook it.
+// Keeps a ragdoll's hips sliding back and forth, as if something lay on it and shook it: hard
+// enough that, after the ground's friction, the parts stay well above the get-up speed whatever
+// order the solver meets the contacts in.
 class Shaker : public engine::Behaviour {
 public:
     engine::Ref<engine::Rigidbody> body;
     int step = 0;
     void FixedUpdate() override {
-        if (body) body->SetVelocity(Vector3(++step % 2 ? 1.5f : -1.5f, 0, 0));
+        if (body) body->SetVelocity(Vector3(++step % 2 ? 3.0f : -3.0f, 0, 0));
     }
 };
 

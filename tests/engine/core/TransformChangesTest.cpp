@@ -1,0 +1,106 @@
+// A change list must hold every watched transform that moved since it was last taken, however
+// the move reached it (itself, an ancestor already dirty, a re-parent), once, and never one that
+// was destroyed; two lists see the same changes independently.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TransformChangesTest : public testing_support::WorldTest {
+protected:
+    static std::vector<Transform*> Taken(TransformChanges& list) {
+        std::vector<Transform*> out;
+        list.Take([&](Transform& t) { out.push_back(&t); });
+        return out;
+    }
+};
+
+TEST_F(TransformChangesTest, ListsWhatMovedHoweverTheMoveReachedIt) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid", &root->transform());
+    auto* leaf = GameObject::Create("Leaf", &mid->transform());
+    auto* other = GameObject::Create("Other");
+    TransformChanges list;
+    list.Watch(leaf->transform());
+    EXPECT_EQ(Taken(list), std::vector<Transform*>{&leaf->transform()}) << "listed when first watched";
+
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& root, GameObject& mid, GameObject& leaf, GameObject& other);
+    };
+    const Case cases[] = {
+        {"own move", [](GameObject&, GameObject&, GameObject& l, GameObject&) { l.transform().SetLocalPosition({1, 0, 0}); }},
+        {"grandparent move", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.transform().SetPosition({0, 5, 0}); }},
+        {"parent scale", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform().SetLocalScale({2, 2, 2}); }},
+        {"parent re-parented", [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.transform().SetParent(&o.transform(), false); }},
+        {"new parent moves", [](GameObject&, GameObject&, GameObject&, GameObject& o) { o.transform().SetPosition({3, 0, 0}); }},
+        // The ancestor is dirty already (nobody read it since the last move): the walk stops there.
+        {"second move of a dirty ancestor", [](GameObject&, GameObject&, GameObject&, GameObject& o) {
+             o.transform().SetPosition({4, 0, 0});
+             o.transform().SetPosition({5, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change(*root, *mid, *leaf, *other);
+        EXPECT_EQ(Taken(list), std::vector<Transform*>{&leaf->transform()}) << c.what;
+        EXPECT_TRUE(list.Empty()) << c.what;
+    }
+    (void)other->transform().Position();
+    root->transform().SetPosition({9, 9, 9});  // no longer above the leaf
+    EXPECT_TRUE(list.Empty());
+    list.Unwatch(leaf->transform());
+    leaf->transform().SetLocalPosition({7, 0, 0});
+    EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(TransformChangesTest, TwoListsSeeTheSameMovesWhicheverIsTakenFirst) {
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", &parent->transform());
+    TransformChanges first, second;
+    first.Watch(child->transform());
+    second.Watch(child->transform());
+    Taken(first);
+    Taken(second);
+    parent->transform().SetPosition({1, 0, 0});
+    EXPECT_EQ(Taken(first).size(), 1u);
+    // Taking the first list cleaned the child; the second still holds it, and a further move
+    // reaches the first again.
+    parent->transform().SetPosition({2, 0, 0});
+    EXPECT_EQ(Taken(first).size(), 1u);
+    ASSERT_EQ(Taken(second).size(), 1u);
+    EXPECT_FLOAT_EQ(child->transform().Position().x, 2.0f);
+    parent->transform().SetPosition({3, 0, 0});
+    EXPECT_EQ(Taken(second).size(), 1u);
+    EXPECT_EQ(Taken(first).size(), 1u);
+}
+
+TEST_F(TransformChangesTest, QuietWritesAndDestroyedTransformsLeaveNothingBehind) {
+    auto* body = GameObject::Create("Body");
+    auto* wheel = GameObject::Create("Wheel", &body->transform());
+    TransformChanges list;
+    list.Watch(body->transform());
+    list.Watch(wheel->transform());
+    Taken(list);
+    list.SetQuietly(body->transform(), {1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(Taken(list), std::vector<Transform*>{&wheel->transform()}) << "only what hangs below the written pose";
+    EXPECT_FLOAT_EQ(body->transform().Position().y, 2.0f);
+    // A later change of its own is seen again.
+    body->transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(Taken(list).size(), 2u);
+
+    wheel->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(list.Size(), 1u);
+    DestroyImmediate(wheel);
+    std::vector<Transform*> left = Taken(list);
+    EXPECT_TRUE(left.empty());
+}
+
+}  // namespace
