@@ -102,6 +102,7 @@ void BusyWorldCycle(benchmark::State& state, Scene& s, TakeFn take, ReturnFn giv
     using Clock = std::chrono::steady_clock;
     FillWorld(static_cast<int>(state.range(0)));
     s.driver.Frames(1);
+    Clock::duration taking{}, giving{};
     for (auto _ : state) {
         auto t0 = Clock::now();
         engine::GameObject* o = take();
@@ -111,7 +112,15 @@ void BusyWorldCycle(benchmark::State& state, Scene& s, TakeFn take, ReturnFn giv
         giveBack(o);
         auto t3 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
+        taking += t1 - t0;
+        giving += t3 - t2;
     }
+    // The two halves apart: the return follows a frame, the take follows the return.
+    const auto perCycle = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["take_ns"] = perCycle(taking);
+    state.counters["return_ns"] = perCycle(giving);
 }
 
 void BM_BusyWorldPoolTakeAndReturn(benchmark::State& state) {

@@ -26,6 +26,8 @@ enum HookBits : uint32_t {
     // skips the call (and its guard) for components that do not.
     kHookOnEnable = 1u << 5,
     kHookOnDisable = 1u << 6,
+    // The class overrides OnTransformParentChanged: re-parenting calls only those components.
+    kHookParentChanged = 1u << 7,
 };
 
 // Anything attached to a game object. The hooks are called by the engine; a class overrides the

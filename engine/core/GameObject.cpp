@@ -178,28 +178,39 @@ bool GameObject::SwitchQuietly(bool parentActive) {
     if (now == activeInHierarchy_) return true;
     ActivationPlan& plan = Plan();
     if (plan.anyDestroying) return false;
-    const auto& nodes = plan.nodes;
-    Component* const* comps = plan.components.data();
+    if (now ? plan.anyEnableHook : plan.anyDisableHook) return false;
+    // Read into locals: the stores below go through pointers the compiler cannot tell apart from
+    // the lists, so it would reload them on every step.
+    const ActivationPlan::Node* const nodes = plan.nodes.data();
+    const size_t nodeCount = plan.nodes.size();
+    Component* const* const comps = plan.components.data();
     const size_t count = plan.components.size();
+    // A hierarchy left alone for a while (a vacant pooled object, or one handed out while a frame
+    // ran) is out of the cache: ask for all of it at once, so the loads overlap instead of
+    // following one another through the long steps below.
+    for (size_t i = 0; i < nodeCount; ++i) __builtin_prefetch(nodes[i].object);
+    for (size_t k = 0; k < count; ++k) {
+        const auto* st = reinterpret_cast<const char*>(&comps[k]->Engine());
+        __builtin_prefetch(st);
+        __builtin_prefetch(st + sizeof(Component::EngineState) - 1);
+    }
     // Refusals come before any change, so the general passes start from the state as it was.
     // The whole list is asked (also parts whose flags stay): that only refuses more often.
     if (now) {
-        // Switching on runs Awake once and every OnEnable.
-        if (plan.anyEnableHook) return false;
+        // Switching on runs Awake once.
         if (!plan.allAwake) {
             for (size_t k = 0; k < count; ++k)
                 if (!comps[k]->Engine().awoken) return false;
             plan.allAwake = true;
         }
     } else {
-        // Switching off runs every OnDisable and stops routines.
-        if (plan.anyDisableHook) return false;
+        // Switching off stops routines.
         for (size_t k = 0; k < count; ++k)
             if (comps[k]->Engine().routines > 0 && comps[k]->Engine().enabledCalled) return false;
     }
     World& w = World::Current();
-    for (size_t i = 0; i < nodes.size();) {
-        const auto& n = nodes[i];
+    for (size_t i = 0; i < nodeCount;) {
+        const ActivationPlan::Node n = nodes[i];
         GameObject* go = n.object;
         if (i > 0 && (go->activeSelf_ && now) == go->activeInHierarchy_) {
             i = n.end;
@@ -248,7 +259,8 @@ void GameObject::OnParentChanged() {
         if (activeInHierarchy_ && !was) w.Activate(*this);
         else if (!activeInHierarchy_ && was) w.Deactivate(*this);
     }
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnTransformParentChanged();
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->engineState_.hooks & kHookParentChanged) components_[i]->OnTransformParentChanged();
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, Component* (*cloner)(const Component&)) {

@@ -167,6 +167,11 @@ constexpr uint32_t GameObject::HookMask() {
     } else {
         m |= kHookOnDisable;
     }
+    if constexpr (requires { &T::OnTransformParentChanged; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTransformParentChanged), void (Component::*)()>) m |= kHookParentChanged;
+    } else {
+        m |= kHookParentChanged;
+    }
     return m;
 }
 

@@ -155,32 +155,6 @@ size_t World::ScheduledCount(uint32_t hook) const {
     return 0;
 }
 
-// Only the lists of the hooks the class overrides are visited (most override one or none).
-void World::AddToLists(Component& c) {
-    auto& st = c.Engine();
-    for (uint32_t m = st.hooks & (kHookUpdate | kHookFixedUpdate | kHookLateUpdate); m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (st.listIndex[i] >= 0) continue;
-        st.listIndex[i] = static_cast<int>(lists_[i].items.size());
-        lists_[i].items.push_back(&c);
-    }
-}
-
-void World::RemoveFromLists(Component& c) {
-    auto& st = c.Engine();
-    for (uint32_t m = st.hooks & (kHookUpdate | kHookFixedUpdate | kHookLateUpdate); m; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (st.listIndex[i] < 0) continue;
-        lists_[i].items[st.listIndex[i]] = nullptr;
-        lists_[i].dirty = true;
-        st.listIndex[i] = -1;
-        // Compacting walks the whole list: do it once holes are half of it (amortised O(1) per
-        // removal), else at the end of the list's next run.
-        ++lists_[i].holes;
-        if (iterating_[i] == 0 && lists_[i].holes * 2 > lists_[i].items.size()) CompactList(i);
-    }
-}
-
 void World::CompactList(int which) {
     auto& list = lists_[which];
     if (!list.dirty) return;

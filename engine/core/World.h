@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +162,7 @@ private:
     void RunStarts();
     void RunList(int which);
     void CompactList(int which);
+    // Inline: switching a pooled hierarchy calls these once per component.
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void RunFixedSteps();
@@ -219,5 +221,32 @@ private:
     std::unordered_map<std::type_index, size_t> moduleIndex_;
     std::unique_ptr<SceneManager> scenes_;
 };
+
+// Only the lists of the hooks the class overrides are visited (most override one or none).
+inline void World::AddToLists(Component& c) {
+    auto& st = c.Engine();
+    for (uint32_t m = st.hooks & (kHookUpdate | kHookFixedUpdate | kHookLateUpdate); m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (st.listIndex[i] >= 0) continue;
+        st.listIndex[i] = static_cast<int>(lists_[i].items.size());
+        lists_[i].items.push_back(&c);
+    }
+}
+
+inline void World::RemoveFromLists(Component& c) {
+    auto& st = c.Engine();
+    for (uint32_t m = st.hooks & (kHookUpdate | kHookFixedUpdate | kHookLateUpdate); m; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (st.listIndex[i] < 0) continue;
+        UpdateList& list = lists_[i];
+        list.items[st.listIndex[i]] = nullptr;
+        list.dirty = true;
+        st.listIndex[i] = -1;
+        // Compacting walks the whole list: do it once holes are half of it (amortised O(1) per
+        // removal), else at the end of the list's next run.
+        ++list.holes;
+        if (iterating_[i] == 0 && list.holes * 2 > list.items.size()) CompactList(i);
+    }
+}
 
 }  // namespace engine

@@ -73,6 +73,37 @@ TEST_F(ActivationHookBitsTest, HookBitsFollowTheOverrides) {
     EXPECT_EQ(go->AddComponent<Derived>()->Engine().hooks & (kHookOnEnable | kHookOnDisable), kHookOnEnable | kHookOnDisable);
 }
 
+// Re-parenting tells only the components whose class overrides OnTransformParentChanged, the
+// same way: a hidden or inherited override counts, and a copy keeps the bit.
+class ParentWatcher : public Behaviour {
+public:
+    void OnTransformParentChanged() override { Note(Name() + ".ParentChanged"); }
+};
+class HiddenWatcher : public Behaviour {
+protected:
+    void OnTransformParentChanged() override { Note(Name() + ".ParentChanged(hidden)"); }
+};
+class DerivedWatcher : public ParentWatcher {};
+
+TEST_F(ActivationHookBitsTest, ReParentingCallsEveryOverrideInComponentOrder) {
+    auto* holder = GameObject::Create("h");
+    auto* go = GameObject::Create("o");
+    EXPECT_EQ(go->AddComponent<Quiet>()->Engine().hooks & kHookParentChanged, 0u);
+    go->AddComponent<ParentWatcher>();
+    go->AddComponent<Quiet>();
+    go->AddComponent<HiddenWatcher>();
+    go->AddComponent<DerivedWatcher>();
+    for (const auto& [name, object] : {std::pair<std::string, GameObject*>{"o", go}, {"o(Clone)", Instantiate(*go)}}) {
+        log.clear();
+        object->transform().SetParent(&holder->transform());
+        object->transform().SetParent(nullptr);
+        const std::vector<std::string> once{name + ".ParentChanged", name + ".ParentChanged(hidden)", name + ".ParentChanged"};
+        std::vector<std::string> twice = once;
+        twice.insert(twice.end(), once.begin(), once.end());
+        EXPECT_EQ(log, twice) << name;
+    }
+}
+
 TEST_F(ActivationHookBitsTest, AMixedHierarchyKeepsItsOrderAndItsUpdatesAcrossSwitching) {
     auto* a = GameObject::Create("a");
     auto* b = GameObject::Create("b", &a->transform());
