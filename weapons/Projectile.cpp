@@ -41,15 +41,20 @@ void Projectile::ReturnToPool() {
     if (PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&gameObject());
 }
 
-// ---- ballistic
-
-void BallisticProjectile::Init(HitEntity* owner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
-                               float damageReduction) {
+void Projectile::TakeLaunch(HitEntity* owner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+                            float damageReduction) {
     currentOwner = engine::Ref<HitEntity>(owner);
     HitDamageType = damageType;
     DefenceIgnorance = damageReduction;
     if (explosionMaxDamage != -1) ExplosionDamage = explosionMaxDamage;
     if (projectileDamage != -1) ProjectileDamage = projectileDamage;
+}
+
+// ---- ballistic
+
+void BallisticProjectile::Init(HitEntity* owner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+                               float damageReduction) {
+    TakeLaunch(owner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
     finalExplosionDamage = ExplosionDamage;
     finalExplosionForce = ExplosionForce;
     if (owner && WeaponController::IsThePlayer(owner))
@@ -91,11 +96,7 @@ void BallisticProjectile::DeInit() {
 
 void HomingProjectile::HomingStart(HitEntity* owner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
                                    float damageReduction) {
-    currentOwner = engine::Ref<HitEntity>(owner);
-    HitDamageType = damageType;
-    DefenceIgnorance = damageReduction;
-    if (explosionMaxDamage != -1) ExplosionDamage = explosionMaxDamage;
-    if (projectileDamage != -1) ProjectileDamage = projectileDamage;
+    TakeLaunch(owner, explosionMaxDamage, projectileDamage, damageType, damageReduction);
     if (!rigidbody) rigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     if (!sphereCollider) sphereCollider = engine::Ref<engine::SphereCollider>(GetComponent<engine::SphereCollider>());
     const engine::Transform& t = transform();

@@ -23,6 +23,7 @@ public:
     float ProjectileDamage = 0;
     DamageType HitDamageType = DamageType::Explosion;
     float DefenceIgnorance = 0;
+    engine::Ref<HitEntity> currentOwner;
 
     virtual void onHit() = 0;
     virtual void Init(HitEntity* owner) = 0;
@@ -34,6 +35,9 @@ protected:
     // The explosion template from the pool at the projectile, started with these values.
     void Explode(HitEntity* owner, float damage, float range, const float* force);
     void ReturnToPool();
+    // The launch's owner and damage settings; -1 keeps the template's damage.
+    void TakeLaunch(HitEntity* owner, float explosionMaxDamage, float projectileDamage, DamageType damageType,
+                    float damageReduction);
 };
 
 // Flies by physics. A player-faction projectile passes through player-faction entities.
@@ -41,7 +45,6 @@ class BallisticProjectile : public Projectile {
 public:
     float DetachedTrailLifeTime = 0;
     engine::Ref<engine::Rigidbody> rigidBody;
-    engine::Ref<HitEntity> currentOwner;
     float finalExplosionDamage = 0;
     float finalExplosionForce = 0;
 
@@ -64,7 +67,6 @@ public:
     float Speed = 10;
     float homingStep = 0;
     engine::Ref<engine::Rigidbody> rigidbody;
-    engine::Ref<HitEntity> currentOwner;
     engine::Vector3 currentTargetPos, endPosition, startPosition;
     engine::Ref<HitEntity> currentTarget;
     bool homingToFirstPos = false, homingToTarget = false, haveTarget = false, havePosition = false, isSimple = false;

@@ -16,7 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
 #include "tests/support/ProcessState.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/content/GameSceneFixture.h"
 #include "weapons/BloodHitEffect.h"
 #include "weapons/EffectArea.h"
 #include "weapons/RangedWeaponVariants.h"
@@ -27,15 +27,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class CombatEffectsScenarioTest : public testing_support::WorldTest {
+class CombatEffectsScenarioTest : public testing_support::GameSceneScenario {
 protected:
-    void SetUp() override {
-        testing_support::ResetProcessState();
-        WorldTest::SetUp();
-        content::RegisterScenes();
-        world().Scenes().LoadScene(content::kGameScene);
-        Frames(2);
-    }
     HitEntity* Npc(const char* name, Vector3 at, Faction faction) {
         GameObject* go = GameObject::Create(name);
         go->SetLayer(engine::LayerMask::NameToLayer("Character"));

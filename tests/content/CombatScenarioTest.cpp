@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
 #include "tests/support/ProcessState.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/content/GameSceneFixture.h"
 #include "weapons/Explosion.h"
 #include "weapons/MeleeWeapon.h"
 #include "weapons/Projectile.h"
@@ -24,15 +24,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class CombatScenarioTest : public testing_support::WorldTest {
+class CombatScenarioTest : public testing_support::GameSceneScenario {
 protected:
-    void SetUp() override {
-        testing_support::ResetProcessState();
-        WorldTest::SetUp();
-        content::RegisterScenes();
-        world().Scenes().LoadScene(content::kGameScene);
-        Frames(2);
-    }
     HitEntity* Enemy(Vector3 at) {
         GameObject* go = GameObject::Create("Enemy");
         go->SetLayer(engine::LayerMask::NameToLayer("Character"));

@@ -9,22 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ProcessState.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/content/GameSceneFixture.h"
 #include "weapons/Combos.h"
 #include "weapons/Pickups.h"
 
 namespace {
 
-class PickupsScenarioTest : public testing_support::WorldTest {
-protected:
-    void SetUp() override {
-        testing_support::ResetProcessState();
-        WorldTest::SetUp();
-        content::RegisterScenes();
-        world().Scenes().LoadScene(content::kGameScene);
-        Frames(2);
-    }
-};
+class PickupsScenarioTest : public testing_support::GameSceneScenario {};
 
 TEST_F(PickupsScenarioTest, EveryDroppedKindHasATemplateAndTheListStaysAtTwenty) {
     PickUpManager* pickups = PickUpManager::Instance();

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/PlayerInfoManager.h"
 #include "tests/support/ProcessState.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/content/GameSceneFixture.h"
 #include "ui/PlayerStoreProfile.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/AmmoManager.h"
@@ -22,16 +22,7 @@
 namespace {
 using engine::GameObject;
 
-class WeaponScenarioTest : public testing_support::WorldTest {
-protected:
-    void SetUp() override {
-        testing_support::ResetProcessState();
-        WorldTest::SetUp();
-        content::RegisterScenes();
-        world().Scenes().LoadScene(content::kGameScene);
-        Frames(2);
-    }
-};
+class WeaponScenarioTest : public testing_support::GameSceneScenario {};
 
 TEST_F(WeaponScenarioTest, PlayerShootsAnEnemyWithThePistolUntilItDies) {
     GameObject* body = GameObject::Find(content::kPlayerTemplate);
