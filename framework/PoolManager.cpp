@@ -171,8 +171,7 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
 
     GameObject* object = vacant.back().Get();
     engine::Transform& t = object->transform();
-    t.SetParent(nullptr);
-    t.SetPositionAndRotation(position, rotation);
+    t.SetParentAndPose(nullptr, position, rotation);
 
     const uint64_t use = nextUse++;
     const int id = object->InstanceId();
@@ -211,6 +210,7 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
 
 void PoolManager::CallInitables(GameObject& object, const PoolConfig& config, void (IInitable::*hook)()) {
     const auto& types = config.InitableComponents;
+    if (types.empty()) return;
     for (size_t i = 0; i < types.size(); ++i) {
         // A type listed for two components is served once: each component's hook runs once.
         if (std::find(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(i), types[i]) !=
@@ -281,8 +281,8 @@ void PoolManager::Park(GameObject& object, Pool& pool, Ref<GameObject> handle) {
     pool.vacant.push_back(std::move(handle));
     GameObject* wrapper = pool.config.Wrapper.Get();
     engine::Transform& t = object.transform();
-    t.SetParent(wrapper ? &wrapper->transform() : nullptr);
-    t.SetPosition(Vector3::Zero());
+    // At the holder's origin, keeping its world rotation and scale.
+    t.SetParentAndPosition(wrapper ? &wrapper->transform() : nullptr, Vector3::Zero());
 }
 
 bool PoolManager::ReturnToPoolWithDelay(engine::Component* component, float delay) {

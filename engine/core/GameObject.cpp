@@ -185,30 +185,48 @@ bool GameObject::SwitchQuietly(bool parentActive) {
     const size_t nodeCount = plan.nodes.size();
     Component* const* const comps = plan.components.data();
     const size_t count = plan.components.size();
-    // A hierarchy left alone for a while (a vacant pooled object, or one handed out while a frame
-    // ran) is out of the cache: ask for all of it at once, so the loads overlap instead of
-    // following one another through the long steps below.
-    for (size_t i = 0; i < nodeCount; ++i) __builtin_prefetch(nodes[i].object);
-    for (size_t k = 0; k < count; ++k) {
-        const auto* st = reinterpret_cast<const char*>(&comps[k]->Engine());
-        __builtin_prefetch(st);
-        __builtin_prefetch(st + sizeof(Component::EngineState) - 1);
-    }
     // Refusals come before any change, so the general passes start from the state as it was.
-    // The whole list is asked (also parts whose flags stay): that only refuses more often.
+    // The whole list is asked (also parts whose flags stay): that only refuses more often. These
+    // loops are also the first touch of a hierarchy left alone for a while (a vacant pooled
+    // object): their loads are independent, so they overlap.
     if (now) {
         // Switching on runs Awake once.
         if (!plan.allAwake) {
             for (size_t k = 0; k < count; ++k)
-                if (!comps[k]->Engine().awoken) return false;
+                if (!comps[k]->engineState_.awoken) return false;
             plan.allAwake = true;
         }
     } else {
         // Switching off stops routines.
-        for (size_t k = 0; k < count; ++k)
-            if (comps[k]->Engine().routines > 0 && comps[k]->Engine().enabledCalled) return false;
+        bool routines = false;
+        for (size_t k = 0; k < count; ++k) {
+            const Component::EngineState& st = comps[k]->engineState_;
+            routines |= st.routines > 0 && st.enabledCalled;
+        }
+        if (routines) return false;
     }
+    // Below an object whose flag changes, an object's flag follows unless it is switched off
+    // itself; most often none is, and the switch is two flat passes.
+    bool whole = true;
+    for (size_t i = 1; i < nodeCount; ++i) whole &= nodes[i].object->activeSelf_;
     World& w = World::Current();
+    auto switchComponent = [&w, now](Component& c) {
+        Component::EngineState& st = c.engineState_;
+        if (now) {
+            if (!st.enabled || st.enabledCalled) return;
+            st.enabledCalled = true;
+            if (st.started) w.AddToLists(c);
+            else w.QueueStart(c);
+        } else if (st.enabledCalled) {
+            st.enabledCalled = false;
+            w.RemoveFromLists(c);
+        }
+    };
+    if (whole) {
+        for (size_t i = 0; i < nodeCount; ++i) nodes[i].object->activeInHierarchy_ = now;
+        for (size_t k = 0; k < count; ++k) switchComponent(*comps[k]);
+        return true;
+    }
     for (size_t i = 0; i < nodeCount;) {
         const ActivationPlan::Node n = nodes[i];
         GameObject* go = n.object;
@@ -217,19 +235,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
             continue;
         }
         go->activeInHierarchy_ = now;
-        for (uint32_t k = n.firstComponent; k < n.endComponent; ++k) {
-            Component& c = *comps[k];
-            auto& st = c.Engine();
-            if (now) {
-                if (!st.enabled || st.enabledCalled) continue;
-                st.enabledCalled = true;
-                if (st.started) w.AddToLists(c);
-                else w.QueueStart(c);
-            } else if (st.enabledCalled) {
-                st.enabledCalled = false;
-                w.RemoveFromLists(c);
-            }
-        }
+        for (uint32_t k = n.firstComponent; k < n.endComponent; ++k) switchComponent(*comps[k]);
         ++i;
     }
     return true;

@@ -143,8 +143,22 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    PlaceInParent(p, q);
+    MarkDirty();
+}
+
+// The local position and rotation that put this transform at a world pose under its parent.
+void Transform::PlaceInParent(const Vector3& p, const Quaternion& q) {
+    if (!parent_) {
+        localPosition_ = p;
+        localRotation_ = q;
+    } else if (parent_->IsWorldIdentityRotationScale()) {
+        localPosition_ = p - parent_->worldPosition_;
+        localRotation_ = q;
+    } else {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = Quaternion::Inverse(parent_->Rotation()) * q;
+    }
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -227,16 +241,16 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
     SetRotation(Quaternion::LookRotation(dir, up));
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+bool Transform::MayParentTo(const Transform* parent) const {
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("Cannot make '" + gameObject().Name() + "' a child of its own descendant '" +
                    parent->gameObject().Name() + "'");
-        return;
+        return false;
     }
-    Vector3 pos = Position();
-    Quaternion rot = Rotation();
-    Vector3 scale = LossyScale();
+    return true;
+}
+
+void Transform::Relink(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         parent_->gameObject().InvalidatePlans();
         // Most often the last child leaves (pooled objects are taken in reverse order of return).
@@ -250,6 +264,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         parent_->gameObject().InvalidatePlans();
     }
+}
+
+void Transform::FinishParentChange() {
+    dirty_ = false;  // force the subtree walk
+    MarkDirty();
+    gameObject().OnParentChanged();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (!MayParentTo(parent)) return;
+    Vector3 pos = Position();
+    Quaternion rot = Rotation();
+    Vector3 scale = LossyScale();
+    Relink(parent, worldPositionStays);
     if (worldPositionStays) {
         if (parent_ && parent_->IsWorldIdentityRotationScale()) {
             localPosition_ = pos - parent_->worldPosition_;
@@ -265,10 +294,45 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = scale;
         }
     }
-    dirty_ = false;  // force the subtree walk
-    MarkDirty();
-    gameObject().OnParentChanged();
+    FinishParentChange();
 }
+
+// Under no parent, or one that only moves its children, the world rotation and scale are the
+// local ones: read without bringing this transform's world values up to date.
+void Transform::WorldRotationAndScale(Quaternion& rotation, Vector3& scale) const {
+    if (!parent_ || parent_->IsWorldIdentityRotationScale()) {
+        rotation = localRotation_;
+        scale = localScale_;
+    } else {
+        EnsureWorld();
+        rotation = worldRotation_;
+        scale = lossyScale_;
+    }
+}
+
+// The local values are those SetParent then SetPositionAndRotation would leave; the subtree is
+// walked once.
+void Transform::Reparent(Transform* parent, const Vector3& position, const Quaternion* rotation) {
+    if (parent == parent_) {
+        if (rotation) SetPositionAndRotation(position, *rotation);
+        else SetPosition(position);
+        return;
+    }
+    if (!MayParentTo(parent)) return;
+    Quaternion worldRotation;
+    Vector3 scale;
+    WorldRotationAndScale(worldRotation, scale);
+    Relink(parent, true);
+    PlaceInParent(position, rotation ? *rotation : worldRotation);
+    localScale_ = parent_ && !parent_->IsWorldIdentityRotationScale() ? SafeDivide(scale, parent_->LossyScale()) : scale;
+    FinishParentChange();
+}
+
+void Transform::SetParentAndPose(Transform* parent, const Vector3& position, const Quaternion& rotation) {
+    Reparent(parent, position, &rotation);
+}
+
+void Transform::SetParentAndPosition(Transform* parent, const Vector3& position) { Reparent(parent, position, nullptr); }
 
 Transform& Transform::Root() {
     Transform* t = this;

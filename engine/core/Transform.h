@@ -64,6 +64,12 @@ public:
     Transform* Parent() const { return parent_; }
     // worldPositionStays: keep the world pose (true) or the local values (false).
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Re-parents keeping the world scale and places the transform at the given world pose: the
+    // result of SetParent(parent) then SetPositionAndRotation, in one walk of the subtree. The
+    // parent-changed hooks see the final pose.
+    void SetParentAndPose(Transform* parent, const Vector3& position, const Quaternion& rotation);
+    // The same keeping the world rotation: SetParent(parent) then SetPosition(position).
+    void SetParentAndPosition(Transform* parent, const Vector3& position);
     // How the last parent change (SetParent or Instantiate under a parent) placed this transform:
     // components that keep their own placement (UI rectangles) read it in OnTransformParentChanged.
     bool ParentChangeKeptWorld() const { return parentChangeKeptWorld_; }
@@ -95,6 +101,14 @@ private:
     friend struct InstantiateAccess;
     friend class TransformChanges;
     void MarkDirty();
+    // The steps of a parent change: the refusal of a cycle, the sibling lists, and the walk that
+    // marks the subtree and tells the object.
+    bool MayParentTo(const Transform* parent) const;
+    void Relink(Transform* parent, bool worldPositionStays);
+    void FinishParentChange();
+    void PlaceInParent(const Vector3& p, const Quaternion& q);
+    void WorldRotationAndScale(Quaternion& rotation, Vector3& scale) const;
+    void Reparent(Transform* parent, const Vector3& position, const Quaternion* rotation);
     void List(uint8_t watchers);
     void EnsureWorld() const;
     bool IsWorldIdentityRotationScale() const;

@@ -6,7 +6,9 @@
 #include <typeindex>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "framework/GameManager.h"
+#include "tests/support/Matchers.h"
 #include "tests/framework/PoolFixture.h"
 
 using engine::GameObject;
@@ -310,6 +312,70 @@ TEST_F(PoolManagerTest, ReturningPutsTheObjectAwayOnceAndRefusesForeignObjects) 
     EXPECT_FALSE(pool->ReturnToPool(static_cast<engine::Component*>(nullptr)));
     EXPECT_EQ(pool->PrefabOf(foreign), nullptr);
 }
+
+// Handing out and taking back move a whole hierarchy: the children's world poses follow (also
+// when they were read, and so cached, just before), change lists see the move, and a returned
+// object lies at the world origin keeping its rotation, whether or not the holder is turned.
+struct PoseCase {
+    const char* name;
+    Vector3 managerPosition;
+    Quaternion managerRotation;
+    bool moveManagerLater;  // after the pool exists: the holder leaves the origin too
+};
+
+class PoolPoseTest : public pool_testing::PoolTest, public ::testing::WithParamInterface<PoseCase> {};
+
+TEST_P(PoolPoseTest, ChildrenFollowTheTakeAndTheReturn) {
+    const PoseCase& c = GetParam();
+    if (!c.moveManagerLater) managerObject->transform().SetPositionAndRotation(c.managerPosition, c.managerRotation);
+    GameObject* t = Template("Crate");
+    GameObject* arm = GameObject::Create("arm", &t->transform());
+    arm->transform().SetLocalPosition({0, 0, 2});
+    GameObject* hand = GameObject::Create("hand", &arm->transform());
+    hand->transform().SetLocalPosition({1, 0, 0});
+    pool->InitPoolingPrefab(t, 1);
+    if (c.moveManagerLater) managerObject->transform().SetPositionAndRotation(c.managerPosition, c.managerRotation);
+
+    auto handOf = [](GameObject* o) { return &o->transform().Find("arm/hand")->gameObject(); };
+    GameObject* vacant = &Wrapper("Crate")->transform().GetChild(0)->gameObject();
+    (void)handOf(vacant)->transform().Position();  // cached while vacant
+    engine::TransformChanges moves;
+    moves.Watch(handOf(vacant)->transform());
+    moves.Take([](engine::Transform&) {});
+
+    const struct {
+        Vector3 position;
+        Quaternion rotation;
+    } takes[] = {{{10, 0, -4}, Quaternion::Euler(0, 90, 0)}, {{-3, 5, 1}, Quaternion::Euler(30, -60, 10)}};
+    for (const auto& take : takes) {
+        GameObject* o = pool->GetFromPool(t, take.position, take.rotation);
+        ASSERT_EQ(o, vacant);
+        GameObject* h = handOf(o);
+        EXPECT_EQ(o->transform().Parent(), nullptr);
+        EXPECT_TRUE(h->ActiveInHierarchy());
+        EXPECT_THAT(h->transform().Position(), testing_support::VectorNear(take.position + take.rotation * Vector3(1, 0, 2), 1e-4f));
+        int listed = 0;
+        moves.Take([&](engine::Transform& moved) { listed += &moved == &h->transform(); });
+        EXPECT_EQ(listed, 1) << "the change list sees the take";
+
+        ASSERT_TRUE(pool->ReturnToPool(o));
+        EXPECT_EQ(o->transform().Parent(), &Wrapper("Crate")->transform());
+        EXPECT_FALSE(h->ActiveInHierarchy());
+        EXPECT_THAT(o->transform().Position(), testing_support::VectorNear(Vector3::Zero(), 1e-4f));
+        EXPECT_THAT(o->transform().Forward(), testing_support::VectorNear(take.rotation * Vector3::Forward(), 1e-4f));
+        EXPECT_THAT(h->transform().Position(), testing_support::VectorNear(take.rotation * Vector3(1, 0, 2), 1e-4f));
+        listed = 0;
+        moves.Take([&](engine::Transform& moved) { listed += &moved == &h->transform(); });
+        EXPECT_EQ(listed, 1) << "the change list sees the return";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, PoolPoseTest,
+    ::testing::Values(PoseCase{"AtTheOrigin", Vector3::Zero(), Quaternion::Identity(), false},
+                      PoseCase{"TurnedManager", {4, 0, 0}, Quaternion::Euler(0, 45, 20), false},
+                      PoseCase{"ManagerMovedLater", {0, 3, -6}, Quaternion::Euler(0, -30, 0), true}),
+    [](const ::testing::TestParamInfo<PoseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PoolManagerTest, EachInitableComponentIsToldOncePerTakeAndReturn) {
     GameObject* t = engine::Templates::Create("Robot");

@@ -42,6 +42,12 @@ TEST_F(TransformChangesTest, ListsWhatMovedHoweverTheMoveReachedIt) {
         {"parent scale", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.transform().SetLocalScale({2, 2, 2}); }},
         {"parent re-parented", [](GameObject&, GameObject& m, GameObject&, GameObject& o) { m.transform().SetParent(&o.transform(), false); }},
         {"new parent moves", [](GameObject&, GameObject&, GameObject&, GameObject& o) { o.transform().SetPosition({3, 0, 0}); }},
+        {"parent re-parented with a pose", [](GameObject& r, GameObject& m, GameObject&, GameObject&) {
+             m.transform().SetParentAndPose(&r.transform(), {0, 2, 0}, Quaternion::Euler(0, 90, 0));
+         }},
+        {"parent re-parented to a position", [](GameObject&, GameObject& m, GameObject&, GameObject& o) {
+             m.transform().SetParentAndPosition(&o.transform(), {1, 1, 0});
+         }},
         // The ancestor is dirty already (nobody read it since the last move): the walk stops there.
         {"second move of a dirty ancestor", [](GameObject&, GameObject&, GameObject&, GameObject& o) {
              o.transform().SetPosition({4, 0, 0});
