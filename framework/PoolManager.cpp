@@ -175,19 +175,25 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
 
     const uint64_t use = nextUse++;
     const int id = object->InstanceId();
-    InUse record{std::move(vacant.back()), &pool, use, IsDebug ? engine::Time::TimeSinceLevelLoad() : -1.0f, false};
+    // The record is filled where it lies (a reused node, or a new one): no handle is copied twice.
     InUseMap::iterator entry;
     if (spareNodes.empty()) {
-        entry = itemsInUse.insert_or_assign(id, std::move(record)).first;
+        entry = itemsInUse.try_emplace(id).first;
     } else {
         auto node = std::move(spareNodes.back());
         spareNodes.pop_back();
         node.key() = id;
-        node.mapped() = std::move(record);
         entry = itemsInUse.insert(std::move(node)).position;
     }
+    InUse& record = entry->second;
+    record.object = vacant.back();
+    record.pool = &pool;
+    record.use = use;
+    record.takenAt = IsDebug ? engine::Time::TimeSinceLevelLoad() : -1.0f;
+    record.returning = false;
+    record.hasEvents = false;
     // Element references survive rehashing; iterators do not.
-    const Ref<GameObject>& handle = entry->second.object;
+    const Ref<GameObject>& handle = record.object;
     activeItems.push_back(Active{use, id});
 
     vacant.pop_back();
@@ -198,6 +204,7 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
     ++itemInUseCount;  // before the hooks, which may return the object at once
     object->SetActive(true);
     if (!handle) return nullptr;  // destroyed by its own enable hooks
+    if (pool.config.InitableComponents.empty()) return object;
     try {
         CallInitables(*object, pool.config, &IInitable::Init);
     } catch (...) {
@@ -210,7 +217,6 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
 
 void PoolManager::CallInitables(GameObject& object, const PoolConfig& config, void (IInitable::*hook)()) {
     const auto& types = config.InitableComponents;
-    if (types.empty()) return;
     for (size_t i = 0; i < types.size(); ++i) {
         // A type listed for two components is served once: each component's hook runs once.
         if (std::find(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(i), types[i]) !=
@@ -252,7 +258,7 @@ bool PoolManager::ReturnToPool(GameObject* object) {
         if (finished) return;
         finished = true;
         RemoveActive(use);
-        if (GameObject* o = alive.Get()) Park(*o, pool, std::move(record.object));
+        if (GameObject* o = alive.Get()) Park(*o, pool, record.object);
         // The iterator holds unless a hook took objects and the table grew.
         spareNodes.push_back(itemsInUse.bucket_count() == buckets ? itemsInUse.extract(it) : itemsInUse.extract(id));
         --itemInUseCount;
@@ -261,7 +267,8 @@ bool PoolManager::ReturnToPool(GameObject* object) {
     if (alive) object->SetActive(false);
     --pool.config.ItemsInUse;
     try {
-        if (GameObject* o = alive.Get()) CallInitables(*o, pool.config, &IInitable::DeInit);
+        GameObject* o = alive.Get();
+        if (o && !pool.config.InitableComponents.empty()) CallInitables(*o, pool.config, &IInitable::DeInit);
     } catch (...) {
         // The return completes; the hook's error goes to the caller.
         finish();
@@ -277,8 +284,8 @@ void PoolManager::RemoveActive(uint64_t use) {
     if (it != activeItems.end() && it->use == use) activeItems.erase(it);
 }
 
-void PoolManager::Park(GameObject& object, Pool& pool, Ref<GameObject> handle) {
-    pool.vacant.push_back(std::move(handle));
+void PoolManager::Park(GameObject& object, Pool& pool, const Ref<GameObject>& handle) {
+    pool.vacant.push_back(handle);
     GameObject* wrapper = pool.config.Wrapper.Get();
     engine::Transform& t = object.transform();
     // At the holder's origin, keeping its world rotation and scale.

@@ -151,7 +151,7 @@ private:
     void AutoFillSlowUpdate();
     void DebugSlowUpdate();
     void RemoveActive(uint64_t use);
-    void Park(engine::GameObject& object, Pool& pool, engine::Ref<engine::GameObject> handle);
+    void Park(engine::GameObject& object, Pool& pool, const engine::Ref<engine::GameObject>& handle);
     engine::Routine ReturnAfter(engine::Ref<engine::GameObject> object, uint64_t use, float delay);
     static void CallInitables(engine::GameObject& object, const PoolConfig& config, void (IInitable::*hook)());
 

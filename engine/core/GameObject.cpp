@@ -18,6 +18,7 @@ struct GameObject::ActivationPlan {
         uint32_t endComponent;
     };
     std::vector<Node> nodes;
+    std::vector<GameObject*> objects;  // the nodes' objects again, for the passes that read only them
     std::vector<Component*> components;
     bool valid = false;
     // Read from the hierarchy when the list is built (hook bits never change; destroys and
@@ -139,6 +140,8 @@ GameObject::ActivationPlan& GameObject::Plan() {
         plan.nodes[at].end = static_cast<uint32_t>(plan.nodes.size());
     };
     append(append, this);
+    plan.objects.clear();
+    for (const auto& n : plan.nodes) plan.objects.push_back(n.object);
     plan.anyEnableHook = plan.anyDisableHook = plan.anyDestroying = plan.allAwake = false;
     for (const auto& n : plan.nodes) plan.anyDestroying |= n.object->destroying_;
     for (Component* c : plan.components) {
@@ -182,6 +185,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
     // Read into locals: the stores below go through pointers the compiler cannot tell apart from
     // the lists, so it would reload them on every step.
     const ActivationPlan::Node* const nodes = plan.nodes.data();
+    GameObject* const* const objects = plan.objects.data();
     const size_t nodeCount = plan.nodes.size();
     Component* const* const comps = plan.components.data();
     const size_t count = plan.components.size();
@@ -208,7 +212,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
     // Below an object whose flag changes, an object's flag follows unless it is switched off
     // itself; most often none is, and the switch is two flat passes.
     bool whole = true;
-    for (size_t i = 1; i < nodeCount; ++i) whole &= nodes[i].object->activeSelf_;
+    for (size_t i = 1; i < nodeCount; ++i) whole &= objects[i]->activeSelf_;
     World& w = World::Current();
     auto switchComponent = [&w, now](Component& c) {
         Component::EngineState& st = c.engineState_;
@@ -223,7 +227,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
         }
     };
     if (whole) {
-        for (size_t i = 0; i < nodeCount; ++i) nodes[i].object->activeInHierarchy_ = now;
+        for (size_t i = 0; i < nodeCount; ++i) objects[i]->activeInHierarchy_ = now;
         for (size_t k = 0; k < count; ++k) switchComponent(*comps[k]);
         return true;
     }

@@ -323,8 +323,15 @@ void Transform::Reparent(Transform* parent, const Vector3& position, const Quate
     Vector3 scale;
     WorldRotationAndScale(worldRotation, scale);
     Relink(parent, true);
-    PlaceInParent(position, rotation ? *rotation : worldRotation);
-    localScale_ = parent_ && !parent_->IsWorldIdentityRotationScale() ? SafeDivide(scale, parent_->LossyScale()) : scale;
+    const Quaternion& q = rotation ? *rotation : worldRotation;
+    if (!parent_ || parent_->IsWorldIdentityRotationScale()) {
+        localPosition_ = parent_ ? position - parent_->worldPosition_ : position;
+        localRotation_ = q;
+        localScale_ = scale;
+    } else {
+        PlaceInParent(position, q);
+        localScale_ = SafeDivide(scale, parent_->LossyScale());
+    }
     FinishParentChange();
 }
 

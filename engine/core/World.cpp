@@ -65,10 +65,7 @@ World::~World() {
     current_ = previous == this ? nullptr : previous;
 }
 
-World& World::Current() {
-    if (!current_) throw std::runtime_error("No World is running");
-    return *current_;
-}
+void World::NoWorld() { throw std::runtime_error("No World is running"); }
 
 bool World::Exists() { return current_ != nullptr; }
 

@@ -64,7 +64,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
+    // Inline: the object model asks for it on every switch and re-parent.
+    static World& Current() {
+        if (!current_) NoWorld();
+        return *current_;
+    }
     static bool Exists();
 
     // Runs one frame; `realDeltaSeconds` is the wall time since the previous frame (the headless
@@ -189,6 +193,7 @@ private:
     bool DestroyedSince(const GameObject* go, size_t mark) const;
     void DisableInactive(const std::vector<GameObject*>& objects, size_t mark);
 
+    [[noreturn]] static void NoWorld();
     static World* current_;
 
     WorldSettings settings_;
