@@ -249,6 +249,9 @@ void Impl::CollectPairs() {
         ColliderState* lastB = nullptr;
         PairRecord* r = nullptr;
         bool swapped = false;
+        // With one collider on each side every point names the same pair: once it is marked
+        // seen and nobody wants its points, the rest of the manifold need not be read.
+        const bool onePair = OneCollider(ia) && OneCollider(ib);
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() > limit) continue;
@@ -279,7 +282,10 @@ void Impl::CollectPairs() {
                     }
                 }
             }
-            if (!r->wanted) continue;
+            if (!r->wanted) {
+                if (onePair) break;
+                continue;
+            }
             // Bullet's normal points from body1 towards body0; store it towards the pair's first.
             const btVector3 normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
             r->contacts.push_back({(p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, normal, p.getDistance()});

@@ -100,6 +100,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // null when the one collider's shape is used directly
     std::vector<ColliderState*> solids;  // compound children, by child index
+    std::vector<ColliderState*> owned;   // every collider it owns, solid or trigger (its teardown list)
     std::vector<JointState*> joints;
     ObjInfo info;
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
@@ -206,6 +207,9 @@ inline ColliderState* ColliderOf(const ObjInfo* info, int index) {
     if (index >= 0 && index < static_cast<int>(s.size())) return s[static_cast<size_t>(index)];
     return s.size() == 1 ? s[0] : nullptr;
 }
+
+// Whether every contact point of the Bullet object names the same collider.
+inline bool OneCollider(const ObjInfo* info) { return info->kind != Kind::Body || info->body->solids.size() == 1; }
 
 int LayerOf(const ObjInfo* info);
 // The contact rules: at least one body, never one body with itself, a dynamic body unless a

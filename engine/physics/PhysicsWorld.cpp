@@ -256,8 +256,9 @@ void Impl::RemoveBody(Rigidbody& rb) {
     if (b->body) rb.StoreVelocities(En(b->body->getLinearVelocity()), En(b->body->getAngularVelocity()));
     ridersDirty = true;
     // Its colliders lose their owner: their pairs end silently and they are resolved again.
-    for (auto& cs : colliders) {
-        if (cs->owner != b) continue;
+    std::vector<ColliderState*> owned = std::move(b->owned);
+    b->owned.clear();
+    for (ColliderState* cs : owned) {
         DropPairs(*cs);
         if (cs->object) {
             world.removeCollisionObject(cs->object.get());
@@ -360,6 +361,7 @@ void Impl::Detach(ColliderState& cs) {
             cs.owner->dirty = true;
             topologyDirty = true;
         }
+        std::erase(cs.owner->owned, &cs);
         cs.owner = nullptr;
     }
 }
@@ -377,6 +379,7 @@ void Impl::ResolveColliders() {
             if (owner != cs.owner) DropPairs(cs);
             Detach(cs);
             cs.owner = owner;
+            if (owner) owner->owned.push_back(&cs);
             cs.heardStamp = ~0ull;
             cs.info.heardStamp = ~0ull;
             cs.trigger = trigger;
