@@ -370,6 +370,13 @@ btVector3 SensorPosition(int i, long step) {
 
 // ---- cases ----
 
+// The timed work of every case goes through here, out of line, so an instruction counter can
+// collect exactly the timed steps (bench/counts.py) and leave the scene building out.
+template <class F>
+[[gnu::noinline]] void Timed(F&& work) {
+    work();
+}
+
 // Both sides report the touching manifolds at the end: equal figures mean equal motion.
 template <class S>
 void Finish(benchmark::State& state, S& s) {
@@ -382,7 +389,7 @@ void StepCase(benchmark::State& state, Options o, int settle) {
     o.boxes = static_cast<int>(state.range(0));
     S s(o);
     for (int i = 0; i < settle; ++i) s.Step();
-    for (auto _ : state) s.Step();
+    for (auto _ : state) Timed([&] { s.Step(); });
     Finish(state, s);
 }
 
@@ -416,7 +423,7 @@ void BM_Callbacks_Layer(benchmark::State& state) {
     for (auto* l : s.listeners) l->heard = {};
     long steps = 0;
     for (auto _ : state) {
-        s.Step();
+        Timed([&] { s.Step(); });
         ++steps;
     }
     HeardCounters(state, s.Collisions(), steps);
@@ -431,8 +438,10 @@ void BM_Callbacks_Bullet(benchmark::State& state) {
     for (auto& c : s.counters) c.heard = {};
     long steps = 0;
     for (auto _ : state) {
-        s.Step();
-        s.TrackCollisions();
+        Timed([&] {
+            s.Step();
+            s.TrackCollisions();
+        });
         ++steps;
     }
     HeardCounters(state, s.Collisions(), steps);
@@ -447,12 +456,14 @@ void BM_Rays_Layer(benchmark::State& state) {
     Rays rays;
     int hits = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRays; ++i) {
-            const btVector3 d = rays.to[i] - rays.from[i];
-            engine::RaycastHit hit;
-            hits += engine::Physics::Raycast({rays.from[i].x(), rays.from[i].y(), rays.from[i].z()}, {d.x(), d.y(), d.z()}, hit,
-                                             d.length());
-        }
+        Timed([&] {
+            for (int i = 0; i < kRays; ++i) {
+                const btVector3 d = rays.to[i] - rays.from[i];
+                engine::RaycastHit hit;
+                hits += engine::Physics::Raycast({rays.from[i].x(), rays.from[i].y(), rays.from[i].z()}, {d.x(), d.y(), d.z()}, hit,
+                                                 d.length());
+            }
+        });
     }
     state.counters["hits"] = hits / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kRays);
@@ -465,11 +476,13 @@ void BM_Rays_Bullet(benchmark::State& state) {
     Rays rays;
     int hits = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRays; ++i) {
-            btCollisionWorld::ClosestRayResultCallback cb(rays.from[i], rays.to[i]);
-            s.world.rayTest(rays.from[i], rays.to[i], cb);
-            hits += cb.hasHit();
-        }
+        Timed([&] {
+            for (int i = 0; i < kRays; ++i) {
+                btCollisionWorld::ClosestRayResultCallback cb(rays.from[i], rays.to[i]);
+                s.world.rayTest(rays.from[i], rays.to[i], cb);
+                hits += cb.hasHit();
+            }
+        });
     }
     state.counters["hits"] = hits / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kRays);
@@ -482,12 +495,14 @@ void BM_SphereCasts_Layer(benchmark::State& state) {
     Rays rays;
     int hits = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRays; ++i) {
-            const btVector3 d = rays.to[i] - rays.from[i];
-            engine::RaycastHit hit;
-            hits += engine::Physics::SphereCast({rays.from[i].x(), rays.from[i].y(), rays.from[i].z()}, 0.5f, {d.x(), d.y(), d.z()},
-                                                hit, d.length());
-        }
+        Timed([&] {
+            for (int i = 0; i < kRays; ++i) {
+                const btVector3 d = rays.to[i] - rays.from[i];
+                engine::RaycastHit hit;
+                hits += engine::Physics::SphereCast({rays.from[i].x(), rays.from[i].y(), rays.from[i].z()}, 0.5f, {d.x(), d.y(), d.z()},
+                                                    hit, d.length());
+            }
+        });
     }
     state.counters["hits"] = hits / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kRays);
@@ -501,12 +516,14 @@ void BM_SphereCasts_Bullet(benchmark::State& state) {
     btSphereShape sphere(0.5f);
     int hits = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRays; ++i) {
-            btCollisionWorld::ClosestConvexResultCallback cb(rays.from[i], rays.to[i]);
-            s.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), rays.from[i]),
-                                    btTransform(btQuaternion::getIdentity(), rays.to[i]), cb, 0.0f);
-            hits += cb.hasHit();
-        }
+        Timed([&] {
+            for (int i = 0; i < kRays; ++i) {
+                btCollisionWorld::ClosestConvexResultCallback cb(rays.from[i], rays.to[i]);
+                s.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), rays.from[i]),
+                                        btTransform(btQuaternion::getIdentity(), rays.to[i]), cb, 0.0f);
+                hits += cb.hasHit();
+            }
+        });
     }
     state.counters["hits"] = hits / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kRays);
@@ -523,11 +540,13 @@ void BM_Sensors_Layer(benchmark::State& state) {
     LayerScene s({.boxes = 500, .sensors = kSensors});
     long step = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kSensors; ++i) {
-            const btVector3 p = SensorPosition(i, step);
-            s.sensors[i]->transform().SetPosition({p.x(), p.y(), p.z()});
-        }
-        s.Step();
+        Timed([&] {
+            for (int i = 0; i < kSensors; ++i) {
+                const btVector3 p = SensorPosition(i, step);
+                s.sensors[i]->transform().SetPosition({p.x(), p.y(), p.z()});
+            }
+            s.Step();
+        });
         ++step;
     }
     TriggerCounters(state, s.Triggers(), step);
@@ -538,9 +557,11 @@ void BM_Sensors_Bullet(benchmark::State& state) {
     BulletScene s({.boxes = 500, .sensors = kSensors});
     long step = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kSensors; ++i) s.sensors[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), SensorPosition(i, step)));
-        s.Step();
-        s.TrackSensors();
+        Timed([&] {
+            for (int i = 0; i < kSensors; ++i) s.sensors[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), SensorPosition(i, step)));
+            s.Step();
+            s.TrackSensors();
+        });
         ++step;
     }
     TriggerCounters(state, s.triggers, step);

@@ -5,10 +5,10 @@
 
 Cases pair by name: BM_<X>_Layer/<arg> with BM_<X>_Bullet/<arg>, BM_<X>Pool.../<arg> with
 BM_<X>Copy.../<arg>, BM_Profile_<X> with BM_RawSqlite_<X> (see PAIRS). Repetitions run
-interleaved in random order; the ratio is taken from the medians of CPU time (--time real: of
-wall time).
+interleaved in random order (--fresh: each in a process of its own); the ratio is taken from
+the medians of CPU time (--time real: of wall time).
 """
-import argparse, json, re, subprocess, sys
+import argparse, json, random, re, subprocess, sys
 
 PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy"), ("TrafficDrivers", "TrafficWheelsOnly"), ("_Profile_", "_RawSqlite_")]
 
@@ -20,19 +20,16 @@ def main():
     ap.add_argument("--filter", default=".")
     ap.add_argument("--min-time", default="0.3")
     ap.add_argument("--time", choices=["cpu", "real"], default="cpu", help="which median the ratio is taken from")
+    ap.add_argument("--fresh", action="store_true",
+                    help="run every repetition of every case in a process of its own, in random order")
     a = ap.parse_args()
-    out = subprocess.run(["taskset", "-c", a.core, a.binary, "--benchmark_format=json",
-                          f"--benchmark_filter={a.filter}", f"--benchmark_repetitions={a.reps}",
-                          "--benchmark_enable_random_interleaving=true",
-                          "--benchmark_report_aggregates_only=true", f"--benchmark_min_time={a.min_time}"],
-                         check=True, capture_output=True, text=True).stdout
     rows = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
-            continue
-        name = b["run_name"]
+    for name, runs in (Fresh(a) if a.fresh else Together(a)).items():
         # Manually timed cases time only the work under test: their figure is the real time.
-        rows[name] = (b["real_time" if "manual_time" in name or a.time == "real" else "cpu_time"], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
+        key = "real_time" if "manual_time" in name or a.time == "real" else "cpu_time"
+        runs.sort(key=lambda b: b[key])
+        b = runs[len(runs) // 2]
+        rows[name] = (b[key], b["time_unit"], {k: v for k, v in b.items() if k not in KNOWN and isinstance(v, float)})
     for name, (t, unit, counters) in rows.items():
         for case, base in PAIRS:
             if case not in name:
@@ -47,6 +44,35 @@ def main():
         for k, v in counters.items():
             if "_over_" in k:
                 print(f"{name:48s} {k} {v:.2f}")
+
+def Run(a, filter, reps):
+    out = subprocess.run(["taskset", "-c", a.core, a.binary, "--benchmark_format=json",
+                          f"--benchmark_filter={filter}", f"--benchmark_repetitions={reps}",
+                          "--benchmark_enable_random_interleaving=true", f"--benchmark_min_time={a.min_time}"],
+                         check=True, capture_output=True, text=True).stdout
+    return [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
+
+
+# Every repetition of every case, by case name.
+def Together(a):
+    runs = {}
+    for b in Run(a, a.filter, a.reps):
+        runs.setdefault(b["run_name"], []).append(b)
+    return runs
+
+
+# The same, each repetition in a new process: no case runs on a heap another case left behind.
+def Fresh(a):
+    names = [n for n in subprocess.run([a.binary, "--benchmark_list_tests", f"--benchmark_filter={a.filter}"],
+                                       check=True, capture_output=True, text=True).stdout.split()]
+    order = [n for n in names for _ in range(a.reps)]
+    random.shuffle(order)
+    runs = {}
+    for n in order:
+        for b in Run(a, "^" + re.escape(n) + "$", 1):
+            runs.setdefault(b["run_name"], []).append(b)
+    return runs
+
 
 KNOWN = {"real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
          "family_index", "per_family_instance_index", "items_per_second"}

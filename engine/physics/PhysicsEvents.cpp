@@ -16,10 +16,12 @@ uint64_t PairKey(const ColliderState& a, const ColliderState& b, bool trigger) {
 
 enum Phase : uint8_t { kEnter, kStay, kExit };
 
-btVector3 PointVelocity(const BodyState* b, bool pre, const btVector3& point) {
-    if (!b || !b->body || (pre && b->preAsleep)) return btVector3(0, 0, 0);
-    const btVector3 v = pre ? b->preVelocity : b->body->getLinearVelocity();
-    const btVector3 w = pre ? b->preAngular : b->body->getAngularVelocity();
+// A body's velocity at a point before this step (`preStep`: the step's pre-step walk): zero when
+// it slept into the step, as its pre values were not taken then.
+btVector3 PointVelocityBefore(const BodyState* b, uint32_t preStep, const btVector3& point) {
+    if (!b || !b->body || b->preStep != preStep) return btVector3(0, 0, 0);
+    const btVector3 v = b->preVelocity;
+    const btVector3 w = b->preAngular;
     return v + w.cross(point - b->body->getCenterOfMassPosition());
 }
 
@@ -249,6 +251,9 @@ void Impl::CollectPairs() {
         ColliderState* lastB = nullptr;
         PairRecord* r = nullptr;
         bool swapped = false;
+        // With one collider on each side every point names the same pair: once it is marked
+        // seen and nobody wants its points, the rest of the manifold need not be read.
+        const bool onePair = OneCollider(ia) && OneCollider(ib);
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() > limit) continue;
@@ -275,11 +280,14 @@ void Impl::CollectPairs() {
                     if (r->wanted) {
                         // Velocities before the step, at the first contact: the closing speed.
                         const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-                        r->relativeVelocity = En(PointVelocity(second->owner, true, at) - PointVelocity(first->owner, true, at));
+                        r->relativeVelocity = En(PointVelocityBefore(second->owner, preStepIndex, at) - PointVelocityBefore(first->owner, preStepIndex, at));
                     }
                 }
             }
-            if (!r->wanted) continue;
+            if (!r->wanted) {
+                if (onePair) break;
+                continue;
+            }
             // Bullet's normal points from body1 towards body0; store it towards the pair's first.
             const btVector3 normal = swapped ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
             r->contacts.push_back({(p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, normal, p.getDistance()});

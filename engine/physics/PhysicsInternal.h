@@ -100,14 +100,15 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // null when the one collider's shape is used directly
     std::vector<ColliderState*> solids;  // compound children, by child index
+    std::vector<ColliderState*> owned;   // every collider it owns, solid or trigger (its teardown list)
     std::vector<JointState*> joints;
     ObjInfo info;
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     Vector3 pos, scale;               // the object's transform as last pushed or written
     Quaternion rot;
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
-    bool preAsleep = false;           // asleep before the step: the pre values were not taken
-    bool wasActive = false;           // active after the last step (a change wakes its parked pairs)
+    uint32_t preStep = 0;             // the step whose pre values these are (else asleep before it)
+    size_t walkIndex = static_cast<size_t>(-1);  // its entry in Impl::walk, once sorted into it
     uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
@@ -116,6 +117,16 @@ struct BodyState {
     // wheel's grip shares the body's mass with the others.
     int wheelsGrounded = 0, wheelsGroundedNext = 0;
     ReceiverCache receivers;
+};
+
+// What the per-step walks over all bodies read, side by side and in write-back order (parents
+// before children): a body asleep costs them a look at its Bullet object and nothing else, as
+// Bullet's own loops over its bodies do.
+struct BodyWalk {
+    btRigidBody* body = nullptr;  // null while out of the world (or a hole left by a removal)
+    BodyState* state = nullptr;
+    bool plain = false;           // dynamic with no frozen position: may be passed by asleep
+    bool wasActive = false;       // active after the last step (a change wakes its parked pairs)
 };
 
 struct JointState {
@@ -207,6 +218,9 @@ inline ColliderState* ColliderOf(const ObjInfo* info, int index) {
     return s.size() == 1 ? s[0] : nullptr;
 }
 
+// Whether every contact point of the Bullet object names the same collider.
+inline bool OneCollider(const ObjInfo* info) { return info->kind != Kind::Body || info->body->solids.size() == 1; }
+
 int LayerOf(const ObjInfo* info);
 // The contact rules: at least one body, never one body with itself, a dynamic body unless a
 // trigger takes part, and (with a layer matrix) the layers.
@@ -226,7 +240,8 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<ColliderState*> toResolve;  // colliders whose owner, kind or shape may have changed
     std::vector<std::unique_ptr<BodyState>> bodies;
-    std::vector<BodyState*> bodyOrder;  // parents before children
+    std::vector<BodyWalk> walk;  // every body, parents before children
+    size_t walkHoles = 0;        // entries of removed bodies, until the next sort
     std::vector<ColliderState*> riders;  // triggers riding on bodies (follow them after a step)
     bool ridersDirty = true;
     std::vector<std::unique_ptr<JointState>> joints;
@@ -252,6 +267,7 @@ struct Impl {
     bool jointsDirty = false;
     uint64_t layersStamp = ~0ull;
     uint32_t stepIndex = 0;
+    uint32_t preStepIndex = 0;  // counts the steps' pre-step walks (BodyState::preStep)
     uint32_t nextId = 1;
     uint32_t queryMark = 0;
     int dispatching = 0;
@@ -297,6 +313,7 @@ struct Impl {
     void BuildJoint(JointState& j);
     void RemoveConstraint(JointState& j);
     void SortBodies();
+    void RefreshWalk(BodyState& b);
     void RefreshLayers();
     void Retire();
 

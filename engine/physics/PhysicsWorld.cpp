@@ -256,8 +256,9 @@ void Impl::RemoveBody(Rigidbody& rb) {
     if (b->body) rb.StoreVelocities(En(b->body->getLinearVelocity()), En(b->body->getAngularVelocity()));
     ridersDirty = true;
     // Its colliders lose their owner: their pairs end silently and they are resolved again.
-    for (auto& cs : colliders) {
-        if (cs->owner != b) continue;
+    std::vector<ColliderState*> owned = std::move(b->owned);
+    b->owned.clear();
+    for (ColliderState* cs : owned) {
         DropPairs(*cs);
         if (cs->object) {
             world.removeCollisionObject(cs->object.get());
@@ -270,7 +271,11 @@ void Impl::RemoveBody(Rigidbody& rb) {
     RemoveBodyFromWorld(*b);
     if (b->compound) retiredCompounds.push_back(std::move(b->compound));
     rb.SetState(nullptr);
-    std::erase(bodyOrder, b);
+    if (b->walkIndex < walk.size() && walk[b->walkIndex].state == b) {
+        walk[b->walkIndex] = {};
+        // Holes are passed by; past half the list a sort closes them.
+        if (++walkHoles * 2 > walk.size()) orderDirty = true;
+    }
     SwapRemove(bodies, b->index);
     if (!dispatching) Retire();
 }
@@ -360,6 +365,7 @@ void Impl::Detach(ColliderState& cs) {
             cs.owner->dirty = true;
             topologyDirty = true;
         }
+        std::erase(cs.owner->owned, &cs);
         cs.owner = nullptr;
     }
 }
@@ -377,6 +383,7 @@ void Impl::ResolveColliders() {
             if (owner != cs.owner) DropPairs(cs);
             Detach(cs);
             cs.owner = owner;
+            if (owner) owner->owned.push_back(&cs);
             cs.heardStamp = ~0ull;
             cs.info.heardStamp = ~0ull;
             cs.trigger = trigger;
@@ -428,6 +435,7 @@ void Impl::RemoveBodyFromWorld(BodyState& b) {
         for (JointState* j : b.joints) RemoveConstraint(*j);
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
+        RefreshWalk(b);
     }
 }
 
@@ -465,6 +473,7 @@ void Impl::ApplyBodyFlags(BodyState& b) {
     const float lin = std::sqrt(std::max(0.0f, 2.0f * rb.SleepThreshold()));
     body.setSleepingThresholds(lin, lin);
     ApplyDamping(b, lastDt);
+    RefreshWalk(b);
     if (!rb.IsKinematic()) body.activate(true);
 }
 
@@ -580,6 +589,7 @@ void Impl::BuildBody(BodyState& b) {
     if (kinematic && b.solids.empty() && b.joints.empty()) return;
     world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+    RefreshWalk(b);
     ApplyBodyFlags(b);
     body.clearForces();
     for (JointState* j : b.joints) {
@@ -589,13 +599,32 @@ void Impl::BuildBody(BodyState& b) {
 }
 
 void Impl::SortBodies() {
-    bodyOrder.clear();
+    std::vector<bool> wasActive(bodies.size());
+    for (const BodyWalk& w : walk)
+        if (w.state) wasActive[w.state->index] = w.wasActive;
+    std::vector<BodyState*> order;
+    order.reserve(bodies.size());
     for (auto& b : bodies) {
         b->depth = DepthOf(b->rb->transform());
-        bodyOrder.push_back(b.get());
+        order.push_back(b.get());
     }
-    std::stable_sort(bodyOrder.begin(), bodyOrder.end(), [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
+    std::stable_sort(order.begin(), order.end(), [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
+    walk.assign(order.size(), {});
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i]->walkIndex = i;
+        walk[i].state = order[i];
+        walk[i].wasActive = wasActive[order[i]->index];
+    }
+    walkHoles = 0;
     orderDirty = false;
+    for (BodyState* b : order) RefreshWalk(*b);
+}
+
+void Impl::RefreshWalk(BodyState& b) {
+    if (b.walkIndex >= walk.size() || walk[b.walkIndex].state != &b) return;  // the next sort fills it in
+    BodyWalk& w = walk[b.walkIndex];
+    w.body = b.body && b.inWorld ? b.body.get() : nullptr;
+    w.plain = !b.info.kinematic && !(b.constraints & kFreezePosition);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,15 +757,16 @@ void Impl::Step(float dt) {
     lastDt = dt;
     Sync();
     RefreshLayers();
-    for (auto& p : bodies) {
-        BodyState& b = *p;
-        if (!b.body || !b.inWorld) continue;
-        btRigidBody& body = *b.body;
+    ++preStepIndex;
+    for (const BodyWalk& w : walk) {
+        if (!w.body) continue;
+        btRigidBody& body = *w.body;
         // A sleeping body has no velocity (Bullet clears it) and anything that moves it wakes it;
         // its damping is current unless the step length changed. Frozen positions need the
         // origin before the step, so those bodies always take the full path.
-        b.preAsleep = !dtChanged && !body.isActive() && !b.info.kinematic && !(b.constraints & kFreezePosition);
-        if (b.preAsleep) continue;
+        if (!dtChanged && w.plain && !body.isActive()) continue;
+        BodyState& b = *w.state;
+        b.preStep = preStepIndex;
         ApplyDamping(b, dt);
         if (!b.rb->IsKinematic()) {
             // Frozen axes hold even against velocities set directly.
@@ -757,17 +787,18 @@ void Impl::Step(float dt) {
 }
 
 void Impl::WriteBack() {
-    for (BodyState* bp : bodyOrder) {
-        BodyState& b = *bp;
-        if (!b.body || !b.inWorld) continue;
-        btRigidBody& body = *b.body;
+    for (BodyWalk& wk : walk) {
+        if (!wk.body) continue;
+        btRigidBody& body = *wk.body;
         const bool active = body.isActive();
-        if (active != b.wasActive) {
+        if (active != wk.wasActive) {
             // Woken: its parked pairs are looked at again (one may have ended while it slept).
-            b.wasActive = active;
-            if (active) WakePairs(b);
+            wk.wasActive = active;
+            if (active) WakePairs(*wk.state);
         }
-        if (!active || b.info.kinematic) continue;
+        if (!active) continue;
+        BodyState& b = *wk.state;
+        if (b.info.kinematic) continue;
         btTransform w = body.getWorldTransform();
         const uint32_t c = b.constraints;
         if (c & kFreezePosition) {

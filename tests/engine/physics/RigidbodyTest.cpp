@@ -232,6 +232,48 @@ TEST_F(RigidbodyTest, ChildCollidersJoinTheBodyAbove) {
     EXPECT_FLOAT_EQ(child->transform().Position().y, y);
 }
 
+// A body's teardown frees exactly the colliders it owns at that moment: its solid and trigger
+// children, not one that moved to another body since (nor that body's own), nor one destroyed.
+TEST_F(RigidbodyTest, RemovingABodyFreesOnlyTheCollidersItOwnsNow) {
+    auto* first = GameObject::Create("First");
+    first->transform().SetPosition({0, 10, 0});
+    auto* firstBody = first->AddComponent<Rigidbody>();
+    first->AddComponent<BoxCollider>();
+    auto* sensor = GameObject::Create("Sensor", &first->transform());
+    auto* trigger = sensor->AddComponent<SphereCollider>(1.0f);
+    trigger->SetIsTrigger(true);
+    auto* moved = GameObject::Create("Moved", &first->transform());
+    auto* movedCol = moved->AddComponent<BoxCollider>();
+    auto* gone = GameObject::Create("Gone", &first->transform());
+    gone->AddComponent<SphereCollider>(0.5f);
+    auto* second = GameObject::Create("Second");
+    second->transform().SetPosition({20, 10, 0});
+    auto* secondBody = second->AddComponent<Rigidbody>();
+    auto* secondCol = second->AddComponent<BoxCollider>();
+    Physics::SyncTransforms();
+    ASSERT_EQ(trigger->AttachedRigidbody(), firstBody);
+    ASSERT_EQ(movedCol->AttachedRigidbody(), firstBody);
+    moved->transform().SetParent(&second->transform(), false);
+    DestroyImmediate(gone);  // a collider gone before its body is not touched by the teardown
+    Physics::SyncTransforms();
+    ASSERT_EQ(movedCol->AttachedRigidbody(), secondBody);
+
+    DestroyImmediate(firstBody);
+    Physics::SyncTransforms();
+    EXPECT_EQ(first->GetComponent<BoxCollider>()->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(trigger->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(movedCol->AttachedRigidbody(), secondBody);
+    EXPECT_EQ(secondCol->AttachedRigidbody(), secondBody);
+    // The freed trigger still works on its own, and the second body still falls with both.
+    auto* log = sensor->AddComponent<physics_test::Recorder>();
+    auto* ball = Ball({0, 10, 0}, 0.25f, "Ball");
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter:Ball"), 1);
+    EXPECT_LT(second->transform().Position().y, 10);
+    EXPECT_EQ(PhysicsWorld::Current().GetCounts().bodies, 2);
+}
+
 TEST_F(RigidbodyTest, APushGivenRightAfterCreationIsKept) {
     auto* shot = Ball({0, 1, 0}, 0.1f, "Shot");
     auto* rb = shot->GetComponent<Rigidbody>();
