@@ -204,7 +204,6 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
     ++itemInUseCount;  // before the hooks, which may return the object at once
     object->SetActive(true);
     if (!handle) return nullptr;  // destroyed by its own enable hooks
-    if (pool.config.InitableComponents.empty()) return object;
     try {
         CallInitables(*object, pool.config, &IInitable::Init);
     } catch (...) {
@@ -267,8 +266,7 @@ bool PoolManager::ReturnToPool(GameObject* object) {
     if (alive) object->SetActive(false);
     --pool.config.ItemsInUse;
     try {
-        GameObject* o = alive.Get();
-        if (o && !pool.config.InitableComponents.empty()) CallInitables(*o, pool.config, &IInitable::DeInit);
+        if (GameObject* o = alive.Get()) CallInitables(*o, pool.config, &IInitable::DeInit);
     } catch (...) {
         // The return completes; the hook's error goes to the caller.
         finish();

@@ -161,6 +161,12 @@ void Transform::PlaceInParent(const Vector3& p, const Quaternion& q) {
     }
 }
 
+// The local values that give this transform a world pose and scale under its parent.
+void Transform::PlaceAtWorld(const Vector3& p, const Quaternion& q, const Vector3& scale) {
+    PlaceInParent(p, q);
+    localScale_ = !parent_ || parent_->IsWorldIdentityRotationScale() ? scale : SafeDivide(scale, parent_->LossyScale());
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     MarkDirty();
@@ -279,21 +285,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion rot = Rotation();
     Vector3 scale = LossyScale();
     Relink(parent, worldPositionStays);
-    if (worldPositionStays) {
-        if (parent_ && parent_->IsWorldIdentityRotationScale()) {
-            localPosition_ = pos - parent_->worldPosition_;
-            localRotation_ = rot;
-            localScale_ = scale;
-        } else if (parent_) {
-            localPosition_ = parent_->InverseTransformPoint(pos);
-            localRotation_ = Quaternion::Inverse(parent_->Rotation()) * rot;
-            localScale_ = SafeDivide(scale, parent_->LossyScale());
-        } else {
-            localPosition_ = pos;
-            localRotation_ = rot;
-            localScale_ = scale;
-        }
-    }
+    if (worldPositionStays) PlaceAtWorld(pos, rot, scale);
     FinishParentChange();
 }
 
@@ -323,15 +315,7 @@ void Transform::Reparent(Transform* parent, const Vector3& position, const Quate
     Vector3 scale;
     WorldRotationAndScale(worldRotation, scale);
     Relink(parent, true);
-    const Quaternion& q = rotation ? *rotation : worldRotation;
-    if (!parent_ || parent_->IsWorldIdentityRotationScale()) {
-        localPosition_ = parent_ ? position - parent_->worldPosition_ : position;
-        localRotation_ = q;
-        localScale_ = scale;
-    } else {
-        PlaceInParent(position, q);
-        localScale_ = SafeDivide(scale, parent_->LossyScale());
-    }
+    PlaceAtWorld(position, rotation ? *rotation : worldRotation, scale);
     FinishParentChange();
 }
 

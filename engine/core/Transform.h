@@ -107,6 +107,7 @@ private:
     void Relink(Transform* parent, bool worldPositionStays);
     void FinishParentChange();
     void PlaceInParent(const Vector3& p, const Quaternion& q);
+    void PlaceAtWorld(const Vector3& p, const Quaternion& q, const Vector3& scale);
     void WorldRotationAndScale(Quaternion& rotation, Vector3& scale) const;
     void Reparent(Transform* parent, const Vector3& position, const Quaternion* rotation);
     void List(uint8_t watchers);

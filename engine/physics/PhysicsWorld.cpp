@@ -589,8 +589,7 @@ void Impl::BuildBody(BodyState& b) {
     if (kinematic && b.solids.empty() && b.joints.empty()) return;
     world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
-    RefreshWalk(b);
-    ApplyBodyFlags(b);
+    ApplyBodyFlags(b);  // refreshes its walk entry
     body.clearForces();
     for (JointState* j : b.joints) {
         j->dirty = true;
@@ -614,10 +613,10 @@ void Impl::SortBodies() {
         order[i]->walkIndex = i;
         walk[i].state = order[i];
         walk[i].wasActive = wasActive[order[i]->index];
+        RefreshWalk(*order[i]);
     }
     walkHoles = 0;
     orderDirty = false;
-    for (BodyState* b : order) RefreshWalk(*b);
 }
 
 void Impl::RefreshWalk(BodyState& b) {
