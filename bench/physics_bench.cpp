@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -567,5 +568,41 @@ void BM_Sensors_Bullet(benchmark::State& state) {
     TriggerCounters(state, s.triggers, step);
 }
 BENCHMARK(BM_Sensors_Bullet)->Unit(benchmark::kMicrosecond);
+
+// Both sides in one run, a step of each in turn: whatever the machine does meanwhile (other
+// processes, the cache's state, the clock) falls on both alike, so their ratio holds where two
+// separate cases drift apart. Each step follows the other side's step, so each starts with the
+// other side's data in the cache.
+void PairedCase(benchmark::State& state, Options o, int settle) {
+    o.boxes = static_cast<int>(state.range(0));
+    LayerScene layer(o);
+    BulletScene raw(o);
+    for (int i = 0; i < settle; ++i) {
+        layer.Step();
+        raw.Step();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration layerTime{}, rawTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        layer.Step();
+        const auto t1 = Clock::now();
+        raw.Step();
+        const auto t2 = Clock::now();
+        layerTime += t1 - t0;
+        rawTime += t2 - t1;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["layer_us"] = std::chrono::duration<double, std::micro>(layerTime).count() / steps;
+    state.counters["raw_us"] = std::chrono::duration<double, std::micro>(rawTime).count() / steps;
+    state.counters["layer_over_raw"] = static_cast<double>(layerTime.count()) / static_cast<double>(rawTime.count());
+    state.counters["touching"] = layer.Touching();
+    state.counters["touching_raw"] = raw.Touching();
+}
+
+void BM_Paired_Step(benchmark::State& state) { PairedCase(state, {}, 10); }
+void BM_Paired_Sleeping(benchmark::State& state) { PairedCase(state, {.mostlySleep = true}, 200); }
+BENCHMARK(BM_Paired_Step)->Arg(100)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired_Sleeping)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -175,24 +175,13 @@ GameObject* PoolManager::Take(Pool& pool, const Vector3& position, const Quatern
 
     const uint64_t use = nextUse++;
     const int id = object->InstanceId();
-    // The record is filled where it lies (a reused node, or a new one): no handle is copied twice.
-    InUseMap::iterator entry;
-    if (spareNodes.empty()) {
-        entry = itemsInUse.try_emplace(id).first;
-    } else {
-        auto node = std::move(spareNodes.back());
-        spareNodes.pop_back();
-        node.key() = id;
-        entry = itemsInUse.insert(std::move(node)).position;
-    }
-    InUse& record = entry->second;
-    record.object = vacant.back();
+    InUse& record = itemsInUse.Insert(id);  // its address holds while hooks take other objects
+    record.object.Swap(vacant.back());      // the vacant entry is dropped below: no handle copy
     record.pool = &pool;
     record.use = use;
     record.takenAt = IsDebug ? engine::Time::TimeSinceLevelLoad() : -1.0f;
     record.returning = false;
     record.hasEvents = false;
-    // Element references survive rehashing; iterators do not.
     const Ref<GameObject>& handle = record.object;
     activeItems.push_back(Active{use, id});
 
@@ -238,17 +227,13 @@ bool PoolManager::ReturnToPool(engine::Component* component) {
 bool PoolManager::ReturnToPool(GameObject* object) {
     if (!object) return false;
     const int id = object->InstanceId();
-    auto it = itemsInUse.find(id);
-    if (it == itemsInUse.end()) return object->transform().IsChildOf(transform());
-    if (it->second.returning) return true;  // a before-return callback returned it again
-    it->second.returning = true;
+    InUse* found = itemsInUse.Find(id);
+    if (!found) return object->transform().IsChildOf(transform());
+    InUse& record = *found;  // holds while callbacks and hooks take or return other objects
+    if (record.returning) return true;  // a before-return callback returned it again
+    record.returning = true;
 
-    if (it->second.hasEvents) {
-        eventProcessor.InvokeBeforeReturnToPoolEvents(object);
-        it = itemsInUse.find(id);  // callbacks may have taken other objects
-    }
-    const size_t buckets = itemsInUse.bucket_count();
-    InUse& record = it->second;
+    if (record.hasEvents) eventProcessor.InvokeBeforeReturnToPoolEvents(object);
     const Ref<GameObject>& alive = record.object;  // a callback may have destroyed it
     Pool& pool = *record.pool;
     const uint64_t use = record.use;
@@ -258,8 +243,7 @@ bool PoolManager::ReturnToPool(GameObject* object) {
         finished = true;
         RemoveActive(use);
         if (GameObject* o = alive.Get()) Park(*o, pool, record.object);
-        // The iterator holds unless a hook took objects and the table grew.
-        spareNodes.push_back(itemsInUse.bucket_count() == buckets ? itemsInUse.extract(it) : itemsInUse.extract(id));
+        itemsInUse.Erase(id);
         --itemInUseCount;
     };
 
@@ -282,8 +266,8 @@ void PoolManager::RemoveActive(uint64_t use) {
     if (it != activeItems.end() && it->use == use) activeItems.erase(it);
 }
 
-void PoolManager::Park(GameObject& object, Pool& pool, const Ref<GameObject>& handle) {
-    pool.vacant.push_back(handle);
+void PoolManager::Park(GameObject& object, Pool& pool, Ref<GameObject>& handle) {
+    pool.vacant.emplace_back().Swap(handle);  // the record's handle moves over: no copy
     GameObject* wrapper = pool.config.Wrapper.Get();
     engine::Transform& t = object.transform();
     // At the holder's origin, keeping its world rotation and scale.
@@ -296,9 +280,9 @@ bool PoolManager::ReturnToPoolWithDelay(engine::Component* component, float dela
 
 bool PoolManager::ReturnToPoolWithDelay(GameObject* object, float delay) {
     if (!object) return false;
-    auto it = itemsInUse.find(object->InstanceId());
-    if (it == itemsInUse.end() || it->second.returning) return false;
-    return static_cast<bool>(StartCoroutine(ReturnAfter(Ref<GameObject>(object), it->second.use, delay)));
+    const InUse* record = itemsInUse.Find(object->InstanceId());
+    if (!record || record->returning) return false;
+    return static_cast<bool>(StartCoroutine(ReturnAfter(Ref<GameObject>(object), record->use, delay)));
 }
 
 engine::Routine PoolManager::ReturnAfter(Ref<GameObject> object, uint64_t use, float delay) {
@@ -306,8 +290,8 @@ engine::Routine PoolManager::ReturnAfter(Ref<GameObject> object, uint64_t use, f
     GameObject* o = object.Get();
     if (!o) co_return;
     // Only the use this return was scheduled for: a later use of the object is left alone.
-    auto it = itemsInUse.find(o->InstanceId());
-    if (it == itemsInUse.end() || it->second.use != use) co_return;
+    const InUse* record = itemsInUse.Find(o->InstanceId());
+    if (!record || record->use != use) co_return;
     (void)ReturnToPool(o);  // still handed out (checked above)
 }
 
@@ -317,9 +301,9 @@ bool PoolManager::AddBeforeReturnEvent(engine::Component* component, PoolEventPr
 
 bool PoolManager::AddBeforeReturnEvent(GameObject* object, PoolEventProcessor::PoolEvent callback) {
     if (!object) return false;
-    auto it = itemsInUse.find(object->InstanceId());
-    if (it == itemsInUse.end()) return false;
-    it->second.hasEvents = true;
+    InUse* record = itemsInUse.Find(object->InstanceId());
+    if (!record) return false;
+    record->hasEvents = true;
     eventProcessor.AddBeforeReturnToPoolEvent(object, std::move(callback));
     return true;
 }
@@ -328,8 +312,8 @@ bool PoolManager::AddBeforeReturnEvent(GameObject* object, PoolEventProcessor::P
 
 GameObject* PoolManager::PrefabOf(const GameObject* object) const {
     if (!object) return nullptr;
-    auto it = itemsInUse.find(object->InstanceId());
-    return it == itemsInUse.end() ? nullptr : it->second.pool->config.Prefab.Get();
+    const InUse* record = itemsInUse.Find(object->InstanceId());
+    return record ? record->pool->config.Prefab.Get() : nullptr;
 }
 
 const PoolManager::PoolConfig* PoolManager::GetConfig(const std::string& name) const {
@@ -346,9 +330,9 @@ const PoolManager::PoolConfig* PoolManager::GetConfig(const GameObject* prefab) 
 std::string PoolManager::DebugReport() const {
     std::string text;
     for (const Active& a : activeItems) {
-        auto it = itemsInUse.find(a.id);
-        if (it == itemsInUse.end() || it->second.takenAt < 0 || !it->second.object) continue;
-        text += ShortFloat(it->second.takenAt) + " " + it->second.object->Name() + " (GameObject)\n";
+        const InUse* record = itemsInUse.Find(a.id);
+        if (!record || record->takenAt < 0 || !record->object) continue;
+        text += ShortFloat(record->takenAt) + " " + record->object->Name() + " (GameObject)\n";
     }
     return text;
 }
@@ -357,8 +341,8 @@ void PoolManager::DebugSlowUpdate() {
     if (!IsDebug) return;
     DebugArray.clear();
     for (const Active& a : activeItems) {
-        auto it = itemsInUse.find(a.id);
-        if (it != itemsInUse.end() && it->second.takenAt >= 0 && it->second.object) DebugArray.push_back(it->second.object);
+        const InUse* record = itemsInUse.Find(a.id);
+        if (record && record->takenAt >= 0 && record->object) DebugArray.push_back(record->object);
     }
     if (GameManager::ShowDebugs) engine::Log::Info(DebugReport());
 }

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "framework/IInitable.h"
 #include "framework/PoolEventProcessor.h"
+#include "framework/PoolInUseTable.h"
 #include "framework/SlowUpdateProc.h"
 
 // The scene's pool of reusable objects, one pool per template name. Objects are copied from a
@@ -143,7 +144,6 @@ private:
         uint64_t use;
         int id;  // key into itemsInUse
     };
-    using InUseMap = std::unordered_map<int, InUse>;
 
     engine::GameObject* Take(Pool& pool, const engine::Vector3& position, const engine::Quaternion& rotation);
     engine::GameObject* InitObject(PoolConfig& config);
@@ -151,13 +151,12 @@ private:
     void AutoFillSlowUpdate();
     void DebugSlowUpdate();
     void RemoveActive(uint64_t use);
-    void Park(engine::GameObject& object, Pool& pool, const engine::Ref<engine::GameObject>& handle);
+    void Park(engine::GameObject& object, Pool& pool, engine::Ref<engine::GameObject>& handle);
     engine::Routine ReturnAfter(engine::Ref<engine::GameObject> object, uint64_t use, float delay);
     static void CallInitables(engine::GameObject& object, const PoolConfig& config, void (IInitable::*hook)());
 
     std::unordered_map<std::string, Pool> storage;  // node-based: pools never move
-    InUseMap itemsInUse;                            // by instance id
-    std::vector<InUseMap::node_type> spareNodes;    // reused: a take allocates nothing
+    PoolInUseTable<InUse> itemsInUse;               // by instance id; a take allocates nothing
     std::vector<Active> activeItems;                // handing-out order (ascending use)
     std::vector<PoolFillRequest> fillRequests;
     PoolEventProcessor eventProcessor;
@@ -202,8 +201,8 @@ int PoolManager::GetItemInUse(std::span<T*> out) const {
     int written = 0;
     for (const Active& a : activeItems) {
         if (static_cast<size_t>(written) >= out.size()) break;
-        auto it = itemsInUse.find(a.id);
-        engine::GameObject* object = it == itemsInUse.end() ? nullptr : it->second.object.Get();
+        const InUse* record = itemsInUse.Find(a.id);
+        engine::GameObject* object = record ? record->object.Get() : nullptr;
         if (!object) continue;
         if (T* c = object->template GetComponent<T>()) out[written++] = c;
     }

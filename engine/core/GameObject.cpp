@@ -25,6 +25,9 @@ struct GameObject::ActivationPlan {
     // component changes make the list stale): whether switching may need game code.
     bool anyEnableHook = false, anyDisableHook = false, anyDestroying = false;
     bool allAwake = false;  // only ever turns true, so it is re-read while false
+    // Every object below the first is switched on itself (a change of one makes the list stale),
+    // so the whole list follows the first object's flag.
+    bool allBelowOn = false;
 };
 
 namespace {
@@ -126,9 +129,14 @@ void GameObject::InvalidateOwnPlan() {
 }
 
 GameObject::ActivationPlan& GameObject::Plan() {
+    if (plan_ && plan_->valid) [[likely]]
+        return *plan_;
+    return BuildPlan();
+}
+
+GameObject::ActivationPlan& GameObject::BuildPlan() {
     if (!plan_) plan_ = std::make_unique<ActivationPlan>();
     ActivationPlan& plan = *plan_;
-    if (plan.valid) return plan;
     plan.nodes.clear();
     plan.components.clear();
     auto append = [&plan](auto& self, GameObject* go) -> void {
@@ -143,6 +151,8 @@ GameObject::ActivationPlan& GameObject::Plan() {
     plan.objects.clear();
     for (const auto& n : plan.nodes) plan.objects.push_back(n.object);
     plan.anyEnableHook = plan.anyDisableHook = plan.anyDestroying = plan.allAwake = false;
+    plan.allBelowOn = true;
+    for (size_t i = 1; i < plan.objects.size(); ++i) plan.allBelowOn &= plan.objects[i]->activeSelf_;
     for (const auto& n : plan.nodes) plan.anyDestroying |= n.object->destroying_;
     for (Component* c : plan.components) {
         const uint32_t hooks = c->Engine().hooks;
@@ -211,8 +221,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
     }
     // Below an object whose flag changes, an object's flag follows unless it is switched off
     // itself; most often none is, and the switch is two flat passes.
-    bool whole = true;
-    for (size_t i = 1; i < nodeCount; ++i) whole &= objects[i]->activeSelf_;
+    const bool whole = plan.allBelowOn;
     World& w = World::Current();
     auto switchComponent = [&w, now](Component& c) {
         Component::EngineState& st = c.engineState_;
@@ -220,7 +229,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
             if (!st.enabled || st.enabledCalled) return;
             st.enabledCalled = true;
             if (st.started) w.AddToLists(c);
-            else w.QueueStart(c);
+            else if (!st.startQueued) w.QueueStart(c);
         } else if (st.enabledCalled) {
             st.enabledCalled = false;
             w.RemoveFromLists(c);
@@ -248,6 +257,8 @@ bool GameObject::SwitchQuietly(bool parentActive) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    // The lists of the objects above read this flag when they are built.
+    if (transform_.parent_) transform_.parent_->gameObject().InvalidatePlans();
     bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
     World::Current().RefreshActivation(*this, parentActive);
 }

@@ -102,6 +102,7 @@ private:
     void InvalidateOwnPlan();
     struct ActivationPlan;
     ActivationPlan& Plan();
+    ActivationPlan& BuildPlan();
     // SetActive without game code: when nothing in the switched part of the hierarchy has an
     // enable or disable hook to run (or an Awake, or routines to stop), flips the flags and the
     // components' update-list entries in one pass over the flat list, in the order the general

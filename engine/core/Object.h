@@ -136,6 +136,12 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
+    // Exchanges the targets of two references without counting either token up or down.
+    void Swap(Ref& other) noexcept {
+        std::swap(ptr_, other.ptr_);
+        std::swap(token_, other.token_);
+    }
+
     void Reset(T* target = nullptr) {
         ptr_ = target;
         token_.reset();

@@ -163,8 +163,15 @@ void Transform::PlaceInParent(const Vector3& p, const Quaternion& q) {
 
 // The local values that give this transform a world pose and scale under its parent.
 void Transform::PlaceAtWorld(const Vector3& p, const Quaternion& q, const Vector3& scale) {
+    // The parent is asked once whether it only moves its children (the usual holder).
+    if (!parent_ || parent_->IsWorldIdentityRotationScale()) {
+        localPosition_ = parent_ ? p - parent_->worldPosition_ : p;
+        localRotation_ = q;
+        localScale_ = scale;
+        return;
+    }
     PlaceInParent(p, q);
-    localScale_ = !parent_ || parent_->IsWorldIdentityRotationScale() ? scale : SafeDivide(scale, parent_->LossyScale());
+    localScale_ = SafeDivide(scale, parent_->LossyScale());
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -181,6 +181,32 @@ TEST_F(QuietSwitchTest, ListFollowsChangesBelowTheSwitchedObject) {
     EXPECT_EQ(World::Current().ScheduledCount(kHookUpdate), 2u);
 }
 
+// The list remembers whether every object below is on; a child switched after it was made, while
+// the root is on or off, keeps its own flag through the root's next switches.
+TEST_F(QuietSwitchTest, AChildSwitchedAfterTheListWasMadeKeepsItsOwnFlag) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", &root->transform());
+    GameObject* b = GameObject::Create("b", &a->transform());
+    Add<Quiet>(a, "a");
+    Add<Quiet>(b, "b");
+    Frame();
+    root->SetActive(false);
+    root->SetActive(true);  // the list now exists, with every object on
+
+    b->SetActive(false);
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    EXPECT_EQ(Frame(), Lines{"a.Update"});
+
+    root->SetActive(false);
+    b->SetActive(true);  // while the root is off: b stays off in the hierarchy until the root is on
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(b->ActiveInHierarchy());
+    EXPECT_EQ(Frame(), (Lines{"a.Update", "b.Update"}));
+}
+
 // Routines stop when their object is switched off, also when nothing else needs the general pass.
 TEST_F(QuietSwitchTest, SwitchingOffStopsRoutinesBelow) {
     GameObject* root = GameObject::Create("root");
