@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <cstddef>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -39,7 +41,14 @@ uint64_t GameObject::ComponentsStamp() { return componentsStamp; }
 uint64_t GameObject::LayersStamp() { return layersStamp; }
 void GameObject::ComponentsChanged() { ++componentsStamp; }
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    transform_.gameObject_ = this;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    // Switching reads these with the header: the object's first cache line.
+    static_assert(alignof(GameObject) == 64 && offsetof(GameObject, plan_) + sizeof(plan_) <= 64);
+#pragma GCC diagnostic pop
+}
 
 GameObject::~GameObject() {
     components_.clear();
@@ -52,8 +61,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->sceneHandle_ = parent ? parent->gameObject().sceneHandle_ : w.Scenes().GetActiveScene().Handle();
     w.Register(go);
     if (parent) {
-        go->transform_.parent_ = parent;
-        parent->children_.push_back(&go->transform_);
+        go->transform_.LinkUnder(parent);
         parent->gameObject().InvalidatePlans();
     }
     go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;

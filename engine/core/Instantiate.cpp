@@ -40,10 +40,7 @@ struct InstantiateAccess {
         t.localPosition_ = src.transform_.localPosition_;
         t.localRotation_ = src.transform_.localRotation_;
         t.localScale_ = src.transform_.localScale_;
-        if (parent) {
-            t.parent_ = &parent->transform_;
-            parent->transform_.children_.push_back(&t);
-        }
+        if (parent) t.LinkUnder(&parent->transform_);
         ctx.copies[src.Token().get()] = go;
         ctx.copies[src.transform_.Token().get()] = &t;
         for (auto& c : src.components_) {
@@ -90,8 +87,7 @@ struct InstantiateAccess {
         Vector3 scale = original.transform_.LossyScale();
         t.parentChangeKeptWorld_ = worldPositionStays || !parent || pose;
         if (parent) {
-            t.parent_ = parent;
-            parent->children_.push_back(&t);
+            t.LinkUnder(parent);
             parent->gameObject().InvalidatePlans();
             if (worldPositionStays) {
                 t.localPosition_ = parent->InverseTransformPoint(pos);

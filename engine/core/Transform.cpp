@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,12 +62,23 @@ void TransformChanges::Unwatch(Transform& t) {
 }
 
 void TransformChanges::SetQuietly(Transform& t, const Vector3& position, const Quaternion& rotation) {
-    const uint8_t before = t.listed_;
-    t.listed_ |= bit_;
-    t.SetPositionAndRotation(position, rotation);
-    t.listed_ = static_cast<uint8_t>((t.listed_ & ~bit_) | (before & bit_));
-    // Clean again, so a later change of it or above it walks down and lists what it must.
-    t.EnsureWorld();
+    if (t.hasParent_) {
+        t.PlaceInParent(position, rotation);
+        t.MarkDirty(bit_);
+        // Clean again, so a later change of it or above it walks down and lists what it must.
+        t.EnsureWorld();
+        return;
+    }
+    // A root's world pose is the one given: stored in place of the recomputation, which would
+    // read the scale (pending only when the transform was dirty already).
+    const bool scalePending = t.dirty_;
+    t.localPosition_ = position;
+    t.localRotation_ = rotation;
+    t.MarkDirty(bit_);
+    t.worldPosition_ = position;
+    t.worldRotation_ = rotation;
+    if (scalePending) t.lossyScale_ = t.localScale_;
+    t.dirty_ = false;
 }
 
 Transform::~Transform() {
@@ -82,20 +94,52 @@ void Transform::List(uint8_t watchers) {
         if ((watchers & (1u << i)) && liveChanges[i]) liveChanges[i]->list_.push_back(this);
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(uint8_t quiet) {
     ++changeStamp;
     hasChanged = true;
     // Listed before the early return: a dirty transform may have been taken (and cleaned) by one
     // list but not yet seen by another.
-    if (const uint8_t want = watchers_ & static_cast<uint8_t>(~listed_)) List(want);
+    if (const uint8_t want = watchers_ & static_cast<uint8_t>(~(listed_ | quiet))) List(want);
     if (dirty_) return;  // a dirty node's whole subtree is dirty already
     dirty_ = true;
+    if (!hasChildren_) return;
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::LinkUnder(Transform* parent) {
+    parent_ = parent;
+    hasParent_ = parent != nullptr;
+    if (!parent) return;
+    parent->children_.push_back(this);
+    parent->hasChildren_ = true;
+}
+
+void Transform::Unlink() {
+    if (!parent_) return;
+    // Most often the last child leaves (pooled objects are taken in reverse order of return).
+    auto& siblings = parent_->children_;
+    if (!siblings.empty() && siblings.back() == this) siblings.pop_back();
+    else std::erase(siblings, this);
+    parent_->hasChildren_ = !siblings.empty();
+    parent_ = nullptr;
+    hasParent_ = false;
+}
+
+// What the layout promises; offsetof on a class with virtual functions is supported by the
+// compilers we build with.
+void Transform::CheckLayout() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr size_t line = offsetof(Transform, localPosition_);
+    static_assert(line % 64 == 0 && alignof(Transform) == 64);
+    static_assert(offsetof(Transform, hasChanged) < line + 64 && offsetof(Transform, worldRotation_) < line + 64);
+    static_assert(offsetof(Transform, parent_) < line && offsetof(Transform, lossyScale_) < line);
+#pragma GCC diagnostic pop
 }
 
 void Transform::EnsureWorld() const {
     if (!dirty_) return;
-    if (parent_) {
+    if (hasParent_) {
         parent_->EnsureWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->lossyScale_, localPosition_);
@@ -264,19 +308,11 @@ bool Transform::MayParentTo(const Transform* parent) const {
 }
 
 void Transform::Relink(Transform* parent, bool worldPositionStays) {
-    if (parent_) {
-        parent_->gameObject().InvalidatePlans();
-        // Most often the last child leaves (pooled objects are taken in reverse order of return).
-        auto& siblings = parent_->children_;
-        if (!siblings.empty() && siblings.back() == this) siblings.pop_back();
-        else std::erase(siblings, this);
-    }
-    parent_ = parent;
+    if (parent_) parent_->gameObject().InvalidatePlans();
+    Unlink();
+    LinkUnder(parent);
     parentChangeKeptWorld_ = worldPositionStays;
-    if (parent_) {
-        parent_->children_.push_back(this);
-        parent_->gameObject().InvalidatePlans();
-    }
+    if (parent_) parent_->gameObject().InvalidatePlans();
 }
 
 void Transform::FinishParentChange() {

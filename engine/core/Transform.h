@@ -88,9 +88,6 @@ public:
     // True when this is `ancestor` or lies anywhere below it.
     bool IsChildOf(const Transform& ancestor) const;
 
-    // Set on every change of the local values; game code clears it when it has seen the change.
-    bool hasChanged = false;
-
     // Process-wide count of transform changes, so engine areas (physics) can tell cheaply whether
     // anything moved since they last looked.
     static uint64_t ChangeStamp();
@@ -100,7 +97,12 @@ private:
     friend class World;
     friend struct InstantiateAccess;
     friend class TransformChanges;
-    void MarkDirty();
+    // Counts the change, lists the transform for its watchers except `quiet`, and marks the
+    // subtree below for recomputation.
+    void MarkDirty(uint8_t quiet = 0);
+    // The only changes of the links, so the flags kept beside the pose follow them.
+    void LinkUnder(Transform* parent);
+    void Unlink();
     // The steps of a parent change: the refusal of a cycle, the sibling lists, and the walk that
     // marks the subtree and tells the object.
     bool MayParentTo(const Transform* parent) const;
@@ -113,21 +115,33 @@ private:
     void List(uint8_t watchers);
     void EnsureWorld() const;
     bool IsWorldIdentityRotationScale() const;
+    static void CheckLayout();
 
-    Vector3 localPosition_;
-    Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::One();
+    // Read when the hierarchy changes or a scale is involved; fills the space between the
+    // component header and the pose line.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    bool parentChangeKeptWorld_ = true;
+    Vector3 localScale_ = Vector3::One();
+    mutable Vector3 lossyScale_ = Vector3::One();
 
+    // One cache line (the object is aligned to it) holds what setting a pose reads and writes:
+    // the physics write back of every moving body touches only this line of the transform.
+    alignas(64) Vector3 localPosition_;
+    Quaternion localRotation_;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     // Which TransformChanges watch this transform, and which of them list it now.
     uint8_t watchers_ = 0;
     uint8_t listed_ = 0;
-    mutable Vector3 worldPosition_;
-    mutable Quaternion worldRotation_;
-    mutable Vector3 lossyScale_ = Vector3::One();
+    // parent_ != nullptr and !children_.empty(), kept here so a pose change need not read them.
+    bool hasParent_ = false;
+    bool hasChildren_ = false;
+    bool parentChangeKeptWorld_ = true;
+
+public:
+    // Set on every change of the local values; game code clears it when it has seen the change.
+    bool hasChanged = false;
 };
 
 // The watched transforms that changed since their consumer last took them: moved, rotated,

@@ -450,16 +450,12 @@ void World::DestroyObjectNow(GameObject* root) {
         for (size_t m = 0; m < modules_.size(); ++m) Guarded([&] { modules_[m]->OnObjectDestroyed(*go); });
     }
     Transform& t = root->transform();
-    if (t.parent_) {
-        t.parent_->gameObject().InvalidatePlans();
-        std::erase(t.parent_->children_, &t);
-    }
-    t.parent_ = nullptr;
+    if (t.parent_) t.parent_->gameObject().InvalidatePlans();
+    t.Unlink();
     for (GameObject* go : foreign)
         if (go->transform().parent_) {
             go->transform().parent_->gameObject().InvalidatePlans();
-            std::erase(go->transform().parent_->children_, &go->transform());
-            go->transform().parent_ = nullptr;
+            go->transform().Unlink();
         }
     if (passDepth_ > 0) destroyedInPass_.insert(destroyedInPass_.end(), subtree.begin(), subtree.end());
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
