@@ -37,6 +37,21 @@ struct ColliderState;
 struct JointState;
 struct PairRecord;
 
+// What the contact callback combines of a collider's material. Where one collider is the whole
+// Bullet object (a standalone collider, a body of one collider) it lives on Bullet's own fields,
+// beside what Bullet reads for the same point: friction, restitution, and the two combine modes
+// in the user index (never negative there). A compound body leaves the user index at -1 and
+// keeps one of these per child, by child index, where its ObjInfo points.
+struct Surface {
+    float friction = 0.6f;
+    float bounce = 0;
+    int modes = 0;  // frictionCombine | bounceCombine << 2
+
+    static Surface Of(const PhysicMaterial& m) {
+        return {m.dynamicFriction, m.bounciness, static_cast<int>(m.frictionCombine) | static_cast<int>(m.bounceCombine) << 2};
+    }
+};
+
 // A collider's side of one of its pairs: found by scanning the shorter of the two colliders'
 // lists (a few entries for a body), which reads no record but the one it finds.
 struct PairLink {
@@ -58,6 +73,9 @@ struct ObjInfo {
     // without reaching the game objects.
     uint64_t heardStamp = ~0ull;
     bool heard = false;
+    // A compound body's child surfaces (BodyState::surfaces), null on every other object.
+    const Surface* surfaces = nullptr;
+    uint32_t surfaceCount = 0;
 };
 
 // Whether an object has components that may want physics callbacks; recomputed when its
@@ -101,6 +119,7 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;  // null when the one collider's shape is used directly
     std::vector<ColliderState*> solids;  // compound children, by child index
     std::vector<ColliderState*> owned;   // every collider it owns, solid or trigger (its teardown list)
+    std::vector<Surface> surfaces;       // of the solids, by child index, while it is a compound
     std::vector<JointState*> joints;
     ObjInfo info;
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
@@ -280,6 +299,7 @@ struct Impl {
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ColliderChanged(Collider& c, bool shape);
+    void MaterialChanged(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);       // mass properties
@@ -304,6 +324,7 @@ struct Impl {
     void RemoveBodyFromWorld(BodyState& b);
     void BuildStandalone(ColliderState& cs);
     void RebuildShape(ColliderState& cs, bool forBody);
+    void PutSurfaces(BodyState& b);
     void SyncBodyPose(BodyState& b);
     void SyncStandalonePose(ColliderState& cs);
     bool SyncOwnedPose(ColliderState& cs);

@@ -15,16 +15,37 @@ namespace {
 World* cachedWorld = nullptr;
 Impl* cachedImpl = nullptr;
 
+// The surface behind one side of a new point: on the Bullet object itself (its lines are the ones
+// Bullet just read for its own combine), or, for a compound, the child's entry.
+bool SurfaceAt(const btCollisionObjectWrapper* w, int index, Surface& s) {
+    const btCollisionObject* o = w->getCollisionObject();
+    if (const int modes = o->getUserIndex(); modes >= 0) {
+        s = {o->getFriction(), o->getRestitution(), modes};
+        return true;
+    }
+    const ObjInfo* info = Info(o);
+    if (!info || !info->surfaces) return false;
+    if (index < 0 || static_cast<uint32_t>(index) >= info->surfaceCount) return false;
+    s = info->surfaces[index];
+    return true;
+}
+
+PhysicMaterialCombine ModeAt(int modes, int shift) { return static_cast<PhysicMaterialCombine>((modes >> shift) & 3); }
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0, const btCollisionObjectWrapper* w1,
                   int, int i1) {
-    ColliderState* a = ColliderOf(Info(w0->getCollisionObject()), i0);
-    ColliderState* b = ColliderOf(Info(w1->getCollisionObject()), i1);
-    if (!a || !b) return false;
-    const PhysicMaterial& ma = a->collider->Material();
-    const PhysicMaterial& mb = b->collider->Material();
-    cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
-    cp.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    Surface a, b;
+    if (!SurfaceAt(w0, i0, a) || !SurfaceAt(w1, i1, b)) return false;
+    cp.m_combinedFriction = PhysicMaterial::Combine(a.friction, ModeAt(a.modes, 0), b.friction, ModeAt(b.modes, 0));
+    cp.m_combinedRestitution = PhysicMaterial::Combine(a.bounce, ModeAt(a.modes, 2), b.bounce, ModeAt(b.modes, 2));
     return true;
+}
+
+void PutSurface(btCollisionObject& o, const Collider& c) {
+    const Surface s = Surface::Of(c.Material());
+    o.setFriction(s.friction);
+    o.setRestitution(s.bounce);
+    o.setUserIndex(s.modes);
 }
 
 int DepthOf(const Transform& t) {
@@ -229,6 +250,31 @@ void Impl::ColliderChanged(Collider& c, bool shape) {
     QueueResolve(*cs);
 }
 
+void Impl::MaterialChanged(Collider& c) {
+    ColliderState* cs = c.State();
+    if (!cs) return;
+    if (cs->object) {
+        PutSurface(*cs->object, c);
+    } else if (cs->owner && !cs->owner->dirty && cs->owner->body) {
+        // (A body waiting for its build mirrors its colliders' materials then.)
+        PutSurfaces(*cs->owner);
+    }
+}
+
+void Impl::PutSurfaces(BodyState& b) {
+    btRigidBody& body = *b.body;
+    b.surfaces.clear();
+    if (!b.compound) {
+        if (b.solids.size() == 1) PutSurface(body, *b.solids[0]->collider);
+        else body.setUserIndex(-1);
+    } else {
+        for (ColliderState* cs : b.solids) b.surfaces.push_back(Surface::Of(cs->collider->Material()));
+        body.setUserIndex(-1);
+    }
+    b.info.surfaces = b.surfaces.empty() ? nullptr : b.surfaces.data();
+    b.info.surfaceCount = static_cast<uint32_t>(b.surfaces.size());
+}
+
 void Impl::AddBody(Rigidbody& rb) {
     if (rb.State()) return;
     auto b = std::make_unique<BodyState>();
@@ -412,6 +458,7 @@ void Impl::BuildStandalone(ColliderState& cs) {
     cs.info.collider = &cs;
     cs.info.layer = cs.collider->gameObject().Layer();
     obj->setUserPointer(&cs.info);
+    PutSurface(*obj, *cs.collider);
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
@@ -567,6 +614,7 @@ void Impl::BuildBody(BodyState& b) {
     btRigidBody& body = *b.body;
     body.setUserIndex2(-1);  // the receiver answer mirrored on it (see ObjectHeard)
     body.setUserIndex3(-1);
+    PutSurfaces(b);
     body.setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : inertia);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
