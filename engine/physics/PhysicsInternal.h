@@ -40,8 +40,8 @@ struct PairRecord;
 // What the contact callback combines of a collider's material. Where one collider is the whole
 // Bullet object (a standalone collider, a body of one collider) it lives on Bullet's own fields,
 // beside what Bullet reads for the same point: friction, restitution, and the two combine modes
-// in the user index (never negative there). A compound body leaves the user index at -1 and
-// keeps one of these per child, by child index, where its ObjInfo points.
+// in the low bits of the user index (see Mirror). A compound body keeps one of these per child,
+// by child index, where its ObjInfo points.
 struct Surface {
     float friction = 0.6f;
     float bounce = 0;
@@ -51,6 +51,21 @@ struct Surface {
         return {m.dynamicFriction, m.bounciness, static_cast<int>(m.frictionCombine) | static_cast<int>(m.bounceCombine) << 2};
     }
 };
+
+// The user index of every Bullet object of the layer (see Mirror): never negative, so -1 (Bullet's
+// default, query objects) means "not ours". Besides the surface modes it carries what the pair
+// rules read, so the dispatcher's test of a pair reads only the two objects it is handed.
+namespace mirror {
+constexpr int kModes = 0xf;
+constexpr int kCompound = 1 << 4;  // the surfaces are the children's, on the ObjInfo
+constexpr int kLayerShift = 5;     // five bits of layer
+constexpr int kHasBody = 1 << 10;
+constexpr int kBodyKind = 1 << 11;
+constexpr int kTrigger = 1 << 12;
+constexpr int kSolid = 1 << 13;
+constexpr int kDynamic = 1 << 14;
+constexpr int kRider = 1 << 15;  // a trigger on a body: the rules compare bodies, read the ObjInfo
+}  // namespace mirror
 
 // A collider's side of one of its pairs: found by scanning the shorter of the two colliders'
 // lists (a few entries for a body), which reads no record but the one it finds.
@@ -76,7 +91,14 @@ struct ObjInfo {
     // A compound body's child surfaces (BodyState::surfaces), null on every other object.
     const Surface* surfaces = nullptr;
     uint32_t surfaceCount = 0;
+    int surfaceBits = 0;  // the surface part of the mirrored user index
 };
+
+// Writes the user index of the Bullet object `info` hangs on (after its rule inputs or surface
+// changed).
+void Mirror(btCollisionObject& o, const ObjInfo& info);
+// The pair rules on two mirrored user indices, when neither is a rider (else PairAllowed).
+bool MirroredPairAllowed(int a, int b, const uint32_t* ignoreMatrix);
 
 // Whether an object has components that may want physics callbacks; recomputed when its
 // component list changes. `stamp` is GameObject::ComponentsStamp() when last checked: while no
@@ -208,6 +230,8 @@ public:
     Dispatcher(btCollisionConfiguration* c, const Impl* impl) : btCollisionDispatcher(c), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+    // The pair rules for two objects of the world (query objects always pass).
+    bool Allowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
 private:
     const Impl* impl_;

@@ -19,8 +19,8 @@ Impl* cachedImpl = nullptr;
 // Bullet just read for its own combine), or, for a compound, the child's entry.
 bool SurfaceAt(const btCollisionObjectWrapper* w, int index, Surface& s) {
     const btCollisionObject* o = w->getCollisionObject();
-    if (const int modes = o->getUserIndex(); modes >= 0) {
-        s = {o->getFriction(), o->getRestitution(), modes};
+    if (const int bits = o->getUserIndex(); bits >= 0 && !(bits & mirror::kCompound)) {
+        s = {o->getFriction(), o->getRestitution(), bits & mirror::kModes};
         return true;
     }
     const ObjInfo* info = Info(o);
@@ -41,11 +41,12 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     return true;
 }
 
-void PutSurface(btCollisionObject& o, const Collider& c) {
+void PutSurface(btCollisionObject& o, ObjInfo& info, const Collider& c) {
     const Surface s = Surface::Of(c.Material());
     o.setFriction(s.friction);
     o.setRestitution(s.bounce);
-    o.setUserIndex(s.modes);
+    info.surfaceBits = s.modes;
+    Mirror(o, info);
 }
 
 int DepthOf(const Transform& t) {
@@ -96,30 +97,55 @@ bool PairAllowed(const ObjInfo* a, const ObjInfo* b, const uint32_t* ignoreMatri
     return true;
 }
 
+void Mirror(btCollisionObject& o, const ObjInfo& info) {
+    using namespace mirror;
+    int bits = info.surfaceBits | (info.layer & 31) << kLayerShift;
+    if (info.body) bits |= kHasBody;
+    if (info.kind == Kind::Body) bits |= kBodyKind | (info.solid ? kSolid : 0) | (info.kinematic ? 0 : kDynamic);
+    if (info.kind == Kind::Trigger) bits |= kTrigger | (info.body ? kRider : 0);
+    o.setUserIndex(bits);
+}
+
+bool MirroredPairAllowed(int a, int b, const uint32_t* ignoreMatrix) {
+    using namespace mirror;
+    if (!((a | b) & kHasBody)) return false;
+    if ((a & (kBodyKind | kSolid)) == kBodyKind || (b & (kBodyKind | kSolid)) == kBodyKind) return false;
+    if (!((a | b) & (kTrigger | kDynamic))) return false;
+    return !(ignoreMatrix[(a >> kLayerShift) & 31] & (1u << ((b >> kLayerShift) & 31)));
+}
+
 void Impl::RefreshLayers() {
     // Layers change rarely: walk only after some object's layer changed (new objects copy theirs
     // when built).
     if (layersStamp == GameObject::LayersStamp()) return;
     layersStamp = GameObject::LayersStamp();
-    for (auto& b : bodies) b->info.layer = b->rb->gameObject().Layer();
+    for (auto& b : bodies) {
+        b->info.layer = b->rb->gameObject().Layer();
+        if (b->body) Mirror(*b->body, b->info);
+    }
     for (auto& c : colliders)
-        if (c->object) c->info.layer = c->collider->gameObject().Layer();
+        if (c->object) {
+            c->info.layer = c->collider->gameObject().Layer();
+            Mirror(*c->object, c->info);
+        }
 }
 
-bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+bool Dispatcher::Allowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    // Most pairs are settled by the two objects Bullet has just read.
+    if (const int ra = a->getUserIndex(), rb = b->getUserIndex(); ra >= 0 && rb >= 0 && !((ra | rb) & mirror::kRider))
+        return MirroredPairAllowed(ra, rb, impl_->ignore);
     const ObjInfo* ia = Info(a);
     const ObjInfo* ib = Info(b);
     if (!ia || !ib) return true;  // query objects
     return PairAllowed(ia, ib, impl_->ignore);
 }
 
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    return btCollisionDispatcher::needsCollision(a, b) && Allowed(a, b);
+}
+
 bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!btCollisionDispatcher::needsResponse(a, b)) return false;
-    const ObjInfo* ia = Info(a);
-    const ObjInfo* ib = Info(b);
-    if (!ia || !ib) return true;
-    return PairAllowed(ia, ib, impl_->ignore);
+    return btCollisionDispatcher::needsResponse(a, b) && Allowed(a, b);
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -254,7 +280,7 @@ void Impl::MaterialChanged(Collider& c) {
     ColliderState* cs = c.State();
     if (!cs) return;
     if (cs->object) {
-        PutSurface(*cs->object, c);
+        PutSurface(*cs->object, cs->info, c);
     } else if (cs->owner && !cs->owner->dirty && cs->owner->body) {
         // (A body waiting for its build mirrors its colliders' materials then.)
         PutSurfaces(*cs->owner);
@@ -264,12 +290,12 @@ void Impl::MaterialChanged(Collider& c) {
 void Impl::PutSurfaces(BodyState& b) {
     btRigidBody& body = *b.body;
     b.surfaces.clear();
-    if (!b.compound) {
-        if (b.solids.size() == 1) PutSurface(body, *b.solids[0]->collider);
-        else body.setUserIndex(-1);
+    if (!b.compound && b.solids.size() == 1) {
+        PutSurface(body, b.info, *b.solids[0]->collider);
     } else {
         for (ColliderState* cs : b.solids) b.surfaces.push_back(Surface::Of(cs->collider->Material()));
-        body.setUserIndex(-1);
+        b.info.surfaceBits = mirror::kCompound;
+        Mirror(body, b.info);
     }
     b.info.surfaces = b.surfaces.empty() ? nullptr : b.surfaces.data();
     b.info.surfaceCount = static_cast<uint32_t>(b.surfaces.size());
@@ -458,7 +484,7 @@ void Impl::BuildStandalone(ColliderState& cs) {
     cs.info.collider = &cs;
     cs.info.layer = cs.collider->gameObject().Layer();
     obj->setUserPointer(&cs.info);
-    PutSurface(*obj, *cs.collider);
+    PutSurface(*obj, cs.info, *cs.collider);
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
