@@ -78,7 +78,9 @@ struct PairLink {
 struct ObjInfo {
     Kind kind = Kind::Static;
     BodyState* body = nullptr;          // the owning body (Body kind, or a trigger on a body)
-    ColliderState* collider = nullptr;  // Static and Trigger kinds
+    // Static and Trigger kinds; a body's only solid collider while it has one (so a pair's
+    // collider is found without reading the body).
+    ColliderState* collider = nullptr;
     // Read by the pair rules many times a step: copied here when built and each step.
     int layer = 0;
     bool kinematic = false;
@@ -255,14 +257,14 @@ inline ObjInfo* Info(const btCollisionObject* o) { return o ? static_cast<ObjInf
 // The collider behind a Bullet object and, for a body, the compound child index.
 inline ColliderState* ColliderOf(const ObjInfo* info, int index) {
     if (!info) return nullptr;
-    if (info->kind != Kind::Body) return info->collider;
+    if (info->collider || info->kind != Kind::Body) return info->collider;
     const auto& s = info->body->solids;
     if (index >= 0 && index < static_cast<int>(s.size())) return s[static_cast<size_t>(index)];
     return s.size() == 1 ? s[0] : nullptr;
 }
 
 // Whether every contact point of the Bullet object names the same collider.
-inline bool OneCollider(const ObjInfo* info) { return info->kind != Kind::Body || info->body->solids.size() == 1; }
+inline bool OneCollider(const ObjInfo* info) { return info->collider || info->kind != Kind::Body || info->body->solids.size() == 1; }
 
 int LayerOf(const ObjInfo* info);
 // The contact rules: at least one body, never one body with itself, a dynamic body unless a

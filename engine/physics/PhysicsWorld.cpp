@@ -340,6 +340,7 @@ void Impl::RemoveBody(Rigidbody& rb) {
         QueueResolve(*cs);
     }
     b->solids.clear();
+    b->info.collider = nullptr;
     RemoveBodyFromWorld(*b);
     if (b->compound) retiredCompounds.push_back(std::move(b->compound));
     rb.SetState(nullptr);
@@ -434,6 +435,7 @@ void Impl::Detach(ColliderState& cs) {
         auto& s = cs.owner->solids;
         if (std::find(s.begin(), s.end(), &cs) != s.end()) {
             std::erase(s, &cs);
+            cs.owner->info.collider = nullptr;  // until the body's rebuild
             cs.owner->dirty = true;
             topologyDirty = true;
         }
@@ -629,6 +631,7 @@ void Impl::BuildBody(BodyState& b) {
     b.info.solid = !b.solids.empty();
     b.info.heardStamp = ~0ull;  // its colliders may have changed
     b.info.layer = rb.gameObject().Layer();
+    b.info.collider = b.solids.size() == 1 ? b.solids[0] : nullptr;
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, bodyShape, kinematic ? btVector3(0, 0, 0) : inertia);
         info.m_friction = 0.6f;
