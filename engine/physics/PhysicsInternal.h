@@ -112,9 +112,14 @@ struct ReceiverCache {
     bool any = false;
 };
 
-struct ColliderState {
-    Collider* collider = nullptr;
+// Aligned so that what pair collection reads of it for each pair (the id, the receiver answer,
+// the pair list) shares one cache line.
+struct alignas(64) ColliderState {
     uint32_t id = 0;
+    bool heard = false;           // AnyReceiver's answer as of this ComponentsStamp
+    uint64_t heardStamp = ~0ull;
+    std::vector<PairLink> pairList;  // the pairs it takes part in
+    Collider* collider = nullptr;
     size_t index = 0;                 // in Impl::colliders
     BodyState* owner = nullptr;       // resolved body, null for a static collider
     bool trigger = false;             // as built
@@ -128,14 +133,20 @@ struct ColliderState {
     Quaternion rot;
     Vector3 shapeScale;               // scale the shape was made for
     btTransform localToBody;          // owned solids: collider frame in the body object's frame
-    std::vector<PairLink> pairList;  // the pairs it takes part in
     uint32_t queryMark = 0;
     ReceiverCache receivers;
-    uint64_t heardStamp = ~0ull;  // AnyReceiver's answer as of this ComponentsStamp
-    bool heard = false;
 };
 
-struct BodyState {
+// Aligned so that what the write back reads and writes of an awake body (its transform, angular
+// limit, constraints, pose and principal frame) takes two cache lines and no read of the
+// Rigidbody or its game object.
+struct alignas(64) BodyState {
+    Transform* transform = nullptr;   // the Rigidbody's (fixed for its life)
+    float maxAngular = 7;             // Rigidbody::MaxAngularVelocity(), mirrored when set
+    uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
+    Vector3 pos, scale;               // the object's transform as last pushed or written
+    Quaternion rot;
+    btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     Rigidbody* rb = nullptr;
     size_t index = 0;
     int depth = 0;                    // ancestors in the hierarchy (write-back order)
@@ -146,13 +157,9 @@ struct BodyState {
     std::vector<Surface> surfaces;       // of the solids, by child index, while it is a compound
     std::vector<JointState*> joints;
     ObjInfo info;
-    btTransform principal = btTransform::getIdentity();  // body frame in the object frame
-    Vector3 pos, scale;               // the object's transform as last pushed or written
-    Quaternion rot;
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
     uint32_t preStep = 0;             // the step whose pre values these are (else asleep before it)
     size_t walkIndex = static_cast<size_t>(-1);  // its entry in Impl::walk, once sorted into it
-    uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
     float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;

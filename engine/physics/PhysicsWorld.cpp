@@ -305,6 +305,8 @@ void Impl::AddBody(Rigidbody& rb) {
     if (rb.State()) return;
     auto b = std::make_unique<BodyState>();
     b->rb = &rb;
+    b->transform = &rb.transform();
+    b->maxAngular = rb.MaxAngularVelocity();
     b->index = bodies.size();
     b->info.kind = Kind::Body;
     b->info.body = b.get();
@@ -873,8 +875,8 @@ void Impl::WriteBack() {
             if (active) WakePairs(*wk.state);
         }
         if (!active) continue;
+        if (body.isKinematicObject()) continue;
         BodyState& b = *wk.state;
-        if (b.info.kinematic) continue;
         btTransform w = body.getWorldTransform();
         const uint32_t c = b.constraints;
         if (c & kFreezePosition) {
@@ -889,11 +891,11 @@ void Impl::WriteBack() {
             body.setWorldTransform(w);
             body.setLinearVelocity(v);
         }
-        const float maxAng = b.rb->MaxAngularVelocity();
+        const float maxAng = b.maxAngular;
         const btVector3 ang = body.getAngularVelocity();
-        if (maxAng >= 0 && ang.length2() > maxAng * maxAng) body.setAngularVelocity(ang * (maxAng / ang.length()));
+        if (ang.length2() > maxAng * maxAng) body.setAngularVelocity(ang * (maxAng / ang.length()));
         const btTransform obj = w * b.principal.inverse();
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         moved.SetQuietly(t, En(obj.getOrigin()), En(obj.getRotation()));
         b.pos = t.Position();
         b.rot = t.Rotation();
