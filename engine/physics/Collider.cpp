@@ -37,6 +37,12 @@ void Collider::SetIsTrigger(bool value) {
     ShapeChanged();
 }
 
+void Collider::SetMaterial(const PhysicMaterial& m) {
+    material_ = m;
+    if (!state_) return;
+    if (auto* impl = physics_detail::Find()) impl->MaterialChanged(*this);
+}
+
 void Collider::ShapeChanged() {
     if (!state_) return;
     if (auto* impl = physics_detail::Find()) impl->ColliderChanged(*this, true);

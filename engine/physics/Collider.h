@@ -28,7 +28,8 @@ public:
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool value);
     const PhysicMaterial& Material() const { return material_; }
-    void SetMaterial(const PhysicMaterial& m) { material_ = m; }
+    // Contacts made from the next step on use it; points already made keep what they had.
+    void SetMaterial(const PhysicMaterial& m);
 
     // The body this collider belongs to (nearest enabled Rigidbody on this object or above), or null.
     Rigidbody* AttachedRigidbody() const;

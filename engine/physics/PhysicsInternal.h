@@ -37,6 +37,36 @@ struct ColliderState;
 struct JointState;
 struct PairRecord;
 
+// What the contact callback combines of a collider's material. Where one collider is the whole
+// Bullet object (a standalone collider, a body of one collider) it lives on Bullet's own fields,
+// beside what Bullet reads for the same point: friction, restitution, and the two combine modes
+// in the low bits of the user index (see Mirror). A compound body keeps one of these per child,
+// by child index, where its ObjInfo points.
+struct Surface {
+    float friction = 0.6f;
+    float bounce = 0;
+    int modes = 0;  // frictionCombine | bounceCombine << 2
+
+    static Surface Of(const PhysicMaterial& m) {
+        return {m.dynamicFriction, m.bounciness, static_cast<int>(m.frictionCombine) | static_cast<int>(m.bounceCombine) << 2};
+    }
+};
+
+// The user index of every Bullet object of the layer (see Mirror): never negative, so -1 (Bullet's
+// default, query objects) means "not ours". Besides the surface modes it carries what the pair
+// rules read, so the dispatcher's test of a pair reads only the two objects it is handed.
+namespace mirror {
+constexpr int kModes = 0xf;
+constexpr int kCompound = 1 << 4;  // the surfaces are the children's, on the ObjInfo
+constexpr int kLayerShift = 5;     // five bits of layer
+constexpr int kHasBody = 1 << 10;
+constexpr int kBodyKind = 1 << 11;
+constexpr int kTrigger = 1 << 12;
+constexpr int kSolid = 1 << 13;
+constexpr int kDynamic = 1 << 14;
+constexpr int kRider = 1 << 15;  // a trigger on a body: the rules compare bodies, read the ObjInfo
+}  // namespace mirror
+
 // A collider's side of one of its pairs: found by scanning the shorter of the two colliders'
 // lists (a few entries for a body), which reads no record but the one it finds.
 struct PairLink {
@@ -48,7 +78,9 @@ struct PairLink {
 struct ObjInfo {
     Kind kind = Kind::Static;
     BodyState* body = nullptr;          // the owning body (Body kind, or a trigger on a body)
-    ColliderState* collider = nullptr;  // Static and Trigger kinds
+    // Static and Trigger kinds; a body's only solid collider while it has one (so a pair's
+    // collider is found without reading the body).
+    ColliderState* collider = nullptr;
     // Read by the pair rules many times a step: copied here when built and each step.
     int layer = 0;
     bool kinematic = false;
@@ -58,7 +90,17 @@ struct ObjInfo {
     // without reaching the game objects.
     uint64_t heardStamp = ~0ull;
     bool heard = false;
+    // A compound body's child surfaces (BodyState::surfaces), null on every other object.
+    const Surface* surfaces = nullptr;
+    uint32_t surfaceCount = 0;
+    int surfaceBits = 0;  // the surface part of the mirrored user index
 };
+
+// Writes the user index of the Bullet object `info` hangs on (after its rule inputs or surface
+// changed).
+void Mirror(btCollisionObject& o, const ObjInfo& info);
+// The pair rules on two mirrored user indices, when neither is a rider (else PairAllowed).
+bool MirroredPairAllowed(int a, int b, const uint32_t* ignoreMatrix);
 
 // Whether an object has components that may want physics callbacks; recomputed when its
 // component list changes. `stamp` is GameObject::ComponentsStamp() when last checked: while no
@@ -70,9 +112,14 @@ struct ReceiverCache {
     bool any = false;
 };
 
-struct ColliderState {
-    Collider* collider = nullptr;
+// Aligned so that what pair collection reads of it for each pair (the id, the receiver answer,
+// the pair list) shares one cache line.
+struct alignas(64) ColliderState {
     uint32_t id = 0;
+    bool heard = false;           // AnyReceiver's answer as of this ComponentsStamp
+    uint64_t heardStamp = ~0ull;
+    std::vector<PairLink> pairList;  // the pairs it takes part in
+    Collider* collider = nullptr;
     size_t index = 0;                 // in Impl::colliders
     BodyState* owner = nullptr;       // resolved body, null for a static collider
     bool trigger = false;             // as built
@@ -86,14 +133,20 @@ struct ColliderState {
     Quaternion rot;
     Vector3 shapeScale;               // scale the shape was made for
     btTransform localToBody;          // owned solids: collider frame in the body object's frame
-    std::vector<PairLink> pairList;  // the pairs it takes part in
     uint32_t queryMark = 0;
     ReceiverCache receivers;
-    uint64_t heardStamp = ~0ull;  // AnyReceiver's answer as of this ComponentsStamp
-    bool heard = false;
 };
 
-struct BodyState {
+// Aligned so that what the write back reads and writes of an awake body (its transform, angular
+// limit, constraints, pose and principal frame) takes two cache lines and no read of the
+// Rigidbody or its game object.
+struct alignas(64) BodyState {
+    Transform* transform = nullptr;   // the Rigidbody's (fixed for its life)
+    float maxAngular = 7;             // Rigidbody::MaxAngularVelocity(), mirrored when set
+    uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
+    Vector3 pos, scale;               // the object's transform as last pushed or written
+    Quaternion rot;
+    btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     Rigidbody* rb = nullptr;
     size_t index = 0;
     int depth = 0;                    // ancestors in the hierarchy (write-back order)
@@ -101,15 +154,12 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;  // null when the one collider's shape is used directly
     std::vector<ColliderState*> solids;  // compound children, by child index
     std::vector<ColliderState*> owned;   // every collider it owns, solid or trigger (its teardown list)
+    std::vector<Surface> surfaces;       // of the solids, by child index, while it is a compound
     std::vector<JointState*> joints;
     ObjInfo info;
-    btTransform principal = btTransform::getIdentity();  // body frame in the object frame
-    Vector3 pos, scale;               // the object's transform as last pushed or written
-    Quaternion rot;
     btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
     uint32_t preStep = 0;             // the step whose pre values these are (else asleep before it)
     size_t walkIndex = static_cast<size_t>(-1);  // its entry in Impl::walk, once sorted into it
-    uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
     float dampingDt = -1, dampingDrag = -1, dampingAngular = -1;
@@ -189,6 +239,8 @@ public:
     Dispatcher(btCollisionConfiguration* c, const Impl* impl) : btCollisionDispatcher(c), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+    // The pair rules for two objects of the world (query objects always pass).
+    bool Allowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
 private:
     const Impl* impl_;
@@ -212,14 +264,14 @@ inline ObjInfo* Info(const btCollisionObject* o) { return o ? static_cast<ObjInf
 // The collider behind a Bullet object and, for a body, the compound child index.
 inline ColliderState* ColliderOf(const ObjInfo* info, int index) {
     if (!info) return nullptr;
-    if (info->kind != Kind::Body) return info->collider;
+    if (info->collider || info->kind != Kind::Body) return info->collider;
     const auto& s = info->body->solids;
     if (index >= 0 && index < static_cast<int>(s.size())) return s[static_cast<size_t>(index)];
     return s.size() == 1 ? s[0] : nullptr;
 }
 
 // Whether every contact point of the Bullet object names the same collider.
-inline bool OneCollider(const ObjInfo* info) { return info->kind != Kind::Body || info->body->solids.size() == 1; }
+inline bool OneCollider(const ObjInfo* info) { return info->collider || info->kind != Kind::Body || info->body->solids.size() == 1; }
 
 int LayerOf(const ObjInfo* info);
 // The contact rules: at least one body, never one body with itself, a dynamic body unless a
@@ -280,6 +332,7 @@ struct Impl {
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ColliderChanged(Collider& c, bool shape);
+    void MaterialChanged(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);       // mass properties
@@ -304,6 +357,7 @@ struct Impl {
     void RemoveBodyFromWorld(BodyState& b);
     void BuildStandalone(ColliderState& cs);
     void RebuildShape(ColliderState& cs, bool forBody);
+    void PutSurfaces(BodyState& b);
     void SyncBodyPose(BodyState& b);
     void SyncStandalonePose(ColliderState& cs);
     bool SyncOwnedPose(ColliderState& cs);

@@ -15,16 +15,38 @@ namespace {
 World* cachedWorld = nullptr;
 Impl* cachedImpl = nullptr;
 
+// The surface behind one side of a new point: on the Bullet object itself (its lines are the ones
+// Bullet just read for its own combine), or, for a compound, the child's entry.
+bool SurfaceAt(const btCollisionObjectWrapper* w, int index, Surface& s) {
+    const btCollisionObject* o = w->getCollisionObject();
+    if (const int bits = o->getUserIndex(); bits >= 0 && !(bits & mirror::kCompound)) {
+        s = {o->getFriction(), o->getRestitution(), bits & mirror::kModes};
+        return true;
+    }
+    const ObjInfo* info = Info(o);
+    if (!info || !info->surfaces) return false;
+    if (index < 0 || static_cast<uint32_t>(index) >= info->surfaceCount) return false;
+    s = info->surfaces[index];
+    return true;
+}
+
+PhysicMaterialCombine ModeAt(int modes, int shift) { return static_cast<PhysicMaterialCombine>((modes >> shift) & 3); }
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0, const btCollisionObjectWrapper* w1,
                   int, int i1) {
-    ColliderState* a = ColliderOf(Info(w0->getCollisionObject()), i0);
-    ColliderState* b = ColliderOf(Info(w1->getCollisionObject()), i1);
-    if (!a || !b) return false;
-    const PhysicMaterial& ma = a->collider->Material();
-    const PhysicMaterial& mb = b->collider->Material();
-    cp.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
-    cp.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    Surface a, b;
+    if (!SurfaceAt(w0, i0, a) || !SurfaceAt(w1, i1, b)) return false;
+    cp.m_combinedFriction = PhysicMaterial::Combine(a.friction, ModeAt(a.modes, 0), b.friction, ModeAt(b.modes, 0));
+    cp.m_combinedRestitution = PhysicMaterial::Combine(a.bounce, ModeAt(a.modes, 2), b.bounce, ModeAt(b.modes, 2));
     return true;
+}
+
+void PutSurface(btCollisionObject& o, ObjInfo& info, const Collider& c) {
+    const Surface s = Surface::Of(c.Material());
+    o.setFriction(s.friction);
+    o.setRestitution(s.bounce);
+    info.surfaceBits = s.modes;
+    Mirror(o, info);
 }
 
 int DepthOf(const Transform& t) {
@@ -75,30 +97,55 @@ bool PairAllowed(const ObjInfo* a, const ObjInfo* b, const uint32_t* ignoreMatri
     return true;
 }
 
+void Mirror(btCollisionObject& o, const ObjInfo& info) {
+    using namespace mirror;
+    int bits = info.surfaceBits | (info.layer & 31) << kLayerShift;
+    if (info.body) bits |= kHasBody;
+    if (info.kind == Kind::Body) bits |= kBodyKind | (info.solid ? kSolid : 0) | (info.kinematic ? 0 : kDynamic);
+    if (info.kind == Kind::Trigger) bits |= kTrigger | (info.body ? kRider : 0);
+    o.setUserIndex(bits);
+}
+
+bool MirroredPairAllowed(int a, int b, const uint32_t* ignoreMatrix) {
+    using namespace mirror;
+    if (!((a | b) & kHasBody)) return false;
+    if ((a & (kBodyKind | kSolid)) == kBodyKind || (b & (kBodyKind | kSolid)) == kBodyKind) return false;
+    if (!((a | b) & (kTrigger | kDynamic))) return false;
+    return !(ignoreMatrix[(a >> kLayerShift) & 31] & (1u << ((b >> kLayerShift) & 31)));
+}
+
 void Impl::RefreshLayers() {
     // Layers change rarely: walk only after some object's layer changed (new objects copy theirs
     // when built).
     if (layersStamp == GameObject::LayersStamp()) return;
     layersStamp = GameObject::LayersStamp();
-    for (auto& b : bodies) b->info.layer = b->rb->gameObject().Layer();
+    for (auto& b : bodies) {
+        b->info.layer = b->rb->gameObject().Layer();
+        if (b->body) Mirror(*b->body, b->info);
+    }
     for (auto& c : colliders)
-        if (c->object) c->info.layer = c->collider->gameObject().Layer();
+        if (c->object) {
+            c->info.layer = c->collider->gameObject().Layer();
+            Mirror(*c->object, c->info);
+        }
 }
 
-bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+bool Dispatcher::Allowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    // Most pairs are settled by the two objects Bullet has just read.
+    if (const int ra = a->getUserIndex(), rb = b->getUserIndex(); ra >= 0 && rb >= 0 && !((ra | rb) & mirror::kRider))
+        return MirroredPairAllowed(ra, rb, impl_->ignore);
     const ObjInfo* ia = Info(a);
     const ObjInfo* ib = Info(b);
     if (!ia || !ib) return true;  // query objects
     return PairAllowed(ia, ib, impl_->ignore);
 }
 
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    return btCollisionDispatcher::needsCollision(a, b) && Allowed(a, b);
+}
+
 bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!btCollisionDispatcher::needsResponse(a, b)) return false;
-    const ObjInfo* ia = Info(a);
-    const ObjInfo* ib = Info(b);
-    if (!ia || !ib) return true;
-    return PairAllowed(ia, ib, impl_->ignore);
+    return btCollisionDispatcher::needsResponse(a, b) && Allowed(a, b);
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -229,10 +276,37 @@ void Impl::ColliderChanged(Collider& c, bool shape) {
     QueueResolve(*cs);
 }
 
+void Impl::MaterialChanged(Collider& c) {
+    ColliderState* cs = c.State();
+    if (!cs) return;
+    if (cs->object) {
+        PutSurface(*cs->object, cs->info, c);
+    } else if (cs->owner && !cs->owner->dirty && cs->owner->body) {
+        // (A body waiting for its build mirrors its colliders' materials then.)
+        PutSurfaces(*cs->owner);
+    }
+}
+
+void Impl::PutSurfaces(BodyState& b) {
+    btRigidBody& body = *b.body;
+    b.surfaces.clear();
+    if (!b.compound && b.solids.size() == 1) {
+        PutSurface(body, b.info, *b.solids[0]->collider);
+    } else {
+        for (ColliderState* cs : b.solids) b.surfaces.push_back(Surface::Of(cs->collider->Material()));
+        b.info.surfaceBits = mirror::kCompound;
+        Mirror(body, b.info);
+    }
+    b.info.surfaces = b.surfaces.empty() ? nullptr : b.surfaces.data();
+    b.info.surfaceCount = static_cast<uint32_t>(b.surfaces.size());
+}
+
 void Impl::AddBody(Rigidbody& rb) {
     if (rb.State()) return;
     auto b = std::make_unique<BodyState>();
     b->rb = &rb;
+    b->transform = &rb.transform();
+    b->maxAngular = rb.MaxAngularVelocity();
     b->index = bodies.size();
     b->info.kind = Kind::Body;
     b->info.body = b.get();
@@ -268,6 +342,7 @@ void Impl::RemoveBody(Rigidbody& rb) {
         QueueResolve(*cs);
     }
     b->solids.clear();
+    b->info.collider = nullptr;
     RemoveBodyFromWorld(*b);
     if (b->compound) retiredCompounds.push_back(std::move(b->compound));
     rb.SetState(nullptr);
@@ -362,6 +437,7 @@ void Impl::Detach(ColliderState& cs) {
         auto& s = cs.owner->solids;
         if (std::find(s.begin(), s.end(), &cs) != s.end()) {
             std::erase(s, &cs);
+            cs.owner->info.collider = nullptr;  // until the body's rebuild
             cs.owner->dirty = true;
             topologyDirty = true;
         }
@@ -412,6 +488,7 @@ void Impl::BuildStandalone(ColliderState& cs) {
     cs.info.collider = &cs;
     cs.info.layer = cs.collider->gameObject().Layer();
     obj->setUserPointer(&cs.info);
+    PutSurface(*obj, cs.info, *cs.collider);
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
@@ -556,6 +633,7 @@ void Impl::BuildBody(BodyState& b) {
     b.info.solid = !b.solids.empty();
     b.info.heardStamp = ~0ull;  // its colliders may have changed
     b.info.layer = rb.gameObject().Layer();
+    b.info.collider = b.solids.size() == 1 ? b.solids[0] : nullptr;
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, bodyShape, kinematic ? btVector3(0, 0, 0) : inertia);
         info.m_friction = 0.6f;
@@ -567,6 +645,7 @@ void Impl::BuildBody(BodyState& b) {
     btRigidBody& body = *b.body;
     body.setUserIndex2(-1);  // the receiver answer mirrored on it (see ObjectHeard)
     body.setUserIndex3(-1);
+    PutSurfaces(b);
     body.setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : inertia);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -796,8 +875,8 @@ void Impl::WriteBack() {
             if (active) WakePairs(*wk.state);
         }
         if (!active) continue;
+        if (body.isKinematicObject()) continue;
         BodyState& b = *wk.state;
-        if (b.info.kinematic) continue;
         btTransform w = body.getWorldTransform();
         const uint32_t c = b.constraints;
         if (c & kFreezePosition) {
@@ -812,11 +891,11 @@ void Impl::WriteBack() {
             body.setWorldTransform(w);
             body.setLinearVelocity(v);
         }
-        const float maxAng = b.rb->MaxAngularVelocity();
+        const float maxAng = b.maxAngular;
         const btVector3 ang = body.getAngularVelocity();
-        if (maxAng >= 0 && ang.length2() > maxAng * maxAng) body.setAngularVelocity(ang * (maxAng / ang.length()));
+        if (ang.length2() > maxAng * maxAng) body.setAngularVelocity(ang * (maxAng / ang.length()));
         const btTransform obj = w * b.principal.inverse();
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         moved.SetQuietly(t, En(obj.getOrigin()), En(obj.getRotation()));
         b.pos = t.Position();
         b.rot = t.Rotation();

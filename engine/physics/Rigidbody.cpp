@@ -104,7 +104,10 @@ void Rigidbody::SetConstraints(uint32_t flags) {
         if (auto* impl = physics_detail::Find()) impl->BodyFlagsChanged(*this);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = std::max(0.0f, w); }
+void Rigidbody::SetMaxAngularVelocity(float w) {
+    maxAngularVelocity_ = std::max(0.0f, w);
+    if (state_) state_->maxAngular = maxAngularVelocity_;
+}
 
 void Rigidbody::SetSleepThreshold(float e) {
     sleepThreshold_ = std::max(0.0f, e);

@@ -74,6 +74,32 @@ TEST_F(RigidbodyTest, TorqueModesChangeTheAngularVelocity) {
     EXPECT_NEAR(rb->AngularVelocity().Magnitude(), 1.0f, 1e-4f);
 }
 
+// The step reads the cap from the body's own record: a value set while the body is switched off
+// (no record) must be the one in force once it is back on, as must one set while it runs.
+TEST_F(RigidbodyTest, TheAngularCapSetWhileOffOrOnHoldsAtTheNextStep) {
+    for (const bool setWhileOff : {true, false}) {
+        SCOPED_TRACE(setWhileOff ? "set while off" : "set while on");
+        auto* go = Ball({0, 10, 0}, 0.5f);
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0);
+        Steps(1);
+        if (setWhileOff) {
+            go->SetActive(false);
+            rb->SetMaxAngularVelocity(0.5f);
+            go->SetActive(true);
+        } else {
+            rb->SetMaxAngularVelocity(0.5f);
+        }
+        Steps(1);
+        rb->AddTorque({0, 200, 0}, ForceMode::Acceleration);  // applied by the step, past the cap
+        Steps(1);
+        EXPECT_NEAR(rb->AngularVelocity().Magnitude(), 0.5f, 1e-4f);
+        engine::Destroy(go);
+        Steps(1);
+    }
+}
+
 TEST_F(RigidbodyTest, LinearDragSlowsByOneOverOnePlusDragTimesStep) {
     auto* rb = Ball({0, 10, 0}, 0.5f)->GetComponent<Rigidbody>();
     rb->SetUseGravity(false);

@@ -3,6 +3,7 @@
 // must get exactly the contacts of its own pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,54 @@ TEST_F(StepBookkeepingTest, ABodyDestroyedDuringACallbackHearsAndRaisesNothingMo
     EXPECT_EQ(onBig->Count("CollisionEnter:Again"), 1);
     EXPECT_EQ(onBig->Count("CollisionExit:Small"), 0);
     EXPECT_EQ(engine::PhysicsWorld::Current().GetCounts().trackedPairs, 2);
+}
+
+// A body of one collider names it without a look at the body's collider list: gaining, losing or
+// swapping colliders must change which collider its contacts name.
+TEST_F(StepBookkeepingTest, ContactsNameTheBodysCollidersAfterItsCollidersChange) {
+    struct Case {
+        const char* name;
+        bool startWithChild;  // the body starts with a second collider on a child object
+        bool addChild, removeChild, removeOwn;
+        std::vector<std::string> heard;  // the ground's enters after the body lands again
+    };
+    const Case cases[] = {
+        {"second collider added", false, true, false, false, {"Body", "Child"}},
+        {"second collider removed", true, false, true, false, {"Body"}},
+        {"own collider removed, child's kept", true, false, false, true, {"Child"}},
+        {"own collider swapped for a child's", false, true, false, true, {"Child"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* ground = Ground();
+        auto* rec = ground->AddComponent<Recorder>();
+        auto* body = Box({0, 0.5f, 0}, "Body");
+        auto addChild = [&] {
+            auto* child = GameObject::Create("Child");
+            child->transform().SetParent(&body->transform(), false);
+            child->transform().SetLocalPosition({2, 0, 0});
+            child->AddComponent<engine::BoxCollider>(Vector3{1, 1, 1});
+            return child;
+        };
+        GameObject* child = c.startWithChild ? addChild() : nullptr;
+        Steps(5);
+        if (c.addChild) child = addChild();
+        if (c.removeChild) engine::Destroy(child);
+        if (c.removeOwn) engine::Destroy(body->GetComponent<engine::BoxCollider>());
+        body->transform().SetPosition({0, 2.5f, 0});
+        body->transform().SetRotation(engine::Quaternion::Identity());
+        body->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 0});
+        Steps(1);
+        rec->Clear();
+        Steps(60);
+        for (const char* name : {"Body", "Child"}) {
+            const bool want = std::find(c.heard.begin(), c.heard.end(), name) != c.heard.end();
+            EXPECT_EQ(rec->Count(std::string("CollisionEnter:") + name) > 0, want) << name;
+        }
+        engine::Destroy(ground);
+        engine::Destroy(body);
+        Steps(1);
+    }
 }
 
 }  // namespace
