@@ -18,11 +18,11 @@ enum Phase : uint8_t { kEnter, kStay, kExit };
 
 // A body's velocity at a point before this step (`preStep`: the step's pre-step walk): zero when
 // it slept into the step, as its pre values were not taken then.
-btVector3 PointVelocityBefore(const BodyState* b, uint32_t preStep, const btVector3& point) {
-    if (!b || !b->body || b->preStep != preStep) return btVector3(0, 0, 0);
-    const btVector3 v = b->preVelocity;
-    const btVector3 w = b->preAngular;
-    return v + w.cross(point - b->body->getCenterOfMassPosition());
+btVector3 PointVelocityBefore(const Impl& impl, const BodyState* b, uint32_t preStep, const btVector3& point) {
+    if (!b || !b->body) return btVector3(0, 0, 0);
+    const BodyWalk* w = impl.WalkOf(*b);
+    if (!w || w->preStep != preStep) return btVector3(0, 0, 0);
+    return w->preVelocity + w->preAngular.cross(point - b->body->getCenterOfMassPosition());
 }
 
 // The objects that hear about one side of a pair: the collider's own and its body's (when that is
@@ -165,6 +165,7 @@ PairRecord* Impl::NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool
     if (freePairs.empty()) {
         pairStore.push_back(std::make_unique<PairRecord>());
         r = pairStore.back().get();
+        r->storeIndex = static_cast<uint32_t>(pairStore.size() - 1);
     } else {
         r = freePairs.back();
         freePairs.pop_back();
@@ -215,6 +216,7 @@ void Impl::ErasePair(PairRecord& r) {
     RemoveLink(*r.b, r);
     Unvisit(r);
     r.dead = true;
+    ++r.generation;
     // Events of a dispatch in progress may still point at it.
     (dispatching ? retiredPairs : freePairs).push_back(&r);
 }
@@ -229,10 +231,55 @@ void Impl::WakePairs(BodyState& b) {
             if (!l.record->exiting) Visit(*l.record);
 }
 
+void Impl::NoteOnPoint(btManifoldPoint& p, const PairRecord& r) {
+    // Never zero: Bullet's value for a point nobody noted.
+    const uint64_t note = (static_cast<uint64_t>(r.generation) << 32) | (static_cast<uint64_t>(r.storeIndex) + 1);
+    p.m_userPersistentData = reinterpret_cast<void*>(static_cast<uintptr_t>(note));
+}
+
+PairRecord* Impl::NotedRecord(const btManifoldPoint& p) const {
+    const auto note = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p.m_userPersistentData));
+    const uint64_t slot = note & 0xffffffffu;
+    return slot == 0 || slot > pairStore.size() ? nullptr : pairStore[slot - 1].get();
+}
+
+PairRecord* Impl::NotedOnPoint(const btManifoldPoint& p) const {
+    PairRecord* r = NotedRecord(p);
+    // A record erased since (and perhaps reused for another pair) has moved on a generation.
+    const auto generation = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p.m_userPersistentData) >> 32);
+    return r && r->generation == generation && !r->dead ? r : nullptr;
+}
+
+// A manifold of two one-collider objects nobody hears, whose touching point names its record:
+// marked seen without reading the colliders. False leaves the manifold to the full path.
+bool Impl::CollectNoted(btPersistentManifold& m, int count, bool trigger) {
+    const float limit = trigger ? 0.0f : kContactOffset;
+    for (int k = 0; k < count; ++k) {
+        const btManifoldPoint& p = m.getContactPoint(k);
+        if (p.getDistance() > limit) continue;
+        PairRecord* r = NotedOnPoint(p);
+        if (!r || r->seen == stepIndex) return false;
+        if (ObjectHeard(*m.getBody0()) || ObjectHeard(*m.getBody1())) return false;
+        r->seen = stepIndex;
+        r->exiting = false;
+        Visit(*r);
+        r->heard = false;
+        r->wanted = false;
+        return true;
+    }
+    return true;  // nothing touching
+}
+
 void Impl::CollectPairs() {
     ++stepIndex;
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
+        // The records lie apart in memory: start loading the one a manifold a few ahead names.
+        if (i + static_cast<int>(kFetchAhead) < count) {
+            const btPersistentManifold* ahead = dispatcher.getManifoldByIndexInternal(i + static_cast<int>(kFetchAhead));
+            if (ahead->getNumContacts() > 0)
+                if (const PairRecord* r = NotedRecord(ahead->getContactPoint(0))) __builtin_prefetch(r);
+        }
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
@@ -244,7 +291,11 @@ void Impl::CollectPairs() {
         // and the pair's record stays parked as it stands.
         if (!o0->isActive() && !o1->isActive() && !ObjectHeard(*o0) && !ObjectHeard(*o1)) continue;
         if (!ia || !ib) continue;
-        if (!PairAllowed(ia, ib, ignore)) continue;
+        const int ua = o0->getUserIndex(), ub = o1->getUserIndex();
+        const bool mirrored = ua >= 0 && ub >= 0 && !((ua | ub) & mirror::kRider);
+        if (mirrored ? !MirroredPairAllowed(ua, ub, ignore) : !PairAllowed(ia, ib, ignore)) continue;
+        const bool notable = mirrored && (ua & ub & mirror::kOneCollider);
+        if (notable && CollectNoted(*m, n, (ua | ub) & mirror::kTrigger)) continue;
         const bool trigger = ia->kind == Kind::Trigger || ib->kind == Kind::Trigger;
         const float limit = trigger ? 0.0f : kContactOffset;
         ColliderState* lastA = nullptr;
@@ -269,18 +320,20 @@ void Impl::CollectPairs() {
                 ColliderState* second = swapped ? ca : cb;
                 r = FindPair(*first, *second, trigger);
                 if (!r) r = NewPair(PairKey(*first, *second, trigger), first, second, trigger);
+                if (notable) NoteOnPoint(m->getContactPoint(k), *r);
                 if (r->seen != stepIndex) {
                     r->seen = stepIndex;
                     r->exiting = false;
                     Visit(*r);
-                    r->contacts.clear();
-                    r->impulse.setValue(0, 0, 0);
                     r->heard = AnyReceiver(*first) || AnyReceiver(*second);
                     r->wanted = !trigger && r->heard;
+                    // Contacts and impulse are read only for a pair someone hears.
                     if (r->wanted) {
+                        r->contacts.clear();
+                        r->impulse.setValue(0, 0, 0);
                         // Velocities before the step, at the first contact: the closing speed.
                         const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-                        r->relativeVelocity = En(PointVelocityBefore(second->owner, preStepIndex, at) - PointVelocityBefore(first->owner, preStepIndex, at));
+                        r->relativeVelocity = En(PointVelocityBefore(*this, second->owner, preStepIndex, at) - PointVelocityBefore(*this, first->owner, preStepIndex, at));
                     }
                 }
             }

@@ -16,6 +16,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeStore.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine::physics_detail {
@@ -31,6 +32,16 @@ inline btTransform Bt(const Vector3& p, const Quaternion& q) { return btTransfor
 constexpr float kContactOffset = 0.01f;
 
 enum class Kind : uint8_t { Body, Static, Trigger };
+
+// How far ahead the per-step walks ask for the memory they are about to read.
+constexpr size_t kFetchAhead = 8;
+
+// A hint to start loading the cache lines of [p, p + bytes).
+inline void FetchLines(const void* p, size_t bytes) {
+    const auto* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + bytes - 1);
+}
 
 struct BodyState;
 struct ColliderState;
@@ -65,6 +76,7 @@ constexpr int kTrigger = 1 << 12;
 constexpr int kSolid = 1 << 13;
 constexpr int kDynamic = 1 << 14;
 constexpr int kRider = 1 << 15;  // a trigger on a body: the rules compare bodies, read the ObjInfo
+constexpr int kOneCollider = 1 << 16;  // every contact point of the object names one collider
 }  // namespace mirror
 
 // A collider's side of one of its pairs: found by scanning the shorter of the two colliders'
@@ -126,7 +138,7 @@ struct alignas(64) ColliderState {
     bool resolved = false;            // owner and kind are up to date
     bool queued = false;              // in Impl::toResolve
     bool shapeDirty = true;
-    std::unique_ptr<btCollisionShape> shape;
+    btCollisionShape* shape = nullptr;  // held by Impl::shapes (maybe shared)
     std::unique_ptr<btCollisionObject> object;  // standalone (static or trigger) only
     ObjInfo info;
     Vector3 pos, scale;               // the collider's transform as last pushed to Bullet
@@ -138,14 +150,16 @@ struct alignas(64) ColliderState {
 };
 
 // Aligned so that what the write back reads and writes of an awake body (its transform, angular
-// limit, constraints, pose and principal frame) takes two cache lines and no read of the
-// Rigidbody or its game object.
+// limit, constraints and pose) takes one cache line and no read of the Rigidbody or its game
+// object; the principal frame is read only where it is not the object's own.
 struct alignas(64) BodyState {
     Transform* transform = nullptr;   // the Rigidbody's (fixed for its life)
     float maxAngular = 7;             // Rigidbody::MaxAngularVelocity(), mirrored when set
     uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
-    Vector3 pos, scale;               // the object's transform as last pushed or written
+    Vector3 pos;                      // the object's transform as last pushed or written
     Quaternion rot;
+    bool centred = true;              // principal is the identity
+    Vector3 scale;
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     Rigidbody* rb = nullptr;
     size_t index = 0;
@@ -157,8 +171,6 @@ struct alignas(64) BodyState {
     std::vector<Surface> surfaces;       // of the solids, by child index, while it is a compound
     std::vector<JointState*> joints;
     ObjInfo info;
-    btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
-    uint32_t preStep = 0;             // the step whose pre values these are (else asleep before it)
     size_t walkIndex = static_cast<size_t>(-1);  // its entry in Impl::walk, once sorted into it
     bool dirty = true;                // compound or mass properties need rebuilding
     bool inWorld = false;
@@ -172,11 +184,16 @@ struct alignas(64) BodyState {
 // What the per-step walks over all bodies read, side by side and in write-back order (parents
 // before children): a body asleep costs them a look at its Bullet object and nothing else, as
 // Bullet's own loops over its bodies do.
+// The pre-step's values live here too, so that walk touches nothing of an awake body but this
+// entry and its Bullet object.
 struct BodyWalk {
     btRigidBody* body = nullptr;  // null while out of the world (or a hole left by a removal)
     BodyState* state = nullptr;
+    Transform* transform = nullptr;  // the state's, so the write back can fetch it ahead
+    uint32_t preStep = 0;         // the step whose pre values these are (else asleep before it)
     bool plain = false;           // dynamic with no frozen position: may be passed by asleep
     bool wasActive = false;       // active after the last step (a change wakes its parked pairs)
+    btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0}, preOrigin{0, 0, 0};
 };
 
 struct JointState {
@@ -207,19 +224,24 @@ struct ContactData {
 // reused); the step visits only those seen last step or this one (Impl::visit): a pair of
 // sleeping objects nobody hears is parked out of that list until one of its bodies wakes or it
 // is seen again.
-struct PairRecord {
-    uint64_t key = 0;
+//
+// What a step reads and writes of a pair nobody hears sits in its first cache line.
+struct alignas(64) PairRecord {
     ColliderState* a = nullptr;  // the lower id
     ColliderState* b = nullptr;
+    uint32_t seen = 0;
     int32_t visitIndex = -1;     // in Impl::visit, -1 while parked
-    uint32_t linkA = 0, linkB = 0;  // its entries in a->pairList and b->pairList
+    uint32_t storeIndex = 0;     // in Impl::pairStore
+    uint32_t generation = 0;     // counts its erasures: a contact point's note of it (NoteOnPoint) is
+                                 // good while this is unchanged
     bool trigger = false;
     bool fresh = true;
     bool exiting = false;  // ended this step: freed after its exit is delivered
     bool dead = false;     // dropped (a collider went): events still queued for it are skipped
     bool wanted = false;  // some component may hear it: contact data is gathered
     bool heard = false;   // either side has receivers (as found when last seen)
-    uint32_t seen = 0;
+    uint64_t key = 0;
+    uint32_t linkA = 0, linkB = 0;  // its entries in a->pairList and b->pairList
     std::vector<ContactData> contacts;
     btVector3 impulse{0, 0, 0};  // on a
     Vector3 relativeVelocity;    // of b relative to a
@@ -304,6 +326,7 @@ struct Impl {
     std::vector<PairRecord*> retiredPairs;   // dropped or ended during a dispatch: reused after it
     std::vector<PairRecord*> visit;          // records seen last step or this one
     std::unordered_map<const CollisionMesh*, MeshEntry> meshes;
+    ShapeStore shapes;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
 
@@ -319,7 +342,7 @@ struct Impl {
     bool jointsDirty = false;
     uint64_t layersStamp = ~0ull;
     uint32_t stepIndex = 0;
-    uint32_t preStepIndex = 0;  // counts the steps' pre-step walks (BodyState::preStep)
+    uint32_t preStepIndex = 0;  // counts the steps' pre-step walks (BodyWalk::preStep)
     uint32_t nextId = 1;
     uint32_t queryMark = 0;
     int dispatching = 0;
@@ -374,12 +397,23 @@ struct Impl {
     // The step.
     void Step(float dt);
     void WriteBack();
+    // The walk entry of a body in it (its pre-step values), else null.
+    const BodyWalk* WalkOf(const BodyState& b) const {
+        return b.walkIndex < walk.size() && walk[b.walkIndex].state == &b ? &walk[b.walkIndex] : nullptr;
+    }
     void CollectPairs();
     void DispatchEvents();
     void CheckBrokenJoints();
     void DropPairs(ColliderState& cs);
     PairRecord* FindPair(ColliderState& first, ColliderState& second, bool trigger);
     PairRecord* NewPair(uint64_t key, ColliderState* a, ColliderState* b, bool trigger);
+    // A contact point remembers the record of its pair (in Bullet's per-point user data, kept
+    // while the point persists), so a manifold of two one-collider objects finds it without
+    // reading either collider.
+    static void NoteOnPoint(btManifoldPoint& p, const PairRecord& r);
+    PairRecord* NotedOnPoint(const btManifoldPoint& p) const;
+    PairRecord* NotedRecord(const btManifoldPoint& p) const;  // unchecked: only to fetch it ahead
+    bool CollectNoted(btPersistentManifold& m, int count, bool trigger);
     void ErasePair(PairRecord& r);
     void Visit(PairRecord& r);
     void Unvisit(PairRecord& r);

@@ -103,6 +103,7 @@ void Mirror(btCollisionObject& o, const ObjInfo& info) {
     if (info.body) bits |= kHasBody;
     if (info.kind == Kind::Body) bits |= kBodyKind | (info.solid ? kSolid : 0) | (info.kinematic ? 0 : kDynamic);
     if (info.kind == Kind::Trigger) bits |= kTrigger | (info.body ? kRider : 0);
+    if (info.collider || info.kind != Kind::Body) bits |= kOneCollider;
     o.setUserIndex(bits);
 }
 
@@ -263,7 +264,8 @@ void Impl::RemoveCollider(Collider& c) {
     if (cs->queued) std::erase(toResolve, cs);
     DropPairs(*cs);
     Detach(*cs);
-    if (cs->shape) retiredShapes.push_back(std::move(cs->shape));
+    shapes.Release(cs->shape, retiredShapes);
+    cs->shape = nullptr;
     c.SetState(nullptr);
     SwapRemove(colliders, cs->index);
     if (!dispatching) Retire();
@@ -421,8 +423,8 @@ void Impl::JointChanged(Joint& j, bool rebuild) {
 
 void Impl::RebuildShape(ColliderState& cs, bool forBody) {
     const Vector3 scale = cs.collider->transform().LossyScale();
-    if (cs.shape) retiredShapes.push_back(std::move(cs.shape));
-    cs.shape.reset(cs.collider->CreateShape(scale, forBody));
+    shapes.Release(cs.shape, retiredShapes);
+    cs.shape = shapes.Adopt(std::unique_ptr<btCollisionShape>(cs.collider->CreateShape(scale, forBody)));
     cs.shapeScale = scale;
     cs.shapeDirty = false;
 }
@@ -482,7 +484,7 @@ void Impl::BuildStandalone(ColliderState& cs) {
     if (cs.object) world.removeCollisionObject(cs.object.get());
     RebuildShape(cs, cs.owner != nullptr);
     auto obj = std::make_unique<btCollisionObject>();
-    obj->setCollisionShape(cs.shape.get());
+    obj->setCollisionShape(cs.shape);
     cs.info.kind = cs.trigger ? Kind::Trigger : Kind::Static;
     cs.info.body = cs.owner;
     cs.info.collider = &cs;
@@ -589,7 +591,7 @@ void Impl::BuildBody(BodyState& b) {
         cs->info.kind = Kind::Body;
         cs->info.body = &b;
         cs->info.collider = cs;
-        compound->addChildShape(cs->localToBody, cs->shape.get());
+        compound->addChildShape(cs->localToBody, cs->shape);
         const float vol = std::max(1e-6f, cs->collider->Volume(scale));
         masses.push_back(vol);
         totalVolume += vol;
@@ -600,7 +602,7 @@ void Impl::BuildBody(BodyState& b) {
     // One collider: its own shape is the body's, framed at the collider (no compound to walk).
     const bool direct = b.solids.size() == 1 && !rb.HasCustomCenterOfMass() && !rb.HasCustomInertiaRotation();
     if (direct) {
-        btCollisionShape* shape = b.solids[0]->shape.get();
+        btCollisionShape* shape = b.solids[0]->shape;
         principal = b.solids[0]->localToBody;
         if (shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) inertia *= mass;
         else shape->calculateLocalInertia(mass, inertia);
@@ -619,6 +621,7 @@ void Impl::BuildBody(BodyState& b) {
         compound->updateChildTransform(i, principalInv * compound->getChildTransform(i), false);
     compound->recalculateLocalAabb();
     b.principal = principal;
+    b.centred = principal.getOrigin().isZero() && principal.getBasis() == btMatrix3x3::getIdentity();
 
     if (b.compound) retiredCompounds.push_back(std::move(b.compound));
     if (direct) {
@@ -626,7 +629,7 @@ void Impl::BuildBody(BodyState& b) {
     } else {
         b.compound = std::move(compound);
     }
-    btCollisionShape* bodyShape = direct ? b.solids[0]->shape.get() : b.compound.get();
+    btCollisionShape* bodyShape = direct ? b.solids[0]->shape : b.compound.get();
 
     const bool kinematic = rb.IsKinematic();
     b.info.kinematic = kinematic;
@@ -702,6 +705,7 @@ void Impl::RefreshWalk(BodyState& b) {
     if (b.walkIndex >= walk.size() || walk[b.walkIndex].state != &b) return;  // the next sort fills it in
     BodyWalk& w = walk[b.walkIndex];
     w.body = b.body && b.inWorld ? b.body.get() : nullptr;
+    w.transform = b.transform;
     w.plain = !b.info.kinematic && !(b.constraints & kFreezePosition);
 }
 
@@ -836,24 +840,28 @@ void Impl::Step(float dt) {
     Sync();
     RefreshLayers();
     ++preStepIndex;
-    for (const BodyWalk& w : walk) {
+    const size_t count = walk.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count)
+            if (const btRigidBody* ahead = walk[i + kFetchAhead].body) FetchLines(&ahead->getLinearVelocity(), 2 * sizeof(btVector3));
+        BodyWalk& w = walk[i];
         if (!w.body) continue;
         btRigidBody& body = *w.body;
-        // A sleeping body has no velocity (Bullet clears it) and anything that moves it wakes it;
-        // its damping is current unless the step length changed. Frozen positions need the
-        // origin before the step, so those bodies always take the full path.
+        // A sleeping body has no velocity (Bullet clears it) and anything that moves it wakes it.
+        // Frozen positions need the origin before the step, so those bodies always take the
+        // full path.
         if (!dtChanged && w.plain && !body.isActive()) continue;
-        BodyState& b = *w.state;
-        b.preStep = preStepIndex;
-        ApplyDamping(b, dt);
-        if (!b.rb->IsKinematic()) {
+        w.preStep = preStepIndex;
+        // Damping is applied whenever drag changes; it depends on the step length too.
+        if (dtChanged) ApplyDamping(*w.state, dt);
+        if (!body.isKinematicObject()) {
             // Frozen axes hold even against velocities set directly.
             body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
             body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
         }
-        b.preVelocity = body.getLinearVelocity();
-        b.preAngular = body.getAngularVelocity();
-        b.preOrigin = body.getWorldTransform().getOrigin();
+        w.preVelocity = body.getLinearVelocity();
+        w.preAngular = body.getAngularVelocity();
+        w.preOrigin = body.getWorldTransform().getOrigin();
     }
     StepWheels(dt);
     world.stepSimulation(dt, 0, dt);
@@ -865,7 +873,18 @@ void Impl::Step(float dt) {
 }
 
 void Impl::WriteBack() {
-    for (BodyWalk& wk : walk) {
+    const size_t count = walk.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The bodies and transforms lie apart in memory: ask for those a few entries ahead so
+        // their loads overlap.
+        if (i + kFetchAhead < count) {
+            const BodyWalk& ahead = walk[i + kFetchAhead];
+            if (ahead.body) {
+                FetchLines(&ahead.body->getWorldTransform(), sizeof(btTransform));
+                FetchLines(&ahead.transform->LocalPosition(), 64);
+            }
+        }
+        BodyWalk& wk = walk[i];
         if (!wk.body) continue;
         btRigidBody& body = *wk.body;
         const bool active = body.isActive();
@@ -884,7 +903,7 @@ void Impl::WriteBack() {
             btVector3 v = body.getLinearVelocity();
             for (int axis = 0; axis < 3; ++axis)
                 if (c & (kFreezePositionX << axis)) {
-                    o[axis] = b.preOrigin[axis];
+                    o[axis] = wk.preOrigin[axis];
                     v[axis] = 0;
                 }
             w.setOrigin(o);
@@ -894,7 +913,7 @@ void Impl::WriteBack() {
         const float maxAng = b.maxAngular;
         const btVector3 ang = body.getAngularVelocity();
         if (ang.length2() > maxAng * maxAng) body.setAngularVelocity(ang * (maxAng / ang.length()));
-        const btTransform obj = w * b.principal.inverse();
+        const btTransform obj = b.centred ? w : w * b.principal.inverse();
         Transform& t = *b.transform;
         moved.SetQuietly(t, En(obj.getOrigin()), En(obj.getRotation()));
         b.pos = t.Position();
