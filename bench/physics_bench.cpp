@@ -577,20 +577,36 @@ void PairedCase(benchmark::State& state, Options o, int settle) {
     o.boxes = static_cast<int>(state.range(0));
     LayerScene layer(o);
     BulletScene raw(o);
+    // With receivers the raw side hands each listener its pairs' contacts, as the layer does.
+    const auto rawStep = [&] {
+        raw.Step();
+        if (o.receivers) raw.TrackCollisions();
+    };
     for (int i = 0; i < settle; ++i) {
         layer.Step();
-        raw.Step();
+        rawStep();
     }
+    for (auto* l : layer.listeners) l->heard = {};
+    for (auto& c : raw.counters) c.heard = {};
     using Clock = std::chrono::steady_clock;
     Clock::duration layerTime{}, rawTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         layer.Step();
         const auto t1 = Clock::now();
-        raw.Step();
+        rawStep();
         const auto t2 = Clock::now();
         layerTime += t1 - t0;
         rawTime += t2 - t1;
+    }
+    if (o.receivers) {
+        // Both sides must have heard the same: equal events per step.
+        const Heard a = layer.Collisions(), b = raw.Collisions();
+        const double n = static_cast<double>(state.iterations());
+        state.counters["stays_per_step"] = static_cast<double>(a.stays) / n;
+        state.counters["stays_per_step_raw"] = static_cast<double>(b.stays) / n;
+        state.counters["contacts_per_step"] = static_cast<double>(a.contacts) / n;
+        state.counters["contacts_per_step_raw"] = static_cast<double>(b.contacts) / n;
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["layer_us"] = std::chrono::duration<double, std::micro>(layerTime).count() / steps;
@@ -602,7 +618,12 @@ void PairedCase(benchmark::State& state, Options o, int settle) {
 
 void BM_Paired_Step(benchmark::State& state) { PairedCase(state, {}, 10); }
 void BM_Paired_Sleeping(benchmark::State& state) { PairedCase(state, {.mostlySleep = true}, 200); }
-BENCHMARK(BM_Paired_Step)->Arg(100)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+void BM_Paired_Callbacks(benchmark::State& state) { PairedCase(state, {.receivers = true}, kSettle); }
+BENCHMARK(BM_Paired_Step)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+// A step of 8,000 boxes takes over 0.1 s a side: a longer run gives it more than a few steps.
+BENCHMARK(BM_Paired_Step)->Arg(8000)->MinTime(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paired_Sleeping)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired_Callbacks)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired_Callbacks)->Arg(8000)->MinTime(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -268,5 +268,29 @@ TEST_F(StepBookkeepingTest, ContactsNameTheBodysCollidersAfterItsCollidersChange
     }
 }
 
+// A contact point remembers its pair's record. A pair that stops touching while Bullet keeps the
+// point loses its record, and the next new pair reuses it: when the first pair touches again,
+// its point must not lead to the other pair's record.
+TEST_F(StepBookkeepingTest, APointOfAnEndedPairDoesNotLeadToTheRecordReusedSince) {
+    Ground();
+    auto* hover = Box({0, 0.5f, 0}, "Hover");
+    hover->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    Steps(3);
+    // Apart by more than the touching distance, less than Bullet's keeping distance.
+    hover->transform().SetPosition({0, 0.514f, 0});
+    Steps(1);
+    auto* other = Box({5, 0.5f, 0}, "Other");
+    other->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+    Steps(1);
+    hover->transform().SetPosition({0, 0.5f, 0});
+    Steps(1);
+    // Both pairs are known now: listeners arriving late hear them go on.
+    auto* heardHover = hover->AddComponent<Recorder>();
+    auto* heardOther = other->AddComponent<Recorder>();
+    Steps(1);
+    EXPECT_EQ(heardHover->log, std::vector<std::string>{"CollisionStay:Ground"});
+    EXPECT_EQ(heardOther->log, std::vector<std::string>{"CollisionStay:Ground"});
+}
+
 }  // namespace
 }  // namespace physics_test
