@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
@@ -164,7 +165,7 @@ struct alignas(64) BodyState {
     Rigidbody* rb = nullptr;
     size_t index = 0;
     int depth = 0;                    // ancestors in the hierarchy (write-back order)
-    std::unique_ptr<btRigidBody> body;
+    BodySlab::Ptr body;               // in Impl::bodySlab
     std::unique_ptr<btCompoundShape> compound;  // null when the one collider's shape is used directly
     std::vector<ColliderState*> solids;  // compound children, by child index
     std::vector<ColliderState*> owned;   // every collider it owns, solid or trigger (its teardown list)
@@ -313,6 +314,7 @@ struct Impl {
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<ColliderState*> toResolve;  // colliders whose owner, kind or shape may have changed
+    BodySlab bodySlab;  // before the bodies: it outlives them
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<BodyWalk> walk;  // every body, parents before children
     size_t walkHoles = 0;        // entries of removed bodies, until the next sort

@@ -640,7 +640,7 @@ void Impl::BuildBody(BodyState& b) {
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, bodyShape, kinematic ? btVector3(0, 0, 0) : inertia);
         info.m_friction = 0.6f;
-        b.body = std::make_unique<btRigidBody>(info);
+        b.body = bodySlab.Make(info);
         b.body->setUserPointer(&b.info);
     } else {
         b.body->setCollisionShape(bodyShape);
