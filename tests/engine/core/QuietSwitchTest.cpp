@@ -4,6 +4,7 @@
 // follows changes of children and components.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,64 @@ TEST_F(QuietSwitchTest, CopiesKeepTheEnabledState) {
     copy->GetComponent<Quiet>()->SetEnabled(true);
     EXPECT_TRUE(original->GetComponent<Quiet>()->IsActiveAndEnabled() == false);
     EXPECT_EQ(Frame(), (Lines{"copy.Start", "copy.Update"}));
+}
+
+// The flat activation lists keep their own view of a hierarchy (its objects, whether every object
+// below the first is on). Random creates, copies, destroys, re-parents and switches are checked
+// against flags worked out from the hierarchy: a list left stale by any of them shows as a wrong
+// flag.
+TEST_F(QuietSwitchTest, FlagsFollowTheHierarchyThroughCreatesCopiesAndDestroys) {
+    struct Tracked {
+        Ref<GameObject> object;
+        bool self;
+    };
+    std::vector<Tracked> objects;
+    std::mt19937 random(7);
+    auto pick = [&]() -> Tracked* {
+        std::erase_if(objects, [](const Tracked& t) { return !t.object; });
+        if (objects.empty()) return nullptr;
+        return &objects[std::uniform_int_distribution<size_t>(0, objects.size() - 1)(random)];
+    };
+    auto track = [&](GameObject* go, auto& self) -> void {  // a copy's whole hierarchy
+        objects.push_back({Ref<GameObject>(go), go->ActiveSelf()});
+        for (int i = 0; i < go->transform().ChildCount(); ++i) self(&go->transform().GetChild(i)->gameObject(), self);
+    };
+    auto expected = [](GameObject* go, auto& self) -> bool {
+        Transform* parent = go->transform().Parent();
+        return go->ActiveSelf() && (!parent || self(&parent->gameObject(), self));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        Tracked* t = pick();
+        const int op = std::uniform_int_distribution<int>(0, 9)(random);
+        if (!t || op < 2) {
+            Tracked* parent = op == 0 ? pick() : nullptr;
+            GameObject* go = GameObject::Create("o", parent ? &parent->object->transform() : nullptr);
+            Add<Quiet>(go, "q");
+            objects.push_back({Ref<GameObject>(go), true});
+        } else if (op == 2) {
+            const bool self = t->self;
+            GameObject* copy = Instantiate(*t->object);
+            ASSERT_EQ(copy->ActiveSelf(), self);
+            track(copy, track);
+        } else if (op == 3) {
+            DestroyImmediate(t->object.Get());
+        } else if (op == 4) {
+            GameObject* go = t->object.Get();
+            Tracked* parent = pick();
+            if (parent && !parent->object->transform().IsChildOf(go->transform()))
+                go->transform().SetParent(&parent->object->transform());
+        } else {
+            t->self = !t->self;
+            t->object->SetActive(t->self);
+        }
+        if (step % 100 == 0) Frame();
+        for (const Tracked& o : objects) {
+            GameObject* go = o.object.Get();
+            if (!go) continue;
+            ASSERT_EQ(go->ActiveSelf(), o.self) << "step " << step;
+            ASSERT_EQ(go->ActiveInHierarchy(), expected(go, expected)) << "step " << step;
+        }
+    }
 }
 
 }  // namespace
