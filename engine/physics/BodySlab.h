@@ -28,8 +28,6 @@ public:
         void* at = Take();
         return Ptr(new (at) btRigidBody(info), Deleter{this});
     }
-    size_t Live() const { return live_; }
-
 private:
     // Whole cache lines per body, so no two bodies share one.
     struct alignas(64) Slot {
@@ -38,7 +36,6 @@ private:
     static constexpr size_t kPerBlock = 256;
 
     void* Take() {
-        ++live_;
         if (!free_.empty()) {
             Slot* s = free_.back();
             free_.pop_back();
@@ -54,13 +51,11 @@ private:
         if (!body) return;
         body->~btRigidBody();
         free_.push_back(reinterpret_cast<Slot*>(body));
-        --live_;
     }
 
     std::vector<std::unique_ptr<Slot[]>> blocks_;
     std::vector<Slot*> free_;
     size_t used_ = 0;
-    size_t live_ = 0;
 };
 
 }  // namespace engine::physics_detail

@@ -399,10 +399,11 @@ struct Impl {
     // The step.
     void Step(float dt);
     void WriteBack();
-    // The walk entry of a body in it (its pre-step values), else null.
-    const BodyWalk* WalkOf(const BodyState& b) const {
+    // The walk entry of a body sorted into it, else null (the next sort fills it in).
+    BodyWalk* WalkOf(const BodyState& b) {
         return b.walkIndex < walk.size() && walk[b.walkIndex].state == &b ? &walk[b.walkIndex] : nullptr;
     }
+    const BodyWalk* WalkOf(const BodyState& b) const { return const_cast<Impl*>(this)->WalkOf(b); }
     void CollectPairs();
     void DispatchEvents();
     void CheckBrokenJoints();

@@ -348,8 +348,8 @@ void Impl::RemoveBody(Rigidbody& rb) {
     RemoveBodyFromWorld(*b);
     if (b->compound) retiredCompounds.push_back(std::move(b->compound));
     rb.SetState(nullptr);
-    if (b->walkIndex < walk.size() && walk[b->walkIndex].state == b) {
-        walk[b->walkIndex] = {};
+    if (BodyWalk* w = WalkOf(*b)) {
+        *w = {};
         // Holes are passed by; past half the list a sort closes them.
         if (++walkHoles * 2 > walk.size()) orderDirty = true;
     }
@@ -702,8 +702,9 @@ void Impl::SortBodies() {
 }
 
 void Impl::RefreshWalk(BodyState& b) {
-    if (b.walkIndex >= walk.size() || walk[b.walkIndex].state != &b) return;  // the next sort fills it in
-    BodyWalk& w = walk[b.walkIndex];
+    BodyWalk* entry = WalkOf(b);
+    if (!entry) return;
+    BodyWalk& w = *entry;
     w.body = b.body && b.inWorld ? b.body.get() : nullptr;
     w.transform = b.transform;
     w.plain = !b.info.kinematic && !(b.constraints & kFreezePosition);
