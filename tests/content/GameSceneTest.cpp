@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "framework/LevelManager.h"
@@ -135,6 +137,9 @@ TEST_F(GameSceneTest, TenSecondsHeadlessWithoutErrorsAndThePlayerStands) {
     ASSERT_NE(player, nullptr);
     // On the sidewalk slab (top 0.15), not fallen through the ground.
     EXPECT_NEAR(player->transform().Position().y, 0.15f, 0.05f);
+    // The city's colliders of one kind and size (kerbs, blocks, props) share their Bullet shapes.
+    const auto& physics = engine::PhysicsWorld::Current().Internal();
+    EXPECT_LT(physics.shapes.Held() * 4, physics.colliders.size() * 3);
 }
 
 }  // namespace
