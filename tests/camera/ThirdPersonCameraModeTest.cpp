@@ -36,7 +36,9 @@ TEST_F(ThirdPersonTest, FollowsBehindTheTargetAtTheConfiguredDistance) {
     const Vector3 cam = CamPos();
     EXPECT_TRUE(Finite(cam));
     EXPECT_LT(cam.z, -1.5f);  // behind the target, which faces +z
-    EXPECT_NEAR(cam.Magnitude(), 2.0f, 0.05f);  // from the look-at point, the target here
+    // From the look-at point: the target raised by the offset the game's configuration gives.
+    const Vector3 lookAt = Config().GetVector3("TargetOffset");
+    EXPECT_NEAR((cam - lookAt).Magnitude(), Config().GetFloat("Distance"), 0.05f);
     EXPECT_FLOAT_EQ(Cam().FieldOfView(), 60.0f);
 }
 

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the camera configuration overrides under resources/Config/ in the typed JSON the
+configuration store reads (every value wrapped with its type record, as the store writes it).
+
+The built-in tables look at the followed object's origin, level, from 2 units. The player's
+origin is at his feet, so the game's own values lift the look-at point to the shoulders, look
+down a little and stand back far enough to show the whole body. Only these keys are written;
+every other value keeps its built-in default.
+Run from the repository root: python3 scripts/make-camera-configs.py
+"""
+import json
+import os
+
+LIST = "System.Collections.Generic.List<System.Object>"
+MAP = "System.Collections.Generic.Dictionary<System.String,System.Object>"
+
+
+def single(v):
+    return {"$content": float(v), "$type": "System.Single"}
+
+
+def text(v):
+    return {"$content": v, "$type": "System.String"}
+
+
+def rng(value, lo, hi):
+    return {"$content": [text("Range"), single(value), single(lo), single(hi)], "$type": LIST}
+
+
+def vec3(x, y, z):
+    return {"$content": [text("Vector3"), single(x), single(y), single(z)], "$type": LIST}
+
+
+def table(entries):
+    out = dict(entries)
+    out["$type"] = MAP
+    return out
+
+
+# The on-foot view: the look-at point at the shoulders of the 1.8-unit capsule, 12 degrees down,
+# 3.5 units back (the camera stands about 2.2 above the feet).
+FOOT = {"TargetOffset": vec3(0, 1.5, 0), "Distance": rng(3.5, 0, 10), "DefaultYRotation": rng(12, -80, 80)}
+# Crouching lowers the body (and the head point to 1.2): the look-at point follows it down.
+CROUCH = dict(FOOT, TargetOffset=vec3(0, 1.0, 0))
+# A knocked-down body is followed at its hips, about 1 above the ground.
+RAGDOLL = dict(FOOT, TargetOffset=vec3(0, 0.5, 0))
+
+THIRD_PERSON_MODES = ["Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb", "BigFoot",
+                      "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"]
+
+
+def third_person():
+    special = {"Crouch": CROUCH, "Ragdoll": RAGDOLL}
+    return table((mode, table(special.get(mode, FOOT).items())) for mode in THIRD_PERSON_MODES)
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Config")
+    os.makedirs(root, exist_ok=True)
+    path = os.path.join(root, "ThirdPersonConfig.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(third_person(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
+if __name__ == "__main__":
+    main()
