@@ -117,12 +117,14 @@ float ViewCollision::Resolve(std::vector<RaycastHit>& hits, float margin, float 
     return result;
 }
 
+uint32_t ViewCollision::CastLayers() const { return Physics::DefaultRaycastLayers & ~ignoredLayers; }
+
 // ---- the algorithms
 
 float SimpleCollision::Process(const Vector3& start, const Vector3& dir, float distance) {
     const float tolerance = P().raycastTolerance;
     ray = engine::Ray(start, NormalizedOrZero(-dir));
-    hits = Physics::RaycastAll(ray, distance + tolerance);
+    hits = Physics::RaycastAll(ray, distance + tolerance, CastLayers());
     return Resolve(hits, tolerance, distance);
 }
 
@@ -134,7 +136,7 @@ float SphericalCollision::Process(const Vector3& start, const Vector3& dir, floa
     const Vector3 back = NormalizedOrZero(-dir);
     bool inside = false;
     {
-        for (Collider* c : Physics::OverlapSphere(origin, r, Physics::DefaultRaycastLayers))
+        for (Collider* c : Physics::OverlapSphere(origin, r, CastLayers()))
             if (c && GetCollisionClass(*c, p.ignoreTag, p.transparentTag) == CollisionClass::Collision) {
                 inside = true;
                 break;
@@ -143,10 +145,10 @@ float SphericalCollision::Process(const Vector3& start, const Vector3& dir, floa
     if (inside) {
         origin = origin + dir * r;
         ray = engine::Ray(origin, back);
-        hits = Physics::RaycastAll(ray, distance - r + tolerance);
+        hits = Physics::RaycastAll(ray, distance - r + tolerance, CastLayers());
     } else {
         ray = engine::Ray(origin, back);
-        hits = Physics::SphereCastAll(ray, r, r + distance);
+        hits = Physics::SphereCastAll(ray, r, r + distance, CastLayers());
     }
     return Resolve(hits, tolerance, distance);
 }
@@ -179,7 +181,7 @@ float VolumetricCollision::Process(const Vector3& start, const Vector3& dir, flo
     const float length = tolerance + lastD.Magnitude();
     for (const engine::Ray& r : rays) {
         if (r.direction.SqrMagnitude() == 0.0f) continue;  // a zero direction casts nothing
-        const int n = Physics::RaycastNonAlloc(r, std::span<RaycastHit>(currentHits), length);
+        const int n = Physics::RaycastNonAlloc(r, std::span<RaycastHit>(currentHits), length, CastLayers());
         hits.insert(hits.end(), currentHits.begin(), currentHits.begin() + n);
     }
     return Resolve(hits, tolerance - offset, distance);
@@ -194,7 +196,7 @@ float TargetCollision::CalculateTarget(const Vector3& head, const Vector3& targe
         // The ray is r + 1 long whatever the head-to-target distance: obstacles farther than that
         // along the line are not looked for.
         const int count = Physics::RaycastNonAlloc(engine::Ray(head, n), std::span<RaycastHit>(currentHits), r + 1.0f,
-                                                   Physics::AllLayers);
+                                                   Physics::AllLayers & ~ignoredLayers);
         hits.assign(currentHits.begin(), currentHits.begin() + count);
     }
     if (hits.empty()) return 1.0f;
@@ -234,6 +236,7 @@ void CameraCollision::Awake() {
     simpleCollision = std::make_unique<SimpleCollision>(*config);
     sphericalCollision = std::make_unique<SphericalCollision>(*config);
     volumetricCollision = std::make_unique<VolumetricCollision>(*config);
+    SetIgnoredLayers(ignoredLayers_);
 }
 
 void CameraCollision::Start() {
@@ -275,6 +278,14 @@ void CameraCollision::UpdateNearClipPlane(float collisionDistance) {
         cam->SetNearClipPlane(wanted);
         cameraNearClipPlanes = wanted;
     }
+}
+
+void CameraCollision::SetIgnoredLayers(uint32_t mask) {
+    ignoredLayers_ = mask;  // kept for the algorithms made later, when set before Awake
+    for (ViewCollision* v : {static_cast<ViewCollision*>(simpleCollision.get()), static_cast<ViewCollision*>(sphericalCollision.get()),
+                             static_cast<ViewCollision*>(volumetricCollision.get())})
+        if (v) v->ignoredLayers = mask;
+    if (targetCollision) targetCollision->ignoredLayers = mask;
 }
 
 void CameraCollision::SetCollisionConfig(const std::string& modeName) {

@@ -58,12 +58,16 @@ public:
     // Reports the collider's object to the see-through fade.
     static void UpdateTransparency(const engine::Collider& collider);
 
+    // Layers the casts pass through (set through CameraCollision::SetIgnoredLayers).
+    uint32_t ignoredLayers = 0;
+
 protected:
     // The shared result rule: the nearest Collision hit at h gives h - margin; see-through hits are
     // reported; the result is limited to ["MinDistance", distance]. Sorts `hits`.
     float Resolve(std::vector<engine::RaycastHit>& hits, float margin, float distance) const;
 
     const CollisionParams& P() const { return params_.Refresh(config.Get()); }
+    uint32_t CastLayers() const;
 
     engine::Ref<CollisionConfig> config;
 
@@ -114,6 +118,7 @@ public:
     explicit TargetCollision(CollisionConfig& config) : config(&config) { hits.reserve(ViewCollision::kMaxHits); }
     float CalculateTarget(const engine::Vector3& targetHead, const engine::Vector3& cameraTarget);
     size_t LastHitCount() const { return hits.size(); }
+    uint32_t ignoredLayers = 0;  // as ViewCollision's
 
 private:
     std::vector<engine::RaycastHit> hits;
@@ -140,6 +145,9 @@ public:
                           const engine::Vector3& dir, float distance, float& collisionTarget, float& collisionDistance);
     void SetCollisionConfig(const std::string& modeName);
     void Enable(bool status) { Enabled = status; }
+    // Layers the camera passes through, for every algorithm and the head-to-target test: colliders
+    // that no character or vehicle meets (the traffic lights' invisible stop lines) are no walls.
+    void SetIgnoredLayers(uint32_t mask);
     float GetRaycastTolerance() const { return Get("RaycastTolerance"); }
     float GetClipSpeed() const { return Get("ClipSpeed"); }
     float GetTargetClipSpeed() const { return Get("TargetClipSpeed"); }
@@ -171,4 +179,5 @@ private:
     std::unique_ptr<SphericalCollision> sphericalCollision;
     float standartNeapClipPlane = 0.01f;
     float cameraNearClipPlanes = -1.0f;
+    uint32_t ignoredLayers_ = 0;
 };

@@ -29,6 +29,9 @@ void CollisionFollow::Step(CameraCollision* c, const Vector3& base, const Vector
     const float moveIn = c ? c->GetClipSpeed() : 1.0f;
     const float moveOut = c ? c->GetReturnSpeed() : 1.0f;
     targetDistance += (collisionDistance - targetDistance) * (targetDistance > collisionDistance ? moveIn : moveOut);
+    // The collision's distance is the farthest the camera may stand: easing in over several steps
+    // would leave it inside the wall it has just met. Only the way back out eases.
+    targetDistance = std::min(targetDistance, collisionDistance);
     const float smoothing = currCollisionTargetDist > collisionTargetDist ? (c ? c->GetTargetClipSpeed() : 0.0f)
                                                                           : (c ? c->GetReturnTargetSpeed() : 0.0f);
     currCollisionTargetDist =

@@ -174,15 +174,27 @@ void ThirdPersonCameraMode::UpdateDir(float dt) {
     lastTargetPos = targetPos;
 }
 
+bool ThirdPersonCameraMode::Steering() {
+    const controls::Input& move = Input->GetInput(InputType::Move);
+    const Vector2* v = move.Valid ? std::get_if<Vector2>(&move.Value) : nullptr;
+    return v && v->SqrMagnitude() > kEps;
+}
+
 void ThirdPersonCameraMode::UpdateAutoReset(Vector3& dir, float dt) {
     if (!AutoReset) return;
     resetTimeout -= dt;
     if (rotationInputTimeout < 0.1f) resetTimeout = AutoResetTimeout;
+    // A steering body heads where the move input points relative to the view, so behind it is
+    // where the view already looks; swinging after it would turn its goal too, and body and view
+    // would chase each other round (held back or sideways). Steering ends the pending swing.
+    if (Steering()) hasRotated = false;
     if (resetTimeout >= 0 || !hasRotated) return;
     const Vector3 targetForward = Target ? Target->Forward() : Vector3::Forward();
     const float y = -Param("DefaultYRotation") / kDeg;
     const float x = std::atan2(targetForward.x, targetForward.z);
-    if (std::fabs(x - rotX) < 0.1f && std::fabs(y - rotY) < 0.1f) hasRotated = false;
+    // Yaw compared the short way round: straight behind a body facing -z is both +pi and -pi.
+    const float yawLeft = engine::Mathf::DeltaAngle(rotX * kDeg, x * kDeg) / kDeg;
+    if (std::fabs(yawLeft) < 0.1f && std::fabs(y - rotY) < 0.1f) hasRotated = false;
     const Quaternion q = Quaternion::FromToRotation(dir, Direction(x, y));
     dir = Quaternion::Slerp(Quaternion::Identity(), q, dt * AutoResetSpeed * 10.0f) * dir;
 }

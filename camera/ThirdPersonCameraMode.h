@@ -50,6 +50,7 @@ private:
     void UpdateFOV();
     void UpdateDir(float dt);
     void UpdateAutoReset(engine::Vector3& dir, float dt);
+    bool Steering();  // the move input holds a direction
     void UpdateYRotation(float dt);
     void UpdateAutoAim(float dt);
     void UpdateCollision(float dt);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "camera/CameraCollision.h"
 #include "camera/CameraInstance.h"
 #include "camera/CameraRigBuilder.h"
 #include "character/PlayerManager.h"
@@ -10,6 +11,7 @@
 #include "content/AbilityButtons.h"
 #include "content/RobotTemplate.h"
 #include "city/FactionsManager.h"
+#include "city/TrafficLight.h"
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
@@ -23,6 +25,7 @@
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -119,6 +122,12 @@ void CameraRig(const CityLayout& city) {
         rig.camera->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
         rig.camera->transform().SetForward(Vector3(0, -0.25f, 1));
     }
+    // The traffic lights' stop lines stand across the lanes for the cars' look-ahead sensors
+    // alone; people walk through them, and so does the camera.
+    uint32_t trafficOnly = 0;
+    for (const char* name : {TrafficLight::TrafficObstaclesLayerName, "CollisionSensor"})
+        if (const int layer = engine::LayerMask::NameToLayer(name); layer >= 0) trafficOnly |= 1u << layer;
+    if (rig.collision) rig.collision->SetIgnoredLayers(trafficOnly);
 }
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
 void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager")->gameObject().AddComponent<RobotBodySwitch>(); }
