@@ -27,8 +27,8 @@ constexpr const char* kDefaultMap = R"({
   "axes": [
     {"name": "Horizontal", "negative": ["A", "LeftArrow"], "positive": ["D", "RightArrow"]},
     {"name": "Vertical", "negative": ["S", "DownArrow"], "positive": ["W", "UpArrow"]},
-    {"name": "Mouse X", "mouse": "x", "scale": 0.1, "lockedOnly": true},
-    {"name": "Mouse Y", "mouse": "y", "scale": 0.1, "lockedOnly": true}
+    {"name": "Mouse X", "mouse": "x", "scale": 0.0005, "lockedOnly": true},
+    {"name": "Mouse Y", "mouse": "y", "scale": 0.0005, "lockedOnly": true}
   ],
   "buttons": [
     {"name": "Jump", "keys": ["Space"]}, {"name": "Sprint", "keys": ["LeftShift"]},

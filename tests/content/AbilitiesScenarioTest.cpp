@@ -121,6 +121,7 @@ TEST_F(AbilitiesScenarioTest, FliesOntoARoofWithItsProtectionCounted) {
     ASSERT_TRUE(Until(0.5f, [&] { return !ac->IsSuperFlying; }));
     EXPECT_FALSE(player->RDCollInvul());
     ASSERT_TRUE(Until(3, [&] { return ac->AnimOnGround; }));
+    Frames(10, kStep);  // the ground is sensed a little above it; the body then settles onto it
     EXPECT_NEAR(At().y, roof.Max().y, 0.2f);
 
     // A reset mid-flight (as resurrection does it) gives the protection back too.

@@ -99,4 +99,20 @@ TEST(KeyMapParse, ShippedMapAndNamesRoundTrip) {
     EXPECT_EQ(shipped.ScreenshotKey(), KeyCode::F12);
 }
 
+// The on-foot camera turns 8 radians of yaw and 5 of pitch per unit of look input, so a mouse
+// axis of 0.1 per pixel turned the view by 46 degrees for every pixel: any touch of the mouse
+// threw the view to a pitch limit. The shipped map gives about a quarter of a degree per pixel.
+TEST(KeyMapParse, ShippedMouseLookTurnsAFractionOfADegreePerPixel) {
+    constexpr float kFastestLook = 8.0f;  // radians per unit of look input
+    int mouseAxes = 0;
+    for (const KeyMap& map : {KeyMap::Load(), KeyMap::Defaults()})
+        for (const KeyMap::Axis& a : map.Axes()) {
+            if (a.mouse != 'x' && a.mouse != 'y') continue;
+            ++mouseAxes;
+            EXPECT_GT(a.scale, 0.0f) << a.name;
+            EXPECT_LT(a.scale * kFastestLook * 57.3f, 0.5f) << a.name << ": degrees per pixel";
+        }
+    EXPECT_EQ(mouseAxes, 4);
+}
+
 }  // namespace
