@@ -1,5 +1,7 @@
 #include "content/GameHud.h"
 
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,10 +35,11 @@ engine::Text* Label(GameObject& parent, const char* name, Vector2 anchor, Vector
     return label;
 }
 
-engine::Button* ButtonWith(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text) {
+engine::Button* ButtonWith(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text,
+                           engine::Color color = hud::kBox) {
     GameObject* o = engine::CreateUIObject(name, &parent.transform());
     Place(*o, anchor, position, size);
-    o->AddComponent<engine::Image>()->SetColor(hud::kBox);
+    o->AddComponent<engine::Image>()->SetColor(color);
     auto* button = o->AddComponent<engine::Button>();
     Label(*o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, 34);
     return button;
@@ -123,8 +126,9 @@ void BuildGameHud(GameObject& uiRoot) {
     cycle->m_Gradient.SetKeys({{{0.2f, 0.6f, 1, 1}, 0}, {{0.6f, 0.3f, 1, 1}, 0.5f}, {{1, 0.5f, 0.2f, 1}, 1}}, {{1, 0}, {1, 1}});
     cycle->animCurve = engine::AnimationCurve({engine::Keyframe(0, 0, 0, 0), engine::Keyframe(2, 1, 0, 0), engine::Keyframe(4, 0, 0, 0)});
     cycle->animCurve.postWrapMode = engine::WrapMode::Loop;
-    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 10}, {360, 90}, "Resume");
-    engine::Button* menu = ButtonWith(*card, "MenuButton", {0.5f, 0.5f}, {0, -110}, {360, 90}, "Main Menu");
+    // The way on stands out; the way out is plainer.
+    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 10}, {360, 90}, "Resume", {0.16f, 0.42f, 0.8f, 1});
+    engine::Button* menu = ButtonWith(*card, "MenuButton", {0.5f, 0.5f}, {0, -110}, {360, 90}, "Main Menu", {0.24f, 0.26f, 0.32f, 1});
     auto* present = card->AddComponent<Game::UI::PresentationUIComponent>();
     auto rise = std::make_shared<Game::UI::PresentationConfig>();
     rise->config.alphaCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);

@@ -20,7 +20,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/desktop/PixelCheck.h"
-#include "ui/GameplayUtils.h"
 #include "ui/UIEffects.h"
 
 namespace {
@@ -59,7 +58,6 @@ protected:
         ASSERT_TRUE(app_->RunFrames(10));
         height_ = height;
     }
-    void TearDown() override { GameplayUtils::Reset(); }
     // A left click at the centre of a named HUD element, through SDL's queue.
     void Click(const char* name) {
         Rect r = ScreenRect(name);
