@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "framework/BaseProfile.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -66,7 +67,15 @@ float TargetManager::FarClip() const {
 }
 
 Vector3 TargetManager::CrosshairRestPoint() const {
-    if (engine::Transform* start = CrosshairStart.Get()) return start->Position();
+    if (engine::Transform* start = CrosshairStart.Get()) {
+        // A HUD point: its rectangle's centre, which lays the canvas out for the current screen
+        // first (its plain position would be last frame's layout right after a resize).
+        if (auto* rect = start->gameObject().GetComponent<engine::RectTransform>()) {
+            auto c = rect->GetWorldCorners();
+            return (c[0] + c[2]) * 0.5f;
+        }
+        return start->Position();
+    }
     engine::Camera* c = CameraOrNull();
     engine::Vector2 size = c ? c->ScreenSize() : engine::Vector2(0, 0);
     return Vector3(size.x * 0.5f, size.y * 0.5f, 0);
@@ -177,6 +186,7 @@ void TargetManager::Start() {
     if (CrosshairImage && CrosshairStart) {
         crosshairImagePosition = CrosshairStart->Position();
         ropeAimPosition = crosshairImagePosition;
+        lastRestPoint_ = crosshairImagePosition;
         StartCoroutine(AutoAimLoop());
         LoadAutoAim();
     } else {
@@ -207,6 +217,11 @@ void TargetManager::AutoAimSearch() {
 }
 
 void TargetManager::Update() {
+    const Vector3 rest = CrosshairRestPoint();
+    const Vector3 moved = rest - lastRestPoint_;
+    ropeAimPosition = ropeAimPosition + moved;
+    crosshairImagePosition = crosshairImagePosition + moved;
+    lastRestPoint_ = rest;
     float t = std::clamp(autoAimPositioningSpeed * engine::Time::DeltaTime(), 0.0f, 1.0f);
     ropeAimPosition = ropeAimPosition + (crosshairImagePosition - ropeAimPosition) * t;
     engine::Image* image = CrosshairImage.Get();

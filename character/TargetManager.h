@@ -90,6 +90,9 @@ public:
     void OnDestroy() override { UnregisterInstance(); }
 
 private:
+    // Where the rest point was last frame: when it moves (the screen changed size) the smoothed
+    // aim moves with it at once, so the crosshair never crawls towards a new screen centre.
+    engine::Vector3 lastRestPoint_;
     engine::Vector3 CrosshairRestPoint() const;
     float FarClip() const;
     void UpdateCrosshair();

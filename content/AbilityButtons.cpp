@@ -3,6 +3,7 @@
 #include "character/AnimationController.h"
 #include "character/SuperKick.h"
 #include "controls/ButtonHandler.h"
+#include "content/HudStyle.h"
 #include "controls/ThirdPersonInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,14 +20,15 @@ struct ButtonDesc {
     const char* object;
     const char* virtualButton;
     const char* label;
+    const char* icon;
     Vector2 position;  // from the bottom right corner
     bool shown;
 };
 
 const ButtonDesc kButtons[] = {
-    {kShootRopeButton, ThirdPersonInput::ShootRopeName, "Rope", {-380, 260}, false},
-    {kKickButton, SuperKick::SuperKickAxisName, "Kick", {-200, 420}, false},
-    {kSprintButton, ThirdPersonInput::SprintName, "Run", {-380, 90}, true},
+    {kShootRopeButton, ThirdPersonInput::ShootRopeName, "Rope", "Rope", {-380, 260}, false},
+    {kKickButton, SuperKick::SuperKickAxisName, "Kick", "Kick", {-200, 420}, false},
+    {kSprintButton, ThirdPersonInput::SprintName, "Run", "Run", {-380, 100}, true},
 };
 
 void Corner(GameObject& o, Vector2 position, Vector2 size) {
@@ -53,13 +55,17 @@ void BuildAbilityButtons(GameObject& hud) {
     for (const ButtonDesc& d : kButtons) {
         GameObject* button = engine::CreateUIObject(d.object, &holder->transform());
         Corner(*button, d.position, {150, 150});
-        button->AddComponent<engine::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.75f});
+        button->AddComponent<engine::Image>()->SetColor(hud::kBox);
         button->AddComponent<ButtonHandler>()->Name = d.virtualButton;
+        // The icon over a small caption along the bottom edge.
+        engine::Image& icon = hud::Icon(*button, d.icon, 28);
+        icon.GetRectTransform().SetAnchoredPosition({0, 12});
         GameObject* label = engine::CreateUIObject("Label", &button->transform());
-        label->GetComponent<engine::RectTransform>()->SetSizeDelta({150, 150});
+        hud::Place(*label, {0.5f, 0}, {0, 4}, {140, 34});
         auto* text = label->AddComponent<engine::Text>();
         text->SetText(d.label);
-        text->SetFontSize(30);
+        hud::Readable(*text, 24);
+        text->SetRaycastTarget(false);
         button->SetActive(d.shown);
     }
 }

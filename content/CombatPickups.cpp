@@ -4,6 +4,7 @@
 
 #include "character/HitEntity.h"
 #include "character/Human.h"
+#include "content/HudStyle.h"
 #include "content/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -107,7 +108,7 @@ void BuildPickupsAndCombos(GameObject& uiRoot, engine::Transform* parent) {
     auto* combos = GameObject::Create("ComboManager", parent)->AddComponent<ComboManager>();
     GameObject* panel = &UiChild(uiRoot, "ComboPanel", {0, -120}, {320, 70})->gameObject();
     auto* text = UiChild(*panel, "ComboMeterText", {0, -20}, {320, 36})->gameObject().AddComponent<engine::Text>();
-    text->SetFontSize(28);
+    hud::Readable(*text, 30);
     auto* slider = UiChild(*panel, "ComboMeterSlider", {0, -55}, {300, 12})->gameObject().AddComponent<engine::Slider>();
     combos->ComboPanel = engine::Ref<engine::Transform>(&panel->transform());
     combos->ComboMeterText = engine::Ref<engine::Text>(text);

@@ -1,12 +1,16 @@
 #include "content/GameHud.h"
 
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "content/AbilityButtons.h"
+#include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
 #include "ui/CounterDisplays.h"
 #include "ui/Dialogs.h"
@@ -17,43 +21,48 @@
 namespace content {
 using engine::GameObject;
 using engine::Vector2;
+using hud::Place;
 
 namespace {
 
-// A rectangle anchored at a corner of its parent (anchor and pivot the same point).
-engine::RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* rect = o.GetComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Text* Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text) {
+engine::Text* Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text,
+                    int fontSize = 30, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
     GameObject* o = engine::CreateUIObject(name, &parent.transform());
     Place(*o, anchor, position, size);
     auto* label = o->AddComponent<engine::Text>();
     label->SetText(text);
-    label->SetFontSize(28);
+    hud::Readable(*label, fontSize, alignment);
     return label;
 }
 
-engine::Button* ButtonWith(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text) {
+engine::Button* ButtonWith(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text,
+                           engine::Color color = hud::kBox) {
     GameObject* o = engine::CreateUIObject(name, &parent.transform());
     Place(*o, anchor, position, size);
-    o->AddComponent<engine::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.85f});
+    o->AddComponent<engine::Image>()->SetColor(color);
     auto* button = o->AddComponent<engine::Button>();
-    Label(*o, "Label", {0.5f, 0.5f}, {0, 0}, size, text);
+    Label(*o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, 34);
     return button;
 }
 
-void Counter(GameObject& hud, const char* name, float y, PlayerInfoType type, const char* prefix) {
-    engine::Text* text = Label(hud, name, {0, 1}, {20, y}, {300, 40}, "");
+// An icon and its number, in a row from the top-left corner.
+void Counter(GameObject& hud, const char* name, float y, PlayerInfoType type, const char* icon, const char* prefix) {
+    GameObject* badge = engine::CreateUIObject((std::string(name) + "Icon").c_str(), &hud.transform());
+    Place(*badge, {0, 1}, {24, y}, {52, 52});
+    hud::Icon(*badge, icon, 0);
+    engine::Text* text = Label(hud, name, {0, 1}, {88, y}, {320, 52}, "", 34, engine::TextAnchor::MiddleLeft);
     auto* display = text->gameObject().AddComponent<PlayerIntInfoDisplay>();
     display->InfoType = type;
     display->m_Prefix = prefix;
     display->TextLink.Reset(text);
+}
+
+// Above every other HUD canvas (the weapon bar, the controls), so nothing under it takes a click.
+constexpr int kPausePanelOrder = 10, kDialogOrder = 20;
+void OnTop(GameObject& o, int order) {
+    auto* canvas = o.AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(order);
 }
 
 // A bright band sweeping across the graphic every few seconds (on real time, so also while paused).
@@ -72,26 +81,23 @@ void Shine(GameObject& o) {
 
 void BuildGameHud(GameObject& uiRoot) {
     GameObject* hud = engine::CreateUIObject("HUD", &uiRoot.transform());
-    auto* canvas = hud->AddComponent<engine::Canvas>();
-    canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution({1920, 1080});
+    hud::ScaleCanvas(*hud->AddComponent<engine::Canvas>());
     UIGame* ui = uiRoot.GetComponent<UIGame>();
 
-    Counter(*hud, "Money", -20, PlayerInfoType::Money, "$ ");
-    Counter(*hud, "Gems", -64, PlayerInfoType::Gems, "Gems ");
+    Counter(*hud, "Money", -24, PlayerInfoType::Money, "Coin", "$ ");
+    Counter(*hud, "Gems", -86, PlayerInfoType::Gems, "Gem", "");
 
     // The message feed: notices appear under the counters.
     GameObject* feed = engine::CreateUIObject("MessageFeed", &hud->transform());
-    Place(*feed, {0, 1}, {20, -120}, {600, 300});
+    Place(*feed, {0, 1}, {24, -160}, {600, 300});
     GameObject* start = engine::CreateUIObject("StartPosition", &feed->transform());
     Place(*start, {0, 1}, {0, 0}, {600, 40});
     // The notice template lives in the asset space: the pool copies it.
     GameObject* sampleObject = GameObject::CreateAsset("MessageSample");
     sampleObject->AddComponent<engine::RectTransform>();
-    Place(*sampleObject,
-          {0, 1}, {0, 0}, {600, 40});
+    Place(*sampleObject, {0, 1}, {0, 0}, {600, 40});
     auto* sample = sampleObject->AddComponent<engine::Text>();
-    sample->SetFontSize(28);
+    hud::Readable(*sample, 30, engine::TextAnchor::MiddleLeft);
     auto* log = feed->AddComponent<InGameLogManager>();
     log->TextSample.Reset(sample);
     log->InGameLogPanel.Reset(feed);
@@ -99,26 +105,30 @@ void BuildGameHud(GameObject& uiRoot) {
     log->StartedShowTime = 0.6f;
     log->MessageLifeTime = 3.0f;
 
-    // Pause: the button opens the panel; the panel's button resumes.
+    // Pause: the button (or the pause key) opens the panel; the panel resumes or leaves for the menu.
     GameObject* panel = engine::CreateUIObject("PausePanel", &hud->transform());
     auto* panelRect = panel->GetComponent<engine::RectTransform>();
     panelRect->SetAnchors({0, 0}, {1, 1});
     panelRect->SetSizeDelta({0, 0});
     panel->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
+    OnTop(*panel, kPausePanelOrder);
     // The card rises into place while fading in each time the panel opens.
     GameObject* card = engine::CreateUIObject("PauseCard", &panel->transform());
-    Place(*card, {0.5f, 0.5f}, {0, 0}, {420, 300});
+    Place(*card, {0.5f, 0.5f}, {0, 0}, {480, 400});
+    card->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.92f});
     card->AddComponent<engine::CanvasGroup>();
-    Label(*card, "Title", {0.5f, 0.5f}, {0, 120}, {400, 60}, "PAUSED");
+    Label(*card, "Title", {0.5f, 0.5f}, {0, 140}, {440, 70}, "PAUSED", 52)->SetFontStyle(engine::Text::FontStyle::Bold);
     // A bar under the title slowly cycling through the HUD's accent colours.
     GameObject* accent = engine::CreateUIObject("AccentBar", &card->transform());
-    Place(*accent, {0.5f, 0.5f}, {0, 80}, {320, 8});
+    Place(*accent, {0.5f, 0.5f}, {0, 92}, {340, 8});
     accent->AddComponent<engine::Image>();
     auto* cycle = accent->AddComponent<UIGradient>();
     cycle->m_Gradient.SetKeys({{{0.2f, 0.6f, 1, 1}, 0}, {{0.6f, 0.3f, 1, 1}, 0.5f}, {{1, 0.5f, 0.2f, 1}, 1}}, {{1, 0}, {1, 1}});
     cycle->animCurve = engine::AnimationCurve({engine::Keyframe(0, 0, 0, 0), engine::Keyframe(2, 1, 0, 0), engine::Keyframe(4, 0, 0, 0)});
     cycle->animCurve.postWrapMode = engine::WrapMode::Loop;
-    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 0}, {320, 80}, "Resume");
+    // The way on stands out; the way out is plainer.
+    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 10}, {360, 90}, "Resume", {0.16f, 0.42f, 0.8f, 1});
+    engine::Button* menu = ButtonWith(*card, "MenuButton", {0.5f, 0.5f}, {0, -110}, {360, 90}, "Main Menu", {0.24f, 0.26f, 0.32f, 1});
     auto* present = card->AddComponent<Game::UI::PresentationUIComponent>();
     auto rise = std::make_shared<Game::UI::PresentationConfig>();
     rise->config.alphaCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -126,8 +136,12 @@ void BuildGameHud(GameObject& uiRoot) {
     rise->config.axis = Game::UI::MoveAxis::Y;
     rise->config.deltaPosition = -60;
     present->m_Config = rise;
-    engine::Button* pause = ButtonWith(*hud, "PauseButton", {1, 1}, {-20, -20}, {90, 90}, "II");
-    Shine(pause->gameObject());
+    GameObject* pauseObject = engine::CreateUIObject("PauseButton", &hud->transform());
+    Place(*pauseObject, {1, 1}, {-24, -24}, {100, 100});
+    pauseObject->AddComponent<engine::Image>()->SetColor(hud::kBox);
+    auto* pause = pauseObject->AddComponent<engine::Button>();
+    hud::Icon(*pauseObject, "Pause", 18);
+    Shine(*pauseObject);
     panel->SetActive(false);
     if (ui) {
         ui->PauseGamePanel.Reset(panel);
@@ -138,6 +152,9 @@ void BuildGameHud(GameObject& uiRoot) {
         resume->OnClick().AddListener(*ui, [root] {
             if (root) root->ResumeGame();
         });
+        menu->OnClick().AddListener(*ui, [root] {
+            if (root) root->ExitInMenu();
+        });
     }
 
     BuildPowerUpStatus(*hud);
@@ -146,6 +163,7 @@ void BuildGameHud(GameObject& uiRoot) {
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());
     Place(*yesNo, {0.5f, 0.5f}, {0, 0}, {700, 360});
+    OnTop(*yesNo, kDialogOrder);
     auto* dialog = yesNo->AddComponent<UniversalYesNoPanel>();
     GameObject* content = engine::CreateUIObject("Content", &yesNo->transform());
     Place(*content, {0.5f, 0.5f}, {0, 0}, {700, 360});

@@ -5,6 +5,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
+#include "content/HudStyle.h"
 #include "content/PlayerTemplate.h"
 #include "content/Templates.h"
 #include "engine/core/Log.h"
@@ -211,7 +212,7 @@ void BuildPowerUpStatus(GameObject& hud) {
     item->Filler.Reset(filler);
     GameObject* timer = assetUi("Timer", row, {0, -60}, {100, 40});
     auto* text = timer->AddComponent<engine::Text>();
-    text->SetFontSize(28);
+    hud::Readable(*text, 28);
     item->TimerText.Reset(text);
 
     auto* panel = panelObject->AddComponent<PowerUpTimeStatusPanel>();

@@ -5,6 +5,7 @@
 #include "character/SuperKick.h"
 #include "character/TriggerableVFX.h"
 #include "character/Rope.h"
+#include "content/HudStyle.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "character/DontGoThroughThings.h"
@@ -146,13 +147,16 @@ void BuildPlayerDieManager(engine::GameObject& parent) {
     rect->SetSizeDelta({0, 0});
     auto* black = screen->AddComponent<engine::Image>();
     black->SetColor(engine::Color(0, 0, 0, 0));
+    // It lies over the whole HUD; as a ray cast target it would take every click meant for the
+    // buttons under it (the pause button among them), even while fully transparent.
+    black->SetRaycastTarget(false);
     engine::GameObject* message = engine::CreateUIObject("DeadMessage", &screen->transform());
     auto* mrect = message->GetComponent<engine::RectTransform>();
     mrect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     mrect->SetSizeDelta({800, 120});
     auto* text = message->AddComponent<engine::Text>();
-    text->SetFontSize(72);
-    text->SetColor(engine::Color(0.85f, 0.1f, 0.1f, 1));
+    hud::Readable(*text, 72);
+    text->SetColor(engine::Color(0.9f, 0.12f, 0.1f, 1));
     die->Links.BlackScreen = engine::Ref<engine::Image>(black);
     die->Links.DeadMessageText = engine::Ref<engine::Text>(text);
 }

@@ -49,6 +49,18 @@ void BuildGameAsMenu(engine::Scene scene) {
     if (Quillora* facade = Quillora::Instance()) facade->initQuillora();
 }
 
+// Until the menu has screens of its own the game stands in for it, as at start-up: leaving the
+// game for the menu starts the game afresh instead of ending on an empty screen.
+class GameInsteadOfMenu : public engine::Behaviour {
+public:
+    void Start() override { engine::SceneManager::Instance().LoadScene(kGameScene); }
+};
+
+void BuildMenu(engine::Scene) {
+    engine::Log::Info(std::string(kMenuScene) + " scene: the game stands in for it");
+    engine::GameObject::Create("GameInsteadOfMenu")->AddComponent<GameInsteadOfMenu>();
+}
+
 engine::SceneBuilder Empty(const char* name) {
     return [name](engine::Scene) { engine::Log::Info(std::string(name) + " scene: empty for now"); };
 }
@@ -59,7 +71,7 @@ void RegisterScenes() {
     JoinFrameworkHooks();
     using engine::SceneManager;
     SceneManager::Register(kStartupScene, 0, BuildStartup);
-    SceneManager::Register(kMenuScene, 1, Empty(kMenuScene));
+    SceneManager::Register(kMenuScene, 1, BuildMenu);
     SceneManager::Register(kCutsceneScene, 2, Empty(kCutsceneScene));
     SceneManager::Register(kGameScene, 3, BuildGameAsMenu);
     SceneManager::Register(kPerformanceScene, 4, BuildPerformanceScene);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/PlayerManager.h"
+#include "content/HudStyle.h"
 #include "controls/ButtonHandler.h"
 #include "controls/ControlPanel.h"
 #include "controls/ControlsPanelManager.h"
@@ -42,7 +43,8 @@ engine::Text* Caption(GameObject& o, const std::string& text, Vector2 size) {
     GameObject* label = Element("Label", o.transform(), {0.5f, 0.5f}, {0, 0}, size);
     auto* t = label->AddComponent<engine::Text>();
     t->SetText(text);
-    t->SetFontSize(26);
+    hud::Readable(*t, 26);
+    t->SetRaycastTarget(false);
     return t;
 }
 
@@ -53,7 +55,8 @@ ControlPanel* Panel(engine::Transform& controls, const std::string& name, Contro
     go->AddComponent<engine::Animator>();
     auto* panel = go->AddComponent<ControlPanel>();
     panel->ControlsType = type;
-    Caption(*Element("Hint", go->transform(), {0.5f, 0}, {0, 20}, {900, 50}), hint, {900, 50});
+    // Above the weapon bar, clear of the buttons at the bottom right.
+    hud::Readable(*Caption(*Element("Hint", go->transform(), {0.5f, 0}, {0, 180}, {700, 44}), hint, {700, 44}), 24);
     go->SetActive(shown);
     return panel;
 }
@@ -89,9 +92,7 @@ void TransformationButton(engine::Transform& panel) {
 
 void BuildVehicleHud(GameObject& uiRoot) {
     GameObject* canvasObject = engine::CreateUIObject("Canvas", &uiRoot.transform());
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution({1920, 1080});
+    hud::ScaleCanvas(*canvasObject->AddComponent<engine::Canvas>());
     GameObject* game = engine::CreateUIObject("Game", &canvasObject->transform());
     Fill(*game);
     GameObject* controls = engine::CreateUIObject("Controls", &game->transform());

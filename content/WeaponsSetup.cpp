@@ -7,6 +7,7 @@
 #include "character/TargetManager.h"
 #include "content/CombatEffects.h"
 #include "content/CombatPickups.h"
+#include "content/HudStyle.h"
 #include "content/Templates.h"
 #include "controls/InputManager.h"
 #include "engine/core/Layers.h"
@@ -75,7 +76,7 @@ void BuildGun(GameObject& root, const GunDesc& d) {
     gun->ScatterAngle = d.scatter;
     gun->RechargeDelay = d.reload;
     gun->AmmoCartridgeCapacity = d.capacity;
-    gun->image = engine::Sprite{std::string(d.name) + "Icon", {}};
+    gun->image = engine::Sprite{d.name, {}};  // the icon "Sprites/<name>.png"
     GameObject* muzzle = GameObject::CreateAsset(RangedWeapon::MuzzleName);
     muzzle->transform().SetParent(&root.transform(), false);
     muzzle->transform().SetLocalPosition({0, 0.05f, 0.3f});
@@ -160,6 +161,7 @@ void RegisterCombatTemplates() {
     RegisterGuardedTemplate(kBatTemplate, [](GameObject& root) {
         auto* bat = root.AddComponent<MeleeWeapon>();
         bat->Name = kBatTemplate;
+        bat->image = engine::Sprite{kBatTemplate, {}};
         bat->Type = WeaponTypes::Melee;
         bat->MeleeWeaponType = MeleeWeaponType::DoubleHand;
         bat->WeaponDamageType = DamageType::MeleeHit;
@@ -222,6 +224,7 @@ void RegisterWeaponTemplates() {
     RegisterGuardedTemplate(kFistsTemplate, [](GameObject& root) {
         auto* fists = root.AddComponent<MeleeWeapon>();
         fists->Name = kFistsTemplate;
+        fists->image = engine::Sprite{kFistsTemplate, {}};
         fists->Type = WeaponTypes::None;
         fists->WeaponNameInList = WeaponNameList::Fists;
         fists->WeaponDamageType = DamageType::MeleeHit;
@@ -253,24 +256,40 @@ void BuildWeapons(GameObject& uiRoot) {
     GameObject::Create("ExplosionSFX", &feedback->transform())->AddComponent<ExplosionSFX>();
     BuildCombatEffects(*feedback);
 
-    // The weapon HUD: a pixel-sized overlay, so the crosshair's position is its screen point.
+    // The weapon HUD: the crosshair at the centre, the bar of the five slots at the bottom
+    // centre, the weapon in hand and its ammunition at the bottom right. Under a scaled canvas
+    // world positions are still screen pixels, so the crosshair's position is its screen point.
     GameObject* hud = engine::CreateUIObject("WeaponHud", &uiRoot.transform());
-    hud->AddComponent<engine::Canvas>();
+    hud::ScaleCanvas(*hud->AddComponent<engine::Canvas>());
     GameObject* start = UiObject(*hud, "CrosshairStart", {0.5f, 0.5f}, {0, 0}, {4, 4});
-    GameObject* cross = UiObject(*hud, "Crosshair", {0.5f, 0.5f}, {0, 0}, {48, 48});
+    GameObject* cross = UiObject(*hud, "Crosshair", {0.5f, 0.5f}, {0, 0}, {72, 72});
     auto* crossImage = cross->AddComponent<engine::Image>();
     crossImage->SetSprite("Crosshair");
-    GameObject* ammoText = UiObject(*hud, "AmmoText", {1, 0}, {-160, 150}, {260, 50});
-    ammoText->AddComponent<engine::Text>()->SetFontSize(32);
-    GameObject* weaponImage = UiObject(*hud, "WeaponImage", {1, 0}, {-160, 90}, {160, 70});
-    weaponImage->AddComponent<engine::Image>();
-    GameObject* panel = UiObject(*hud, "ChooseWeaponPanel", {0.5f, 0}, {0, 70}, {560, 100});
-    manager->chooseWeaponPanel = engine::Ref<GameObject>(panel);
+    crossImage->SetRaycastTarget(false);  // a click at the centre reaches what lies under it
+
+    GameObject* inHand = engine::CreateUIObject("WeaponInHand", &hud->transform());
+    hud::Place(*inHand, {1, 0}, {-24, 24}, {260, 200});
+    auto* inHandBox = inHand->AddComponent<engine::Image>();
+    inHandBox->SetColor(hud::kBox);
+    inHandBox->SetRaycastTarget(false);
+    GameObject* weaponImage = UiObject(*inHand, "WeaponImage", {0.5f, 0}, {0, 70}, {120, 120});
+    weaponImage->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    GameObject* ammoText = UiObject(*inHand, "AmmoText", {0.5f, 0}, {0, 160}, {240, 60});
+    hud::Readable(*ammoText->AddComponent<engine::Text>(), 40);
+
+    // Always shown: a slot button switches weapons and leaves the bar where it is.
+    constexpr float kSlot = 112, kGap = 14;
+    GameObject* bar = engine::CreateUIObject("WeaponBar", &hud->transform());
+    hud::Place(*bar, {0.5f, 0}, {0, 24}, {5 * kSlot + 4 * kGap, kSlot});
     for (int i = 0; i < 5; ++i) {
-        GameObject* slot = UiObject(*panel, ("WeaponSlot" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {-220.0f + i * 110, 0}, {100, 90});
-        slot->AddComponent<engine::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.85f});
+        GameObject* slot = UiObject(*bar, ("WeaponSlot" + std::to_string(i)).c_str(), {0, 0.5f},
+                                    {kSlot / 2 + i * (kSlot + kGap), 0}, {kSlot, kSlot});
+        slot->AddComponent<engine::Image>()->SetColor(hud::kBox);
         slot->AddComponent<engine::Button>();
-        slot->AddComponent<UIWeaponHelper>()->RelatedSlotIndex = i;
+        auto* helper = slot->AddComponent<UIWeaponHelper>();
+        helper->RelatedSlotIndex = i;
+        helper->WeaponIcon = engine::Ref<engine::Image>(&hud::Icon(*slot, nullptr, 14));
+        helper->EmptySlotIcon = engine::Sprite{"EmptySlot", {}};
     }
 
     auto* targeting = GameObject::Create("TargetManager", parent)->AddComponent<TargetManager>();

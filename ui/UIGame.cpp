@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/VirtualInput.h"
 #include "framework/LevelsProfile.h"
 #include "ui/Dialogs.h"
 #include "ui/GameplayUtils.h"
@@ -30,6 +31,19 @@ void UIGame::Awake() {
 void UIGame::Start() { StartCoroutine(HideCover()); }
 
 void UIGame::OnDestroy() { UnregisterInstance(); }
+
+void UIGame::Update() {
+    if (engine::VirtualInput::GetButtonDown(kPauseButton)) TogglePausePanel();
+}
+
+void UIGame::TogglePausePanel() {
+    // A question on screen (the way to the menu asks one) is answered first.
+    if (UniversalYesNoPanel* dialog = UniversalYesNoPanel::Instance())
+        if (engine::GameObject* shown = dialog->Content.Get(); shown && shown->ActiveSelf()) return;
+    engine::GameObject* panel = PauseGamePanel.Get();
+    if (panel && panel->ActiveSelf()) ResumeGame();
+    else if (!GameplayUtils::OnPause()) PauseGame();
+}
 
 engine::Routine UIGame::HideCover() {
     co_await engine::WaitForSeconds{kCoverSeconds};
@@ -100,6 +114,8 @@ void UIGame::ExitInMenu() {
         UIGame* ui = self.Get();
         if (!ui) return;
         ui->OnExitInMenu.Raise();
+        // The menu runs at normal speed with sound: the pause the panel held ends here.
+        GameplayUtils::ResumeGame();
         engine::SceneManager::Instance().LoadScene(kMenuSceneIndex);
     });
 }

@@ -25,6 +25,8 @@ class UIGame : public engine::Behaviour,
 public:
     static constexpr int kMenuSceneIndex = 1;
     static constexpr float kCoverSeconds = 3;
+    // The key map's button that opens and closes the pause panel (Esc, P).
+    static constexpr const char* kPauseButton = "Pause";
 
     engine::Ref<engine::GameObject> LoadingScreen, PauseGamePanel, pauseCamera, mainCamera;
     engine::Ref<engine::CanvasGroup> GameCanvas, MainCanvas;
@@ -48,6 +50,10 @@ public:
     void PauseGame();
     void ResumeGame();
     void PauseOnBtnClick();
+    // The pause key: the panel opens when the game runs and closes (resuming) when it is open; a
+    // pause held by another screen (a dialog, the shop) is left to that screen, and a question
+    // on screen is answered first.
+    void TogglePausePanel();
     void Home();
     void ExitInMenu();
     void Complete(bool won, int starsCount);
@@ -64,6 +70,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

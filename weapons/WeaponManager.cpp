@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "ui/GameplayUtils.h"
 
 void TraceSFX::Emit(const engine::Vector3& pos, const engine::Vector3& direction) {
     transform().SetPosition(pos);
@@ -35,8 +36,12 @@ void WeaponManager::ResetShootSFX() {
 }
 
 void WeaponManager::CloseWeaponPanel() {
-    if (engine::GameObject* panel = chooseWeaponPanel.Get()) panel->SetActive(false);
-    engine::Time::SetTimeScale(1);
+    // The panel paused the game when it opened; with no open panel there is no pause of its own
+    // to end (a slot button on an always-shown bar must not resume a pause held by a dialog).
+    engine::GameObject* panel = chooseWeaponPanel.Get();
+    if (!panel || !panel->ActiveSelf()) return;
+    panel->SetActive(false);
+    GameplayUtils::ResumeGame();
 }
 
 void WeaponManager::Update() {

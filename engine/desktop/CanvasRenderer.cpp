@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -286,23 +287,38 @@ void CanvasRenderer::DrawText(Text& text, const Color& color) {
     const int a = static_cast<int>(text.Alignment());
     const int column = a % 3, row = a / 3;
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
+    // The glyph quads once at (dx, dy) from the text's place, in colour c.
     std::vector<Vertex> v;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const float width = font.Measure(*atlas, lines[li]);
-        float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
-        const float baseline = top - atlas->ascent - lineHeight * static_cast<float>(li);
-        x = std::round(x);
-        for (unsigned cp : Font::Decode(lines[li])) {
-            const Font::Glyph& g = atlas->Get(cp);
-            float x0 = x + g.x0, x1 = x + g.x1, y0 = std::round(baseline) - g.y1, y1 = std::round(baseline) - g.y0;
-            Vertex q[4] = {{x0, y0, g.s0, g.t1, color.r, color.g, color.b, color.a},
-                           {x0, y1, g.s0, g.t0, color.r, color.g, color.b, color.a},
-                           {x1, y1, g.s1, g.t0, color.r, color.g, color.b, color.a},
-                           {x1, y0, g.s1, g.t1, color.r, color.g, color.b, color.a}};
-            for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(q[k]);
-            x += g.advance;
+    auto emit = [&](float dx, float dy, const Color& c) {
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const float width = font.Measure(*atlas, lines[li]);
+            float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+            const float baseline = top - atlas->ascent - lineHeight * static_cast<float>(li);
+            x = std::round(x);
+            for (unsigned cp : Font::Decode(lines[li])) {
+                const Font::Glyph& g = atlas->Get(cp);
+                float x0 = x + g.x0, x1 = x + g.x1, y0 = std::round(baseline) - g.y1, y1 = std::round(baseline) - g.y0;
+                x0 += dx, x1 += dx, y0 += dy, y1 += dy;
+                Vertex q[4] = {{x0, y0, g.s0, g.t1, c.r, c.g, c.b, c.a},
+                               {x0, y1, g.s0, g.t0, c.r, c.g, c.b, c.a},
+                               {x1, y1, g.s1, g.t0, c.r, c.g, c.b, c.a},
+                               {x1, y0, g.s1, g.t1, c.r, c.g, c.b, c.a}};
+                for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(q[k]);
+                x += g.advance;
+            }
         }
+    };
+    // An outline: the text drawn in the rim colour at eight offsets around it, under the text.
+    if (auto* outline = text.GetComponent<Outline>(); outline && outline->Enabled()) {
+        Color rim = outline->effectColor;
+        rim.a *= color.a;
+        const float ox = std::max(1.0f, std::round(std::abs(outline->effectDistance.x) * scale));
+        const float oy = std::max(1.0f, std::round(std::abs(outline->effectDistance.y) * scale));
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                if (i || j) emit(ox * static_cast<float>(i), oy * static_cast<float>(j), rim);
     }
+    emit(0, 0, color);
     Submit(v, atlas->texture, 2);
 }
 

@@ -2,18 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "content/Scenes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/ui/Text.h"
+#include "character/PlayerManager.h"
+#include "character/Player.h"
+#include "weapons/WeaponController.h"
 #include "framework/PlayerInfoManager.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
+#include "ui/Dialogs.h"
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
@@ -34,6 +42,7 @@ protected:
         Frames(2);
     }
     void TearDown() override {
+        engine::VirtualInput::SetAxis("Vertical", 0);
         WorldTest::TearDown();
         GameplayUtils::Reset();
     }
@@ -105,6 +114,111 @@ TEST_F(GameHudTest, PauseButtonShinesAndThePausedCardRisesInOnRealTime) {
     EXPECT_FLOAT_EQ(group->Alpha(), 1);
     EXPECT_NEAR(card->transform().LocalPosition().y, 0, 1e-3f);
     EXPECT_FALSE(bar->GetColor() == barBefore);
+}
+
+// Pause stops the world from the key and from the HUD button alike: with W held the player
+// stands still and time does not pass; the panel's resume (or the key again) lets it walk on.
+TEST_F(GameHudTest, PauseStopsTheWorldUntilResumed) {
+    struct Path {
+        const char* name;
+        std::function<void()> pause, resume;
+    };
+    auto key = [this] {
+        engine::VirtualInput::SetButtonDown(UIGame::kPauseButton);
+        Frames(1, 0.02f);
+        engine::VirtualInput::SetButtonUp(UIGame::kPauseButton);
+    };
+    const Path paths[] = {
+        {"key", key, key},
+        {"buttons", [] { ButtonNamed("PauseButton")->Click(); }, [] { ButtonNamed("ResumeButton")->Click(); }},
+    };
+    Player* player = PlayerManager::Instance()->Player.Get();
+    ASSERT_NE(player, nullptr);
+    Frames(25, 0.02f);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        engine::VirtualInput::SetAxis("Vertical", 1);
+        Frames(10, 0.02f);
+        path.pause();
+        ASSERT_TRUE(GameplayUtils::OnPause());
+        EXPECT_TRUE(engine::AudioListener::Pause());
+        GameObject* panel = GameObject::Find("PausePanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NE(GameObject::Find("ResumeButton"), nullptr);
+        EXPECT_NE(GameObject::Find("MenuButton"), nullptr);
+        const engine::Vector3 held = player->transform().Position();
+        const float gameTime = engine::Time::TimeSinceLevelLoad();
+        Frames(50, 0.02f);
+        EXPECT_LT((player->transform().Position() - held).Magnitude(), 1e-4f) << "W moved the paused player";
+        EXPECT_FLOAT_EQ(engine::Time::TimeSinceLevelLoad(), gameTime);
+
+        path.resume();
+        EXPECT_FALSE(GameplayUtils::OnPause());
+        EXPECT_FALSE(engine::AudioListener::Pause());
+        EXPECT_FALSE(panel->ActiveSelf());
+        Frames(50, 0.02f);
+        EXPECT_GT((player->transform().Position() - held).Magnitude(), 1.0f) << "the resumed player walks on";
+        engine::VirtualInput::SetAxis("Vertical", 0);
+        Frames(10, 0.02f);
+    }
+}
+
+// The pause key leaves a pause held by a dialog to the dialog: no panel opens over it.
+TEST_F(GameHudTest, PauseKeyLeavesADialogsPauseAlone) {
+    UniversalYesNoPanel::Instance()->DisplayOffer("Sure?", [] {});
+    ASSERT_TRUE(GameplayUtils::OnPause());
+    engine::VirtualInput::SetButtonDown(UIGame::kPauseButton);
+    Frames(1, 0.02f);
+    engine::VirtualInput::SetButtonUp(UIGame::kPauseButton);
+    EXPECT_EQ(GameObject::Find("PausePanel"), nullptr);
+    EXPECT_TRUE(GameplayUtils::OnPause());
+}
+
+// The panel's way to the menu asks first; yes leaves with the pause ended, and the game comes
+// back in the menu's place.
+TEST_F(GameHudTest, MainMenuAsksThenLeavesUnpaused) {
+    ButtonNamed("PauseButton")->Click();
+    ButtonNamed("MenuButton")->Click();
+    UniversalYesNoPanel* dialog = UniversalYesNoPanel::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->Content->ActiveSelf());
+    EXPECT_EQ(GameObject::Find("HeaderText")->GetComponent<engine::Text>()->GetText(), "RETURN TO MAIN MENU");
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    UIGame* before = UIGame::Instance();
+    ButtonNamed("Yes")->Click();
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_FALSE(engine::AudioListener::Pause());
+    Frames(4, 0.02f);
+    EXPECT_EQ(engine::SceneManager::Instance().GetActiveScene().Name(), content::kGameScene);
+    EXPECT_NE(UIGame::Instance(), nullptr);
+    EXPECT_NE(UIGame::Instance(), before);
+}
+
+// The weapon bar is always shown: a slot switches the weapon and the bar stays; a gun brings
+// its ammunition counter.
+TEST_F(GameHudTest, WeaponSlotsSwitchAndTheBarStays) {
+    WeaponController* wc = WeaponController::PlayerController();
+    ASSERT_NE(wc, nullptr);
+    GameObject* bar = GameObject::Find("WeaponBar");
+    ASSERT_NE(bar, nullptr);
+    const int gun = wc->currentSlotIndex;
+    ASSERT_FALSE(wc->WeaponSlotIsEmpty(gun));
+    ButtonNamed("WeaponSlot0")->Click();
+    Frames(2, 0.02f);
+    EXPECT_EQ(wc->currentSlotIndex, 0);
+    EXPECT_TRUE(bar->ActiveInHierarchy());
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    ButtonNamed(("WeaponSlot" + std::to_string(gun)).c_str())->Click();
+    Frames(2, 0.02f);
+    EXPECT_EQ(wc->currentSlotIndex, gun);
+    EXPECT_TRUE(bar->ActiveInHierarchy());
+    GameObject* ammo = GameObject::Find("AmmoText");
+    ASSERT_NE(ammo, nullptr);
+    EXPECT_TRUE(ammo->ActiveInHierarchy());
+    // Under a dialog's pause a slot click switches but does not end the dialog's pause.
+    UniversalYesNoPanel::Instance()->DisplayOffer("Sure?", [] {});
+    ButtonNamed("WeaponSlot0")->Click();
+    EXPECT_TRUE(GameplayUtils::OnPause());
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace content {
+
+// The look shared by the game scene's HUD canvases.
+namespace hud {
+
+// The HUD's canvas scale: laid out at 1920 x 1080 and weighing width and height alike, so the
+// elements anchored to the edges keep their places and proportions from 800 x 600 up to a
+// full-HD screen and on a phone's 19.5:9.
+void ScaleCanvas(engine::Canvas& canvas);
+
+// Light text with a dark rim: readable over the sky and over the street.
+engine::Text& Readable(engine::Text& text, int fontSize, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// An icon image filling a child "Icon" of `parent`, `inset` canvas units in from each side.
+// The icon takes no ray casts: its parent's button does.
+engine::Image& Icon(engine::GameObject& parent, const char* sprite, float inset);
+
+// A rectangle anchored and pivoted at the same point of its parent (0..1 per axis).
+void Place(engine::GameObject& o, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+
+inline constexpr engine::Color kBox{0.08f, 0.09f, 0.12f, 0.72f};    // a button's backing
+inline constexpr engine::Color kAccent{0.25f, 0.65f, 1, 1};
+
+}  // namespace hud
+}  // namespace content
