@@ -10,6 +10,7 @@
 #include "content/AbilityButtons.h"
 #include "content/RobotTemplate.h"
 #include "city/FactionsManager.h"
+#include "city/TrafficLight.h"
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
@@ -23,6 +24,7 @@
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -118,6 +120,9 @@ void CameraRig(const CityLayout& city) {
     if (rig.camera) {
         rig.camera->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
         rig.camera->transform().SetForward(Vector3(0, -0.25f, 1));
+        // The traffic lights' blockers stop cars, not the eye: the window would draw them as walls.
+        const int blockers = engine::LayerMask::NameToLayer(TrafficLight::TrafficObstaclesLayerName);
+        if (blockers >= 0) rig.camera->SetCullingMask(rig.camera->CullingMask() & ~(1u << blockers));
     }
 }
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
