@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
     }
     if (!options.dataFolder.empty()) engine::Application::SetPersistentDataPath(options.dataFolder);
     if (!options.resourcesFolder.empty()) engine::Application::SetResourcesPath(options.resourcesFolder);
+    // Without its resources the game would run an empty city: say where it looked, in one line.
+    if (const std::string problem = engine::Application::ResourcesProblem(); !problem.empty()) {
+        std::fprintf(stderr, "game: %s\n", problem.c_str());
+        return 2;
+    }
     const float frameTime = static_cast<float>(options.frameTime);
 
     engine::Log::AddStderrSink();

@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
     }
     if (!common.options.dataFolder.empty()) engine::Application::SetPersistentDataPath(common.options.dataFolder);
     if (!common.options.resourcesFolder.empty()) engine::Application::SetResourcesPath(common.options.resourcesFolder);
+    // Without its resources the game would run an empty city: say where it looked, in one line.
+    if (const std::string problem = engine::Application::ResourcesProblem(); !problem.empty()) {
+        std::fprintf(stderr, "game_window: %s\n", problem.c_str());
+        return 2;
+    }
     if (!screenshot.empty() && frames == 0) frames = 1;
     if (screenshot.empty() && frames > 0) {
         std::fprintf(stderr, "game_window: --frames goes with --screenshot\n");

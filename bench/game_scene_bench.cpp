@@ -18,7 +18,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/BenchResources.h"
+
 namespace {
+[[maybe_unused]] const bool kResources = bench::RequireResources("game_scene_bench");
 
 constexpr float kDt = 0.02f;
 // The open world's traffic: 4 vehicles and 4 pedestrians; and 4 props knocked loose.

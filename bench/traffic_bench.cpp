@@ -25,7 +25,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "framework/PoolManager.h"
 
+#include "bench/BenchResources.h"
+
 namespace {
+[[maybe_unused]] const bool kResources = bench::RequireResources("traffic_bench");
 constexpr float kDt = 0.02f;
 constexpr int kCars = 200;
 constexpr int kSettleFrames = 75;  // on the wheels, past the drivers' 1 s start-speed routine

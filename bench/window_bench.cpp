@@ -11,7 +11,10 @@
 #include "engine/core/Scene.h"
 #include "engine/desktop/DesktopApp.h"
 
+#include "bench/BenchResources.h"
+
 namespace {
+[[maybe_unused]] const bool kResources = bench::RequireResources("window_bench");
 
 using namespace engine;
 

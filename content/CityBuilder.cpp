@@ -1,5 +1,7 @@
 #include "content/CityBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "framework/PseudoDynamicObject.h"
@@ -43,12 +46,52 @@ private:
     std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> byColor_;
 };
 
+// Zebra stripes in a unit box: `count` stripes along z, spaced along x, each as wide as the gap
+// between two (half a gap at each side), drawn on the box's top face. The street shows between
+// them: a crossing painted as one slab would read as a white hole in the road.
+std::shared_ptr<engine::Mesh> ZebraMesh(int count) {
+    std::vector<Vector3> v, n;
+    std::vector<int> tri;
+    const float w = 1.0f / static_cast<float>(2 * count);
+    for (int k = 0; k < count; ++k) {
+        const float x0 = -0.5f + w * (2.0f * static_cast<float>(k) + 0.5f);
+        const int base = static_cast<int>(v.size());
+        v.insert(v.end(), {{x0, 0.5f, -0.5f}, {x0 + w, 0.5f, -0.5f}, {x0 + w, 0.5f, 0.5f}, {x0, 0.5f, 0.5f}});
+        n.insert(n.end(), 4, Vector3::Up());
+        tri.insert(tri.end(), {base, base + 2, base + 1, base, base + 3, base + 2});  // front face up, left-handed
+    }
+    auto mesh = std::make_shared<engine::Mesh>("Zebra");
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetTriangles(std::move(tri));
+    return mesh;
+}
+
+// One stripe (and one gap) per this many units across the street.
+constexpr float kZebraPitch = 2.0f;
+
 // The visible box is a scaled child, so the collider keeps the size the layout gives it.
+// Crossings are stripes across their long side, turned so that side is the mesh's x.
 void AddVisual(const CityBox& b, GameObject* go, CityMaterials& materials) {
     GameObject* visual = GameObject::Create("Visual", &go->transform());
     visual->SetLayer(go->Layer());
-    visual->transform().SetLocalScale(b.size);
-    visual->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+    std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Primitive(engine::PrimitiveType::Cube);
+    Vector3 scale = b.size;
+    if (b.kind == CityPieceKind::Crossing) {
+        const bool alongX = b.size.x >= b.size.z;
+        const float across = alongX ? b.size.x : b.size.z;
+        static std::map<int, std::shared_ptr<engine::Mesh>> zebras;
+        const int count = std::max(1, static_cast<int>(std::lround(across / kZebraPitch)));
+        auto& zebra = zebras[count];
+        if (!zebra) zebra = ZebraMesh(count);
+        mesh = zebra;
+        if (!alongX) {
+            visual->transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+            scale = Vector3(b.size.z, b.size.y, b.size.x);
+        }
+    }
+    visual->transform().SetLocalScale(scale);
+    visual->AddComponent<engine::MeshFilter>(mesh);
     visual->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials.For(b.color));
 }
 

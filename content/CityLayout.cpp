@@ -30,7 +30,7 @@ Piece PieceOf(CityPieceKind kind) {
         case CityPieceKind::Seabed: return {"Terrain", "Untagged", Color(0.32f, 0.30f, 0.24f), true};
         case CityPieceKind::Street: return {"Terrain", "Untagged", Color(0.19f, 0.19f, 0.21f), true};
         case CityPieceKind::Sidewalk: return {"Terrain", "Untagged", Color(0.62f, 0.61f, 0.58f), true};
-        case CityPieceKind::Crossing: return {"Terrain", "Untagged", Color(0.92f, 0.92f, 0.90f), false};
+        case CityPieceKind::Crossing: return {"Terrain", "Untagged", Color(0.78f, 0.78f, 0.76f), false};  // lit, still below white
         case CityPieceKind::Quay: return {"Terrain", "Untagged", Color(0.52f, 0.47f, 0.41f), true};
         case CityPieceKind::Building: return {"ComplexStaticObject", "Untagged", Color(0.7f, 0.66f, 0.6f), true};
         case CityPieceKind::ClimbWall: return {"ComplexStaticObject", "Untagged", Color(0.56f, 0.30f, 0.24f), true};
@@ -211,7 +211,8 @@ CityLayout GenerateCity(const CityDesc& descIn) {
         w.size = Vector3(2 * h, d.waterDepth - 0.5f, d.harbourWidth);
         city.water.push_back(w);
     }
-    // Streets (a thin asphalt slab over the ground) and zebra crossings.
+    // Streets (a thin asphalt slab over the ground) and zebra crossings (the stripes are drawn on
+    // the crossing's rectangle, across its long side: see CityBuilder).
     for (size_t k = 0; k < city.streetLines.size(); ++k) {
         float a = city.streetLines[k];
         city.boxes.push_back(MakeBox("Street_X" + std::to_string(k), CityPieceKind::Street, {a - rw, quay, a + rw, h}, 0, 0.02f));

@@ -121,6 +121,9 @@ void CameraRig(const CityLayout& city) {
     if (rig.camera) {
         rig.camera->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
         rig.camera->transform().SetForward(Vector3(0, -0.25f, 1));
+        // The traffic lights' blockers stop cars, not the eye: the window would draw them as walls.
+        const int blockers = engine::LayerMask::NameToLayer(TrafficLight::TrafficObstaclesLayerName);
+        if (blockers >= 0) rig.camera->SetCullingMask(rig.camera->CullingMask() & ~(1u << blockers));
     }
     // The traffic lights' stop lines stand across the lanes for the cars' look-ahead sensors
     // alone; people walk through them, and so does the camera.

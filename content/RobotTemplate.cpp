@@ -1,6 +1,9 @@
 #include "content/RobotTemplate.h"
 
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <tuple>
 
 #include "character/Player.h"
 #include "character/PlayerManager.h"
@@ -49,6 +52,46 @@ void AddTransformationModel(GameObject& root, Transformer& robot) {
     model->SetActive(false);
     robot.transformationModel = model;
 }
+// The robot's own model, drawn in place of the human's capsule: a broad blue chest with orange
+// shoulder plates, grey limbs and a head with a yellow visor, about 2 units tall. The transformer
+// hides it while it folds into the car and shows it again when it stands up.
+struct RobotPart {
+    const char* name;
+    Vector3 centre, size;
+    engine::Color color;
+};
+const engine::Color kRobotSteel{0.22f, 0.36f, 0.72f, 1};
+const engine::Color kRobotLimb{0.28f, 0.30f, 0.36f, 1};
+const engine::Color kRobotPlate{0.95f, 0.55f, 0.10f, 1};
+const RobotPart kRobotParts[] = {
+    {"LegL", {-0.15f, 0.45f, 0}, {0.28f, 0.9f, 0.3f}, kRobotLimb},
+    {"LegR", {0.15f, 0.45f, 0}, {0.28f, 0.9f, 0.3f}, kRobotLimb},
+    {"Chest", {0, 1.25f, 0}, {0.7f, 0.75f, 0.42f}, kRobotSteel},
+    {"ArmL", {-0.45f, 1.12f, 0}, {0.18f, 0.7f, 0.2f}, kRobotLimb},
+    {"ArmR", {0.45f, 1.12f, 0}, {0.18f, 0.7f, 0.2f}, kRobotLimb},
+    {"ShoulderL", {-0.45f, 1.55f, 0}, {0.26f, 0.2f, 0.46f}, kRobotPlate},
+    {"ShoulderR", {0.45f, 1.55f, 0}, {0.26f, 0.2f, 0.46f}, kRobotPlate},
+    {"Head", {0, 1.8f, 0}, {0.32f, 0.3f, 0.32f}, {0.75f, 0.77f, 0.8f, 1}},
+    {"Visor", {0, 1.83f, 0.165f}, {0.26f, 0.08f, 0.02f}, {1.0f, 0.85f, 0.1f, 1}},
+};
+
+GameObject* AddRobotModel(GameObject& root) {
+    GameObject* model = Child(root, "Model_0");
+    std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Material>> paints;
+    for (const RobotPart& p : kRobotParts) {
+        GameObject* part = Child(*model, p.name);
+        part->transform().SetLocalPosition(p.centre);
+        part->transform().SetLocalScale(p.size);
+        part->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+        auto& paint = paints[std::make_tuple(p.color.r, p.color.g, p.color.b)];
+        if (!paint) {
+            paint = engine::Material::Create("Standard", "Robot");
+            paint->SetColor(p.color);
+        }
+        part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
+    }
+    return model;
+}
 }  // namespace
 
 void BuildRobotBody(GameObject& root) {
@@ -57,7 +100,7 @@ void BuildRobotBody(GameObject& root) {
     player->IsTransformer = true;
     auto* robot = root.AddComponent<Transformer>();
     robot->isPlayer = true;
-    robot->robotModel = root.transform().Find("Model_0") ? &root.transform().Find("Model_0")->gameObject() : nullptr;
+    robot->robotModel = AddRobotModel(root);
     AddTransformationModel(root, *robot);
     GameObject* shape = Child(root, "TransformationCollider");
     robot->transformationCollider = shape->AddComponent<engine::BoxCollider>(kCarShape, kCarShapeCentre);

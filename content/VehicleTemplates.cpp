@@ -83,6 +83,25 @@ GameObject* Child(GameObject& parent, const std::string& name, const Vector3& at
     return go;
 }
 
+const Color kChassis{0.12f, 0.12f, 0.13f, 1};
+
+float BodyBottom(const CarDesc& d) { return d.wheelRadius + 0.15f; }
+
+// The parts drawn over the body box: the cabin on its roof and the four wheels at its sides. The
+// parked car shows them in its simple model, the driven one in its specific.
+void AddCabinAndWheels(GameObject& parent, const CarDesc& d) {
+    const float r = d.wheelRadius;
+    const Vector3 bodyCentre{0, BodyBottom(d) + d.size.y / 2, 0};
+    const float halfBase = d.size.z / 2 - r - 0.35f;
+    const float halfTrack = d.size.x / 2 - 0.15f;
+    Visual(parent, "Cabin", bodyCentre + Vector3(0, d.size.y * 0.75f, -d.size.z * 0.1f), {d.size.x * 0.9f, d.size.y * 0.6f, d.size.z * 0.45f},
+           {0.15f, 0.2f, 0.25f, 1});
+    const char* names[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+    for (int i = 0; i < 4; ++i)
+        Visual(parent, std::string("Wheel") + names[i], {i % 2 ? halfTrack : -halfTrack, r, i < 2 ? halfBase : -halfBase},
+               {0.3f, r * 2, r * 2}, {0.05f, 0.05f, 0.05f, 1}, engine::PrimitiveType::Sphere);
+}
+
 void BuildSpecific(GameObject& root, const CarDesc& d) {
     auto* s = root.AddComponent<CarSpecific>();
     s->Name = d.model;
@@ -93,6 +112,7 @@ void BuildSpecific(GameObject& root, const CarDesc& d) {
     Child(*Child(*seat, "metarig"), "hips", {0, 0.1f, 0});  // the driver's seat pose the rider's bones blend onto
     s->Skeleton = seat->transform();
     s->SkeletonDead = s->Skeleton;
+    AddCabinAndWheels(root, d);  // the driven car hides its simple model
     for (float x : {-0.6f, 0.6f}) {
         GameObject* light = Child(root, x < 0 ? "TaillightL" : "TaillightR", {x * d.size.x / 1.8f, d.wheelRadius + 0.6f, -d.size.z / 2});
         Visual(*light, "Lamp", Vector3::Zero(), {0.3f, 0.15f, 0.05f}, {1, 0, 0, 1});
@@ -105,7 +125,7 @@ void BuildSpecific(GameObject& root, const CarDesc& d) {
 void BuildCar(GameObject& root, const CarDesc& d) {
     root.SetLayer(LayerMask::NameToLayer("BigDynamic"));
     const float r = d.wheelRadius;
-    const float bodyBottom = r + 0.15f;
+    const float bodyBottom = BodyBottom(d);
     const Vector3 bodyCentre{0, bodyBottom + d.size.y / 2, 0};
     auto* rb = root.AddComponent<engine::Rigidbody>();
     rb->SetMass(d.mass);
@@ -117,8 +137,12 @@ void BuildCar(GameObject& root, const CarDesc& d) {
     car->Tuning = true;
     car->ExitLeftMinDistance = car->ExitRightMinDistance = d.size.x * 0.5f + 1.0f;
 
+    // The body box is drawn by a child of the box that collides, so the window draws the body once
+    // (a collider with nothing drawn below it gets a stand-in box of its own, in the same place).
     GameObject* status = Child(root, "Status", bodyCentre);
     status->AddComponent<engine::BoxCollider>(d.size);
+    // White under the tint: the drawn colour is the material's times the car's tint colour.
+    car->m_Renderers.emplace_back(Visual(*status, "Body", Vector3::Zero(), d.size, Color::White()));
     auto* vs = status->AddComponent<VehicleStatus>();
     vs->Health.Setup(d.mass / 3, d.mass / 3);
     vs->SmokePoint = Child(*status, "SmokePoint", {0, d.size.y / 2, d.size.z * 0.4f});
@@ -131,7 +155,9 @@ void BuildCar(GameObject& root, const CarDesc& d) {
 
     // Parked: a box where the wheels were, so a parked car costs no ground rays.
     GameObject* substrate = Child(root, "Substrate", {0, bodyBottom / 2 + 0.01f, 0});
-    substrate->AddComponent<engine::BoxCollider>(Vector3(d.size.x - 0.2f, bodyBottom, d.size.z - 0.6f));
+    const Vector3 substrateSize(d.size.x - 0.2f, bodyBottom, d.size.z - 0.6f);
+    substrate->AddComponent<engine::BoxCollider>(substrateSize);
+    Visual(*substrate, "Chassis", Vector3::Zero(), substrateSize, kChassis);
     car->VehicleSubstrateColider = substrate;
 
     GameObject* wheels = Child(root, "Wheels");
@@ -153,18 +179,15 @@ void BuildCar(GameObject& root, const CarDesc& d) {
     car->Wheels = wheels;
 
     GameObject* model = Child(root, "SimpleModel");
-    car->m_Renderers.emplace_back(Visual(*model, "Body", bodyCentre, d.size, d.colors.front()));
-    Visual(*model, "Cabin", bodyCentre + Vector3(0, d.size.y * 0.75f, -d.size.z * 0.1f), {d.size.x * 0.9f, d.size.y * 0.6f, d.size.z * 0.45f},
-           {0.15f, 0.2f, 0.25f, 1});
-    for (int i = 0; i < 4; ++i)
-        Visual(*model, std::string("Wheel") + names[i], {i % 2 ? halfTrack : -halfTrack, r, i < 2 ? halfBase : -halfBase},
-               {0.3f, r * 2, r * 2}, {0.05f, 0.05f, 0.05f, 1}, engine::PrimitiveType::Sphere);
+    AddCabinAndWheels(*model, d);
     car->SimpleModel = model;
 
     GameObject* points = Child(root, "Points");
     car->VehiclePoints.CenterOfMass = Child(*points, "CenterOfMass", {0, bodyBottom + 0.1f, 0})->transform();
     car->VehiclePoints.DriverPosition = Child(*points, "DriverPosition", {-0.4f, bodyBottom + 0.3f, 0.1f})->transform();
-    car->VehiclePoints.TrafficDriverPosition = car->VehiclePoints.DriverPosition;
+    // The traffic driver's look-ahead box starts here: at the front bumper, above the kerbs, so it
+    // sees what stands before the car even at a crawl (from the seat it would not leave the body).
+    car->VehiclePoints.TrafficDriverPosition = Child(*points, "TrafficDriverPosition", {0, bodyBottom, d.size.z / 2})->transform();
     car->VehiclePoints.EnterFromPositions = {Child(*points, "EnterRight", {d.size.x / 2 + 0.8f, 0, 0.2f})->transform(),
                                              Child(*points, "EnterLeft", {-d.size.x / 2 - 0.8f, 0, 0.2f})->transform()};
     car->VehiclePoints.JumpOutPosition = Child(*points, "JumpOut", {-d.size.x / 2 - 1.5f, 0, 0})->transform();

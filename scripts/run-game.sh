@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build's packages, builds the game and opens it in a window. Arguments go to the
-# game; `--headless [--seconds N] ...` runs it without a window, as the tests do.
+# game; `--headless [--seconds N] ...` runs it without a window, as the tests do. It builds in the
+# same folder and configuration as test.sh (build/, BUILD_DIR to change it), so after the tests
+# only what is missing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-build=${BUILD_DIR:-build-game}
+build=${BUILD_DIR:-build}
 headless=0
 if [ "${1:-}" = "--headless" ]; then headless=1; shift; fi
 if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -12,6 +14,6 @@ if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
   exit 3
 fi
 target=$([ $headless -eq 1 ] && echo game || echo game_window)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_TESTS=OFF -DGAME_BENCH=OFF >/dev/null
+./scripts/configure.sh "$build"
 cmake --build "$build" --target "$target" -j "$(nproc)"
-exec "./$build/app/$target" "$@"
+exec "$build/app/$target" "$@"

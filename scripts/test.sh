@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE="${GAME_SANITIZE:-OFF}"
+./scripts/configure.sh "$build"
 cmake --build "$build" -j "$(nproc)"
 # A short, bounded fuzz run of the JSON reader (clang + libFuzzer) that must find no crash.
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} ./scripts/fuzz-smoke.sh

@@ -1,12 +1,17 @@
 #include "engine/core/Application.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
 struct AppState {
     std::string dataPath;
     std::string resourcesPath;
+    bool resourcesChosen = false;  // set by the command line, not found
     bool development = false;
     std::string platform = "Linux";
     std::string lastUrl;
@@ -25,9 +30,22 @@ std::string DefaultDataPath() {
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/open-city";
     return "./data";
 }
+namespace fs = std::filesystem;
+
+const char* ResourcesVariable() {
+    const char* r = std::getenv("GAME_RESOURCES");
+    return r && *r ? r : nullptr;
+}
+bool IsReadableFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec) && access(path.c_str(), R_OK | X_OK) == 0;
+}
 std::string DefaultResourcesPath() {
-    if (const char* r = std::getenv("GAME_RESOURCES"); r && *r) return r;
-    return "resources";
+    if (const char* r = ResourcesVariable()) return r;
+    const std::vector<std::string> candidates = Application::ResourcesCandidates();
+    for (const std::string& c : candidates)
+        if (IsReadableFolder(c)) return c;
+    return candidates.empty() ? "resources" : candidates.front();
 }
 }  // namespace
 
@@ -40,7 +58,33 @@ const std::string& Application::ResourcesPath() {
     if (S().resourcesPath.empty()) S().resourcesPath = DefaultResourcesPath();
     return S().resourcesPath;
 }
-void Application::SetResourcesPath(std::string path) { S().resourcesPath = std::move(path); }
+void Application::SetResourcesPath(std::string path) {
+    S().resourcesChosen = !path.empty();
+    S().resourcesPath = std::move(path);
+}
+std::vector<std::string> Application::ResourcesCandidates() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) {
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& p : {dir / "resources", dir.parent_path() / "resources", dir.parent_path() / "share/open-city/resources"})
+            out.push_back(p.lexically_normal().string());
+    }
+#ifdef GAME_CHECKOUT_RESOURCES
+    out.push_back(GAME_CHECKOUT_RESOURCES);
+#endif
+    return out;
+}
+std::string Application::ResourcesProblem() {
+    const std::string& path = ResourcesPath();
+    if (IsReadableFolder(path)) return {};
+    if (S().resourcesChosen) return "the resources folder " + path + " cannot be read";
+    if (const char* r = ResourcesVariable()) return std::string("GAME_RESOURCES=") + r + " is not a readable folder";
+    std::string where;
+    for (const std::string& c : ResourcesCandidates()) where += (where.empty() ? "" : ", ") + c;
+    return "no resources folder found (looked in " + where + "); name one with --resources DIR";
+}
 bool Application::IsDevelopmentBuild() { return S().development; }
 void Application::SetDevelopmentBuild(bool v) { S().development = v; }
 const std::string& Application::Platform() { return S().platform; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,9 +11,16 @@ public:
     // The folder for saved data; defaults to $XDG_DATA_HOME/open-city (or ~/.local/share/open-city).
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
-    // Where the JSON text resources live; defaults to $GAME_RESOURCES or ./resources.
+    // Where the text resources live. Unless set (--resources), $GAME_RESOURCES; without it the
+    // first folder that exists of ResourcesCandidates(), so the game runs from any working folder.
     static const std::string& ResourcesPath();
     static void SetResourcesPath(std::string path);
+    // The folders looked at when neither a setting nor $GAME_RESOURCES names one: beside the
+    // executable (<exe dir>/resources, <exe dir>/../resources), the installed share folder
+    // (<exe dir>/../share/open-city/resources), then the checkout the build was made from.
+    static std::vector<std::string> ResourcesCandidates();
+    // Empty when ResourcesPath() is a readable folder; otherwise one line naming where it looked.
+    static std::string ResourcesProblem();
 
     static bool IsDevelopmentBuild();
     static void SetDevelopmentBuild(bool value);

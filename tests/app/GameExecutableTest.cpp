@@ -34,8 +34,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    GameRun Game(const std::vector<std::string>& args) {
-        std::string command = std::string("'") + GAME_EXECUTABLE + "'";
+    // `shell` goes before the executable: a working folder, the environment.
+    GameRun Game(const std::vector<std::string>& args, const std::string& shell = "", const std::string& exe = GAME_EXECUTABLE) {
+        std::string command = shell + "'" + exe + "'";
         for (const std::string& a : args) command += " '" + a + "'";
         const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
         int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
@@ -126,6 +127,41 @@ TEST_F(GameExecutableTest, StoreLockedByAnotherProcessIsReadAndSaidNotToPersist)
     sqlite3_close(holder);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("its values were read, but changes will not persist"), std::string::npos) << r.err;
+}
+
+// The resources are found from the executable, not the working folder: from a folder without
+// them the game scene loads its city, key map, quests and shop as in the checkout.
+TEST_F(GameExecutableTest, FindsItsResourcesFromAnyWorkingFolder) {
+    GameRun r = Game({"--seconds", "6", "--data", Data()}, "cd '" + dir_.string() + "' && env -u GAME_RESOURCES ");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("active scene: Game\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("errors: 0\n"), std::string::npos) << r.err;
+
+    // A resources folder beside a copy of the executable comes before the checkout's: its broken
+    // city file is the one reported.
+    fs::create_directories(dir_ / "bin");
+    fs::create_directories(dir_ / "resources" / "City");
+    std::ofstream(dir_ / "resources" / "City" / "DefaultCity.json") << "{";
+    const fs::path copy = dir_ / "bin" / "game";
+    std::error_code ec;
+    fs::create_hard_link(GAME_EXECUTABLE, copy, ec);
+    if (ec) fs::copy_file(GAME_EXECUTABLE, copy);
+    r = Game({"--seconds", "6", "--data", Data()}, "cd / && env -u GAME_RESOURCES ", copy.string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("City: resources/City/DefaultCity.json"), std::string::npos) << r.err;
+}
+
+// Without resources the game does not run an empty city: one line, and a non-zero exit.
+TEST_F(GameExecutableTest, MissingResourcesFolderStopsWithOneLine) {
+    for (const std::string& shell : {"GAME_RESOURCES='" + (dir_ / "none").string() + "' ", std::string("GAME_RESOURCES=/dev/null ")}) {
+        SCOPED_TRACE(shell);
+        GameRun r = Game({"--seconds", "1", "--data", Data()}, shell);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("game: GAME_RESOURCES=", 0), 0u) << r.err;
+    }
 }
 
 }  // namespace
