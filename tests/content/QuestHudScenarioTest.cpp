@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "character/DontGoThroughThings.h"
+#include "character/EntityManager.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "content/QuestHud.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/VirtualInput.h"
+#include "framework/PoolManager.h"
+#include "city/TrafficDriver.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/PlayerInteractionsManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -129,6 +135,58 @@ TEST_F(QuestHudScenarioTest, TheScreenMarkLeavesTheScreenBehindTheCameraAndHides
     probe->transform().SetPosition(QuestServices::PlayerPosition() + Vector3(1, 0, 1));
     Frames(1);
     EXPECT_TRUE(view->Hidden());
+}
+
+// The steal-a-car task hangs a mark over the nearest car; the player walks up to it, the Get-In
+// button offers it, the key seats him and the quest moves on to the garage.
+TEST_F(QuestHudScenarioTest, TheStealTaskMarksTheNearestCarAndGettingInMovesTheQuestOn) {
+    constexpr float kStep = 0.02f;
+    auto key = engine::VirtualInput::RegisterButton(PlayerInteractionsManager::GetInOutButtonName);
+    ASSERT_NE(key, nullptr);
+    Walk(first->StartPosition.V());
+    auto* reach = dynamic_cast<ReachPointTask*>(first->GetCurrentTask());
+    ASSERT_NE(reach, nullptr);
+    Walk(reach->PointPosition.V());
+    // Cars cannot be taken during the fight.
+    EXPECT_FALSE(PlayerInteractionsManager::Instance()->InteractionsAllowed());
+    for (int i = 0; i < 2; ++i) EntityManager::Instance().PlayerKillEvent(nullptr);
+    ASSERT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
+    Frames(1);
+    EXPECT_EQ(TaskLine(), "First job: Take a car");
+
+    // A parked car in the street along z = 100, the player beside it.
+    DrivableCar* inUse[64] = {};
+    DrivableCar* car = nullptr;
+    const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
+    for (int i = 0; i < n && !car; ++i)
+        if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) car = inUse[i];
+    ASSERT_NE(car, nullptr);
+    car->transform().SetPosition({-150, 0.1f, 100});
+    car->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    Walk({-150, 0.1f, 98});
+    Frames(30, kStep);
+    UIMarkManager* marks = UIMarkManager::Instance();
+    ASSERT_NE(marks, nullptr);
+    ASSERT_FALSE(marks->m_DinamicMarks.empty());
+    const auto& mark = marks->m_DinamicMarks.front();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->target.Get(), &car->transform()) << "the mark hangs over the nearest car";
+    ASSERT_NE(mark->mark.Get(), nullptr);
+    EXPECT_FALSE(mark->mark->Hidden());
+
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(FramesUntil(3, kStep, [&] { return pim->GetInButtonShown(); })) << "the Get-In button offers the car";
+    EXPECT_EQ(pim->LastDrivableVehicle.Get(), car);
+    key->Pressed();
+    Frames(1, kStep);
+    key->Released();
+    ASSERT_TRUE(FramesUntil(12, kStep, [&] { return pim->inVehicle; })) << "seated";
+    EXPECT_NE(dynamic_cast<LeaveACarAtPointTask*>(first->GetCurrentTask()), nullptr) << "the car counts as taken";
+    Frames(2, kStep);
+    EXPECT_EQ(TaskLine(), "First job: Leave the car at the garage");
+    EXPECT_TRUE(UIMarkManager::Instance()->StaticMarkActive()) << "the garage is marked";
+    EXPECT_TRUE(marks->m_DinamicMarks.empty()) << "the car's mark goes with its task";
+    engine::VirtualInput::UnregisterVirtualButton(PlayerInteractionsManager::GetInOutButtonName);
 }
 
 }  // namespace
