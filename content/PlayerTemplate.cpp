@@ -146,6 +146,8 @@ void BuildPlayerDieManager(engine::GameObject& parent) {
     rect->SetSizeDelta({0, 0});
     auto* black = screen->AddComponent<engine::Image>();
     black->SetColor(engine::Color(0, 0, 0, 0));
+    // Laid over the whole HUD, also while clear: it must let every touch through to the controls.
+    black->SetRaycastTarget(false);
     engine::GameObject* message = engine::CreateUIObject("DeadMessage", &screen->transform());
     auto* mrect = message->GetComponent<engine::RectTransform>();
     mrect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -153,6 +155,7 @@ void BuildPlayerDieManager(engine::GameObject& parent) {
     auto* text = message->AddComponent<engine::Text>();
     text->SetFontSize(72);
     text->SetColor(engine::Color(0.85f, 0.1f, 0.1f, 1));
+    text->SetRaycastTarget(false);
     die->Links.BlackScreen = engine::Ref<engine::Image>(black);
     die->Links.DeadMessageText = engine::Ref<engine::Text>(text);
 }

@@ -46,6 +46,7 @@ engine::Text* Label(GameObject& parent, const char* name, Vector2 anchor, Vector
     auto* label = o->AddComponent<engine::Text>();
     label->SetFontSize(fontSize);
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);  // shows only; touches go through to the controls
     return label;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/desktop/DesktopApp.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/PoolManager.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -62,6 +63,39 @@ protected:
         }
         return condition();
     }
+    // A click on a HUD control of the controls canvas: press and release in one batch of events.
+    void Click(const std::string& path) {
+        GameObject* canvas = GameObject::Find("Canvas");
+        Transform* control = canvas ? canvas->transform().Find(path) : nullptr;
+        ASSERT_NE(control, nullptr) << path;
+        ASSERT_TRUE(control->gameObject().ActiveInHierarchy()) << path;
+        auto* rect = control->gameObject().GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const auto corners = rect->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = static_cast<int>(centre.x), e.button.y = app_->Height() - static_cast<int>(centre.y);
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(app_->RunFrames(2));
+    }
+    DrivableCar* ParkACarBesideThePlayer() {
+        DrivableCar* inUse[64] = {};
+        DrivableCar* car = nullptr;
+        const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
+        for (int i = 0; i < n && !car; ++i)
+            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) car = inUse[i];
+        if (!car) return nullptr;
+        car->transform().SetPosition({-150, 0.1f, 100});
+        car->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+        Teleport({-150, 0.3f, 98});
+        return car;
+    }
     Player* Body() { return players_->Player.Get(); }
     void Teleport(const Vector3& to) {
         Body()->transform().SetPosition(to);
@@ -75,15 +109,8 @@ protected:
 };
 
 TEST_F(GameSceneKeysWindowTest, TapGBesideAParkedCarDriveAHundredMetresTapGToLeave) {
-    DrivableCar* inUse[64] = {};
-    DrivableCar* car = nullptr;
-    const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
-    for (int i = 0; i < n && !car; ++i)
-        if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) car = inUse[i];
+    DrivableCar* car = ParkACarBesideThePlayer();
     ASSERT_NE(car, nullptr);
-    car->transform().SetPosition({-150, 0.1f, 100});
-    car->transform().SetRotation(Quaternion::Euler(0, 90, 0));
-    Teleport({-150, 0.3f, 98});
     ASSERT_TRUE(Until(60, [&] { return pim_->GetInButtonShown(); })) << "the Get-In button offers the car";
 
     Tap(SDL_SCANCODE_G);
@@ -128,6 +155,31 @@ TEST_F(GameSceneKeysWindowTest, TapTForTheRobotThenFAndEToTurnItIntoItsCarAndBac
     ASSERT_TRUE(Until(600, [&] { return robot->currentForm == TransformerForm::Robot && !robot->transformating; }))
         << "the robot again";
     EXPECT_FALSE(pim_->inVehicle);
+}
+
+// A click on the HUD's Get-In button beside a parked car starts the entry.
+TEST_F(GameSceneKeysWindowTest, AClickOnTheHudGetInButtonEntersTheCar) {
+    DrivableCar* car = ParkACarBesideThePlayer();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(Until(60, [&] { return pim_->GetInButtonShown(); }));
+    ASSERT_NO_FATAL_FAILURE(Click("Game/Controls/Character/OnGroundControls/GetInButton/Button"));
+    ASSERT_TRUE(Until(30, [&] { return pim_->inVehicle || Body()->MoveToCar; })) << "the button starts the entry";
+    ASSERT_TRUE(Until(900, [&] { return pim_->IsDrivingAVehicle(); }));
+    EXPECT_EQ(pim_->LastDrivableVehicle.Get(), car);
+}
+
+// A click on the robot's HUD button: press and release reach the window in one batch of events.
+TEST_F(GameSceneKeysWindowTest, AClickOnTheHudTransformationButtonTurnsTheRobotIntoItsCar) {
+    Tap(SDL_SCANCODE_T);
+    ASSERT_TRUE(Body()->IsTransformer);
+    auto* robot = Body()->GetComponent<Transformer>();
+    ASSERT_NE(robot, nullptr);
+    ASSERT_TRUE(Until(120, [&] { return robot->inited; }));
+    ASSERT_TRUE(app_->RunFrames(120));
+    ASSERT_NO_FATAL_FAILURE(Click("Game/Controls/Character/OnGroundControls/Transformation"));
+    ASSERT_TRUE(app_->RunFrames(2));
+    EXPECT_TRUE(robot->transformating);
+    ASSERT_TRUE(Until(600, [&] { return robot->InCarForm() && !robot->transformating; })) << "the car form";
 }
 
 }  // namespace
