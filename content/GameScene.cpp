@@ -19,6 +19,7 @@
 #include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
 #include "content/ItemsSetup.h"
+#include "content/QuestHud.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "content/VehicleHud.h"
@@ -66,6 +67,7 @@ void Pool(const CityLayout&) { Manager<PoolManager>("PoolManager"); }
 void Events(const CityLayout&) {
     auto* hub = Manager<GameEventManager>("GameEventManager");
     Manager<QwestTimerManager>("QwestTimerManager");
+    UseVisibleQuestTriggers(*hub);
     hub->SerializedQwestsPath = kQwestsPath;
     hub->LoadQwests();
 }
@@ -85,6 +87,7 @@ void Ui(const CityLayout&) {
     ui->AddComponent<PlayerStoreProfile>();
     JoinQuestShop(*ui->AddComponent<ShopManager>());
     BuildGameHud(*ui);
+    BuildQuestHud(*ui);
 }
 void Weapons(const CityLayout&) {
     if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);

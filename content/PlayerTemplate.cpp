@@ -157,6 +157,7 @@ void BuildPlayerDieManager(engine::GameObject& parent) {
     auto* text = message->AddComponent<engine::Text>();
     hud::Readable(*text, 72);
     text->SetColor(engine::Color(0.9f, 0.12f, 0.1f, 1));
+    text->SetRaycastTarget(false);
     die->Links.BlackScreen = engine::Ref<engine::Image>(black);
     die->Links.DeadMessageText = engine::Ref<engine::Text>(text);
 }

@@ -15,6 +15,7 @@
 #include "missions/QwestTimerManager.h"
 #include "missions/SpontaneousQuests.h"
 #include "missions/Tasks.h"
+#include "ui/UIMarkManager.h"
 
 namespace {
 
@@ -275,6 +276,11 @@ void GameEventManager::RefreshQwestArrow() {
     engine::Transform* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr;
     ArrowShown = target && QwestProfile::QwestArrow();
     ArrowTarget = ArrowShown ? target : nullptr;
+    // The screen mark over the target is what the player sees of it.
+    if (UIMarkManager* marks = UIMarkManager::Instance()) {
+        marks->SetTargetStaticMark(ArrowTarget.Get());
+        marks->ActivateStaticMark(ArrowShown);
+    }
 }
 
 bool GameEventManager::StartSpontaiousQuestMethod() {

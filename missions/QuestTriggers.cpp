@@ -14,7 +14,9 @@ bool IsPlayerCollider(engine::Collider& other) {
 
 bool PlayerIsDriving() {
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-    return interactions && interactions->inVehicle;
+    // A vehicle with its controller: true from the moment the car takes him (when the quest hears
+    // of it, before the seating has finished), not only once the seat is his.
+    return interactions && interactions->IsDrivingAVehicle();
 }
 
 void QwestStart::OnTriggerEnter(engine::Collider& other) {

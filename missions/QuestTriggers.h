@@ -9,7 +9,7 @@ class BaseTask;
 
 // Whether a collider belongs to the player's body (an object tagged "Player" or below one).
 bool IsPlayerCollider(engine::Collider& other);
-// Whether the player sits in a vehicle now.
+// Whether the player drives a vehicle now (it has its controller).
 bool PlayerIsDriving();
 
 // The trigger that starts a quest when the player walks into it.

@@ -78,6 +78,14 @@ bool AnyHeld(const std::vector<KeyCode>& keys) {
     return false;
 }
 
+// Held now, or pressed since the last frame: a tap that went down and up between two frames
+// still presses the button for one frame.
+bool AnyPressed(const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys)
+        if (Input::GetKey(k) || Input::GetKeyDown(k)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<KeyCode> KeyMap::KeyFromName(std::string_view name) {
@@ -176,7 +184,7 @@ void KeyMap::Apply() {
         a.lastWritten = value;
     }
     for (Button& b : buttons_) {
-        bool held = (!b.lockedOnly || locked) && AnyHeld(b.keys);
+        bool held = (!b.lockedOnly || locked) && AnyPressed(b.keys);
         if (held && !b.lastHeld) VirtualInput::SetButtonDown(b.name);
         else if (!held && b.lastHeld) VirtualInput::SetButtonUp(b.name);
         b.lastHeld = held;

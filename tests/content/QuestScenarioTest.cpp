@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "character/EntityManager.h"
+#include "character/DontGoThroughThings.h"
 #include "character/HitEntity.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
+#include "city/TrafficDriver.h"
+#include "framework/PoolManager.h"
+#include "vehicles/DrivableCar.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
@@ -20,9 +26,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// The first quest chain of the game scene, played through real triggers and real deaths. The
-// player's body gets the damageable part the player character will carry; getting into and out
-// of a car goes through the hub from the interactions manager, the nearest source on main.
+// The first quest chain of the game scene, played through real triggers, real deaths and a real
+// car the player is seated in and leaves.
 class QuestScenarioTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
@@ -31,14 +36,10 @@ protected:
         content::RegisterScenes();
         world().Scenes().LoadScene(content::kGameScene);
         Frames(2);
-        body = GameObject::FindWithTag("Player");
-        ASSERT_NE(body, nullptr);
-        player = body->AddComponent<HitEntity>();
-        player->Faction = Faction::Player;
-        player->Initialization(true, true);
-        EntityManager::Instance().RegisterPlayer(player);
+        player = PlayerManager::Instance()->Player.Get();
+        ASSERT_NE(player, nullptr);
+        body = &player->gameObject();
         interactions = PlayerInteractionsManager::Instance();
-        interactions->Player = engine::Ref<HitEntity>(player);
     }
     void TearDown() override {
         QuestServices::Reset();
@@ -47,13 +48,32 @@ protected:
     // Moves the player's body there and lets physics see it.
     void Walk(const Vector3& to) {
         body->transform().SetPosition(to);
+        if (auto* guard = body->GetComponent<DontGoThroughThings>()) guard->SetPrevPostion();
         Frames(6);
+    }
+    // A parked car brought to the player, and the player seated in it at once.
+    DrivableCar* TakeACar() {
+        DrivableCar* inUse[64] = {};
+        const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
+        for (int i = 0; i < n; ++i)
+            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) {
+                inUse[i]->transform().SetPosition(body->transform().Position() + Vector3(3, 0, 0));
+                interactions->InstantEnterVehicle(inUse[i], false);
+                Frames(2);
+                return inUse[i];
+            }
+        return nullptr;
+    }
+    // Out of the car, and the frames until it has its controller back.
+    void LeaveTheCar() {
+        interactions->InstantExitVehicle(false);
+        Frames(180);
     }
     GameEventManager& Hub() { return GameEventManager::Instance(); }
     std::shared_ptr<Qwest> First() { return Hub().FindByName("FirstJob"); }
 
     GameObject* body = nullptr;
-    HitEntity* player = nullptr;
+    Player* player = nullptr;
     PlayerInteractionsManager* interactions = nullptr;
 };
 
@@ -88,14 +108,14 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     ASSERT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
     EXPECT_FALSE(Hub().MassacreTaskActive);
 
-    interactions->inVehicle = true;
-    Hub().Event->GetIntoVehicleEvent(nullptr);
+    DrivableCar* car = TakeACar();
+    ASSERT_NE(car, nullptr);
     auto* leave = dynamic_cast<LeaveACarAtPointTask*>(first->GetCurrentTask());
     ASSERT_NE(leave, nullptr);
-    Walk(leave->PointPosition.V() + Vector3(1, 0, 0));
+    car->transform().SetPosition(leave->PointPosition.V() + Vector3(1, 0, 0));
+    Frames(6);
     EXPECT_EQ(QuestServices::Dialogs().back(), "Park it inside.");
-    interactions->inVehicle = false;
-    Hub().Event->GetOutVehicleEvent(nullptr);
+    LeaveTheCar();
 
     EXPECT_TRUE(Hub().ActiveQwests.empty());
     EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
@@ -116,11 +136,9 @@ TEST_F(QuestScenarioTest, LeavingTheCarAwayFromTheGarageStepsBackToTakingACar) {
     auto* reach = static_cast<ReachPointTask*>(first->GetCurrentTask());
     Hub().Event->PointReachedEvent(reach->PointPosition.V(), reach);
     for (int i = 0; i < 2; ++i) EntityManager::Instance().PlayerKillEvent(nullptr);
-    interactions->inVehicle = true;
-    Hub().Event->GetIntoVehicleEvent(nullptr);
+    ASSERT_NE(TakeACar(), nullptr);
     ASSERT_NE(dynamic_cast<LeaveACarAtPointTask*>(first->GetCurrentTask()), nullptr);
-    interactions->inVehicle = false;
-    Hub().Event->GetOutVehicleEvent(nullptr);  // at the crossing, far from the garage
+    LeaveTheCar();  // at the crossing, far from the garage
     EXPECT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
     EXPECT_EQ(QwestProfile::QwestStatus().count("FirstJob"), 0u);
 }

@@ -42,6 +42,21 @@ TEST_F(KeyMapTest, KeysDriveAxesAndButtonsForOneFrameEdges) {
     EXPECT_TRUE(VirtualInput::GetButtonUp("Jump"));
 }
 
+// A quick tap: the key goes down and up between two frames (a slow frame, or a scripted key).
+TEST_F(KeyMapTest, ATapWithinOneFramePressesTheButtonForOneFrame) {
+    Frames(1);
+    Input::SetKey(KeyCode::Space, true);
+    Input::SetKey(KeyCode::Space, false);
+    Frames(1);
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Jump"));
+    EXPECT_TRUE(VirtualInput::GetButton("Jump"));
+    Frames(1);
+    EXPECT_FALSE(VirtualInput::GetButton("Jump"));
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Jump"));
+    Frames(1);
+    EXPECT_FALSE(VirtualInput::GetButtonUp("Jump"));
+}
+
 TEST_F(KeyMapTest, IdleKeyboardLeavesOnScreenControlsAlone) {
     Frames(1);
     VirtualInput::SetAxis("Horizontal", -0.4f);  // a stick on the HUD
