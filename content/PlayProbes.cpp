@@ -66,7 +66,8 @@ std::shared_ptr<Qwest> ActiveQuest() {
     return hub.ActiveQwests.empty() ? nullptr : hub.ActiveQwests.front();
 }
 
-// The nearest vehicle nobody drives, from the player.
+// The nearest vehicle that stands still and nobody drives, from the player (a parked car; traffic
+// passing by is no target to walk to).
 DrivableVehicle* NearestFreeCar() {
     GameObject* body = Body();
     if (!body) return nullptr;
@@ -74,7 +75,7 @@ DrivableVehicle* NearestFreeCar() {
     DrivableVehicle* best = nullptr;
     float bestDistance = 0;
     for (DrivableVehicle* v : engine::FindObjectsOfType<DrivableVehicle>()) {
-        if (v->CurrentDriver || v == Driven()) continue;
+        if (v->CurrentDriver || v == Driven() || std::abs(v->Speed()) > 1) continue;
         const float d = (v->transform().Position() - from).SqrMagnitude();
         if (!best || d < bestDistance) best = v, bestDistance = d;
     }
@@ -239,11 +240,11 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
         DrivableVehicle* v = Driven();
         return v ? Number(v->Speed()) : Value{};
     });
-    r.Add("car.nearest", "the position of the nearest vehicle nobody drives", [] {
+    r.Add("car.nearest", "the position of the nearest vehicle standing still that nobody drives", [] {
         DrivableVehicle* v = NearestFreeCar();
         return v ? Value(v->transform().Position()) : Value{};
     });
-    r.Add("car.nearest.name", "the nearest vehicle nobody drives", [] {
+    r.Add("car.nearest.name", "the name of that vehicle", [] {
         DrivableVehicle* v = NearestFreeCar();
         return v ? Value(v->gameObject().Name()) : Value{};
     });

@@ -8,9 +8,14 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/play/Steering.h"
 #include "engine/play/UiElements.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine::play {
 namespace {
+
+constexpr int kStuckFrames = 60, kSidestepFrames = 40;
+constexpr double kStandingKmh = 2;
+constexpr double kNoSpeed = -1e30;
 
 bool Same(const Value& a, const Value& b, double tolerance) {
     if (auto x = AsNumber(a), y = AsNumber(b); x && y && !std::holds_alternative<bool>(a) && !std::holds_alternative<bool>(b))
@@ -52,15 +57,28 @@ void PlayRunner::Inject(const InputStep& in) {
             break;
         case InputStep::Kind::Axis: VirtualInput::SetAxis(in.name, in.value); break;
         case InputStep::Kind::Pointer: {
-            Vector2 at = in.at;
+            Vector2 at = in.name.empty() ? in.at : lastPointer_[in.finger];
             if (!in.name.empty()) {
                 std::optional<Rect> r = ElementRect(in.name);
-                if (!r) {
+                if (r) {
+                    at = Vector2(r->x + r->width / 2, r->y + r->height / 2);
+                } else if (in.phase != InputStep::Phase::Up) {
+                    // A release goes where the press went; only a press or move on nothing is a fault.
                     Fail("pointer at frame " + std::to_string(frame_) + ": element '" + in.name + "' is missing or hidden");
                     return;
                 }
-                at = Vector2(r->x + r->width / 2, r->y + r->height / 2);
+                // What a finger there would press: the element or something of its own, not a cover.
+                if (r && down) {
+                    GameObject* top = EventSystem::Current().RaycastTop(at);
+                    GameObject* element = FindElement(in.name);
+                    bool own = false;
+                    for (Transform* t = top ? &top->transform() : nullptr; t && !own; t = t->Parent()) own = &t->gameObject() == element;
+                    if (!own)
+                        Fail("pointer at frame " + std::to_string(frame_) + ": '" + in.name + "' at " + Describe(Value(Vector3(at.x, at.y, 0))) +
+                             " is covered by " + (top ? "'" + top->Name() + "'" : std::string("nothing that takes pointers")));
+                }
             }
+            lastPointer_[in.finger] = at;
             const TouchPhase phase = down ? TouchPhase::Began : in.phase == InputStep::Phase::Up ? TouchPhase::Ended : TouchPhase::Moved;
             if (in.finger > 0) {
                 Input::InjectTouch(in.finger, phase, at);
@@ -101,15 +119,28 @@ void PlayRunner::Steer() {
         auto facing = AsPoint(probes_.Read(s.facing));
         std::optional<Vector3> target = PointOf(s.via[st.waypoint]);
         // Waypoints reached on the way are passed at once.
-        while (self && target && st.waypoint + 1 < s.via.size() && FlatDistance(*self, *target) <= s.arrive)
+        while (self && target && st.waypoint + 1 < s.via.size() && FlatDistance(*self, *target) <= s.arrive) {
             target = PointOf(s.via[++st.waypoint]);
+            st.closest = 1e30f, st.lastProgress = frame_;
+        }
         const bool last = st.waypoint + 1 == s.via.size();
-        if (self && target && last && FlatDistance(*self, *target) <= s.arrive) {
-            release();
-            continue;
+        const double speedNow = drive ? AsNumber(probes_.Read(s.speed)).value_or(kNoSpeed) : kNoSpeed;
+        const std::optional<double> speed = speedNow == kNoSpeed ? std::nullopt : std::optional<double>(speedNow);
+        if (self && target && last && (st.braking || FlatDistance(*self, *target) <= s.arrive)) {
+            // A car is braked to a stand first (the brake reverses once it stands).
+            if (drive && speed && std::abs(*speed) > kStandingKmh) {
+                st.braking = true;
+                VirtualInput::SetAxis("Horizontal", 0);
+                VirtualInput::SetAxis("Vertical", *speed > 0 ? -1.0f : 1.0f);
+                if (frame_ < s.to) continue;
+            } else {
+                release();
+                continue;
+            }
         }
         if (frame_ >= s.to) {
-            std::string where = !self ? s.self + " is none" : !target ? "waypoint " + std::to_string(st.waypoint + 1) + " is none"
+            std::string where = st.braking && speed ? "still moving at " + Describe(Value(speedNow)) + " km/h"
+                                : !self ? s.self + " is none" : !target ? "waypoint " + std::to_string(st.waypoint + 1) + " is none"
                                                                        : Describe(Value(FlatDistance(*self, *target))) + " m from waypoint " +
                                                                              std::to_string(st.waypoint + 1) + " " + Describe(Value(*target));
             Fail("steer '" + s.name + "' at frame " + std::to_string(s.to) + ": " + where + ", want within " +
@@ -118,9 +149,24 @@ void PlayRunner::Steer() {
             continue;
         }
         Vector2 axes(0, 0);
-        if (self && target && facing) axes = drive ? DriveAxes(*self, *target, *facing) : WalkAxes(*self, *target, *facing);
+        if (self && target && facing) {
+            axes = drive ? DriveAxes(*self, *target, *facing) : WalkAxes(*self, *target, *facing);
+            if (drive && speed && *speed > s.maxSpeed) axes.y = 0;
+            const float d = FlatDistance(*self, *target);
+            if (d < st.closest - 0.5f) st.closest = d, st.lastProgress = frame_;
+            if (!drive && st.sidestepUntil < frame_ && frame_ - st.lastProgress > kStuckFrames) {
+                st.sidestepUntil = frame_ + kSidestepFrames;
+                st.lastProgress = frame_ + kSidestepFrames;
+                ++st.sidesteps;
+            }
+            if (!drive && frame_ <= st.sidestepUntil) {
+                const float side = st.sidesteps % 2 ? 1.0f : -1.0f;  // the stick turned a quarter
+                axes = Vector2(axes.y * side, -axes.x * side);
+            }
+        }
         VirtualInput::SetAxis("Horizontal", axes.x);
         VirtualInput::SetAxis("Vertical", axes.y);
+        if (!st.active) st.lastProgress = frame_;
         if (s.sprint && !st.active) VirtualInput::SetButtonDown("Sprint");
         st.active = true;
     }
@@ -157,8 +203,10 @@ void PlayRunner::Check(CheckStep& c) {
     if (e.distanceFrom) {
         if (!Resolve(*e.distanceFrom, other, why)) return fail(why);
         auto p = AsPoint(v), q = AsPoint(other);
-        if (!p || !q) return fail("a point to measure from " + Describe(other));
-        v = static_cast<double>((*p - *q).Magnitude());
+        auto a = AsNumber(v), b = AsNumber(other);
+        if (p && q) v = static_cast<double>((*p - *q).Magnitude());
+        else if (a && b) v = std::abs(*a - *b);
+        else return fail("two points or two numbers to measure between, not " + Describe(other));
         shown += ", " + Describe(v) + " from " + Describe(other);
     }
     if (e.notNone && IsNone(v)) return fail("a value");
@@ -215,6 +263,12 @@ void PlayRunner::AfterFrame() {
         const size_t before = failures_.size();
         Check(c);
         checkFailed_[i] = failures_.size() > before;  // a range check reports its first failing frame only
+    }
+    for (const TraceStep& t : script_.traces) {
+        if (frame_ < t.from || frame_ > t.to || (frame_ - t.from) % t.every != 0) continue;
+        std::string line = "trace frame " + std::to_string(frame_) + ":";
+        for (const std::string& p : t.probes) line += " " + p + "=" + Describe(probes_.Read(p));
+        std::fprintf(options_.out, "%s\n", line.c_str());
     }
     for (const ShotStep& shot : script_.shots)
         if (shot.frame == frame_) Shoot(shot);

@@ -62,9 +62,14 @@ private:
     int frame_ = 0;
     size_t nextInput_ = 0;
     std::map<std::string, Value> recorded_;
+    std::map<int, Vector2> lastPointer_;  // per finger
     struct SteerState {
         size_t waypoint = 0;
-        bool done = false, active = false;
+        bool done = false, active = false, braking = false;
+        // Walking round what blocks the way, as a player would: no progress for a second, then a
+        // sidestep for most of one (to alternating sides).
+        float closest = 1e30f;
+        int lastProgress = 0, sidestepUntil = -1, sidesteps = 0;
     };
     std::vector<SteerState> steerState_;
     std::vector<char> checkFailed_;

@@ -199,7 +199,7 @@ private:
             Only(step, {"frame", "record", "probe"}, "record");
             s.records.push_back({frame, Text(step, "record", "a record step"), Probe(step, "probe", "a record step")});
         } else if (step.contains("steer")) {
-            Only(step, {"frame", "until", "steer", "toward", "via", "self", "facing", "mode", "arrive", "sprint"}, "steer");
+            Only(step, {"frame", "until", "steer", "toward", "via", "self", "facing", "mode", "arrive", "sprint", "speed", "maxSpeed"}, "steer");
             SteerStep st;
             st.name = Text(step, "steer", "a steer step");
             st.from = frame;
@@ -220,8 +220,23 @@ private:
             if (!probes_.Has(st.facing)) throw Fault{"unknown probe '" + st.facing + "'"};
             if (!probes_.Has(st.self)) throw Fault{"unknown probe '" + st.self + "'"};
             if (step.contains("arrive")) st.arrive = static_cast<float>(Number(step, "arrive", "a steer step"));
+            if (step.contains("speed")) st.speed = Probe(step, "speed", "a steer step");
+            if (step.contains("maxSpeed")) st.maxSpeed = static_cast<float>(Number(step, "maxSpeed", "a steer step"));
+            if (st.mode == SteerStep::Mode::Drive && !probes_.Has(st.speed)) throw Fault{"unknown probe '" + st.speed + "'"};
             if (step.contains("sprint")) st.sprint = step["sprint"].is_boolean() && step["sprint"].get<bool>();
             s.steers.push_back(std::move(st));
+        } else if (step.contains("trace")) {
+            Only(step, {"frame", "until", "trace", "every"}, "trace");
+            TraceStep t;
+            t.from = frame;
+            t.to = step.contains("until") ? Frame(step, "until", "a trace step", frame) : frame;
+            if (step.contains("every")) t.every = Frame(step, "every", "a trace step", 1);
+            if (!step["trace"].is_array() || step["trace"].empty()) throw Fault{"'trace' is a list of probe names"};
+            for (const json& name : step["trace"]) {
+                if (!name.is_string() || !probes_.Has(name.get<std::string>())) throw Fault{"unknown probe " + name.dump()};
+                t.probes.push_back(name.get<std::string>());
+            }
+            s.traces.push_back(std::move(t));
         } else if (step.contains("screenshot")) {
             Only(step, {"frame", "screenshot", "rules"}, "screenshot");
             ShotStep shot;
@@ -233,7 +248,7 @@ private:
             }
             s.shots.push_back(std::move(shot));
         } else {
-            throw Fault{"no step kind (key, button, axis, pointer, tap, check, record, steer, screenshot) in " + step.dump()};
+            throw Fault{"no step kind (key, button, axis, pointer, tap, check, record, steer, trace, screenshot) in " + step.dump()};
         }
     }
 

@@ -64,7 +64,9 @@ struct InputStep {
 
 // Player-like steering: each frame from `from` to `to` the move axes (and, when driving, throttle
 // and steering) point toward the next waypoint, seen from `self` and relative to `facing`; the
-// step ends on reaching the last one within `arrive` metres, and fails if `to` comes first.
+// step ends on reaching the last one within `arrive` metres (a car also stopped), and fails if
+// `to` comes first. On foot a player walks round what blocks the way: after a second without
+// getting closer the stick turns a quarter for most of a second, to alternating sides.
 struct SteerStep {
     enum class Mode { Walk, Drive };
     std::string name;
@@ -75,6 +77,10 @@ struct SteerStep {
     Mode mode = Mode::Walk;
     float arrive = 2;
     bool sprint = false;
+    // Driving: no throttle above maxSpeed (km/h, read from `speed`), and on arrival the brake is
+    // held until the car stands.
+    std::string speed = "vehicle.speed";
+    float maxSpeed = 50;
 };
 
 // A screenshot rule (see ImageRules.h) with its parameters.
@@ -84,6 +90,12 @@ struct ImageRule {
     std::vector<std::string> elements;
     std::vector<double> colour;  // r, g, b in 0..1
     std::string probe;
+};
+
+// Prints the probes' values every `every` frames from `from` to `to` (for writing a playtest).
+struct TraceStep {
+    int from = 0, to = 0, every = 60;
+    std::vector<std::string> probes;
 };
 
 struct ShotStep {
@@ -101,6 +113,7 @@ struct Script {
     std::vector<RecordStep> records;
     std::vector<SteerStep> steers;
     std::vector<ShotStep> shots;
+    std::vector<TraceStep> traces;
 };
 
 struct ScriptResult {
