@@ -125,13 +125,13 @@ void PlayRunner::Steer() {
         }
         const bool last = st.waypoint + 1 == s.via.size();
         const double speedNow = drive ? AsNumber(probes_.Read(s.speed)).value_or(kNoSpeed) : kNoSpeed;
-        const std::optional<double> speed = speedNow == kNoSpeed ? std::nullopt : std::optional<double>(speedNow);
+        const bool hasSpeed = speedNow != kNoSpeed;
         if (self && target && last && (st.braking || FlatDistance(*self, *target) <= s.arrive)) {
             // A car is braked to a stand first (the brake reverses once it stands).
-            if (drive && speed && std::abs(*speed) > kStandingKmh) {
+            if (drive && hasSpeed && std::abs(speedNow) > kStandingKmh) {
                 st.braking = true;
                 VirtualInput::SetAxis("Horizontal", 0);
-                VirtualInput::SetAxis("Vertical", *speed > 0 ? -1.0f : 1.0f);
+                VirtualInput::SetAxis("Vertical", speedNow > 0 ? -1.0f : 1.0f);
                 if (frame_ < s.to) continue;
             } else {
                 release();
@@ -139,7 +139,7 @@ void PlayRunner::Steer() {
             }
         }
         if (frame_ >= s.to) {
-            std::string where = st.braking && speed ? "still moving at " + Describe(Value(speedNow)) + " km/h"
+            std::string where = st.braking && hasSpeed ? "still moving at " + Describe(Value(speedNow)) + " km/h"
                                 : !self ? s.self + " is none" : !target ? "waypoint " + std::to_string(st.waypoint + 1) + " is none"
                                                                        : Describe(Value(FlatDistance(*self, *target))) + " m from waypoint " +
                                                                              std::to_string(st.waypoint + 1) + " " + Describe(Value(*target));
@@ -151,7 +151,7 @@ void PlayRunner::Steer() {
         Vector2 axes(0, 0);
         if (self && target && facing) {
             axes = drive ? DriveAxes(*self, *target, *facing) : WalkAxes(*self, *target, *facing);
-            if (drive && speed && *speed > s.maxSpeed) axes.y = 0;
+            if (drive && hasSpeed && speedNow > s.maxSpeed) axes.y = 0;
             const float d = FlatDistance(*self, *target);
             if (d < st.closest - 0.5f) st.closest = d, st.lastProgress = frame_;
             if (!drive && st.sidestepUntil < frame_ && frame_ - st.lastProgress > kStuckFrames) {
