@@ -117,10 +117,16 @@ void PlayRunner::Steer() {
         };
         auto self = AsPoint(probes_.Read(s.self));
         auto facing = AsPoint(probes_.Read(s.facing));
-        std::optional<Vector3> target = PointOf(s.via[st.waypoint]);
+        auto targetOf = [&](size_t w) {
+            std::optional<Vector3> t = PointOf(s.via[w]);
+            if (t) st.lastTarget = t;
+            return t ? t : st.lastTarget;
+        };
+        std::optional<Vector3> target = targetOf(st.waypoint);
         // Waypoints reached on the way are passed at once.
         while (self && target && st.waypoint + 1 < s.via.size() && FlatDistance(*self, *target) <= s.arrive) {
-            target = PointOf(s.via[++st.waypoint]);
+            st.lastTarget.reset();
+            target = targetOf(++st.waypoint);
             st.closest = 1e30f, st.lastProgress = frame_;
         }
         const bool last = st.waypoint + 1 == s.via.size();

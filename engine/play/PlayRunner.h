@@ -69,6 +69,7 @@ private:
         // Walking round what blocks the way, as a player would: no progress for a second, then a
         // sidestep for most of one (to alternating sides).
         float closest = 1e30f;
+        std::optional<Vector3> lastTarget;  // a marker hidden for a moment is followed where it was
         int lastProgress = 0, sidestepUntil = -1, sidesteps = 0;
     };
     std::vector<SteerState> steerState_;

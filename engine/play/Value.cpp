@@ -11,7 +11,12 @@ std::string Describe(const Value& v) {
         std::snprintf(text, sizeof text, "%.3f", *d);
         return text;
     }
-    if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
+    if (auto* s = std::get_if<std::string>(&v)) {
+        // One line whatever the text holds.
+        std::string out = "\"";
+        for (char c : *s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        return out + "\"";
+    }
     if (auto* p = std::get_if<Vector3>(&v)) {
         std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p->x, p->y, p->z);
         return text;
