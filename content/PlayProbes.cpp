@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "character/HitEntity.h"
 #include "character/PlayerManager.h"
 #include "character/TargetManager.h"
 #include "character/Transformer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/play/UiElements.h"
 #include "engine/render/Camera.h"
@@ -15,6 +17,7 @@
 #include "missions/GameEventManager.h"
 #include "ui/GameplayUtils.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/WeaponController.h"
@@ -78,6 +81,23 @@ DrivableVehicle* NearestFreeCar() {
         if (v->CurrentDriver || v == Driven() || std::abs(v->Speed()) > 1) continue;
         const float d = (v->transform().Position() - from).SqrMagnitude();
         if (!best || d < bestDistance) best = v, bestDistance = d;
+    }
+    return best;
+}
+
+// The nearest living character that is not the player (who a quest's victims would be).
+HitEntity* NearestPerson() {
+    GameObject* body = Body();
+    if (!body) return nullptr;
+    const Vector3 from = body->transform().Position();
+    HitEntity* best = nullptr;
+    float bestDistance = 0;
+    for (HitEntity* e : engine::FindObjectsOfType<HitEntity>()) {
+        if (e->IsDead() || e->Faction == Faction::Player || &e->gameObject() == body || dynamic_cast<VehicleStatus*>(e) ||
+            !e->GetComponentInChildren<engine::CapsuleCollider>())
+            continue;
+        const float d = (e->transform().Position() - from).SqrMagnitude();
+        if (!best || d < bestDistance) best = e, bestDistance = d;
     }
     return best;
 }
@@ -247,6 +267,10 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
     r.Add("car.nearest.name", "the name of that vehicle", [] {
         DrivableVehicle* v = NearestFreeCar();
         return v ? Value(v->gameObject().Name()) : Value{};
+    });
+    r.Add("npc.nearest", "the position of the nearest living character other than the player", [] {
+        HitEntity* e = NearestPerson();
+        return e ? Value(e->transform().Position()) : Value{};
     });
     r.Add("getIn.shown", "whether the Get-In button is on the screen", [] {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
