@@ -62,7 +62,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.help = true;
             continue;
         }
-        if (a != "--seconds" && a != "--frame-time" && a != "--data" && a != "--resources") {
+        if (a != "--seconds" && a != "--frame-time" && a != "--data" && a != "--resources" && a != "--play" && a != "--shots") {
             result.error = "unknown option " + std::string(a);
             break;
         }
@@ -81,6 +81,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 result.error = "--frame-time " + std::string(value) + " is not a frame time in " + Describe(kMinFrameTime) + ".." +
                                Describe(kMaxFrameTime) + " s";
             else o.frameTime = *v;
+        } else if (a == "--play") {
+            o.playScript = value;
+            if (o.playScript.empty()) result.error = "--play needs a script file";
+        } else if (a == "--shots") {
+            o.shotFolder = value;
+            std::error_code ec;
+            if (o.shotFolder.empty() || !fs::is_directory(o.shotFolder, ec)) result.error = "--shots " + o.shotFolder + " is not a folder";
         } else if (a == "--data") {
             o.dataFolder = value;
             result.error = CheckDataFolder(o.dataFolder);
@@ -96,9 +103,10 @@ long long FrameCount(const Options& options) { return std::llround(options.secon
 
 std::string Usage(std::string_view program) {
     return "usage: " + std::string(program) +
-           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR]\n"
+           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--play SCRIPT [--shots DIR]]\n"
            "  runs N seconds (default 10, at most " + Describe(kMaxSeconds) + ") of S-second frames (default 1/60, " +
-           Describe(kMinFrameTime) + ".." + Describe(kMaxFrameTime) + ")\n";
+           Describe(kMinFrameTime) + ".." + Describe(kMaxFrameTime) + ")\n"
+           "  --play plays a playtest script (docs/playing.md) instead; its screenshots go to --shots (default .)\n";
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@ struct Options {
     double frameTime = 1.0 / 60; // seconds per frame
     std::string dataFolder;      // empty: the default
     std::string resourcesFolder; // empty: the default
+    std::string playScript;      // a playtest script to play instead of the plain run
+    std::string shotFolder = "."; // where a playtest's screenshots go
     bool help = false;
 };
 

@@ -1,15 +1,18 @@
 // The game executable: starts the start-up scene and runs it headless for a number of seconds,
-// then prints a short summary.
+// then prints a short summary; with --play it plays a playtest script instead.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "content/PlayProbes.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Screen.h"
+#include "engine/play/PlayRunner.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/services/ServiceHub.h"
 
@@ -32,6 +35,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const float frameTime = static_cast<float>(options.frameTime);
+    engine::play::ScriptResult play;
+    if (!options.playScript.empty()) {
+        play = engine::play::LoadScript(options.playScript, content::PlayProbes());
+        if (!play.ok()) {
+            std::fprintf(stderr, "game: %s\n", play.error.c_str());
+            return 2;
+        }
+    }
 
     engine::Log::AddStderrSink();
     engine::services::ServiceHub::UseDataFolderFiles(true);  // analytics events and remote values in the data folder
@@ -42,8 +53,23 @@ int main(int argc, char** argv) {
     engine::World& world = driver.GetWorld();
     world.Scenes().LoadScene(content::kStartupScene);
 
-    const long long frames = app::FrameCount(options);
-    for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);
+    int status = 0;
+    if (!options.playScript.empty()) {
+        // The window's default size, so screen positions in a script mean the same in both.
+        engine::Screen::SetResolution(1280, 720);
+        engine::play::RunnerOptions runOptions;
+        runOptions.applyKeyMap = true;
+        engine::play::PlayRunner runner(std::move(play.script), content::PlayProbes(), runOptions);
+        while (!runner.Done() && !engine::Application::QuitRequested()) {
+            runner.BeforeFrame();
+            world.Frame(runner.GetScript().frameTime);
+            runner.AfterFrame();
+        }
+        status = runner.Finish();
+    } else {
+        const long long frames = app::FrameCount(options);
+        for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);
+    }
     world.NotifyQuit();
     engine::PlayerPrefs::Close();  // saves what is still pending
 
@@ -51,5 +77,5 @@ int main(int argc, char** argv) {
                 world.Stats().frames, world.Stats().physicsSteps, world.LiveObjectCount(),
                 world.Scenes().GetActiveScene().Name().c_str(), engine::Log::Count(engine::LogLevel::Warning),
                 engine::Log::Count(engine::LogLevel::Error) + engine::Log::Count(engine::LogLevel::Exception));
-    return 0;
+    return status;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/PlayProbes.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Driver.h"
@@ -14,14 +15,16 @@
 #include "engine/core/Scene.h"
 #include "engine/desktop/DesktopApp.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/play/PlayRunner.h"
 
 namespace {
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: game_window [--width W] [--height H] [--scene NAME] [--data DIR] [--resources DIR]\n"
-                 "                   [--screenshot FILE --frames N] [--no-vsync] [--no-audio] [--hidden]\n"
-                 "  opens the game in a window; with --screenshot runs N frames and writes the last as PNG\n");
+                 "                   [--screenshot FILE --frames N] [--play SCRIPT [--shots DIR]] [--no-vsync] [--no-audio] [--hidden]\n"
+                 "  opens the game in a window; with --screenshot runs N frames and writes the last as PNG;\n"
+                 "  with --play plays a playtest script (docs/playing.md), its screenshots going to --shots\n");
 }
 
 // Whole numbers of the window options, through the shared strict number parser.
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const bool takesValue = a == "--width" || a == "--height" || a == "--frames" || a == "--screenshot" ||
-                                a == "--scene" || a == "--data" || a == "--resources";
+                                a == "--scene" || a == "--data" || a == "--resources" || a == "--play" || a == "--shots";
         if (takesValue && i + 1 >= argc) {
             std::fprintf(stderr, "game_window: %s needs a value\n", a.c_str());
             return 2;
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
         else if (a == "--frames") ok = ParseCount(argv[++i], frames);
         else if (a == "--screenshot") screenshot = argv[++i];
         else if (a == "--scene") scene = argv[++i];
-        else if (a == "--data" || a == "--resources") {
+        else if (a == "--data" || a == "--resources" || a == "--play" || a == "--shots") {
             shared.push_back(argv[i]);
             shared.push_back(argv[++i]);
         } else if (a == "--no-vsync") options.vsync = false;
@@ -85,6 +88,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game_window: %s\n", problem.c_str());
         return 2;
     }
+    const std::string& playPath = common.options.playScript;
+    engine::play::ScriptResult play;
+    if (!playPath.empty()) {
+        if (!screenshot.empty()) {
+            std::fprintf(stderr, "game_window: --play takes its screenshots from the script, not --screenshot\n");
+            return 2;
+        }
+        play = engine::play::LoadScript(playPath, content::PlayProbes());
+        if (!play.ok()) {
+            std::fprintf(stderr, "game_window: %s\n", play.error.c_str());
+            return 2;
+        }
+    }
     if (!screenshot.empty() && frames == 0) frames = 1;
     if (screenshot.empty() && frames > 0) {
         std::fprintf(stderr, "game_window: --frames goes with --screenshot\n");
@@ -95,8 +111,9 @@ int main(int argc, char** argv) {
     content::RegisterScenes();
     // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
     if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;
+    if (!playPath.empty()) options.fixedFrameTime = play.script.frameTime;
     std::unique_ptr<engine::IClock> clock;
-    if (screenshot.empty()) clock = std::make_unique<engine::SteadyClock>();
+    if (screenshot.empty() && playPath.empty()) clock = std::make_unique<engine::SteadyClock>();
     engine::Driver driver({}, std::move(clock));
     engine::World& world = driver.GetWorld();
 
@@ -117,7 +134,22 @@ int main(int argc, char** argv) {
     world.Scenes().LoadScene(scene);
 
     int status = 0;
-    if (!screenshot.empty()) {
+    if (!playPath.empty()) {
+        engine::play::RunnerOptions runOptions;
+        runOptions.shotFolder = common.options.shotFolder;
+        runOptions.capture = [&app](const std::string& path) -> std::optional<engine::play::Pixels> {
+            engine::ImageFile img = app.ReadPixels();
+            if (!img.WritePng(path)) return std::nullopt;
+            return engine::play::Pixels{img.width, img.height, std::move(img.pixels)};
+        };
+        engine::play::PlayRunner runner(std::move(play.script), content::PlayProbes(), runOptions);
+        while (!runner.Done()) {
+            runner.BeforeFrame();
+            if (!app.Frame()) break;
+            runner.AfterFrame();
+        }
+        status = runner.Finish();
+    } else if (!screenshot.empty()) {
         app.RunFrames(frames);
         status = app.Screenshot(screenshot) ? 0 : 1;
         if (status == 0) std::printf("screenshot: %s (%dx%d, %d frames)\n", screenshot.c_str(), app.Width(), app.Height(), frames);

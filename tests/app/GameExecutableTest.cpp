@@ -164,4 +164,29 @@ TEST_F(GameExecutableTest, MissingResourcesFolderStopsWithOneLine) {
     }
 }
 
+// A playtest run from outside: a bad script stops before the game starts with one line; a check
+// that fails in the running game is one line and a non-zero exit; a good run says PASS.
+TEST_F(GameExecutableTest, PlaytestScriptsReportOneLinePerFault) {
+    auto script = [&](const std::string& name, const std::string& text) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    };
+    GameRun bad = Game({"--play", script("bad.json", R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "key": "Q1"}]})"),
+                        "--data", Data()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.err, "game: " + (dir_ / "bad.json").string() + ": step 1 (frame 1): unknown key 'Q1' (key map names: W, Space, LeftShift, Mouse0, ...)\n");
+
+    GameRun failing = Game({"--play", script("fail.json", R"({"name": "paused", "frames": 30, "steps": [
+        {"frame": 20, "check": "the game is paused", "probe": "pause", "equals": true}]})"), "--data", Data()});
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_NE(failing.out.find("FAIL check 'the game is paused' at frame 20: pause = false, want true\n"), std::string::npos) << failing.out;
+    EXPECT_EQ(failing.out.find("FAIL", failing.out.find("FAIL") + 1), failing.out.find("FAILED")) << "one line per failing check";
+
+    GameRun good = Game({"--play", script("good.json", R"({"name": "running", "frames": 30, "steps": [
+        {"frame": 20, "check": "the game runs", "probe": "pause", "equals": false}]})"), "--data", Data()});
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_NE(good.out.find("PASS 'running': 30 frames, 1 checks, 0 failed, 0 screenshots skipped (headless)"), std::string::npos) << good.out;
+}
+
 }  // namespace

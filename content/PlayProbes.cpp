@@ -1,0 +1,296 @@
+#include "content/PlayProbes.h"
+
+#include <cmath>
+
+#include "character/HitEntity.h"
+#include "character/PlayerManager.h"
+#include "character/TargetManager.h"
+#include "character/Transformer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/play/UiElements.h"
+#include "engine/render/Camera.h"
+#include "framework/PlayerInfoManager.h"
+#include "missions/GameEventManager.h"
+#include "ui/GameplayUtils.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
+#include "vehicles/PlayerInteractionsManager.h"
+#include "weapons/RangedWeapon.h"
+#include "weapons/WeaponController.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using engine::play::Value;
+
+constexpr float kDegrees = 57.29578f;
+constexpr float kPlayerHeight = 1.8f;
+
+// The body the player steers now (the robot after a swap), also while seated in a vehicle.
+GameObject* Body() {
+    if (PlayerManager* pm = PlayerManager::Instance(); pm && pm->Player) return &pm->Player->gameObject();
+    return GameObject::FindWithTag("Player");
+}
+
+DrivableVehicle* Driven() {
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    if (!pim || !pim->IsDrivingAVehicle() || !pim->LastDrivableVehicle) return nullptr;
+    return pim->LastDrivableVehicle.Get();
+}
+
+Value Point(GameObject* go) { return go ? Value(go->transform().Position()) : Value{}; }
+Value Number(double v) { return Value(v); }
+Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
+
+RangedWeapon* Ranged() {
+    GameObject* body = Body();
+    WeaponController* wc = body ? body->GetComponent<WeaponController>() : nullptr;
+    return wc ? dynamic_cast<RangedWeapon*>(wc->CurrentWeapon()) : nullptr;
+}
+
+// The point the quest arrow points at, while the HUD shows it.
+Value QuestMarker() {
+    if (!GameEventManager::IsInitialized()) return {};
+    GameEventManager& hub = GameEventManager::Instance();
+    if (!hub.ArrowShown || !hub.ArrowTarget) return {};
+    return hub.ArrowTarget->Position();
+}
+
+std::shared_ptr<Qwest> ActiveQuest() {
+    if (!GameEventManager::IsInitialized()) return nullptr;
+    GameEventManager& hub = GameEventManager::Instance();
+    if (hub.MarkedQwest) return hub.MarkedQwest;
+    return hub.ActiveQwests.empty() ? nullptr : hub.ActiveQwests.front();
+}
+
+// The nearest vehicle that stands still and nobody drives, from the player (a parked car; traffic
+// passing by is no target to walk to).
+DrivableVehicle* NearestFreeCar() {
+    GameObject* body = Body();
+    if (!body) return nullptr;
+    const Vector3 from = body->transform().Position();
+    DrivableVehicle* best = nullptr;
+    float bestDistance = 0;
+    for (DrivableVehicle* v : engine::FindObjectsOfType<DrivableVehicle>()) {
+        if (v->CurrentDriver || v == Driven() || std::abs(v->Speed()) > 1) continue;
+        const float d = (v->transform().Position() - from).SqrMagnitude();
+        if (!best || d < bestDistance) best = v, bestDistance = d;
+    }
+    return best;
+}
+
+// The nearest living character that is not the player (who a quest's victims would be).
+HitEntity* NearestPerson() {
+    GameObject* body = Body();
+    if (!body) return nullptr;
+    const Vector3 from = body->transform().Position();
+    HitEntity* best = nullptr;
+    float bestDistance = 0;
+    for (HitEntity* e : engine::FindObjectsOfType<HitEntity>()) {
+        if (e->IsDead() || e->Faction == Faction::Player || &e->gameObject() == body || dynamic_cast<VehicleStatus*>(e) ||
+            !e->GetComponentInChildren<engine::CapsuleCollider>())
+            continue;
+        const float d = (e->transform().Position() - from).SqrMagnitude();
+        if (!best || d < bestDistance) best = e, bestDistance = d;
+    }
+    return best;
+}
+
+struct Crosshair {
+    std::string name = "nothing";
+    double distance = 0;
+};
+Crosshair UnderCrosshair() {
+    Crosshair c;
+    TargetManager* tm = TargetManager::Instance();
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return c;
+    engine::Ray ray = tm ? tm->GetCameraScreenPointToRay()
+                         : cam->ScreenPointToRay(Vector3(engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f, 0));
+    engine::RaycastHit hit;
+    const uint32_t mask = tm ? tm->ShootingLayerMask : engine::Physics::DefaultRaycastLayers;
+    if (engine::Physics::Raycast(ray, hit, cam->FarClipPlane(), mask) && hit.gameObject()) {
+        c.name = hit.gameObject()->Name();
+        c.distance = hit.distance;
+    }
+    return c;
+}
+
+void AddPlayer(engine::play::ProbeRegistry& r) {
+    r.Add("player.position", "the body's position", [] { return Point(Body()); });
+    r.Add("player.forward", "the body's facing", [] {
+        GameObject* b = Body();
+        return b ? Value(b->transform().Forward()) : Value{};
+    });
+    r.Add("player.body", "the body's object name (\"Player\", \"Robot\")", [] {
+        GameObject* b = Body();
+        return b ? Value(b->Name()) : Value{};
+    });
+    r.Add("player.form", "\"human\", or the robot's \"robot\" / \"car\"", [] {
+        GameObject* b = Body();
+        if (!b) return Value{};
+        Transformer* t = b->GetComponent<Transformer>();
+        return Value(std::string(!t ? "human" : t->InCarForm() ? "car" : "robot"));
+    });
+    r.Add("player.screen", "the body's middle projected by the main camera: pixels from the bottom-left, z = depth", [] {
+        GameObject* b = Body();
+        engine::Camera* cam = engine::Camera::Main();
+        if (!b || !cam) return Value{};
+        return Value(cam->WorldToScreenPoint(b->transform().Position() + Vector3(0, kPlayerHeight / 2, 0)));
+    });
+    r.Add("player.screenHeight", "the body's projected height as a fraction of the screen height", [] {
+        GameObject* b = Body();
+        engine::Camera* cam = engine::Camera::Main();
+        if (!b || !cam) return Value{};
+        const Vector3 feet = cam->WorldToScreenPoint(b->transform().Position());
+        const Vector3 head = cam->WorldToScreenPoint(b->transform().Position() + Vector3(0, kPlayerHeight, 0));
+        if (feet.z <= 0 || head.z <= 0) return Value{};
+        return Number(std::abs(head.y - feet.y) / engine::Screen::Height());
+    });
+}
+
+void AddCamera(engine::play::ProbeRegistry& r) {
+    auto cam = [] { return engine::Camera::Main(); };
+    r.Add("camera.position", "the main camera's position", [cam] {
+        return cam() ? Value(cam()->transform().Position()) : Value{};
+    });
+    r.Add("camera.forward", "the main camera's view direction", [cam] {
+        return cam() ? Value(cam()->transform().Forward()) : Value{};
+    });
+    r.Add("camera.height", "how far the camera is above the player's feet", [cam] {
+        GameObject* b = Body();
+        if (!cam() || !b) return Value{};
+        return Number(cam()->transform().Position().y - b->transform().Position().y);
+    });
+    r.Add("camera.behind", "how far the camera is behind the player along his facing (negative: in front)", [cam] {
+        GameObject* b = Body();
+        if (!cam() || !b) return Value{};
+        Vector3 facing = Flat(b->transform().Forward());
+        if (facing.SqrMagnitude() < 1e-8f) return Value{};
+        return Number(Vector3::Dot(b->transform().Position() - cam()->transform().Position(), facing.Normalized()));
+    });
+    r.Add("camera.distance", "the camera's distance from the player on the ground plane", [cam] {
+        GameObject* b = Body();
+        if (!cam() || !b) return Value{};
+        return Number(Flat(b->transform().Position() - cam()->transform().Position()).Magnitude());
+    });
+    r.Add("camera.roll", "degrees the horizon leans (0: level)", [cam] {
+        if (!cam()) return Value{};
+        return Number(std::asin(std::clamp(cam()->transform().Right().y, -1.0f, 1.0f)) * kDegrees);
+    });
+    r.Add("camera.pitch", "degrees the camera looks down (negative: up)", [cam] {
+        if (!cam()) return Value{};
+        return Number(std::asin(std::clamp(-cam()->transform().Forward().y, -1.0f, 1.0f)) * kDegrees);
+    });
+}
+
+void AddGame(engine::play::ProbeRegistry& r) {
+    r.Add("pause", "whether the game is paused", [] { return Value(GameplayUtils::OnPause()); });
+    r.Add("pause.panel", "whether the pause panel is shown", [] {
+        GameObject* panel = engine::play::FindElement("HUD/PausePanel");
+        return Value(panel != nullptr && panel->ActiveInHierarchy());
+    });
+    r.Add("time.scale", "the game's time scale", [] { return Number(engine::Time::TimeScale()); });
+    r.Add("time.game", "game seconds since the start", [] { return Number(engine::Time::GameTime()); });
+    r.Add("money", "the player's money", [] { return Number(PlayerInfoManager::Money()); });
+    r.Add("weapon", "the equipped weapon's name (\"none\" without one)", [] {
+        GameObject* body = Body();
+        WeaponController* wc = body ? body->GetComponent<WeaponController>() : nullptr;
+        return Value(wc && wc->CurrentWeapon() ? wc->CurrentWeapon()->Name : std::string("none"));
+    });
+    r.Add("ammo.magazine", "rounds in the equipped gun's magazine", [] {
+        RangedWeapon* w = Ranged();
+        return w ? Number(w->AmmoInCartridgeCount()) : Value{};
+    });
+    r.Add("ammo.total", "all rounds of the equipped gun (magazine and reserve)", [] {
+        RangedWeapon* w = Ranged();
+        return w ? Number(w->AmmoCount()) : Value{};
+    });
+    r.Add("crosshair", "the object under the crosshair (\"nothing\")", [] { return Value(UnderCrosshair().name); });
+    r.Add("crosshair.distance", "how far the object under the crosshair is (0: nothing)", [] { return Number(UnderCrosshair().distance); });
+}
+
+void AddQuests(engine::play::ProbeRegistry& r) {
+    r.Add("quest.active", "the active (marked) quest's name (\"none\")", [] {
+        auto q = ActiveQuest();
+        return Value(q ? q->Name : std::string("none"));
+    });
+    r.Add("quest.task", "the active quest's current task text (\"\" without one)", [] {
+        auto q = ActiveQuest();
+        return Value(q && q->GetCurrentTask() ? q->GetCurrentTask()->TaskStatus() : std::string());
+    });
+    r.Add("quest.marker", "where the quest arrow points, while it is shown", [] { return QuestMarker(); });
+    r.Add("quest.start", "the nearest start point of a quest that can be started", [] {
+        if (!GameEventManager::IsInitialized()) return Value{};
+        GameObject* b = Body();
+        Value best;
+        float bestDistance = 0;
+        for (const auto& q : GameEventManager::Instance().availableQwests) {
+            const Vector3 p = q->StartPosition.V();
+            const float d = b ? (p - b->transform().Position()).SqrMagnitude() : 0;
+            if (engine::play::IsNone(best) || d < bestDistance) best = p, bestDistance = d;
+        }
+        return best;
+    });
+    r.Add("quest.resolved", "how many quests are resolved for good", [] {
+        return Number(static_cast<double>(QwestProfile::QwestStatus().size()));
+    });
+}
+
+void AddVehicles(engine::play::ProbeRegistry& r) {
+    r.Add("vehicle", "the vehicle the player sits in (\"none\")", [] {
+        DrivableVehicle* v = Driven();
+        return Value(v ? v->gameObject().Name() : std::string("none"));
+    });
+    r.Add("vehicle.position", "the driven vehicle's position", [] {
+        DrivableVehicle* v = Driven();
+        return v ? Value(v->transform().Position()) : Value{};
+    });
+    r.Add("vehicle.forward", "the driven vehicle's facing", [] {
+        DrivableVehicle* v = Driven();
+        return v ? Value(v->transform().Forward()) : Value{};
+    });
+    r.Add("vehicle.speed", "the driven vehicle's forward speed, km/h", [] {
+        DrivableVehicle* v = Driven();
+        return v ? Number(v->Speed()) : Value{};
+    });
+    r.Add("car.nearest", "the position of the nearest vehicle standing still that nobody drives", [] {
+        DrivableVehicle* v = NearestFreeCar();
+        return v ? Value(v->transform().Position()) : Value{};
+    });
+    r.Add("car.nearest.name", "the name of that vehicle", [] {
+        DrivableVehicle* v = NearestFreeCar();
+        return v ? Value(v->gameObject().Name()) : Value{};
+    });
+    r.Add("npc.nearest", "the position of the nearest living character other than the player", [] {
+        HitEntity* e = NearestPerson();
+        return e ? Value(e->transform().Position()) : Value{};
+    });
+    r.Add("getIn.shown", "whether the Get-In button is on the screen", [] {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return Value(pim != nullptr && pim->GetInButtonShown());
+    });
+}
+
+}  // namespace
+
+const engine::play::ProbeRegistry& PlayProbes() {
+    static const engine::play::ProbeRegistry probes = [] {
+        engine::play::ProbeRegistry r;
+        AddPlayer(r);
+        AddCamera(r);
+        AddGame(r);
+        AddQuests(r);
+        AddVehicles(r);
+        return r;
+    }();
+    return probes;
+}
+
+}  // namespace content

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/KeyMap.h"
+#include "engine/play/ImageRules.h"
+#include "engine/play/PlayScript.h"
+#include "engine/play/Probes.h"
+
+namespace engine::play {
+
+struct RunnerOptions {
+    // Headless: the runner applies the key map after each input roll and the cursor-lock key
+    // after each frame, as the window does. The window does both itself.
+    bool applyKeyMap = false;
+    // The window: writes the picture now on screen to `path` and gives its pixels; unset headless,
+    // where screenshot steps are reported as skipped.
+    std::function<std::optional<Pixels>(const std::string& path)> capture;
+    std::string shotFolder = ".";
+    std::FILE* out = stdout;
+};
+
+// Plays a script on the current World, one frame at a time, around the caller's frame:
+//   while (!runner.Done()) { runner.BeforeFrame(); <run one frame of frameTime>; runner.AfterFrame(); }
+//   return runner.Finish();
+// Before frame f: the script's input of frame f and the running steering. After it: records,
+// checks and screenshots of frame f. Every failure is one line "FAIL ..." on `out`.
+class PlayRunner {
+public:
+    PlayRunner(Script script, const ProbeRegistry& probes, RunnerOptions options = {});
+    ~PlayRunner();
+    PlayRunner(const PlayRunner&) = delete;
+    PlayRunner& operator=(const PlayRunner&) = delete;
+
+    const Script& GetScript() const { return script_; }
+    int Frame() const { return frame_; }
+    bool Done() const { return frame_ >= script_.frames; }
+    void BeforeFrame();
+    void AfterFrame();
+    // The summary line (or the failure count); 0 when everything held, 1 otherwise.
+    int Finish();
+    const std::vector<std::string>& Failures() const { return failures_; }
+
+private:
+    void Inject(const InputStep& in);
+    void Steer();
+    void Check(CheckStep& c);
+    void Shoot(const ShotStep& shot);
+    void Fail(std::string line);
+    std::optional<Vector3> PointOf(const PointSource& p) const;
+    bool Resolve(const Operand& op, Value& out, std::string& why) const;
+
+    Script script_;
+    const ProbeRegistry& probes_;
+    RunnerOptions options_;
+    KeyMap keyMap_;
+    int keyListener_ = 0;
+    int frame_ = 0;
+    size_t nextInput_ = 0;
+    std::map<std::string, Value> recorded_;
+    std::map<int, Vector2> lastPointer_;  // per finger
+    struct SteerState {
+        size_t waypoint = 0;
+        bool done = false, active = false, braking = false;
+        // Walking round what blocks the way, as a player would: no progress for a second, then a
+        // sidestep for most of one (to alternating sides).
+        float closest = 1e30f;
+        std::optional<Vector3> lastTarget;  // a marker hidden for a moment is followed where it was
+        int lastProgress = 0, sidestepUntil = -1, sidesteps = 0;
+    };
+    std::vector<SteerState> steerState_;
+    std::vector<char> checkFailed_;
+    std::vector<std::string> failures_;
+    int checksRun_ = 0, shotsTaken_ = 0, shotsSkipped_ = 0, rulesPassed_ = 0;
+};
+
+}  // namespace engine::play

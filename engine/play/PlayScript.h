@@ -1,0 +1,130 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+#include "engine/play/Probes.h"
+#include "engine/play/Value.h"
+
+namespace engine::play {
+
+// A value a check compares with: a literal, or "$name", a value recorded earlier in the run.
+struct Operand {
+    Value literal;
+    std::string recorded;
+};
+
+// A point a steering step heads for: a literal, a recorded value ("$name") or a probe read each
+// frame (a moving car, the quest marker).
+struct PointSource {
+    std::optional<Vector3> point;
+    std::string recorded, probe;
+};
+
+// What a probe's value must be. Every given condition must hold; distanceFrom turns a point into
+// its distance from the operand first, so min / max then bound that distance.
+struct Expect {
+    std::optional<Operand> equals, notEquals, distanceFrom;
+    std::optional<double> min, max;
+    std::optional<std::string> contains;
+    bool notNone = false;
+    double tolerance = 1e-3;  // equality of numbers and points
+};
+
+struct CheckStep {
+    std::string name, probe;
+    int from = 0, to = 0;  // frames, inclusive: checked after each of them
+    Expect expect;
+};
+
+struct RecordStep {
+    int frame = 0;
+    std::string as, probe;
+};
+
+// One input event before a frame runs. Keys go through the key map as a keyboard's do; buttons
+// and axes are the virtual input's names; pointer events are the mouse / a finger at a screen
+// position (pixels from the bottom-left) or at a named UI element's centre.
+struct InputStep {
+    enum class Kind { Key, Button, Axis, Pointer };
+    enum class Phase { Down, Move, Up };
+    int frame = 0;
+    Kind kind = Kind::Key;
+    Phase phase = Phase::Down;  // keys and buttons: Down or Up
+    KeyCode key = KeyCode::None;
+    std::string name;           // button, axis, or the element of a pointer event
+    float value = 0;            // axis
+    Vector2 at;                 // pointer, when no element is named
+    int finger = 0;             // 0 is the mouse
+};
+
+// Player-like steering: each frame from `from` to `to` the move axes (and, when driving, throttle
+// and steering) point toward the next waypoint, seen from `self` and relative to `facing`; the
+// step ends on reaching the last one within `arrive` metres (a car also stopped), and fails if
+// `to` comes first. On foot a player walks round what blocks the way: after a second without
+// getting closer the stick turns a quarter for most of a second, to alternating sides.
+struct SteerStep {
+    enum class Mode { Walk, Drive };
+    std::string name;
+    int from = 0, to = 0;
+    std::vector<PointSource> via;
+    std::string self = "player.position";
+    std::string facing;  // default: "camera.forward" walking, "vehicle.forward" driving
+    Mode mode = Mode::Walk;
+    float arrive = 2;
+    bool sprint = false;
+    // Driving: no throttle above maxSpeed (km/h, read from `speed`), and on arrival the brake is
+    // held until the car stands.
+    std::string speed = "vehicle.speed";
+    float maxSpeed = 50;
+};
+
+// A screenshot rule (see ImageRules.h) with its parameters.
+struct ImageRule {
+    std::string rule;
+    std::map<std::string, double> numbers;
+    std::vector<std::string> elements;
+    std::vector<double> colour;  // r, g, b in 0..1
+    std::string probe;
+};
+
+// Prints the probes' values every `every` frames from `from` to `to` (for writing a playtest).
+struct TraceStep {
+    int from = 0, to = 0, every = 60;
+    std::vector<std::string> probes;
+};
+
+struct ShotStep {
+    int frame = 0;
+    std::string file;
+    std::vector<ImageRule> rules;
+};
+
+struct Script {
+    std::string name;
+    float frameTime = 1.0f / 60;
+    int frames = 0;
+    std::vector<InputStep> inputs;  // in frame order
+    std::vector<CheckStep> checks;
+    std::vector<RecordStep> records;
+    std::vector<SteerStep> steers;
+    std::vector<ShotStep> shots;
+    std::vector<TraceStep> traces;
+};
+
+struct ScriptResult {
+    Script script;
+    std::string error;  // one line; empty when the script is good
+    bool ok() const { return error.empty(); }
+};
+
+// The script in `json` ("source" names it in errors). Probe names are checked against `probes`.
+// The format is described in docs/playing.md.
+ScriptResult ParseScript(std::string_view json, std::string_view source, const ProbeRegistry& probes);
+ScriptResult LoadScript(const std::string& path, const ProbeRegistry& probes);
+
+}  // namespace engine::play
