@@ -98,11 +98,11 @@ TEST_F(QuestHudScenarioTest, TheFirstTaskShowsItsLineMarksItsTargetAndIsDoneByWa
     EXPECT_LT(Vector3::Distance(arrow->transform().Position(), player->transform().Position()), 3.0f);
 
     Walk(reach->PointPosition.V());
-    auto* next = dynamic_cast<MassacreTask*>(first->GetCurrentTask());
+    auto* next = dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask());
     ASSERT_NE(next, nullptr) << "reaching the point completes the first task";
     Frames(2);
-    EXPECT_EQ(TaskLine(), "First job: Deal with the two gangsters\nKilled 0/2");
-    // The massacre task sets no target: the screen mark and the arrow go away.
+    EXPECT_EQ(TaskLine(), "First job: Take a car");
+    // The steal task has no fixed point: the static mark and the arrow go away.
     EXPECT_FALSE(marks->StaticMarkActive());
     EXPECT_FALSE(arrow->ActiveInHierarchy());
     bool started = false;
@@ -147,9 +147,6 @@ TEST_F(QuestHudScenarioTest, TheStealTaskMarksTheNearestCarAndGettingInMovesTheQ
     auto* reach = dynamic_cast<ReachPointTask*>(first->GetCurrentTask());
     ASSERT_NE(reach, nullptr);
     Walk(reach->PointPosition.V());
-    // Cars cannot be taken during the fight.
-    EXPECT_FALSE(PlayerInteractionsManager::Instance()->InteractionsAllowed());
-    for (int i = 0; i < 2; ++i) EntityManager::Instance().PlayerKillEvent(nullptr);
     ASSERT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
     Frames(1);
     EXPECT_EQ(TaskLine(), "First job: Take a car");

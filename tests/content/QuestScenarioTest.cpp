@@ -69,6 +69,20 @@ protected:
         interactions->InstantExitVehicle(false);
         Frames(180);
     }
+    // The first job played straight through: its start, its point, a car to the garage.
+    void FinishTheFirstJob() {
+        auto first = First();
+        Hub().StartQwest(first);
+        auto* reach = static_cast<ReachPointTask*>(first->GetCurrentTask());
+        Walk(reach->PointPosition.V());
+        DrivableCar* car = TakeACar();
+        ASSERT_NE(car, nullptr);
+        auto* leave = dynamic_cast<LeaveACarAtPointTask*>(first->GetCurrentTask());
+        ASSERT_NE(leave, nullptr);
+        car->transform().SetPosition(leave->PointPosition.V() + Vector3(1, 0, 0));
+        Frames(6);
+        LeaveTheCar();
+    }
     GameEventManager& Hub() { return GameEventManager::Instance(); }
     std::shared_ptr<Qwest> First() { return Hub().FindByName("FirstJob"); }
 
@@ -92,19 +106,6 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
 
     auto* reach = static_cast<ReachPointTask*>(first->GetCurrentTask());
     Walk(reach->PointPosition.V());
-    auto* massacre = dynamic_cast<MassacreTask*>(first->GetCurrentTask());
-    ASSERT_NE(massacre, nullptr);
-    EXPECT_TRUE(Hub().MassacreTaskActive);
-
-    for (int i = 0; i < 2; ++i) {
-        GameObject* npc = content::Spawn(content::kNpcHumanTemplate, reach->PointPosition.V() + Vector3(3.0f + i, 0, 0));
-        ASSERT_NE(npc, nullptr);
-        auto* enemy = npc->AddComponent<HitEntity>();
-        enemy->Faction = Faction::Gang;
-        enemy->Initialization(true, true);
-        enemy->Die(player);
-        Frames(1);
-    }
     ASSERT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
     EXPECT_FALSE(Hub().MassacreTaskActive);
 
@@ -135,12 +136,40 @@ TEST_F(QuestScenarioTest, LeavingTheCarAwayFromTheGarageStepsBackToTakingACar) {
     Hub().StartQwest(first);
     auto* reach = static_cast<ReachPointTask*>(first->GetCurrentTask());
     Hub().Event->PointReachedEvent(reach->PointPosition.V(), reach);
-    for (int i = 0; i < 2; ++i) EntityManager::Instance().PlayerKillEvent(nullptr);
     ASSERT_NE(TakeACar(), nullptr);
     ASSERT_NE(dynamic_cast<LeaveACarAtPointTask*>(first->GetCurrentTask()), nullptr);
     LeaveTheCar();  // at the crossing, far from the garage
     EXPECT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
     EXPECT_EQ(QwestProfile::QwestStatus().count("FirstJob"), 0u);
+}
+
+// The second job ends in a fight: two real deaths by the player's hand finish it.
+TEST_F(QuestScenarioTest, TheSecondJobsFightCountsTheDeathsThePlayerCauses) {
+    ASSERT_NO_FATAL_FAILURE(FinishTheFirstJob());
+    auto second = Hub().FindByName("SecondJob");
+    ASSERT_NE(second, nullptr);
+    int32_t money = PlayerInfoManager::Money();
+    Hub().StartQwest(second);
+    auto* reach = dynamic_cast<ReachPointTask*>(second->GetCurrentTask());
+    ASSERT_NE(reach, nullptr);
+    Walk(reach->PointPosition.V());
+    auto* massacre = dynamic_cast<MassacreTask*>(second->GetCurrentTask());
+    ASSERT_NE(massacre, nullptr);
+    EXPECT_TRUE(Hub().MassacreTaskActive);
+    EXPECT_FALSE(interactions->InteractionsAllowed()) << "no cars during the fight";
+
+    for (int i = 0; i < 2; ++i) {
+        GameObject* npc = content::Spawn(content::kNpcHumanTemplate, reach->PointPosition.V() + Vector3(3.0f + i, 0, 0));
+        ASSERT_NE(npc, nullptr);
+        auto* enemy = npc->AddComponent<HitEntity>();
+        enemy->Faction = Faction::Gang;
+        enemy->Initialization(true, true);
+        enemy->Die(player);
+        Frames(1);
+    }
+    EXPECT_FALSE(Hub().MassacreTaskActive);
+    EXPECT_TRUE(Hub().ActiveQwests.empty());
+    EXPECT_EQ(PlayerInfoManager::Money(), money + 300);
 }
 
 }  // namespace
