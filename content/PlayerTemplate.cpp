@@ -23,6 +23,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicles/CharacterSensor.h"
+#include "character/ShootingAssistant.h"
+#include "weapons/MeleeHitAssistant.h"
 
 namespace content {
 using engine::LayerMask;
@@ -33,6 +35,9 @@ uint32_t PlayerGroundMask() {
 uint32_t PlayerSurfaceMask() { return PlayerGroundMask() | LayerMask::GetMask({"Water"}); }
 
 void AddAnimationParts(engine::GameObject& root, bool player) {
+    // The animator's shooting and swing states name these; they must be known before it binds.
+    ShootingAssistant::Register();
+    MeleeHitAssistant::Register();
     auto* animator = root.AddComponent<engine::Animator>(engine::AnimatorController::Load(kPlayerAnimator));
     animator->SetUpdateMode(engine::AnimatorUpdateMode::AnimatePhysics);
     SurfaceSensor* sensor = player ? root.AddComponent<PlayerSurfaceSensor>() : root.AddComponent<SurfaceSensor>();

@@ -16,7 +16,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
 #include "framework/PseudoDynamicObject.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleStatus.h"
+#include "city/HumanoidStatusNPC.h"
 
 using engine::Vector3;
 
@@ -139,13 +141,18 @@ void Explosion::DamageEntity(HitEntity* entity) {
     const Vector3 throwForce = currentDirection * currentForce * ForceMultipliers.human + Vector3(0, 1, 0);
     if (auto* human = dynamic_cast<Human*>(entity)) {
         if (!human->IsDead() && !human->RDExpInvul()) human->ReplaceOnRagdoll(true, throwForce, false);
+    } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(entity)) {
+        if (!npc->IsDead() && npc->Ragdollable) npc->ReplaceOnRagdoll(true, throwForce);
     } else if (auto* ragdoll = dynamic_cast<RagdollStatus*>(entity)) {
         engine::Rigidbody* body = ragdoll->GetComponentInParent<engine::Rigidbody>();
         PushBody(body, currentDirection * currentForce * ForceMultipliers.ragdoll, Vector3::Zero());
-    } else if (dynamic_cast<VehicleStatus*>(entity)) {
-        engine::Rigidbody* body = entity->GetComponentInParent<engine::Rigidbody>();
+    } else if (auto* vehicle = dynamic_cast<VehicleStatus*>(entity)) {
+        DrivableVehicle* root = vehicle->RootVehicle();
+        engine::Rigidbody* body = root ? root->GetComponent<engine::Rigidbody>() : nullptr;
+        if (!body) body = entity->GetComponentInParent<engine::Rigidbody>();
         if (!body) return;
-        const float m = ForceMultipliers.car;  // the tank's factor needs the vehicle's kind (not known here yet)
+        const bool tank = root && root->GetVehicleType() == VehicleType::Tank;
+        const float m = tank ? ForceMultipliers.hevyVehicle : ForceMultipliers.car;
         const float r = engine::Random::Range(0.3f, 1.0f);
         const Vector3 force = (currentDirection + Vector3::Up() * r) * (m * currentForce);
         const float s = currentDirection.y < 0 ? 1.0f : -1.0f;
