@@ -194,14 +194,13 @@ public:
 }  // namespace
 
 namespace {
-// A swing's damage volume: a trigger sphere at `at` in the weapon's (the hand's) space, open for
-// the middle of the swing.
+// A swing's damage volume: a trigger sphere at `at` in the weapon's space (the melee slots sit on
+// the body's root, so that is in front of the chest), open for the middle of the swing.
 void AddSwing(GameObject& root, MeleeWeapon& weapon, int state, Vector3 at, float radius, float length) {
     GameObject* volume = GameObject::CreateAsset("SwingVolume");
     volume->transform().SetParent(&root.transform(), false);
     volume->transform().SetLocalPosition(at);
     volume->AddComponent<engine::SphereCollider>(radius)->SetIsTrigger(true);
-    volume->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);  // meets bodiless colliders too
     auto* trigger = volume->AddComponent<MeleeDamageTrigger>();
     weapon.MeleeAnimations.push_back(MeleeAnim{static_cast<MeleeAttackState>(state), engine::Ref<MeleeDamageTrigger>(trigger), length});
 }
@@ -246,7 +245,7 @@ void RegisterCombatTemplates() {
         bat->AttackDelay = 0.8f;
         bat->SoundAttack = Clip("Punch");
         bat->image = engine::Sprite{"BatIcon", {}};
-        AddSwing(root, *bat, 1, {0, 0.6f, 0}, 0.45f, 0.7f);
+        AddSwing(root, *bat, 1, {0, 1.1f, 0.9f}, 0.5f, 0.7f);
         // Its combo: from the third kill in a row a damage burst of 10 % a kill, at the sixth a
         // five-second finisher.
         bat->WeaponNameInList = WeaponNameList::Bat;
@@ -313,7 +312,7 @@ void RegisterWeaponTemplates() {
         fists->Type = WeaponTypes::None;
         fists->WeaponNameInList = WeaponNameList::Fists;
         fists->WeaponDamageType = DamageType::MeleeHit;
-        fists->Damage = 1;
+        fists->Damage = 8;
         fists->AttackDelay = 0.5f;
         fists->SoundAttack = Clip("Punch");
         AddSwing(root, *fists, 0, {0, 1.2f, 0.7f}, 0.35f, 0.6f);
@@ -395,13 +394,15 @@ void ArmBody(GameObject& body, bool player) {
     for (engine::Transform* t : body.GetComponentsInChildren<engine::Transform>(true))
         if (t->gameObject().Name() == "WeaponsPlaceholder") hand = t;
     engine::Ref<GameObject> placeholder(hand ? &hand->gameObject() : &body);
+    // Fists and clubs have no model of their own: their swing volumes stand in front of the body.
+    const engine::Ref<GameObject> bodyRoot(&body);
     // The last two slots take any weapon whose own slot is full (the launcher and both grenades
     // are all heavy).
     for (WeaponSlotTypes type : {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main,
                                  WeaponSlotTypes::Heavy, WeaponSlotTypes::Universal, WeaponSlotTypes::Universal}) {
         WeaponSlot slot;
         slot.WeaponSlotType = type;
-        slot.Placeholder = placeholder;
+        slot.Placeholder = type == WeaponSlotTypes::None || type == WeaponSlotTypes::Melee ? bodyRoot : placeholder;
         wc->WeaponSet.Slots.push_back(slot);
     }
     wc->WeaponSet.Slots[0].WeaponPrefab = engine::Ref<GameObject>(engine::Templates::Get(kFistsTemplate));

@@ -13,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
 #include "framework/PseudoDynamicObject.h"
@@ -77,8 +78,11 @@ ExplodableTypes Explosion::Classify(engine::GameObject& object) {
 }
 
 bool Explosion::Blocked() const {
-    return ExplosionBlockerLayerMask != 0 &&
-           engine::Physics::Linecast(transform().Position(), currentTargetPos, ExplosionBlockerLayerMask);
+    if (ExplosionBlockerLayerMask == 0) return false;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Linecast(transform().Position(), currentTargetPos, hit, ExplosionBlockerLayerMask)) return false;
+    // A target on a blocking layer (a prop) is reached at its own surface: only something else shields it.
+    return hit.collider.Get() != currentCollider;
 }
 
 void Explosion::Blast(const Ignored& ignored) {
@@ -102,6 +106,7 @@ void Explosion::Blast(const Ignored& ignored) {
         std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
         for (const Target& t : targets) {
             engine::Collider* c = t.collider;
+            currentCollider = c;
             currentTargetPos = t.point;
             currentDistance = t.distance;
             currentDirection = currentDistance <= 1e-5f ? Vector3::Zero() : (currentTargetPos - origin) / currentDistance;
@@ -127,6 +132,7 @@ void Explosion::Blast(const Ignored& ignored) {
         }
     }
     explodedEntities.clear();
+    currentCollider = nullptr;
 }
 
 void Explosion::DamageEntity(HitEntity* entity) {
