@@ -128,7 +128,7 @@ engine::Ref<GunSFX> Flash(GameObject& parent, const char* name, const engine::Co
     particles->SetPlayOnAwake(false);
     particles->SetLoop(false);
     particles->SetStartLifetime(0.08f);
-    particles->SetStartSize(0.25f);
+    particles->SetStartSize(0.12f);
     particles->SetStartColor(color);
     particles->SetMaxParticles(16);
     return engine::Ref<GunSFX>(o->AddComponent<GunSFX>());
@@ -358,10 +358,10 @@ void BuildWeapons(GameObject& uiRoot) {
     ammoText->AddComponent<engine::Text>()->SetFontSize(32);
     GameObject* weaponImage = UiObject(*hud, "WeaponImage", {1, 0}, {-160, 90}, {160, 70});
     weaponImage->AddComponent<engine::Image>();
-    GameObject* panel = UiObject(*hud, "ChooseWeaponPanel", {0.5f, 0}, {0, 70}, {780, 100});
+    GameObject* panel = UiObject(*hud, "ChooseWeaponPanel", {0.5f, 0}, {0, 70}, {650, 100});
     manager->chooseWeaponPanel = engine::Ref<GameObject>(panel);
     for (int i = 0; i < kPlayerWeaponSlots; ++i) {
-        GameObject* slot = UiObject(*panel, ("WeaponSlot" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {-330.0f + i * 110, 0}, {100, 90});
+        GameObject* slot = UiObject(*panel, ("WeaponSlot" + std::to_string(i)).c_str(), {0.5f, 0.5f}, {-276.0f + i * 92, 0}, {84, 84});
         slot->AddComponent<engine::Image>()->SetColor({0.15f, 0.15f, 0.2f, 0.85f});
         slot->AddComponent<engine::Button>();
         slot->AddComponent<UIWeaponHelper>()->RelatedSlotIndex = i;
