@@ -30,6 +30,7 @@
 #include "framework/ItemsManager.h"
 #include "framework/GameItems.h"
 #include "weapons/AmmoManager.h"
+#include "weapons/Explosion.h"
 #include "weapons/Pickups.h"
 #include "weapons/MeleeWeapon.h"
 #include "weapons/Projectile.h"
@@ -231,6 +232,24 @@ TEST_F(FightScenarioTest, ThePickupsNearTheStartHandOutTheOtherWeapons) {
         EXPECT_TRUE(held);
     }
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(FightScenarioTest, ASuperheroLandingBlastsAroundThePlayerAndGoesBackToItsPool) {
+    player->UseSuperLandingExplosion = true;
+    ASSERT_TRUE(player->LandingExplosionPrefab);
+    const engine::Transform& body = player->transform();
+    HitEntity* bystander = Target("Bystander", body.Position() + body.Right() * 2.0f);
+    auto blastsInUse = [] {
+        Explosion* inUse[16] = {};
+        return PoolManager::Instance().GetItemInUse<Explosion>(std::span<Explosion*>(inUse));
+    };
+    const int before = blastsInUse();
+    const float health = player->Health.Current;
+    for (int landing = 0; landing < 3; ++landing) player->LandingExplosion();
+    EXPECT_LT(bystander->Health.Current, bystander->Health.Max);
+    EXPECT_EQ(bystander->LastHitOwner.Get(), player);
+    EXPECT_EQ(player->Health.Current, health) << "the lander is spared";
+    EXPECT_EQ(blastsInUse(), before) << "every blast went back to the pool";
 }
 
 }  // namespace
