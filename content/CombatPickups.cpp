@@ -5,6 +5,7 @@
 #include "character/HitEntity.h"
 #include "character/Human.h"
 #include "content/Templates.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/SphereCollider.h"
@@ -96,6 +97,10 @@ void RegisterPickupTemplates() {
 void BuildPickupsAndCombos(GameObject& uiRoot, engine::Transform* parent) {
     RegisterPickupTemplates();
     auto* pickups = GameObject::Create("PickUpManager", parent)->AddComponent<PickUpManager>();
+    const auto pickupSound = engine::AudioClip::Load("Audio/Pickup");
+    for (auto* sound : {&pickups->MoneyPickupSound, &pickups->BulletsPickupSound, &pickups->HealthPackPickupSound,
+                        &pickups->QuestItemPickupSound, &pickups->WeaponItemPickupSound, &pickups->CollectionItemPickupSound})
+        *sound = pickupSound;
     std::vector<std::string> dropped = {kMoneyPickupTemplate, kEnergyPickupTemplate};
     for (AmmoTypes type : kDroppedAmmo) dropped.push_back(BulletsName(type));
     for (int size = 0; size < 3; ++size) dropped.push_back(HealthName(size));

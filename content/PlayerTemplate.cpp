@@ -23,6 +23,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicles/CharacterSensor.h"
+#include "character/ShootinIKHandler.h"
 #include "character/ShootingAssistant.h"
 #include "weapons/MeleeHitAssistant.h"
 
@@ -126,6 +127,11 @@ void AddPlayerParts(engine::GameObject& root) {
     vehicles->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
     vehicles->AddComponent<engine::SphereCollider>(1.0f, engine::Vector3(0, 1, 0))->SetIsTrigger(true);
     vehicles->AddComponent<CharacterSensor>();
+    // The left hand's goal and elbow hint; a two-handed gun's grip drags them and switches it on.
+    auto* leftHand = root.AddComponent<ShootinIKHandler>();
+    leftHand->DoIKAnimation = false;
+    leftHand->leftIKHandTarget = engine::Ref<engine::Transform>(&engine::GameObject::Create("LeftHandIKTarget", &root.transform())->transform());
+    leftHand->leftIKHandHint = engine::Ref<engine::Transform>(&engine::GameObject::Create("LeftHandIKHint", &root.transform())->transform());
     root.AddComponent<PlayerInitializer>();
     auto* helper = root.AddComponent<PlayerSetuperHelper>();
     helper->PlayerScript = engine::Ref<Player>(player);
