@@ -129,6 +129,7 @@ TEST_F(GameSceneWindowTest, MousePressReachesTheHudButton) {
 // Tab locks the cursor for aiming; a held left click fires the pistol: its flash bursts at the
 // muzzle, a tracer shows and the ammunition counter drops.
 TEST_F(GameSceneWindowTest, TabThenALeftClickFiresWithAFlashAndTheCounterDrops) {
+    GameObject::Find("TestHUD")->SetActive(false);  // the counter sits under the test's button
     ASSERT_TRUE(app_->RunFrames(60));  // the player is armed and on the ground
     auto* ammo = GameObject::Find("AmmoText")->GetComponent<Text>();
     const std::string before = ammo->GetText();
