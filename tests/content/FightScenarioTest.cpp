@@ -252,4 +252,27 @@ TEST_F(FightScenarioTest, ASuperheroLandingBlastsAroundThePlayerAndGoesBackToIts
     EXPECT_EQ(blastsInUse(), before) << "every blast went back to the pool";
 }
 
+TEST_F(FightScenarioTest, AnotherCharacterModelTakesTheWeaponsInItsHandsAndRaisesTheFists) {
+    PlayerManager* manager = PlayerManager::Instance();
+    GameObject* model = GameObject::Create("Model_1", &player->transform());
+    GameObject* fistsHand = GameObject::Create("Fists", &model->transform());
+    GameObject* meleeHand = GameObject::Create("Melee", &model->transform());
+    GameObject* nextHand = GameObject::Create("Hand", &model->transform());
+    PlayerManager::CharacterModelDataContainer data;
+    data.parentOfCharacterModel = engine::Ref<GameObject>(model);
+    data.fistsPlaceHolder = engine::Ref<engine::Transform>(&fistsHand->transform());
+    data.meleePlaceHolder = engine::Ref<engine::Transform>(&meleeHand->transform());
+    data.universalPlaceHolder = engine::Ref<engine::Transform>(&nextHand->transform());
+    manager->characterModels.push_back(data);
+    manager->SetCharacterModel(static_cast<int>(manager->characterModels.size()) - 1, false);
+
+    const std::vector<WeaponSlot>& slots = wc->WeaponSet.Slots;
+    EXPECT_EQ(slots[0].Placeholder.Get(), fistsHand);
+    EXPECT_EQ(slots[1].Placeholder.Get(), meleeHand);
+    EXPECT_EQ(slots[2].Placeholder.Get(), nextHand);
+    ASSERT_NE(slots[2].WeaponInstance.Get(), nullptr);
+    EXPECT_EQ(slots[2].WeaponInstance->transform().Parent(), &nextHand->transform()) << "the pistol moved along";
+    EXPECT_EQ(wc->CurrentWeapon(), slots[0].WeaponInstance.Get()) << "the fists are raised";
+}
+
 }  // namespace
