@@ -96,8 +96,9 @@ void AIController::Update() {
     Vector3 look = pos + transform().Forward() + Vector3::Up() * TargetLookOffset;
     Vector3 stick;
     const bool path = agent && agent->hasPath();
-    if (path && attackEnemy && enemyTarget) {
-        // The body attacks the enemy here once its weapons exist.
+    const bool attacking = path && attackEnemy && enemyTarget;
+    if (attacking) {
+        if (human) human->Attack(enemyTarget.Get());
         agent->SetIsStopped(true);
         look = enemyTarget->transform().Position() + Vector3::Up() * 1.6f;
         move = SmoothVelocityVector(look - pos);
@@ -106,6 +107,7 @@ void AIController::Update() {
         look = pos + move + Vector3::Up() * TargetLookOffset;
         stick.y = 1;
     }
+    if (human) human->Aim(attacking);
     const bool reset = InputManager::Instance()->GetInput<bool>(InputType::Reset, false);
     if (reset) {
         if (CameraManager* cm = CameraManager::Instance()) cm->ResetCameraMode();

@@ -15,7 +15,7 @@ class NavMeshAgent;
 
 // The camera kit's click-to-move controller (RTS and RPG camera modes): walks the body along a
 // navigation path to the clicked point or the stick's direction, and attacks an entity clicked
-// near. The game's own flow does not use it.
+// near (the body's weapon controller carries the attack out). The game's own flow does not use it.
 class AIController : public engine::Behaviour {
 public:
     AIController();

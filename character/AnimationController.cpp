@@ -75,7 +75,6 @@ AnimationController::AnimationController(const AnimationController& other) : eng
     SmashOffset = other.SmashOffset;
     SmashPrefab = other.SmashPrefab;
     meleeWeaponAttackSpeedMultipler = other.meleeWeaponAttackSpeedMultipler;
-    ShootingLayerMask = other.ShootingLayerMask;
     MaxHigh = other.MaxHigh;
     OverHighDamagePerTic = other.OverHighDamagePerTic;
 }

@@ -109,9 +109,6 @@ public:
     engine::Vector3 SmashOffset{0, 0, 1};
     engine::Ref<engine::GameObject> SmashPrefab;
     float meleeWeaponAttackSpeedMultipler = 1;
-    uint32_t ShootingLayerMask = 0xFFFFFFFFu;  // the targeting manager's, until it exists
-    engine::Vector2 aimOffset;                 // the current weapon's aim offset, until weapons exist
-    bool HideCrosshair = false;                // the targeting manager's flag, until it exists
     float MaxHigh = 100;             // above this in flight the player counts as too high
     float OverHighDamagePerTic = 25;  // damage per second of being too high
 
@@ -339,6 +336,10 @@ private:
     void HandleGroundedVelocities();
     void HandleAirborneVelocities();
     void UpdateAnimator();
+    // The player's swing hides the targeting manager's crosshair; other bodies leave it alone.
+    void SetCrosshairHidden(bool hidden) const;
+    // The aim offset of the body's current weapon (none without one).
+    engine::Vector2 WeaponAimOffset() const;
     bool Swimming() const;
     float BodyMass() const;
     void CheckClimbSensors();

@@ -6,6 +6,7 @@
 #include "character/AnimatorParameters.h"
 #include "character/Human.h"
 #include "character/Player.h"
+#include "character/TargetManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -13,6 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "framework/PoolManager.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponController.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -72,7 +75,7 @@ void AnimationController::UpdateAnimator() {
             a->SetBool(P::DoMeleeHash, false);
             meleePerformed = false;
         } else {
-            HideCrosshair = false;
+            SetCrosshairHidden(false);
         }
     } else {
         if (!SmashPrefab || HasRobotInFront()) {
@@ -86,7 +89,7 @@ void AnimationController::UpdateAnimator() {
             a->SetBool(P::DoMeleeHash, false);
             a->SetBool("DoSmash", true);
         }
-        HideCrosshair = true;
+        SetCrosshairHidden(true);
     }
     if (climbTrigger) {
         a->SetTrigger(climbTriggerHash);
@@ -97,12 +100,24 @@ void AnimationController::UpdateAnimator() {
     a->SetInteger(P::RangedWeaponTypeHash, static_cast<int>(attack.RangedWeaponType));
 }
 
+void AnimationController::SetCrosshairHidden(bool hidden) const {
+    if (TargetManager* targeting = TargetManager::Instance(); targeting && isPlayer) targeting->HideCrosshair = hidden;
+}
+
+engine::Vector2 AnimationController::WeaponAimOffset() const {
+    auto* weapons = gameObject().GetComponent<WeaponController>();
+    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    return weapon ? weapon->AimOffset : engine::Vector2();
+}
+
 bool AnimationController::HasRobotInFront() const {
     const engine::Transform& t = transform();
     Vector3 origin = t.Position() + Vector3::Up() * 0.0f;
     if (auto* entity = gameObject().GetComponent<HitEntity>()) origin = t.Position() + Vector3::Up() * entity->NPCShootVectorOffset().Magnitude();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, t.Forward().Normalized(), hit, 4.0f, ShootingLayerMask)) return false;
+    const TargetManager* targeting = TargetManager::Instance();
+    const uint32_t mask = targeting ? targeting->ShootingLayerMask : 0xFFFFFFFFu;
+    if (!engine::Physics::Raycast(origin, t.Forward().Normalized(), hit, 4.0f, mask)) return false;
     engine::GameObject* go = hit.gameObject();
     return go && (go->CompareTag("Player") || go->CompareTag("Robot"));
 }
@@ -123,7 +138,7 @@ void AnimationController::OnAnimatorIK(int /*layer*/) {
     engine::Vector2 offset;
     if (attack.Aim || attack.CanAttack) {
         w = IsSuperFlying ? &advancedSettings.FlyAimlookAtWeights : &advancedSettings.AimlookAtWeights;
-        offset = aimOffset;
+        offset = WeaponAimOffset();
     }
     a->SetLookAtWeight(w->weight, w->bodyWeight, w->headWeight, w->eyesWeight, w->clampWeight);
     if (lookTarget) lookPos = lookTarget->Position();

@@ -20,6 +20,8 @@
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
 #include "vehicles/DrivableVehicle.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -181,7 +183,9 @@ void Human::Swim() {
     const float target = waterSensor->CurrWaterSurfaceHeight() + SwimOffset;
     p.y += (target - p.y) * std::clamp(SwimLerpMult * engine::Time::DeltaTime(), 0.0f, 1.0f);
     transform().SetPosition(p);
-    ActivateFists();
+    WeaponController* weapons = Weapons();
+    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    if (!weapon || weapon->Name != "Fists") ActivateFists();
 }
 
 void Human::Footsteps() {
@@ -224,7 +228,7 @@ void Human::DropPickup() {
     const Vector3 front = transform().Position() + transform().Forward();
     if (player && player->Health.Current <= MinPlayerHealthToHealthPack)
         DropPickupAt(PickupKind::HealthPack, front, *this);
-    else if (CurrentWeaponState().archetype == WeaponArchetype::Ranged && CurrentWeaponState().hasWeapon)
+    else if (GetWeaponType() == WeaponArchetype::Ranged && Weapons() && Weapons()->CurrentWeapon())
         DropPickupAt(PickupKind::Ammo, front, *this);
 }
 
@@ -402,8 +406,6 @@ Transform* Human::GetRagdollHips() const {
 }
 
 Transform* Human::GetHipsTransform(GameObject* model) { return model ? model->transform().Find("metarig/hips") : nullptr; }
-
-WeaponArchetype Human::GetWeaponType() const { return CurrentWeaponState().archetype; }
 
 const AttackState& Human::UpdateAttackState(bool attack) {
     attackState = AttackState{};

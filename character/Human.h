@@ -17,6 +17,7 @@ class AudioSource;
 }
 class RagdollDrowning;
 class WaterSensor;
+class WeaponController;
 class SurfaceSensor;
 
 
@@ -109,9 +110,6 @@ public:
     virtual void ResetAnimator() {}
     // max(|forward|, |strafe|) of the movement input, 0..1.
     virtual float MoveAmount() const { return 0; }
-    virtual HumanWeaponState CurrentWeaponState() const { return {}; }
-    virtual void ActivateFists() {}
-    virtual void CheckReloadOnWakeUp() {}
     // The player side's part of getting up (rotation reset, controller back on).
     virtual void OnWokeUp() {}
     // Whether the transformer sits in car form.
@@ -139,7 +137,22 @@ public:
     engine::Transform* GetMetarig();
     engine::Transform* GetRagdollHips() const;
     static engine::Transform* GetHipsTransform(engine::GameObject* model);
+    // ---- the weapon shortcuts over the body's weapon controller (without one: an unarmed body)
+    WeaponController* Weapons() const;
+    // What the current weapon allows now (asking a gun also starts its reload when it is empty).
+    HumanWeaponState CurrentWeaponState();
     WeaponArchetype GetWeaponType() const;
+    ::RangedWeaponType GetRangedWeaponType() const;
+    bool ChangeTypeOfWeapon(WeaponArchetype archetype);
+    // True for a weapon that is not a gun, else whether the gun has any ammunition left.
+    bool CheckWeaponAmmoExist() const;
+    void Attack();
+    void Attack(const engine::Vector3& direction);
+    void Attack(HitEntity* victim);
+    // Raises the weapon when true, lowers it when false.
+    void Aim(bool status);
+    void ActivateFists();
+    void CheckReloadOnWakeUp();
     const AttackState& UpdateAttackState(bool attack);
     const AttackState& CurrentAttackState() const { return attackState; }
     RagdollDrowning* CurrentRagdollDrowning() const { return ragdollDrowning.Get(); }

@@ -9,6 +9,7 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
+#include "character/TargetManager.h"
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
 #include "controls/Controls.h"
@@ -26,6 +27,9 @@
 #include "services/Quillora.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "weapons/CameraEffect.h"
+#include "weapons/EffectManager.h"
+#include "weapons/Explosion.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -232,13 +236,19 @@ void Player::PlayerStep() {
     }
     const bool fire = im->GetInput<bool>(InputType::Fire, false) && !Dead && ac->CanShootInCurrentState();
     const bool aim = im->GetInput<bool>(InputType::Aim, false) && !Dead && !inputs.shootRope &&
-                     (ac->AnimOnGround || IsFlying()) && attack.RangedWeaponType != RangedWeaponType::None;
-    attack = UpdateAttackState(fire);  // the weapons attack through it once they exist
+                     (ac->AnimOnGround || IsFlying()) && GetRangedWeaponType() != RangedWeaponType::None;
+    if (TargetManager* targeting = TargetManager::Instance(); targeting && targeting->UseAutoAim()) {
+        targeting->MoveCrosshair = !fire && targeting->AutoAimTarget();
+        targeting->ColorCrosshair = targeting->MoveCrosshair;
+    }
+    attack = UpdateAttackState(fire);
+    if (attack.CanAttack) Attack();  // the shooting or swing state of the animator carries it out
 
     const MoveState old = state;
     ChooseMoveState(old, aim);
     if (state != old) ApplyStateEffects(old);
     attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+    Aim(attack.Aim);
     lookPos = transform().Position() + LookVector() * 100;
     if (MoveToCar || InVehicle() || IsSwiming) {
         attack.Aim = attack.CanAttack = false;
@@ -305,7 +315,23 @@ void Player::ApplyStateEffects(MoveState old) {
             else if (attack.MeleeAttackState != MeleeAttackState::None) SetCameraConfiguration("MeleeAim");
             break;
     }
-    (void)old;  // the sprint shake stops here once camera effects exist
+    EffectManager* effects = EffectManager::Instance();
+    if (!effects) return;
+    if (state == MoveState::Sprint) {
+        SprintShake* shake = effects->Create<SprintShake>();
+        shake->Loop = true;
+        shake->Play();
+    } else if (old == MoveState::Sprint) {
+        if (auto* shake = effects->GetComponent<SprintShake>()) shake->Stop();
+    }
+}
+
+void Player::PlayFallEffect(float impactVelocity) {
+    EffectManager* effects = EffectManager::Instance();
+    if (!effects) return;
+    Fall* fall = effects->Create<Fall>();
+    fall->ImpactVelocity = impactVelocity;
+    fall->Play();
 }
 
 void Player::ProceedStamina() {
@@ -423,18 +449,24 @@ void Player::OnFallImpact(const Vector3& velocity) {
         TakeHit(DamageType::Collision, damage, transform().Position(), transform().Up());
         if (!Dead && !RDCollInvul()) ReplaceOnRagdoll(true, false);
     }
+    if (engine::Time::TimeSinceLevelLoad() > 5) PlayFallEffect(vy);
 }
 
 void Player::OnFallImpactSuperhero(const Vector3& velocity) {
     if (engine::Time::TimeSinceLevelLoad() <= 2) return;
-    if (Vector3::Scale(velocity, TriggerSpeedMults).Magnitude() >= TriggerSpeed && !IsInWater) LandingExplosion();
+    const float impact = Vector3::Scale(velocity, TriggerSpeedMults).Magnitude();
+    if (impact < TriggerSpeed || IsInWater) return;
+    PlayFallEffect(impact);
+    LandingExplosion();
 }
 
 void Player::LandingExplosion() {
     if (!UseSuperLandingExplosion || !LandingExplosionPrefab || !PoolManager::IsInitialized()) return;
     Vector3 p = transform().Position();
     float ground = CharacterSensor ? CharacterSensor->CurrGroundSurfaceHeight() : p.y;
-    PoolManager::Instance().GetFromPool(LandingExplosionPrefab.Get(),
-                                        Vector3(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y, p.z + LandingExplosionOffset.z),
-                                        engine::Quaternion::Identity());
+    const Vector3 at(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y, p.z + LandingExplosionOffset.z);
+    // Started at once, the blast goes back to its pool itself; a template without one is never taken.
+    auto* blast = PoolManager::Instance().GetFromPool<Explosion>(LandingExplosionPrefab.Get(), at, engine::Quaternion::Identity());
+    if (blast) blast->Init(this, {&gameObject()});
+    else engine::Log::Error("LandingExplosionPrefab has no Explosion");
 }

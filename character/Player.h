@@ -19,6 +19,7 @@ class SurfaceSensor;
 class CameraMode;
 class InputManager;
 class InputFilter;
+class Weapon;
 
 // The player's move state, recomputed every physics step.
 enum class MoveState : int32_t { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
@@ -145,7 +146,12 @@ public:
     void Resurrect(bool reg) override;
     void ResetRagdoll();
     void LostCurrentWeapon();
-    void ShowWeapon() {}
+    void ShowWeapon();
+    void HideWeapon();
+    // The ammunition offer: one stack of the current weapon's ammunition.
+    void AddAmmoForCurrentWeapon();
+    // Whether the weapon belongs to this body's weapon controller.
+    bool CheckIsPlayerWeapon(const Weapon* weapon) const;
     // The walk and run clips' step events (the foot: 0 left, 1 right); the sounds join the humanoid's.
     void FootStep(int foot) { lastFootstep = foot; }
     int lastFootstep = -1;
@@ -174,6 +180,7 @@ private:
     void ChooseMoveState(MoveState old, bool aim);
     void ApplyStateEffects(MoveState old);
     void SetCameraConfiguration(const std::string& name);
+    void PlayFallEffect(float impactVelocity);
     void TakeHit(DamageType type, float damage, const engine::Vector3& position, const engine::Vector3& direction);
 
     std::unique_ptr<InputFilter> velocityFilter_;

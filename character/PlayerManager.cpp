@@ -14,6 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "framework/Preferences.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponController.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 using engine::GameObject;
@@ -185,8 +187,9 @@ void PlayerManager::SetCharacterModel(int characterIndex, bool permaEquip) {
         AnimationController->CharacterModel = model.parentOfCharacterModel;
     }
     if (Player) Player->rootModel = model.parentOfCharacterModel;
-    // The weapon set's hands are rewired here once the weapon controller exists.
+    RewireWeaponHands(model);
     if (model.parentOfCharacterModel) model.parentOfCharacterModel->SetActive(true);
+    if (Player) Player->ActivateFists();
     if (permaEquip) {
         Preferences& prefs = Preferences::Instance();
         prefs.SetCharacterModelIndex(characterIndex);
@@ -194,6 +197,25 @@ void PlayerManager::SetCharacterModel(int characterIndex, bool permaEquip) {
         if (characterIndex == 2) prefs.SetCharacterTerrinUnlocked(1);
     }
     currentlySelectedModelIndex = characterIndex;
+}
+
+void PlayerManager::RewireWeaponHands(const CharacterModelDataContainer& model) {
+    WeaponController* wc = Player ? Player->Weapons() : nullptr;
+    if (!wc) return;
+    // A hand the model does not name keeps the old one; weapons already built move along.
+    auto rewire = [](WeaponSlot& slot, engine::Transform* hand) {
+        if (!hand) return;
+        slot.Placeholder = engine::Ref<GameObject>(&hand->gameObject());
+        if (Weapon* w = slot.WeaponInstance.Get()) w->transform().SetParent(hand, false);
+    };
+    std::vector<WeaponSlot>& slots = wc->WeaponSet.Slots;
+    if (WeaponSlot* fists = wc->WeaponSet.GetFirstSlotOfType(WeaponSlotTypes::None)) {
+        if (Weapon* own = model.fistWeaponReference ? model.fistWeaponReference->GetComponent<Weapon>() : nullptr)
+            fists->WeaponInstance = engine::Ref<Weapon>(own);
+        rewire(*fists, model.fistsPlaceHolder.Get());
+    }
+    if (slots.size() > 1) rewire(slots[1], model.meleePlaceHolder.Get());
+    if (slots.size() > 2) rewire(slots[2], model.universalPlaceHolder.Get());
 }
 
 void PlayerManager::LeaveVehicleAndRagdoll() {

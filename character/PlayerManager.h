@@ -92,6 +92,8 @@ public:
     PlayerSetuperHelper* GetDefaultHelper();
     void SetDefualtPlayer();
     void SetCharacterModel(int characterIndex, bool permaEquip);
+    // The weapon set's fists, melee and next slots move to the model's hands.
+    void RewireWeaponHands(const CharacterModelDataContainer& model);
     void SwitchPlayer(engine::GameObject* newPlayerPrefab);
     void ResetPlayer();
     bool OnPlayerSignline(const engine::Transform& target) const;

@@ -16,6 +16,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
+#include "weapons/AmmoManager.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponController.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleSpecific.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -43,6 +46,7 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
     engine::Animator* animator = BodyAnimator(*this);
     if (isInOut) {
         SetEnabled(false);
+        HideWeapon();
     } else {
         if (animator) animator->SetEnabled(true);
         if (vehicle && (!vehicle->HasExitAnimation() || crash)) ShowWeapon();
@@ -74,6 +78,7 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
             vehicle->ResetDriver();
         }
     }
+    CheckReloadOnWakeUp();
     PlayerGetInOutVehicleEvent.Raise(isInOut);
 }
 
@@ -261,6 +266,7 @@ void Player::Resurrect(bool reg) {
     Dead = false;
     Health.Setup();
     stats->stamina.Setup();
+    CheckReloadOnWakeUp();
     engine::Animator* animator = BodyAnimator(*this);
     if (animator) {
         animator->SetEnabled(true);
@@ -294,6 +300,25 @@ void Player::ResetRagdoll() {
 
 void Player::LostCurrentWeapon() {
     if (DebugLog) engine::Log::Info("Need implement this function in weapon controlle");
+}
+
+void Player::ShowWeapon() {
+    if (WeaponController* wc = Weapons()) wc->ShowWeapon();
+}
+
+void Player::HideWeapon() {
+    if (WeaponController* wc = Weapons()) wc->HideWeapon();
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+    WeaponController* wc = Weapons();
+    Weapon* weapon = wc ? wc->CurrentWeapon() : nullptr;
+    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && weapon) ammo->AddAmmo(weapon->AmmoType);
+}
+
+bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
+    WeaponController* wc = Weapons();
+    return wc && wc->CheckIsThisWeaponControllerWeapon(weapon);
 }
 
 void Player::AddHealth(float amount) {

@@ -19,11 +19,14 @@ void ShootingAssistant::OnStateEnter(engine::Animator& animator, const engine::A
 }
 
 void ShootingAssistant::OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& info, int) {
-    if (!shooted) {
-        if (WeaponController* wc = weaponController.Get()) wc->AttackWithWeapon();
-        shooted = true;
-    }
-    if (info.normalizedTime - static_cast<float>(static_cast<int>(info.normalizedTime)) > 0.9f) shooted = false;
+    // One shot per loop, counted by the loop number: re-arming in a loop's last tenth alone would
+    // fire on every update of that tenth.
+    const int loop = static_cast<int>(info.normalizedTime);
+    if (shooted && loop != shotLoop) shooted = false;
+    if (shooted) return;
+    if (WeaponController* wc = weaponController.Get()) wc->AttackWithWeapon();
+    shooted = true;
+    shotLoop = loop;
 }
 
 void ShootingAssistant::Register() {

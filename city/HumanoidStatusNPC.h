@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 
 enum class NPCControllerType : int32_t { Dummy = 0, Smart = 1 };
 
@@ -41,6 +42,8 @@ public:
     // is the ragdoll object, or null.
     virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& ragdoll) { (void)canWakeUp, ragdoll = nullptr; }
     virtual void ReplaceOnRagdoll(float health, engine::GameObject*& ragdoll) { (void)health, ragdoll = nullptr; }
+    // Replaces the NPC by its ragdoll and throws it with `force` (a blast); the NPC bodies fill it in.
+    virtual void ReplaceOnRagdoll(bool canWakeUp, const engine::Vector3& force) { (void)canWakeUp, (void)force; }
     // The hips of the current ragdoll, or null.
     virtual engine::Transform* GetRagdollHips() const { return nullptr; }
 

@@ -6,6 +6,7 @@
 #include "character/Human.h"
 #include "content/HudStyle.h"
 #include "content/Templates.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/SphereCollider.h"
@@ -97,6 +98,10 @@ void RegisterPickupTemplates() {
 void BuildPickupsAndCombos(GameObject& uiRoot, engine::Transform* parent) {
     RegisterPickupTemplates();
     auto* pickups = GameObject::Create("PickUpManager", parent)->AddComponent<PickUpManager>();
+    const auto pickupSound = engine::AudioClip::Load("Audio/Pickup");
+    for (auto* sound : {&pickups->MoneyPickupSound, &pickups->BulletsPickupSound, &pickups->HealthPackPickupSound,
+                        &pickups->QuestItemPickupSound, &pickups->WeaponItemPickupSound, &pickups->CollectionItemPickupSound})
+        *sound = pickupSound;
     std::vector<std::string> dropped = {kMoneyPickupTemplate, kEnergyPickupTemplate};
     for (AmmoTypes type : kDroppedAmmo) dropped.push_back(BulletsName(type));
     for (int size = 0; size < 3; ++size) dropped.push_back(HealthName(size));

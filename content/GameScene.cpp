@@ -6,6 +6,8 @@
 #include "camera/CameraCollision.h"
 #include "camera/CameraInstance.h"
 #include "camera/CameraRigBuilder.h"
+#include "weapons/CameraEffect.h"
+#include "weapons/EffectManager.h"
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"
 #include "content/AbilityButtons.h"
@@ -118,9 +120,26 @@ void Player(const CityLayout& city) {
     if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
     if (player) WireAbilityButtons(*player);
 }
+// The spring shakes of the rig's "CameraEffects": a landing's dip, a blast's push, a stomp's
+// bounce. Untuned springs refuse to play.
+void TuneCameraEffects(EffectManager& effects) {
+    Fall* fall = effects.Create<Fall>();
+    fall->Mass = 1, fall->Distance = 0, fall->Strength = 60, fall->Damping = 9, fall->Force = 5, fall->ForceFrames = 1;
+    fall->Length = 0.6f, fall->FadeIn = 0, fall->FadeOut = 0.3f;
+    ExplosionCFX* blast = effects.Create<ExplosionCFX>();
+    blast->Mass = 1, blast->Distance = 0.4f, blast->Strength = 80, blast->Damping = 6;
+    blast->Length = 0.8f, blast->FadeIn = 0, blast->FadeOut = 0.5f;
+    Stomp* stomp = effects.Create<Stomp>();
+    stomp->Mass = 1, stomp->Distance = 0.3f, stomp->Strength = 120, stomp->Damping = 8;
+    stomp->Length = 0.5f, stomp->FadeIn = 0, stomp->FadeOut = 0.3f;
+    SprintShake* sprint = effects.Create<SprintShake>();
+    sprint->Loop = true, sprint->Size = 0.4f, sprint->Speed = 6;
+}
+
 void CameraRig(const CityLayout& city) {
     GameObject* player = GameObject::Find(kPlayerTemplate);
     camera::CameraRig rig = camera::BuildCameraRig(player ? &player->transform() : nullptr);
+    if (EffectManager* effects = rig.effects.Get()) TuneCameraEffects(*effects);
     if (rig.camera) {
         rig.camera->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
         rig.camera->transform().SetForward(Vector3(0, -0.25f, 1));

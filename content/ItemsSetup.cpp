@@ -98,7 +98,14 @@ void JoinWeaponHooks() {
         WeaponController* wc = WeaponController::PlayerController();
         Weapon* weapon = WeaponTemplate(item.WeaponName);
         if (!wc || !weapon) return -1;
-        return wc->WeaponSet.GetEmptySlotOfTypeInt(wc->GetTargetSlot(*weapon));
+        const WeaponSlotTypes type = wc->GetTargetSlot(*weapon);
+        if (int empty = wc->WeaponSet.GetEmptySlotOfTypeInt(type); empty != -1) return empty;
+        // A lent weapon (never saved) gives its slot up to one of the player's own.
+        for (int i = 0; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i) {
+            const WeaponSlot& slot = wc->WeaponSet.Slots[i];
+            if (slot.WeaponSlotType == type && slot.Available() && wc->SlotIsTemporary(i)) return i;
+        }
+        return -1;
     };
 }
 

@@ -24,6 +24,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicles/CharacterSensor.h"
+#include "character/ShootinIKHandler.h"
+#include "character/ShootingAssistant.h"
+#include "weapons/MeleeHitAssistant.h"
 
 namespace content {
 using engine::LayerMask;
@@ -34,6 +37,9 @@ uint32_t PlayerGroundMask() {
 uint32_t PlayerSurfaceMask() { return PlayerGroundMask() | LayerMask::GetMask({"Water"}); }
 
 void AddAnimationParts(engine::GameObject& root, bool player) {
+    // The animator's shooting and swing states name these; they must be known before it binds.
+    ShootingAssistant::Register();
+    MeleeHitAssistant::Register();
     auto* animator = root.AddComponent<engine::Animator>(engine::AnimatorController::Load(kPlayerAnimator));
     animator->SetUpdateMode(engine::AnimatorUpdateMode::AnimatePhysics);
     SurfaceSensor* sensor = player ? root.AddComponent<PlayerSurfaceSensor>() : root.AddComponent<SurfaceSensor>();
@@ -122,6 +128,11 @@ void AddPlayerParts(engine::GameObject& root) {
     vehicles->SetLayer(LayerMask::NameToLayer("Ignore Raycast"));
     vehicles->AddComponent<engine::SphereCollider>(1.0f, engine::Vector3(0, 1, 0))->SetIsTrigger(true);
     vehicles->AddComponent<CharacterSensor>();
+    // The left hand's goal and elbow hint; a two-handed gun's grip drags them and switches it on.
+    auto* leftHand = root.AddComponent<ShootinIKHandler>();
+    leftHand->DoIKAnimation = false;
+    leftHand->leftIKHandTarget = engine::Ref<engine::Transform>(&engine::GameObject::Create("LeftHandIKTarget", &root.transform())->transform());
+    leftHand->leftIKHandHint = engine::Ref<engine::Transform>(&engine::GameObject::Create("LeftHandIKHint", &root.transform())->transform());
     root.AddComponent<PlayerInitializer>();
     auto* helper = root.AddComponent<PlayerSetuperHelper>();
     helper->PlayerScript = engine::Ref<Player>(player);

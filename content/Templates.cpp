@@ -1,6 +1,9 @@
 #include "content/Templates.h"
 
 #include <set>
+
+#include "character/ShootingAssistant.h"
+#include "weapons/MeleeHitAssistant.h"
 #include <stdexcept>
 #include <utility>
 
@@ -191,6 +194,8 @@ void BuildPlayerBody(GameObject& root) {
 }
 
 void RegisterTemplates() {
+    ShootingAssistant::Register();  // named by the player animator's states
+    MeleeHitAssistant::Register();
     RegisterGuardedTemplate(kPlayerRagdollTemplate, BuildRagdoll);
     RegisterGuardedTemplate(kRagdollWakeUperTemplate, [](GameObject& root) {
         auto* wakeUper = root.AddComponent<RagdollWakeUper>();

@@ -19,6 +19,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/PoolManager.h"
+#include "weapons/Explosion.h"
 #include "vehicles/CarController.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/VehicleStatus.h"
@@ -223,8 +224,20 @@ void BuildWreck(GameObject& root) {
     }
 }
 
-// Smoke and explosion: a particle effect each (the window draws its particles).
+// Smoke and the blast's look: a particle effect each (the window draws its particles).
 void BuildEffect(GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
+
+// A destroyed car's blast: hurts and throws what stands around the wreck, shown by its fire.
+void BuildCarExplosion(GameObject& root) {
+    auto* blast = root.AddComponent<Explosion>();
+    blast->ExplosionRange = 7;
+    blast->MaxDamage = 150;
+    blast->MaxForce = 900;
+    blast->ChangeHumanOnRagdoll = true;
+    blast->AffectedLayerMask = engine::LayerMask::GetMask({"Default", "Character", "BigDynamic", "SimpleStaticObject"});
+    blast->ExplosionBlockerLayerMask = engine::LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject"});
+    blast->ExplosionFxPrefab = engine::Ref<GameObject>(engine::Templates::Get("CarExplosionFx"));
+}
 
 }  // namespace
 
@@ -236,7 +249,8 @@ const std::vector<std::string>& CarTemplateNames() {
 void RegisterVehicleTemplates() {
     RegisterGuardedTemplate(kCarControllerTemplate, BuildController);
     RegisterGuardedTemplate(kCarWreckTemplate, BuildWreck);
-    RegisterGuardedTemplate("CarExplosion", BuildEffect);
+    RegisterGuardedTemplate("CarExplosionFx", BuildEffect);
+    RegisterGuardedTemplate("CarExplosion", BuildCarExplosion);
     RegisterGuardedTemplate("CarSmoke_Low", BuildEffect);
     RegisterGuardedTemplate("CarSmoke_Medium", BuildEffect);
     RegisterGuardedTemplate("CarSmoke_Critical", BuildEffect);

@@ -22,6 +22,7 @@
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopItems.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/VehicleStatus.h"
 #include "weapons/AmmoManager.h"
 #include "weapons/Combos.h"
 #include "weapons/Weapon.h"
@@ -37,6 +38,12 @@
 #include "weapons/UIWeaponHelper.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponManager.h"
+#include "character/Player.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/fx/ParticleSystem.h"
+#include "weapons/HandPlacement.h"
+#include "weapons/RangedWeaponVariants.h"
+#include "weapons/Pickups.h"
 
 namespace content {
 using engine::GameObject;
@@ -53,15 +60,27 @@ struct GunDesc {
     AmmoTypes ammo;  // as the shop's ammunition items number them
     float damage, delay, distance, scatter, reload;
     int capacity;
+    float kick;       // degrees the view tilts up per shot
+    bool twoHanded;   // the left hand takes the grip under the barrel
 };
 
 // Damage is before the controller's x10: a pistol round takes 30 of a pedestrian's 100.
 constexpr GunDesc kGuns[] = {
-    {kPistolTemplate, WeaponTypes::Pistol, RangedWeaponType::Pistol, WeaponNameList::Glock, AmmoTypes::mm9, 3, 0.35f, 80, 1, 1.2f, 12},
-    {kShotgunTemplate, WeaponTypes::Shotgun, RangedWeaponType::Shotgun, WeaponNameList::Shotgun, AmmoTypes::Magnum357, 1.5f, 0.9f, 30, 6, 2.0f, 6},
-    {kRifleTemplate, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, WeaponNameList::Ak74, AmmoTypes::NATO556mm, 2.5f, 0.12f, 150, 2, 2.2f, 30},
-    {kLasergunTemplate, WeaponTypes::Rifle, RangedWeaponType::Lasergun, WeaponNameList::Lasergun, AmmoTypes::None, 2, 0.2f, 120, 0, 1.5f, 20},
+    {kPistolTemplate, WeaponTypes::Pistol, RangedWeaponType::Pistol, WeaponNameList::Glock, AmmoTypes::mm9, 3, 0.35f, 80, 1, 1.2f, 12, 1.5f, false},
+    {kShotgunTemplate, WeaponTypes::Shotgun, RangedWeaponType::Shotgun, WeaponNameList::Shotgun, AmmoTypes::Magnum357, 1.5f, 0.9f, 30, 6, 2.0f, 6, 4, true},
+    {kRifleTemplate, WeaponTypes::Rifle, RangedWeaponType::AssaultRifle, WeaponNameList::Ak74, AmmoTypes::NATO556mm, 2.5f, 0.12f, 150, 2, 2.2f, 30, 0.8f, true},
+    {kLasergunTemplate, WeaponTypes::Rifle, RangedWeaponType::Lasergun, WeaponNameList::Lasergun, AmmoTypes::None, 2, 0.2f, 120, 0, 1.5f, 20, 0.5f, true},
 };
+
+std::shared_ptr<engine::AudioClip> Clip(const char* name) { return engine::AudioClip::Load(std::string("Audio/") + name); }
+
+// The left hand's grip under the barrel of a two-handed gun.
+void AddGrip(GameObject& root, float along) {
+    GameObject* grip = GameObject::CreateAsset("LeftHandGrip");
+    grip->transform().SetParent(&root.transform(), false);
+    grip->transform().SetLocalPosition({0, -0.03f, along});
+    grip->AddComponent<IKPointOnGun>();
+}
 
 void BuildGun(GameObject& root, const GunDesc& d) {
     auto* gun = root.AddComponent<RangedWeapon>();
@@ -76,7 +95,12 @@ void BuildGun(GameObject& root, const GunDesc& d) {
     gun->ScatterAngle = d.scatter;
     gun->RechargeDelay = d.reload;
     gun->AmmoCartridgeCapacity = d.capacity;
+    gun->FireKickPower = d.kick;
+    gun->SoundAttack = Clip(d.ranged == RangedWeaponType::Lasergun ? "LaserShot" : "Shot");
+    gun->RechargeSound = Clip("Reload");
+    gun->SoundHit = Clip("Hit");
     gun->image = engine::Sprite{d.name, {}};  // the icon "Sprites/<name>.png"
+    if (d.twoHanded) AddGrip(root, 0.2f);
     GameObject* muzzle = GameObject::CreateAsset(RangedWeapon::MuzzleName);
     muzzle->transform().SetParent(&root.transform(), false);
     muzzle->transform().SetLocalPosition({0, 0.05f, 0.3f});
@@ -96,6 +120,19 @@ void BuildLaserBeam(GameObject& root) {
     line->SetUseWorldSpace(true);
     line->SetWidths(0.05f, 0.03f);
     line->SetColors(engine::Color(1, 0.15f, 0.1f, 1), engine::Color(1, 0.4f, 0.3f, 0.8f));
+}
+
+// A muzzle flash: a short burst of bright particles wherever the shot leaves.
+engine::Ref<GunSFX> Flash(GameObject& parent, const char* name, const engine::Color& color) {
+    GameObject* o = GameObject::Create(name, &parent.transform());
+    auto* particles = o->AddComponent<engine::ParticleSystem>();
+    particles->SetPlayOnAwake(false);
+    particles->SetLoop(false);
+    particles->SetStartLifetime(0.08f);
+    particles->SetStartSize(0.12f);
+    particles->SetStartColor(color);
+    particles->SetMaxParticles(16);
+    return engine::Ref<GunSFX>(o->AddComponent<GunSFX>());
 }
 
 engine::RectTransform* Place(GameObject& o, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -119,19 +156,21 @@ WeaponItem ItemLookup(int32_t id) {
     return WeaponItem{id, engine::Ref<GameObject>(engine::Templates::Get(item->WeaponName))};
 }
 
-// Until the player's controller and its shooting animator state exist, this stands in for both:
-// while the fire input is held it records the attack and carries it out (the weapon's cooldown
-// paces the shots).
-class PlayerTrigger : public engine::Behaviour {
-public:
-    void FixedUpdate() override {
-        InputManager* input = InputManager::Instance();
-        WeaponController* wc = GetComponent<WeaponController>();
-        if (!input || !wc || !input->GetInput(InputType::Fire, false)) return;
-        wc->Attack();
-        wc->AttackWithWeapon();
+// The weapons the shop sells beyond the first pistol lie near the start, one pickup each, so
+// every weapon can be had in play (item ids of resources/Shop/Items.json).
+constexpr int32_t kPickedWeapons[] = {4, 5, 6, 7};
+
+void PlaceWeaponPickups(GameObject* body) {
+    GameObject* prefab = engine::Templates::Get(kWeaponPickupTemplate);
+    if (!prefab || !body) return;
+    const engine::Transform& t = body->transform();
+    for (size_t i = 0; i < std::size(kPickedWeapons); ++i) {
+        const Vector3 at = t.Position() - t.Right() * 3.0f + t.Forward() * (2.0f + 2.0f * static_cast<float>(i));
+        GameObject* pickup = engine::Instantiate(*prefab, at, engine::Quaternion::Identity());
+        pickup->SetName(std::string("WeaponPickup_") + std::to_string(kPickedWeapons[i]));
+        pickup->GetComponent<WeaponPickup>()->GameItemWeaponId = kPickedWeapons[i];
     }
-};
+}
 
 // Runs once the scene's managers are awake (the shop has read its items): a container per
 // ammunition item, then the player is armed from the loadout.
@@ -145,16 +184,55 @@ public:
         PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
         HitEntity* registered = interactions ? interactions->Player.Get() : nullptr;
         GameObject* body = registered ? &registered->gameObject() : GameObject::Find(kPlayerTemplate);
-        if (body && !body->GetComponent<WeaponController>()) {
-            ArmBody(*body, true);
-            body->AddComponent<PlayerTrigger>();
-        }
+        if (body && !body->GetComponent<WeaponController>()) ArmBody(*body, true);
+        // The superhero landing's blast (its item switches it on).
+        if (Player* player = body ? body->GetComponent<Player>() : nullptr; player && !player->LandingExplosionPrefab)
+            player->LandingExplosionPrefab = engine::Ref<GameObject>(engine::Templates::Get(kBlastTemplate));
+        PlaceWeaponPickups(body);
     }
 };
 
 }  // namespace
 
 namespace {
+// A swing's damage volume: a trigger sphere at `at` in the weapon's space (the melee slots sit on
+// the body's root, so that is in front of the chest), open for the middle of the swing.
+void AddSwing(GameObject& root, MeleeWeapon& weapon, int state, Vector3 at, float radius, float length) {
+    GameObject* volume = GameObject::CreateAsset("SwingVolume");
+    volume->transform().SetParent(&root.transform(), false);
+    volume->transform().SetLocalPosition(at);
+    volume->AddComponent<engine::SphereCollider>(radius)->SetIsTrigger(true);
+    auto* trigger = volume->AddComponent<MeleeDamageTrigger>();
+    weapon.MeleeAnimations.push_back(MeleeAnim{static_cast<MeleeAttackState>(state), engine::Ref<MeleeDamageTrigger>(trigger), length});
+}
+
+// A thrown grenade in the hand: each throw launches one from the pool in an arc.
+void BuildThrown(GameObject& root, const char* name, const char* projectile, WeaponNameList id) {
+    auto* hand = root.AddComponent<RangeWeaponProjectile>();
+    hand->Name = name;
+    hand->Type = WeaponTypes::Heavy;
+    hand->RangedWeaponType = RangedWeaponType::Launcher;
+    hand->WeaponNameInList = id;
+    hand->AmmoType = AmmoTypes::Grenade;
+    hand->WeaponDamageType = DamageType::Explosion;
+    hand->Damage = 5;
+    hand->AttackDelay = 1.0f;
+    hand->AttackDistance = 60;
+    hand->RechargeDelay = 0.6f;
+    hand->AmmoCartridgeCapacity = 1;
+    hand->FireKickPower = 0.5f;
+    hand->ProjectileSpeedRate = 14;
+    hand->CurveRate = 0.35f;
+    hand->ShotSfx = ShotSFXType::None;
+    hand->RechargeSound = Clip("Reload");
+    hand->image = engine::Sprite{std::string(name) + "Icon", {}};
+    hand->Projectile = engine::Ref<GameObject>(engine::Templates::Get(projectile));
+    GameObject* muzzle = GameObject::CreateAsset(RangedWeapon::MuzzleName);
+    muzzle->transform().SetParent(&root.transform(), false);
+    muzzle->transform().SetLocalPosition({0, 0.2f, 0.5f});
+    hand->Muzzle = engine::Ref<engine::Transform>(&muzzle->transform());
+}
+
 // The bat (one swing, a trigger on the club), the blast every projectile starts, the thrown
 // grenade and the homing rocket.
 void RegisterCombatTemplates() {
@@ -167,12 +245,9 @@ void RegisterCombatTemplates() {
         bat->WeaponDamageType = DamageType::MeleeHit;
         bat->Damage = 25;
         bat->AttackDelay = 0.8f;
-        GameObject* club = GameObject::CreateAsset("Club");
-        club->transform().SetParent(&root.transform(), false);
-        club->transform().SetLocalPosition({0, 0.6f, 0});
-        club->AddComponent<engine::SphereCollider>(0.35f);
-        auto* trigger = club->AddComponent<MeleeDamageTrigger>();
-        bat->MeleeAnimations.push_back(MeleeAnim{static_cast<MeleeAttackState>(1), engine::Ref<MeleeDamageTrigger>(trigger), 0.7f});
+        bat->SoundAttack = Clip("Punch");
+        bat->image = engine::Sprite{"BatIcon", {}};
+        AddSwing(root, *bat, 1, {0, 1.1f, 0.9f}, 0.5f, 0.7f);
         // Its combo: from the third kill in a row a damage burst of 10 % a kill, at the sixth a
         // five-second finisher.
         bat->WeaponNameInList = WeaponNameList::Bat;
@@ -191,7 +266,9 @@ void RegisterCombatTemplates() {
         blast->ExplosionRange = 6;
         blast->MaxDamage = 120;
         blast->MaxForce = 800;
-        blast->AffectedLayerMask = engine::LayerMask::GetMask({"Default", "Character"});
+        // Cars and props are thrown too; statics only shield what stands behind them.
+        blast->AffectedLayerMask = engine::LayerMask::GetMask({"Default", "Character", "BigDynamic", "SimpleStaticObject"});
+        blast->ChangeHumanOnRagdoll = true;
         blast->ExplosionBlockerLayerMask = engine::LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject"});
     });
     auto projectileBody = [](GameObject& root, float radius) {
@@ -217,6 +294,16 @@ void RegisterCombatTemplates() {
     });
     MeleeHitAssistant::Register();
     RegisterCombatEffectTemplates();
+    VehicleStatus::StartExplosion = [](GameObject& object, HitEntity* initiator, const std::vector<GameObject*>& spared) {
+        auto* blast = object.GetComponent<Explosion>();
+        if (blast) blast->Init(initiator, spared);
+        return blast != nullptr;
+    };
+    RegisterGuardedTemplate(kGrenadesTemplate, [](GameObject& root) { BuildThrown(root, kGrenadesTemplate, kGrenadeTemplate, WeaponNameList::FLASH); });
+    RegisterGuardedTemplate(kAcidGrenadesTemplate, [](GameObject& root) {
+        BuildThrown(root, kAcidGrenadesTemplate, kAcidGrenadeTemplate, WeaponNameList::FLASH);
+        root.GetComponent<RangeWeaponProjectile>()->WeaponDamageType = DamageType::Energy;
+    });
 }
 }  // namespace
 
@@ -228,8 +315,10 @@ void RegisterWeaponTemplates() {
         fists->Type = WeaponTypes::None;
         fists->WeaponNameInList = WeaponNameList::Fists;
         fists->WeaponDamageType = DamageType::MeleeHit;
-        fists->Damage = 1;
+        fists->Damage = 8;
         fists->AttackDelay = 0.5f;
+        fists->SoundAttack = Clip("Punch");
+        AddSwing(root, *fists, 0, {0, 1.2f, 0.7f}, 0.35f, 0.6f);
     });
     RegisterGuardedTemplate(kLaserBeamTemplate, BuildLaserBeam);
     for (const GunDesc& d : kGuns) RegisterGuardedTemplate(d.name, [d](GameObject& root) { BuildGun(root, d); });
@@ -248,15 +337,20 @@ void BuildWeapons(GameObject& uiRoot) {
 
     GameObject* feedback = GameObject::Create("WeaponManager", parent);
     auto* manager = feedback->AddComponent<WeaponManager>();
-    manager->GunShotSfx = engine::Ref<GunSFX>(GameObject::Create("GunShotSfx", &feedback->transform())->AddComponent<GunSFX>());
-    manager->LaserShotSfx = engine::Ref<GunSFX>(GameObject::Create("LaserShotSfx", &feedback->transform())->AddComponent<GunSFX>());
-    manager->AlternativeLaserShotSfx =
-        engine::Ref<GunSFX>(GameObject::Create("AlternativeLaserShotSfx", &feedback->transform())->AddComponent<GunSFX>());
-    GameObject::Create("TraceSFX", &feedback->transform())->AddComponent<TraceSFX>();
+    manager->GunShotSfx = Flash(*feedback, "GunShotSfx", {1, 0.85f, 0.4f, 1});
+    manager->LaserShotSfx = Flash(*feedback, "LaserShotSfx", {1, 0.2f, 0.15f, 1});
+    manager->AlternativeLaserShotSfx = Flash(*feedback, "AlternativeLaserShotSfx", {0.3f, 0.6f, 1, 1});
+    GameObject* traceObject = GameObject::Create("TraceSFX", &feedback->transform());
+    auto* trace = traceObject->AddComponent<TraceSFX>();
+    auto* traceLine = traceObject->AddComponent<engine::LineRenderer>();
+    traceLine->SetWidths(0.03f, 0.015f);
+    traceLine->SetColors(engine::Color(1, 0.95f, 0.6f, 0.9f), engine::Color(1, 0.9f, 0.5f, 0.2f));
+    traceLine->SetEnabled(false);
+    trace->Line = engine::Ref<engine::LineRenderer>(traceLine);
     GameObject::Create("ExplosionSFX", &feedback->transform())->AddComponent<ExplosionSFX>();
     BuildCombatEffects(*feedback);
 
-    // The weapon HUD: the crosshair at the centre, the bar of the five slots at the bottom
+    // The weapon HUD: the crosshair at the centre, the bar of the seven slots at the bottom
     // centre, the weapon in hand and its ammunition at the bottom right. Under a scaled canvas
     // world positions are still screen pixels, so the crosshair's position is its screen point.
     GameObject* hud = engine::CreateUIObject("WeaponHud", &uiRoot.transform());
@@ -280,8 +374,8 @@ void BuildWeapons(GameObject& uiRoot) {
     // Always shown: a slot button switches weapons and leaves the bar where it is.
     constexpr float kSlot = 112, kGap = 14;
     GameObject* bar = engine::CreateUIObject("WeaponBar", &hud->transform());
-    hud::Place(*bar, {0.5f, 0}, {0, 24}, {5 * kSlot + 4 * kGap, kSlot});
-    for (int i = 0; i < 5; ++i) {
+    hud::Place(*bar, {0.5f, 0}, {0, 24}, {kPlayerWeaponSlots * kSlot + (kPlayerWeaponSlots - 1) * kGap, kSlot});
+    for (int i = 0; i < kPlayerWeaponSlots; ++i) {
         GameObject* slot = UiObject(*bar, ("WeaponSlot" + std::to_string(i)).c_str(), {0, 0.5f},
                                     {kSlot / 2 + i * (kSlot + kGap), 0}, {kSlot, kSlot});
         slot->AddComponent<engine::Image>()->SetColor(hud::kBox);
@@ -319,11 +413,15 @@ void ArmBody(GameObject& body, bool player) {
     for (engine::Transform* t : body.GetComponentsInChildren<engine::Transform>(true))
         if (t->gameObject().Name() == "WeaponsPlaceholder") hand = t;
     engine::Ref<GameObject> placeholder(hand ? &hand->gameObject() : &body);
-    for (WeaponSlotTypes type : {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional,
-                                 WeaponSlotTypes::Main, WeaponSlotTypes::Heavy}) {
+    // Fists and clubs have no model of their own: their swing volumes stand in front of the body.
+    const engine::Ref<GameObject> bodyRoot(&body);
+    // The last two slots take any weapon whose own slot is full (the launcher and both grenades
+    // are all heavy).
+    for (WeaponSlotTypes type : {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main,
+                                 WeaponSlotTypes::Heavy, WeaponSlotTypes::Universal, WeaponSlotTypes::Universal}) {
         WeaponSlot slot;
         slot.WeaponSlotType = type;
-        slot.Placeholder = placeholder;
+        slot.Placeholder = type == WeaponSlotTypes::None || type == WeaponSlotTypes::Melee ? bodyRoot : placeholder;
         wc->WeaponSet.Slots.push_back(slot);
     }
     wc->WeaponSet.Slots[0].WeaponPrefab = engine::Ref<GameObject>(engine::Templates::Get(kFistsTemplate));

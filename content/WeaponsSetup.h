@@ -13,11 +13,15 @@ inline constexpr const char* kRifleTemplate = "Rifle";
 inline constexpr const char* kShotgunTemplate = "Shotgun";
 inline constexpr const char* kLasergunTemplate = "Lasergun";
 inline constexpr const char* kLaserBeamTemplate = "LaserBeam";
+inline constexpr const char* kGrenadesTemplate = "Grenades";          // thrown from the hand
+inline constexpr const char* kAcidGrenadesTemplate = "AcidGrenades";
 inline constexpr int kPlayerPistolSlot = 2;
 inline constexpr int kPlayerHeavySlot = 4;
+inline constexpr int kPlayerWeaponSlots = 7;  // fists, melee, additional, main, heavy, two for any
 
 // The weapon templates: fists, a pistol, a rifle and a shotgun (names match the shop's weapon
-// items), and a laser gun drawing a jagged beam from the pooled "LaserBeam" line. Idempotent.
+// items), a laser gun drawing a jagged beam from the pooled "LaserBeam" line, the bat, both thrown
+// grenades and the blasts. Idempotent.
 void RegisterWeaponTemplates();
 
 // The scene step "Weapons": the ammunition manager with a container per ammunition item of the
@@ -25,9 +29,10 @@ void RegisterWeaponTemplates();
 // manager with the crosshair, and the weapon HUD (ammunition text, weapon image, slot buttons).
 void BuildWeapons(engine::GameObject& uiRoot);
 
-// Arms a humanoid body: a weapon controller with the slots fists, melee, additional, main, heavy
-// under its "WeaponsPlaceholder", equipped from the saved loadout. The player's body also becomes
-// the interactions manager's player and gets the HUD's ammunition text and weapon image.
+// Arms a humanoid body: a weapon controller with the slots fists and melee (on the body), additional,
+// main, heavy and two for any weapon (under its "WeaponsPlaceholder"), equipped from the saved
+// loadout. The player's body also becomes the interactions manager's player and gets the HUD's
+// ammunition text and weapon image.
 void ArmBody(engine::GameObject& body, bool player);
 
 }  // namespace content

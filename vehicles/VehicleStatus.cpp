@@ -218,8 +218,12 @@ void VehicleStatus::OnDie() {
             (void)pool.ReturnToPoolWithDelay(wreck, ReplacementDestroyTime);
         }
     }
-    if (GameObject* blast = pool.GetFromPool(Explosion.Get(), body.Position(), Quaternion::Identity()))
-        (void)pool.ReturnToPoolWithDelay(blast, ReplacementDestroyTime);
+    if (GameObject* blast = pool.GetFromPool(Explosion.Get(), body.Position(), Quaternion::Identity())) {
+        std::vector<GameObject*> spared = {v ? &v->gameObject() : &gameObject()};
+        if (GameObject* wreck = destroyedObject.Get()) spared.push_back(wreck);
+        if (!StartExplosion || !StartExplosion(*blast, LastHitOwner.Get(), spared))
+            (void)pool.ReturnToPoolWithDelay(blast, ReplacementDestroyTime);
+    }
     DeInitOnExplosion();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "character/HitEntity.h"
@@ -38,6 +39,11 @@ public:
     std::vector<Smoke> CarSmokes;
     engine::Ref<engine::GameObject> Explosion;  // explosion template
     float ReplacementDestroyTime = 5;
+    // Starts a blast taken from the pool for a destroyed vehicle, credited to `initiator` and
+    // sparing the objects listed (the weapons side installs it; the blast returns itself to the
+    // pool). Returns false when the object could not be started as a blast.
+    static inline std::function<bool(engine::GameObject& blast, HitEntity* initiator, const std::vector<engine::GameObject*>& spared)>
+        StartExplosion;
 
     SmokeState currentSmokeState = SmokeState::None;
     bool burned = false;

@@ -13,10 +13,13 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
 #include "framework/PseudoDynamicObject.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleStatus.h"
+#include "city/HumanoidStatusNPC.h"
 
 using engine::Vector3;
 
@@ -75,8 +78,11 @@ ExplodableTypes Explosion::Classify(engine::GameObject& object) {
 }
 
 bool Explosion::Blocked() const {
-    return ExplosionBlockerLayerMask != 0 &&
-           engine::Physics::Linecast(transform().Position(), currentTargetPos, ExplosionBlockerLayerMask);
+    if (ExplosionBlockerLayerMask == 0) return false;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Linecast(transform().Position(), currentTargetPos, hit, ExplosionBlockerLayerMask)) return false;
+    // A target on a blocking layer (a prop) is reached at its own surface: only something else shields it.
+    return hit.collider.Get() != currentCollider;
 }
 
 void Explosion::Blast(const Ignored& ignored) {
@@ -100,6 +106,7 @@ void Explosion::Blast(const Ignored& ignored) {
         std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
         for (const Target& t : targets) {
             engine::Collider* c = t.collider;
+            currentCollider = c;
             currentTargetPos = t.point;
             currentDistance = t.distance;
             currentDirection = currentDistance <= 1e-5f ? Vector3::Zero() : (currentTargetPos - origin) / currentDistance;
@@ -125,6 +132,7 @@ void Explosion::Blast(const Ignored& ignored) {
         }
     }
     explodedEntities.clear();
+    currentCollider = nullptr;
 }
 
 void Explosion::DamageEntity(HitEntity* entity) {
@@ -139,13 +147,18 @@ void Explosion::DamageEntity(HitEntity* entity) {
     const Vector3 throwForce = currentDirection * currentForce * ForceMultipliers.human + Vector3(0, 1, 0);
     if (auto* human = dynamic_cast<Human*>(entity)) {
         if (!human->IsDead() && !human->RDExpInvul()) human->ReplaceOnRagdoll(true, throwForce, false);
+    } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(entity)) {
+        if (!npc->IsDead() && npc->Ragdollable) npc->ReplaceOnRagdoll(true, throwForce);
     } else if (auto* ragdoll = dynamic_cast<RagdollStatus*>(entity)) {
         engine::Rigidbody* body = ragdoll->GetComponentInParent<engine::Rigidbody>();
         PushBody(body, currentDirection * currentForce * ForceMultipliers.ragdoll, Vector3::Zero());
-    } else if (dynamic_cast<VehicleStatus*>(entity)) {
-        engine::Rigidbody* body = entity->GetComponentInParent<engine::Rigidbody>();
+    } else if (auto* vehicle = dynamic_cast<VehicleStatus*>(entity)) {
+        DrivableVehicle* root = vehicle->RootVehicle();
+        engine::Rigidbody* body = root ? root->GetComponent<engine::Rigidbody>() : nullptr;
+        if (!body) body = entity->GetComponentInParent<engine::Rigidbody>();
         if (!body) return;
-        const float m = ForceMultipliers.car;  // the tank's factor needs the vehicle's kind (not known here yet)
+        const bool tank = root && root->GetVehicleType() == VehicleType::Tank;
+        const float m = tank ? ForceMultipliers.hevyVehicle : ForceMultipliers.car;
         const float r = engine::Random::Range(0.3f, 1.0f);
         const Vector3 force = (currentDirection + Vector3::Up() * r) * (m * currentForce);
         const float s = currentDirection.y < 0 ? 1.0f : -1.0f;

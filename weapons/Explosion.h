@@ -74,6 +74,7 @@ private:
     // reuses what an earlier caller gave this pooled instance.
     float templateDamage_ = 0, templateRange_ = 0, templateForce_ = 0;
     bool templateSaved_ = false;
+    const engine::Collider* currentCollider = nullptr;  // the collider being reached in a blast
 };
 
 // The scene's blast look and sound: plays the sound at the blast and shows the visual template

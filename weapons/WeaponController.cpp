@@ -41,6 +41,9 @@ void WeaponController::Initialization() {
     Owner = engine::Ref<HitEntity>(GetComponent<HitEntity>());
     if (!Owner) engine::Log::Error("Can't find owner!");
     player = IsThePlayer(Owner.Get());
+    // Equipping may come first, while the controller does not know yet that it is the player's:
+    // the melee multiplier would stay 0 and every swing of the player would deal nothing.
+    UpdatePlayerStats();
     ActivateFists();
     if (player && !AmmoText) engine::Log::Error("AmmoText is not set");
     attackTargetParameters.AttackMethod = AttackMethod::None;

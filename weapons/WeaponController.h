@@ -72,6 +72,8 @@ public:
     void EquipFromLoadout(const std::function<WeaponItem(int32_t itemId)>& lookup);
     WeaponSlotTypes GetTargetSlot(const Weapon& weapon) const;
     bool WeaponSlotIsEmpty(int slotIndex) const { return WeaponSet.SlotIsEmpty(slotIndex); }
+    // The slot holds a weapon lent for a while (never saved in the loadout).
+    bool SlotIsTemporary(int slotIndex) const { return temporarySlots_.count(slotIndex) > 0; }
     void LockWeponSet() { WeaponSet.Locked = true; }
     void UnlockWeponSet() { WeaponSet.Locked = false; }
     void HideWeapon();

@@ -4,10 +4,22 @@
 #include "engine/core/Transform.h"
 #include "ui/GameplayUtils.h"
 
-void TraceSFX::Emit(const engine::Vector3& pos, const engine::Vector3& direction) {
+void TraceSFX::Emit(const engine::Vector3& pos, const engine::Vector3& direction, float length) {
     transform().SetPosition(pos);
     if (direction.SqrMagnitude() > 0) transform().SetForward(direction);
     ++emitted;
+    engine::LineRenderer* line = Line.Get();
+    if (!line || length <= 0 || direction.SqrMagnitude() <= 0) return;
+    line->SetUseWorldSpace(true);
+    line->SetPositions({pos, pos + direction.Normalized() * length});
+    line->SetEnabled(true);
+    hideAt_ = engine::Time::GameTime() + ShowTime;
+}
+
+void TraceSFX::Update() {
+    if (hideAt_ < 0 || engine::Time::GameTime() < hideAt_) return;
+    hideAt_ = -1;
+    if (engine::LineRenderer* line = Line.Get()) line->SetEnabled(false);
 }
 
 GunSFX* WeaponManager::GetShotSFX(ShotSFXType type) const {
@@ -25,8 +37,8 @@ void WeaponManager::StartShootSFX(engine::Transform* parent, ShotSFXType type) {
 }
 
 void WeaponManager::StartTraceSfx(engine::Transform* parent, engine::GameObject*, const engine::Vector3& shootDirection,
-                                  float) {
-    if (TraceSFX* trace = TraceSFX::Instance(); trace && parent) trace->Emit(parent->Position(), shootDirection);
+                                  float length) {
+    if (TraceSFX* trace = TraceSFX::Instance(); trace && parent) trace->Emit(parent->Position(), shootDirection, length);
 }
 
 void WeaponManager::ResetShootSFX() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "character/GunSFX.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -10,10 +11,18 @@
 class TraceSFX : public engine::Behaviour,
                  public engine::SceneInstance<TraceSFX, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
 public:
-    void Emit(const engine::Vector3& pos, const engine::Vector3& direction);
+    // Places the trace at `pos` along `direction`; with a line, draws it `length` long for
+    // ShowTime seconds.
+    void Emit(const engine::Vector3& pos, const engine::Vector3& direction, float length = 0);
+    void Update() override;
     int emitted = 0;
+    float ShowTime = 0.06f;
+    engine::Ref<engine::LineRenderer> Line;
     void Awake() override { RegisterInstance(); }
     void OnDestroy() override { UnregisterInstance(); }
+
+private:
+    float hideAt_ = -1;
 };
 
 // Shot feedback of the scene: the three reusable muzzle flashes, the flash timer, and the HUD's

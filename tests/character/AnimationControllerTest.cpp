@@ -3,6 +3,7 @@
 #include "character/AnimationController.h"
 #include "character/AnimatorParameters.h"
 #include "character/Player.h"
+#include "character/TargetManager.h"
 #include "character/ShootinIKHandler.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -192,14 +193,17 @@ TEST_F(BodyTest, SmashWithNobodyInFrontMeleeWithARobotThere) {
     AnimationController* ac = Body();
     auto* smash = GameObject::Create("SmashTemplate");
     ac->SmashPrefab = Ref<GameObject>(smash);
+    auto* targeting = GameObject::Create("TargetManager")->AddComponent<TargetManager>();
     Frames(5, kStep);
+    ac->isPlayer = true;  // only the player's swing hides the crosshair
     driver->input.AttackState.MeleeAttackState = MeleeAttackState::Idle;
     Frames(1, kStep);
+    ac->isPlayer = false;
     Animator& a = *ac->MainAnimator;
     EXPECT_TRUE(a.GetBool("DoSmash"));
     EXPECT_FALSE(a.GetBool(P::DoMeleeHash));
     EXPECT_FALSE(ac->useIKLook);
-    EXPECT_TRUE(ac->HideCrosshair);
+    EXPECT_TRUE(targeting->HideCrosshair);
 
     Box("Robot", {0, 1, 2.5f}, {1, 2, 1}, "Default", "Robot");
     Frames(1, kStep);

@@ -96,7 +96,14 @@ TEST_F(ItemsScenarioTest, WeaponSlotsReachThePlayersController) {
 
     StuffManager::EquipWeapon(shotgun, main, false);
     EXPECT_FALSE(wc->WeaponSlotIsEmpty(main));
+    // A full slot of its kind sends the weapon to the first slot for any weapon, then nowhere.
+    const int any = wc->WeaponSet.FirstSlotOfType(WeaponSlotTypes::Universal);
+    ASSERT_GT(any, main);
+    EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), any);
+    for (int i = any; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i)
+        wc->EquipWeapon(WeaponItem{0, wc->WeaponSet.Slots[main].WeaponPrefab}, i, true);
     EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), -1);
+    for (int i = any; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i) wc->UnEquipWeapon(i);
     StuffManager::EquipWeapon(shotgun, main, false);  // its own slot again: off
     EXPECT_TRUE(wc->WeaponSlotIsEmpty(main));
     EXPECT_TRUE(StuffManager::WeaponSlotIsEmpty(main));

@@ -7,8 +7,10 @@
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "content/WeaponsSetup.h"
+#include "controls/InputManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Text.h"
 #include "framework/PlayerInfoManager.h"
 #include "tests/support/ProcessState.h"
@@ -43,19 +45,22 @@ TEST_F(WeaponScenarioTest, PlayerShootsAnEnemyWithThePistolUntilItDies) {
     enemy->Faction = Faction::Gang;
     enemy->SetNPCShootVectorOffset({0, 1.2f, 0});  // auto-aim slides the crosshair to the chest
     enemy->Initialization(true, true);
+    // Wide enough for the raised weapon's over-the-shoulder view to keep it under the crosshair.
+    npc->AddComponent<engine::CapsuleCollider>(1.2f, 2.0f, 1, engine::Vector3(0, 1, 0));
     Seconds(2);  // the third-person camera settles behind the player
 
     int32_t experience = PlayerInfoManager::Experience();
-    int pulls = 0;
-    while (!enemy->IsDead() && pulls < 20) {
-        wc->Attack();
-        wc->AttackWithWeapon();
-        ++pulls;
-        Seconds(0.4f);
+    // The fire input held: the player's step asks for the attack, the shooting state fires.
+    InputManager* input = InputManager::Instance();
+    for (int frame = 0; frame < 300 && !enemy->IsDead(); ++frame) {
+        controls::Input& fire = input->GetInput(InputType::Fire);
+        fire.Valid = true, fire.Value = true;
+        Frames(1);
     }
+    input->GetInput(InputType::Fire).Valid = false;
+    Seconds(0.4f);  // the kill is counted
     EXPECT_TRUE(enemy->IsDead());
-    EXPECT_EQ(pulls, 4);  // 30 a round against 100
-    EXPECT_EQ(pistol->ammoInCartridgeCount, 8);
+    EXPECT_EQ(pistol->ammoInCartridgeCount, 8);  // 30 a round against 100: four rounds
     EXPECT_EQ(ammoText->GetText(), pistol->AmmoCountText());
     EXPECT_EQ(PlayerInfoManager::Experience(), experience + static_cast<int32_t>(enemy->ExperienceForAKill));
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);

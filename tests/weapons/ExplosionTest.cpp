@@ -6,6 +6,9 @@
 #include "weapons/Explosion.h"
 #include "character/Ragdoll.h"
 #include "city/BodyPartDamageReciever.h"
+#include "city/HumanoidStatusNPC.h"
+#include "framework/PseudoDynamicObject.h"
+#include "vehicles/DrivableVehicle.h"
 
 using namespace weapons_testing;
 using engine::GameObject;
@@ -152,6 +155,69 @@ TEST_F(ExplosionTest, TheBlastIsShownThroughTheSceneEffect) {
     ASSERT_NE(nullptr, ExplosionSFX::Instance());
     EXPECT_EQ(1, ExplosionSFX::Instance()->Emitted);
     EXPECT_EQ(Vector3(1, 2, 3), ExplosionSFX::Instance()->transform().Position());
+}
+
+// A humanoid NPC that records the throw a blast gives it.
+class ThrownNpc : public HumanoidStatusNPC {
+public:
+    std::vector<Vector3> throws;
+    void ReplaceOnRagdoll(bool canWakeUp, const Vector3& force) override {
+        if (canWakeUp) throws.push_back(force);
+    }
+};
+
+TEST_F(ExplosionTest, AThrowingBlastPushesEachKindByItsFactor) {
+    blastTemplate->ChangeHumanOnRagdoll = true;
+    // Vehicles: the same blast moves a car 2 / 0.3 times as fast sideways as an equally heavy tank.
+    struct Case {
+        VehicleType type;
+        float factor;
+    } cases[] = {{VehicleType::Car, 2}, {VehicleType::Tank, 0.3f}};
+    std::vector<engine::Rigidbody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GameObject* root = GameObject::Create("Vehicle" + std::to_string(i));
+        root->transform().SetPosition({5.5f, 0, 40.0f * static_cast<float>(i)});
+        auto* body = root->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetMass(1000);
+        root->AddComponent<DrivableVehicle>()->m_vType = cases[i].type;
+        GameObject* hull = GameObject::Create("Hull", &root->transform());
+        hull->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+        hull->AddComponent<VehicleStatus>()->Initialization(true, false);
+        bodies.push_back(body);
+        Blast({0, 0, 40.0f * static_cast<float>(i)})->Init(nullptr, {});
+    }
+    Frames(1);
+    ASSERT_GT(bodies[1]->Velocity().x, 0);
+    EXPECT_NEAR(bodies[0]->Velocity().x / bodies[1]->Velocity().x, cases[0].factor / cases[1].factor, 0.05f);
+
+    // A humanoid NPC is thrown through its status: up and away from the blast.
+    GameObject* go = GameObject::Create("Npc");
+    go->transform().SetPosition({-3.5f, 0, 0});
+    go->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+    auto* npc = go->AddComponent<ThrownNpc>();
+    npc->Initialization(true, false);
+    Blast({0, 0, 0})->Init(nullptr, {});
+    ASSERT_EQ(npc->throws.size(), 1u);
+    EXPECT_LT(npc->throws[0].x, 0);
+    EXPECT_GT(npc->throws[0].y, 0);
+}
+
+TEST_F(ExplosionTest, APropOnABlockingLayerIsReachedAtItsOwnSurfaceButShieldedByAWall) {
+    blastTemplate->ExplosionBlockerLayerMask = engine::LayerMask::GetMask({"SimpleStaticObject"});
+    auto prop = [](const char* name, float x) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(engine::LayerMask::NameToLayer("SimpleStaticObject"));
+        go->transform().SetPosition({x, 0, 0});
+        go->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+        return go->AddComponent<PseudoDynamicObject>();
+    };
+    PseudoDynamicObject* open = prop("Open", -4);
+    PseudoDynamicObject* hidden = prop("Hidden", 6);
+    prop("Wall", 3);  // itself reached (it is a prop too), it shields the one behind it
+    Blast({0, 0, 0})->Init(nullptr, {});
+    EXPECT_TRUE(open->IsDynamic());
+    EXPECT_FALSE(hidden->IsDynamic());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "content/Scenes.h"
@@ -22,6 +23,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/Cursor.h"
 
 namespace {
 
@@ -31,6 +35,8 @@ using namespace desktop_test;
 class GameSceneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A fresh store: a game saved by an earlier run (an emptied pistol) must not change the picture.
+        std::filesystem::remove_all(testing::TempDir() + "desktop-game-data");
         Application::SetPersistentDataPath(testing::TempDir() + "desktop-game-data");
         content::RegisterScenes();
         app_ = std::make_unique<DesktopApp>(driver_.GetWorld());
@@ -118,6 +124,40 @@ TEST_F(GameSceneWindowTest, MousePressReachesTheHudButton) {
     PushMouse(false, 1100, 720 - 130);
     ASSERT_TRUE(app_->RunFrames(1));
     EXPECT_EQ(clicks_, 1);
+}
+
+// Tab locks the cursor for aiming; a held left click fires the pistol: its flash bursts at the
+// muzzle, a tracer shows and the ammunition counter drops.
+TEST_F(GameSceneWindowTest, TabThenALeftClickFiresWithAFlashAndTheCounterDrops) {
+    GameObject::Find("TestHUD")->SetActive(false);  // the counter sits under the test's button
+    ASSERT_TRUE(app_->RunFrames(60));  // the player is armed and on the ground
+    auto* ammo = GameObject::Find("AmmoText")->GetComponent<Text>();
+    const std::string before = ammo->GetText();
+    auto* flash = GameObject::Find("GunShotSfx")->GetComponent<ParticleSystem>();
+    ASSERT_NE(flash, nullptr);
+    const long long flashes = flash->EmittedCount();
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_TAB;
+    key.key.keysym.scancode = SDL_SCANCODE_TAB;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    ASSERT_TRUE(app_->RunFrames(2));
+    EXPECT_TRUE(Cursor::IsLocked());
+
+    PushMouse(true, 640, 360);
+    bool fired = false;
+    for (int i = 0; i < 60 && !fired; ++i) {
+        ASSERT_TRUE(app_->RunFrames(1));
+        fired = ammo->GetText() != before;
+    }
+    EXPECT_TRUE(fired) << "the counter still reads " << ammo->GetText();
+    EXPECT_GT(flash->EmittedCount(), flashes);
+    EXPECT_TRUE(app_->Screenshot(testing::TempDir() + "game-scene-fire.png"));
+    PushMouse(false, 640, 360);
+    ASSERT_TRUE(app_->RunFrames(1));
 }
 
 }  // namespace
