@@ -234,6 +234,21 @@ TEST_F(FactionsTest, SavedRelationsSkipIgnoredFactionsAndMismatchedArraysReadThe
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
 }
 
+// A pair the tables lack is answered Neutral and added once, in the order first asked; asking the
+// other way round finds it.
+TEST_F(FactionsTest, AMissingFactionPairIsAddedAsNeutralOnFirstUse) {
+    const size_t before = factions->NpcRelationsTable.size();
+    EXPECT_EQ(factions->GetRelations(Faction::Mafia, Faction::Yakuza), Relations::Neutral);
+    ASSERT_EQ(factions->NpcRelationsTable.size(), before + 1);
+    const NpcRelations& added = factions->NpcRelationsTable.back();
+    EXPECT_EQ(added.FirstFaction, Faction::Mafia);
+    EXPECT_EQ(added.SecondFaction, Faction::Yakuza);
+    EXPECT_EQ(added.TheirRelations, Relations::Neutral);
+    EXPECT_EQ(factions->GetNPCRelations(Faction::Yakuza, Faction::Mafia), Relations::Neutral);
+    EXPECT_EQ(factions->GetRelations(Faction::Civilian, Faction::Police), Relations::Friendly);
+    EXPECT_EQ(factions->NpcRelationsTable.size(), before + 1) << "known pairs add nothing";
+}
+
 // ---- spawn mixes ----
 
 TEST_F(CityTest, MixesNormaliseAverageAndBlendByDistance) {

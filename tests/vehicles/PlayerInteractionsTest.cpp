@@ -10,6 +10,7 @@
 #include "content/VehicleTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/character/PlayerFixture.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/GetInOutSequences.h"
@@ -147,7 +148,6 @@ TEST_F(PlayerInteractionsTest, GettingInAnimatedInstantOrForcedByALivingDriver) 
         EXPECT_NEAR(Vector3::Distance(player->transform().Position(), car->VehiclePoints.EnterFromPositions[k.point]->Position()), 0, 0.05f);
         EXPECT_TRUE(car->controller);
         EXPECT_TRUE(player->InitiatedDriverStatus || !player->DriverStatusPrefab);
-        EXPECT_TRUE(interactions->nearestVehicles.empty());
         // The plain get-in animation raises the seat blend; the dragging-out one has no such event.
         EXPECT_EQ(interactions->sitInVehicle, k.animated && !k.livingDriver);
         interactions->InstantExitVehicle(false);
@@ -231,6 +231,29 @@ TEST_F(PlayerInteractionsTest, DyingAtTheWheelLeavesTheCarAsARagdoll) {
     EXPECT_EQ(player->transform().Parent(), nullptr);
     EXPECT_NE(player->GetCurrentRagdoll(), nullptr);
     EXPECT_EQ(player->DeathSequenceRequests(), 1);
+}
+
+// The sensor keeps listing what it touches while the player is seated; the list is read only on
+// foot, and a vehicle left behind drops out at the first check once he is 6 or more away.
+TEST_F(PlayerInteractionsTest, SeatedSensorListsWhatItTouchesAndTheFirstCheckOnFootDropsTheFarOnes) {
+    DrivableCar* car = Car();
+    ASSERT_TRUE(Enter(car));
+    auto* beside = Bare("Beside", player->transform().Position(), true);
+    beside->gameObject().GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    beside->gameObject().AddComponent<engine::BoxCollider>(Vector3(1, 2, 1));
+    Frames(5, kStep);
+    auto listed = [&](DrivableVehicle* v) {
+        for (const auto& ref : interactions->nearestVehicles)
+            if (ref.Get() == v) return true;
+        return false;
+    };
+    EXPECT_TRUE(listed(beside));
+    EXPECT_NE(interactions->LastDrivableVehicle.Get(), beside) << "no pick while seated";
+    interactions->InstantExitVehicle(false);
+    player->transform().SetPosition(beside->transform().Position() + Vector3(30, 0, 0));
+    Frames(10, kStep);
+    EXPECT_FALSE(listed(beside));
+    EXPECT_NE(interactions->LastDrivableVehicle.Get(), beside);
 }
 
 TEST_F(PlayerInteractionsTest, AfterLeavingTheButtonsChangeFiveSecondsLaterThroughOnePendingChange) {
