@@ -243,8 +243,8 @@ void MassacreTask::TaskStart() {
     BaseTask::TaskStart();
     GameEventManager::Instance().MassacreTaskActive = true;
     kills = 0;
-    // The temporary weapon needs the player's weapon controller, which is not built yet: nothing
-    // is swapped, so nothing is given back.
+    // No temporary weapon is handed over (the player keeps his own): nothing is swapped, so
+    // nothing is given back.
     swapped = false;
     if (!subscribed) {
         subscription = EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnPlayerKill(victim); });
