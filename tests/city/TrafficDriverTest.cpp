@@ -92,6 +92,7 @@ TEST_F(TrafficDriverTest, ACarInTheAirGetsNoInputButStillLeavesTheActiveSectors)
 // A car spawned at a red light (its blocker in the look-ahead trigger) starts at rest and, while
 // blocked, honks first after 3 s, then every 3 to 15 s.
 TEST_F(TrafficDriverTest, ACarSpawnedAtARedLightStartsAtRestAndHonksEveryThreeToFifteenSeconds) {
+    TrafficDriver::SetUpPseudoObstacleLayer();  // the blocker stands before any driver wakes
     GameObject* blocker = GameObject::Create("Blocker");
     blocker->SetLayer(TrafficDriver::PseudoObstacleLayerNumber);
     blocker->transform().SetPosition({0, 1, 1.2f});
