@@ -38,7 +38,7 @@ void FactionsManager::ClearPlayerRelations() {
     BaseProfile::ClearArray<float>(PlayerRelationsValuesArrayName);
 }
 
-Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFaction) const {
+Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFaction) {
     if (entityFaction == Faction::NoneFaction || targetFaction == Faction::NoneFaction) return Relations::Neutral;
     if (entityFaction == targetFaction) return Relations::Friendly;
     if (entityFaction == Faction::Player) return GetPlayerRelations(targetFaction);
@@ -57,12 +57,13 @@ float FactionsManager::GetPlayerRelationsValue(Faction faction) const {
     return 0;
 }
 
-Relations FactionsManager::GetNPCRelations(Faction first, Faction second) const {
+Relations FactionsManager::GetNPCRelations(Faction first, Faction second) {
     for (const auto& entry : NpcRelationsTable) {
         if ((entry.FirstFaction == first && entry.SecondFaction == second) ||
             (entry.FirstFaction == second && entry.SecondFaction == first))
             return entry.TheirRelations;
     }
+    NpcRelationsTable.push_back({first, second, Relations::Neutral});
     return Relations::Neutral;
 }
 

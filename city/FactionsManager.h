@@ -36,17 +36,17 @@ public:
     std::shared_ptr<GameEvent> m_RelationChangeEvent;
 
     // The current tables, filled from the defaults in Awake. A faction without a player entry
-    // stands at 0 (Neutral); a pair without an NPC entry is Neutral.
+    // stands at 0 (Neutral); a pair without an NPC entry is added as Neutral when first asked.
     std::vector<PlayerRelations> PlayerRelationsTable;
     std::vector<NpcRelations> NpcRelationsTable;
 
     // Neutral when either side is NoneFaction; Friendly when both are equal; the player's
     // relation to the other side when one side is Player; otherwise the NPC table.
-    Relations GetRelations(Faction entityFaction, Faction targetFaction) const;
+    Relations GetRelations(Faction entityFaction, Faction targetFaction);
     Relations GetPlayerRelations(Faction faction) const;
     float GetPlayerRelationsValue(Faction faction) const;
     float GetPlayerRelationNormalized(Faction faction) const { return GetPlayerRelationsValue(faction) / 10; }
-    Relations GetNPCRelations(Faction first, Faction second) const;
+    Relations GetNPCRelations(Faction first, Faction second);
     // The current entry, appended (at 0) when missing.
     PlayerRelations& PlayerRelationsEntry(Faction faction);
 

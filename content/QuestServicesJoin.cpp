@@ -95,12 +95,13 @@ void JoinQuestServices() {
     };
 }
 
+// Opening the shop is no shop event: only what it sells or grants counts.
 void JoinQuestShop(ShopManager& shop) {
-    shop.ShopOpeningEvent.Add([] {
-        if (IEvent* sink = Sink()) sink->GetShopEvent();
-    });
     shop.ItemBoughtEvent.Add([](GameItem& item) {
-        if (IEvent* sink = Sink()) sink->BuyItemEvent(&item);
+        if (IEvent* sink = Sink()) {
+            sink->GetShopEvent();
+            sink->BuyItemEvent(&item);
+        }
     });
 }
 

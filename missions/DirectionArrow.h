@@ -9,7 +9,7 @@ class DirectionArrow : public engine::Behaviour {
 public:
     engine::Vector3 Shift{0, 2, 0};
     float AmpValue = 0.3f;
-    float AnimSpeed = 0.1f;
+    float AnimSpeed = 0.4f;
     float animValue = 0;
 
     // Takes the player's aim offset again (a new body).

@@ -123,7 +123,7 @@ void GameEventManager::LoadQwests() {
     allQwests.insert(allQwests.end(), quests.begin(), quests.end());
     auto status = QwestProfile::QwestStatus();
     for (const auto& qwest : allQwests) {
-        if (status.count(qwest->Name)) continue;
+        if (IsSpontanious(qwest->Name) || status.count(qwest->Name)) continue;
         auto parent = qwest->ParentQwest.lock();
         if (parent && !status.count(parent->Name)) continue;
         PlaceQuestOnMap(qwest);
@@ -179,6 +179,12 @@ void GameEventManager::ReturnTrigger(engine::GameObject* trigger) {
     if (auto* start = trigger->GetComponent<QwestStart>()) start->Qwest.reset();
     if (PoolManager::IsInitialized() && PoolManager::Instance().ReturnToPool(trigger)) return;
     engine::Destroy(trigger);
+}
+
+bool GameEventManager::IsSpontanious(const std::string& name) const {
+    if (!StartSpontaiousQuest::IsInitialized()) return false;
+    const auto& branches = StartSpontaiousQuest::Instance().spontaneousQuestBranches;
+    return std::find(branches.begin(), branches.end(), name) != branches.end();
 }
 
 void GameEventManager::PlaceQuestOnMap(const std::shared_ptr<Qwest>& qwest) {

@@ -68,6 +68,8 @@ public:
     // Starts the spontaneous quest of the scene's branch at once, without a start trigger. True
     // when the attempt is used up (started, or spontaneous quests are off).
     bool StartSpontaiousQuestMethod();
+    // A quest of a spontaneous branch: it only ever starts spontaneously, never from the map.
+    bool IsSpontanious(const std::string& name) const;
     std::shared_ptr<Qwest> Find(const Qwest* qwest) const;
     std::shared_ptr<Qwest> FindByName(const std::string& name) const;
     // Takes a trigger from the pool (or copies the template without one).
@@ -75,7 +77,8 @@ public:
     void ReturnTrigger(engine::GameObject* trigger);
 
     // Reads the quest document (SerializedQwests, else the resource SerializedQwestsPath) into
-    // allQwests and places every quest that is neither resolved nor waiting for its parent.
+    // allQwests and places every quest that is neither resolved, waiting for its parent, nor of a
+    // spontaneous branch.
     void LoadQwests();
     // Reads a quest document; a broken one logs an error and gives no quest.
     static std::vector<std::shared_ptr<Qwest>> ReadQwests(const std::string& text);

@@ -4,12 +4,23 @@
 #include <sstream>
 
 #include "city/FactionsManager.h"
+#include "engine/core/Log.h"
 #include "framework/BaseProfile.h"
 #include "framework/LevelManager.h"
 #include "framework/PlayerInfoManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 #include "missions/QwestTimerManager.h"
+
+engine::Quaternion QuestRotation::Q() const {
+    engine::Quaternion q(x, y, z, w);
+    float sq = engine::Quaternion::Dot(q, q);
+    if (!(sq > 1e-12f)) {
+        engine::Log::Error("Quest document: a rotation of zero length; no turn is used");
+        return engine::Quaternion::Identity();
+    }
+    return q.Normalized();
+}
 
 // ---- BaseTask
 

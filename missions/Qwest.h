@@ -7,6 +7,7 @@
 #include "city/Faction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/persist/Serial.h"
 #include "missions/IEvent.h"
@@ -20,6 +21,19 @@ struct QuestPosition {
     engine::Vector3 V() const { return {x, y, z}; }
     static void Describe(engine::RecordBuilder<QuestPosition>& r) {
         r.Name("Vector3").Field("x", &QuestPosition::x).Field("y", &QuestPosition::y).Field("z", &QuestPosition::z);
+    }
+};
+
+// A rotation in a quest document; one of zero length reads as no turn.
+struct QuestRotation {
+    float x = 0, y = 0, z = 0, w = 1;
+    engine::Quaternion Q() const;
+    static void Describe(engine::RecordBuilder<QuestRotation>& r) {
+        r.Name("Quaternion")
+            .Field("x", &QuestRotation::x)
+            .Field("y", &QuestRotation::y)
+            .Field("z", &QuestRotation::z)
+            .Field("w", &QuestRotation::w);
     }
 };
 

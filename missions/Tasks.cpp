@@ -243,8 +243,8 @@ void MassacreTask::TaskStart() {
     BaseTask::TaskStart();
     GameEventManager::Instance().MassacreTaskActive = true;
     kills = 0;
-    // The temporary weapon needs the player's weapon controller, which is not built yet: nothing
-    // is swapped, so nothing is given back.
+    // No temporary weapon is handed over (the player keeps his own): nothing is swapped, so
+    // nothing is given back.
     swapped = false;
     if (!subscribed) {
         subscription = EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnPlayerKill(victim); });
@@ -409,15 +409,16 @@ void BuyGameItemTask::Describe(engine::RecordBuilder<BuyGameItemTask>& r) {
 
 void TeleportPlayerToPositionTask::TaskStart() {
     BaseTask::TaskStart();
+    // The manager's teleport waits until the player is out of a vehicle and off the ragdoll.
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-    HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
-    if (!player) return;
-    player->transform().SetPosition(targetPosition.V());
-    Succeed();
+    if (interactions && interactions->TeleportPlayerToPosition(targetPosition.V(), targetRotarion.Q())) Succeed();
 }
 
 void TeleportPlayerToPositionTask::Describe(engine::RecordBuilder<TeleportPlayerToPositionTask>& r) {
-    r.Name("TeleportPlayerToPositionTask").Base<BaseTask>().Field("targetPosition", &TeleportPlayerToPositionTask::targetPosition);
+    r.Name("TeleportPlayerToPositionTask")
+        .Base<BaseTask>()
+        .Field("targetPosition", &TeleportPlayerToPositionTask::targetPosition)
+        .Field("targetRotarion", &TeleportPlayerToPositionTask::targetRotarion);
 }
 
 void RegisterQuestTypes() {

@@ -204,10 +204,11 @@ public:
     static void Describe(engine::RecordBuilder<BuyGameItemTask>& r);
 };
 
-// Move the player to a place; succeeds at once when the move worked.
+// Move the player to a place, turned as given; succeeds at once when the move worked.
 class TeleportPlayerToPositionTask : public BaseTask {
 public:
     QuestPosition targetPosition;
+    QuestRotation targetRotarion;
     void TaskStart() override;
     static void Describe(engine::RecordBuilder<TeleportPlayerToPositionTask>& r);
 };

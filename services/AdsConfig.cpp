@@ -135,7 +135,7 @@ void PlaceholderReader::getfromFile() {
 }
 
 bool PlaceholderReader::setRemoteJson(std::string_view text) {
-    if (text.size() <= kMinRemoteLength) {
+    if (text.size() < kMinRemoteLength) {
         Quillora::log("Failed to Read Placeholder Json from Remote");
         return false;
     }

@@ -71,7 +71,8 @@ public:
     static constexpr const char* OpenAdPlaceHolder = "OpenAds";
     static constexpr const char* RVInterPlaceholder = "RVInters";
     static constexpr const char* ConfigName = "Configs";
-    // A remote text must be longer than this to replace the configuration.
+    // A remote text shorter than this is refused; the remote-values caller hands over only
+    // longer ones.
     static constexpr size_t kMinRemoteLength = 50;
 
     static PlaceholderReader& Instance();

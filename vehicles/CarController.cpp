@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "framework/PoolManager.h"
+#include "framework/SoundManager.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -58,6 +59,11 @@ void CarController::Init(DrivableVehicle& vehicle) {
     vehicleStatus = vehicle.GetVehicleStatus();
     if (carSpecific) {
         vehicleSound = vehicle.SoundsPrefab;
+        // The model's own clips win over the body's sound template.
+        if (VehicleSound* sound = vehicleSound.Get()) {
+            if (!carSpecific->EngineSounds.empty()) sound->EngineSounds = carSpecific->EngineSounds;
+            if (carSpecific->GearShiftSound) sound->GearShiftSound = carSpecific->GearShiftSound;
+        }
         if (BrakeAudioSource && carSpecific->BrakeSound) {
             BrakeAudioSource->SetClip(carSpecific->BrakeSound);
             BrakeAudioSource->SetLoop(true);
@@ -246,7 +252,11 @@ void CarController::ProceedEngineSound(int id) {
     if (!EngineAudioSource || !vehicleSound || vehicleSound->EngineSounds.empty()) return;
     const auto& clips = vehicleSound->EngineSounds;
     const size_t idx = static_cast<size_t>(std::clamp(id, 0, static_cast<int>(clips.size()) - 1));
-    if (EngineAudioSource->Clip() != clips[idx]) EngineAudioSource->SetClip(clips[idx]);
+    if (EngineAudioSource->Clip() != clips[idx]) {
+        if (vehicleSound->GearShiftSound && drivableVehicle && PointSoundManager::IsInitialized())
+            PointSoundManager::Instance()->PlaySoundAtPoint(drivableVehicle->transform().Position(), vehicleSound->GearShiftSound, 1);
+        EngineAudioSource->SetClip(clips[idx]);
+    }
     if (!EngineAudioSource->IsPlaying()) EngineAudioSource->Play();
 }
 

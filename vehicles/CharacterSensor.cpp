@@ -7,7 +7,7 @@
 
 void CharacterSensor::OnTriggerStay(engine::Collider& other) {
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    if (!pim || pim->inVehicle) return;  // seated: his own vehicle is no candidate
+    if (!pim) return;
     auto* vehicle = other.gameObject().GetComponentInParent<DrivableVehicle>();
     if (!vehicle) return;
     ::Player* player = pim->PlayerBody();

@@ -6,8 +6,8 @@
 #include "engine/core/Object.h"
 
 // On a trigger collider of the player: reports the vehicles it touches to the interactions
-// manager, as candidates for the Get-In button on foot, as navigation obstacles while the player
-// walks to a door.
+// manager, as candidates for the Get-In button (also while seated: the manager reads them only on
+// foot), as navigation obstacles while the player walks to a door.
 class CharacterSensor : public engine::Behaviour {
 public:
     void OnTriggerStay(engine::Collider& other) override;

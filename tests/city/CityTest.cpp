@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,65 @@ TEST_F(CityTest, AUTurnPointHasAFiniteNormal) {
     EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(e.x));
 }
 
+// The turn factor widens lanes at bends: 1 on a straight, sqrt 2 at a right angle, 1 at a point
+// without exactly two links; a bent lane end lies w + L (k - 0.5) r from the point.
+TEST_F(CityTest, ARightAngleBendWidensTheLaneBySqrtTwo) {
+    struct Case {
+        const char* label;
+        std::vector<Vector3> ahead;  // the points linked from (0, 0, 40) besides the one behind
+        float turn;
+    } cases[] = {
+        {"straight", {{0, 0, 80}}, 1},
+        {"right angle", {{40, 0, 40}}, std::sqrt(2.0f)},
+        {"dead end", {}, 1},
+        {"crossing", {{40, 0, 40}, {-40, 0, 40}}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        RoadMap map;
+        std::vector<int32_t> links = {0};
+        for (size_t i = 0; i < k.ahead.size(); ++i) links.push_back(static_cast<int32_t>(i + 2));
+        map.Add(P({0, 0, 0}, {1}));
+        map.Add(P({0, 0, 40}, links));
+        for (const Vector3& at : k.ahead) map.Add(P(at, {1}));
+        float r = 0;
+        (void)TrafficManager::LineNormal(map, 1, 0, r);
+        EXPECT_NEAR(r, k.turn, 1e-5f);
+        if (k.ahead.size() != 1) continue;
+        Vector3 s, e;
+        traffic->CalcTargetPoint(map, 0, 1, 1, s, e);
+        EXPECT_NEAR(Vector3::Distance(e, Vector3(0, 0.5f, 40)), 0.5f + 3 * 0.5f * k.turn, 1e-4f);
+    }
+}
+
+// Car lane ends are pulled back from a crossroad (3 or more links) by (RoadLineSize +
+// OffsetFromCrossRoadPoint) x its lane count, never from a point with two links.
+TEST_F(CityTest, LaneEndsArePulledBackOnlyFromCrossroads) {
+    traffic->OffsetFromCrossRoadPoint = 1;
+    struct Case {
+        int links;
+        int lanes;
+        float pullBack;
+    } cases[] = {{2, 2, 0}, {3, 2, 8}, {4, 2, 8}, {3, 1, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.links << " links, " << k.lanes << " lanes");
+        RoadMap map;
+        std::vector<int32_t> links = {0};
+        for (int i = 1; i < k.links; ++i) links.push_back(i + 1);
+        map.Add(P({0, 0, 0}, {1}));
+        map.Add(P({0, 0, 40}, links, k.lanes));
+        const Vector3 ahead[] = {{0, 0, 80}, {40, 0, 40}, {-40, 0, 40}};
+        for (int i = 1; i < k.links; ++i) map.Add(P(ahead[i - 1], {1}));
+        Vector3 s, e;
+        traffic->CalcTargetPoint(map, 0, 1, 1, s, e);
+        EXPECT_NEAR(e.z, 40 - k.pullBack, 1e-4f);
+        EXPECT_NEAR(s.z, 0, 1e-4f) << "a point with one link pulls nothing back";
+        // The sidewalk map pulls back by its own lane width only.
+        traffic->CalcTargetSidewalkPoint(map, 0, 1, 1, s, e);
+        EXPECT_NEAR(e.z, 40 - (k.links >= 3 ? traffic->SideWalkLineSize * k.lanes : 0), 1e-4f);
+    }
+}
+
 // ---- game event channel ----
 
 TEST_F(CityTest, EventListenersRunNewestFirstOnceEachAndOnlyWhileEnabled) {
@@ -234,6 +294,21 @@ TEST_F(FactionsTest, SavedRelationsSkipIgnoredFactionsAndMismatchedArraysReadThe
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
 }
 
+// A pair the tables lack is answered Neutral and added once, in the order first asked; asking the
+// other way round finds it.
+TEST_F(FactionsTest, AMissingFactionPairIsAddedAsNeutralOnFirstUse) {
+    const size_t before = factions->NpcRelationsTable.size();
+    EXPECT_EQ(factions->GetRelations(Faction::Mafia, Faction::Yakuza), Relations::Neutral);
+    ASSERT_EQ(factions->NpcRelationsTable.size(), before + 1);
+    const NpcRelations& added = factions->NpcRelationsTable.back();
+    EXPECT_EQ(added.FirstFaction, Faction::Mafia);
+    EXPECT_EQ(added.SecondFaction, Faction::Yakuza);
+    EXPECT_EQ(added.TheirRelations, Relations::Neutral);
+    EXPECT_EQ(factions->GetNPCRelations(Faction::Yakuza, Faction::Mafia), Relations::Neutral);
+    EXPECT_EQ(factions->GetRelations(Faction::Civilian, Faction::Police), Relations::Friendly);
+    EXPECT_EQ(factions->NpcRelationsTable.size(), before + 1) << "known pairs add nothing";
+}
+
 // ---- spawn mixes ----
 
 TEST_F(CityTest, MixesNormaliseAverageAndBlendByDistance) {
@@ -255,6 +330,53 @@ TEST_F(CityTest, MixesNormaliseAverageAndBlendByDistance) {
     CopsSpawnLists cops{{{}, {}, {}}};
     EXPECT_EQ(cops.GetListByStar(0), cops.GetListByStar(1));
     EXPECT_EQ(cops.GetListByStar(9), &cops.m_Details[2]);
+}
+
+// Drawn by weight: {A 1, B 1, C 2} gives about a quarter, a quarter and a half; a weight of 0
+// before others is never drawn.
+TEST_F(CityTest, RandomPrefabIsDrawnByWeight) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    engine::Random::InitState(51);
+    struct Case {
+        PrefabDistribution mix;
+        std::vector<float> shares;
+    } cases[] = {
+        {PrefabDistribution{{{a, 1}, {b, 1}, {c, 2}}}, {0.25f, 0.25f, 0.5f}},
+        {PrefabDistribution{{{a, 0}, {b, 3}, {c, 1}}}, {0, 0.75f, 0.25f}},
+        {PrefabDistribution{{{a, 5}}}, {1, 0, 0}},
+    };
+    const int draws = 8000;
+    for (const Case& k : cases) {
+        std::map<GameObject*, int> seen;
+        for (int i = 0; i < draws; ++i) ++seen[k.mix.GetRandomPrefab()];
+        GameObject* objects[] = {a, b, c};
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[objects[i]] / float(draws), k.shares[i], 0.02f) << i;
+        EXPECT_EQ(seen.count(nullptr), 0u);
+    }
+}
+
+// The car's own entry decides the seated driver; a car without one, or a drawn template without
+// a DummyDriver, gets the default driver.
+TEST_F(CityTest, VehicleDriverComesFromTheCarsEntryElseTheDefault) {
+    auto* weights = GameObject::Create("Drivers")->AddComponent<VehicleDriversWeight>();
+    auto* fallback = GameObject::Create("Default")->AddComponent<DummyDriver>();
+    weights->DefaultDriver = engine::Ref<DummyDriver>(fallback);
+    GameObject* sedan = GameObject::Create("Sedan");
+    GameObject* van = GameObject::Create("Van");
+    GameObject* bus = GameObject::Create("Bus");
+    auto* grandma = GameObject::Create("Grandma")->AddComponent<DummyDriver>();
+    GameObject* bare = GameObject::Create("NoDriver");
+    weights->VehicleDistributions = {
+        VehicleDistribution{engine::Ref<GameObject>(sedan), PrefabDistribution{{{&grandma->gameObject(), 1}}}},
+        VehicleDistribution{engine::Ref<GameObject>(van), PrefabDistribution{{{bare, 1}}}},
+        VehicleDistribution{engine::Ref<GameObject>(sedan), PrefabDistribution{{{bare, 1}}}},  // the first entry wins
+    };
+    EXPECT_EQ(weights->GetVehicleDriver(sedan), grandma);
+    EXPECT_EQ(weights->GetVehicleDriver(van), fallback);
+    EXPECT_EQ(weights->GetVehicleDriver(bus), fallback);
+    EXPECT_EQ(weights->GetVehicleDriver(nullptr), fallback);
 }
 
 // ---- traffic lights ----

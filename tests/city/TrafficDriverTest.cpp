@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "city/TrafficManager.h"
 #include "city/TrafficTestSpawner.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/PoolManager.h"
+#include "vehicles/DrivableVehicle.h"
 #include "framework/SectorManager.h"
 #include "tests/support/WorldFixture.h"
 
@@ -85,6 +87,69 @@ TEST_F(TrafficDriverTest, ACarInTheAirGetsNoInputButStillLeavesTheActiveSectors)
     sectors->AddComponent<SectorManager>();
     Steps(40);
     EXPECT_TRUE(!car.Get() || !car->ActiveInHierarchy()) << "handed back while in the air";
+}
+
+// A car spawned at a red light (its blocker in the look-ahead trigger) starts at rest and, while
+// blocked, honks first after 3 s, then every 3 to 15 s.
+TEST_F(TrafficDriverTest, ACarSpawnedAtARedLightStartsAtRestAndHonksEveryThreeToFifteenSeconds) {
+    TrafficDriver::SetUpPseudoObstacleLayer();  // the blocker stands before any driver wakes
+    GameObject* blocker = GameObject::Create("Blocker");
+    blocker->SetLayer(TrafficDriver::PseudoObstacleLayerNumber);
+    blocker->transform().SetPosition({0, 1, 1.2f});
+    blocker->AddComponent<engine::BoxCollider>(Vector3{14, 2, 0.5f});
+    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    ASSERT_NE(driver, nullptr);
+    driver->SetCruiseVel(40);
+    ASSERT_TRUE(FramesUntil(1.5f, 0.02f, [&] { return !driver->CalculatingStartSpeed(); }));
+    EXPECT_LT(driver->RootBody->Velocity().Magnitude(), 0.2f) << "at rest, not at the cruise speed";
+    std::vector<float> honks;
+    float t = 0;
+    int count = driver->KlaxonCount();
+    while (t < 60) {
+        Steps(1);
+        t += 0.02f;
+        if (driver->KlaxonCount() != count) honks.push_back(t);
+        count = driver->KlaxonCount();
+    }
+    ASSERT_GE(honks.size(), 4u);
+    EXPECT_NEAR(honks[0], 3, 0.1f) << "the first honk after 3 s of blocking";
+    for (size_t i = 1; i < honks.size(); ++i) {
+        EXPECT_GE(honks[i] - honks[i - 1], 3 - 0.03f) << i;
+        EXPECT_LE(honks[i] - honks[i - 1], 15 + 0.03f) << i;
+    }
+}
+
+// A car spawned behind another of exactly its heading starts at that car's speed, not at its
+// own cruise speed.
+TEST_F(TrafficDriverTest, ACarSpawnedBehindAnotherStartsAtItsSpeed) {
+    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    ASSERT_NE(driver, nullptr);
+    driver->SetCruiseVel(40);
+    // Ahead: a small body of the same heading inside the look-ahead trigger, above the car's roof.
+    const engine::Bounds look = driver->Trigger()->GetBounds();
+    GameObject* ahead = GameObject::Create("Ahead");
+    ahead->transform().SetPositionAndRotation({look.center.x, look.Max().y - 0.2f, look.center.z},
+                                               driver->RootBody->transform().Rotation());
+    auto* body = ahead->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetConstraints(engine::kFreezeRotation);
+    ahead->AddComponent<engine::BoxCollider>(Vector3{0.2f, 0.2f, 0.2f});
+    ahead->AddComponent<DrivableVehicle>();
+    const Vector3 speed = driver->RootBody->transform().Forward() * 5;
+    body->SetVelocity(speed);
+    ASSERT_TRUE(FramesUntil(1.5f, 0.02f, [&] { return !driver->CalculatingStartSpeed(); }));
+    EXPECT_LT((driver->RootBody->Velocity() - speed).Magnitude(), 0.5f);
+}
+
+// Without anything ahead the routine gives up after 1 s and starts the car at its cruise speed.
+TEST_F(TrafficDriverTest, ACarWithNothingAheadStartsAtItsCruiseSpeedAfterOneSecond) {
+    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    ASSERT_NE(driver, nullptr);
+    driver->SetCruiseVel(36);
+    Steps(45);
+    EXPECT_TRUE(driver->CalculatingStartSpeed()) << "still waiting at 0.9 s";
+    ASSERT_TRUE(FramesUntil(0.3f, 0.02f, [&] { return !driver->CalculatingStartSpeed(); }));
+    EXPECT_NEAR(driver->RootBody->Velocity().Magnitude(), 10, 1.0f);
 }
 
 // Plays another driver's inputs of the same frame on its own car.

@@ -13,9 +13,11 @@
 #include "framework/GameItems.h"
 #include "framework/ItemsManager.h"
 #include "framework/PoolManager.h"
+#include "framework/ZelvanSerializier.h"
 #include "missions/DirectionArrow.h"
 #include "missions/Searches.h"
 #include "missions/SpontaneousQuests.h"
+#include "missions/Tasks.h"
 #include "tests/missions/QwestFixture.h"
 #include "vehicles/DrivableVehicle.h"
 
@@ -115,6 +117,55 @@ TEST_F(QuestWorldTest, DirectionArrowFollowsTheMarkedTargetAndHidesWithout) {
     ASSERT_EQ(q->GetCurrentTask(), collect.get());
     arrow->FixedUpdate();
     EXPECT_FALSE(arrow->gameObject().ActiveSelf());
+}
+
+// The bob's phase moves 0.4 each physics step: from -pi it wraps after 16 steps.
+TEST_F(QuestWorldTest, DirectionArrowBobAdvancesFourTenthsPerStep) {
+    auto reach = Task<ReachPointTask>();
+    reach->PointPosition = {30, 0, 0};
+    hub->StartQwest(Quest("Bob", {reach}));
+    auto* arrow = GameObject::Create("Arrow")->AddComponent<DirectionArrow>();
+    Frames(1);
+    arrow->animValue = 0;
+    arrow->FixedUpdate();
+    EXPECT_NEAR(arrow->animValue, 0.4f, 1e-5f);
+    arrow->animValue = -std::numbers::pi_v<float>;
+    int steps = 0;
+    do {
+        arrow->FixedUpdate();
+        ++steps;
+    } while (arrow->animValue > -std::numbers::pi_v<float> && steps < 100);
+    EXPECT_EQ(steps, 16);
+}
+
+// ---- teleport
+
+// The teleport goes through the interactions manager and turns the player as the task says.
+TEST_F(QuestWorldTest, TeleportTaskMovesAndTurnsThePlayerThenSucceeds) {
+    auto teleport = Task<TeleportPlayerToPositionTask>();
+    teleport->targetPosition = {20, 1, -7};
+    const engine::Quaternion turn = engine::Quaternion::Euler(0, 90, 0);
+    teleport->targetRotarion = {turn.x, turn.y, turn.z, turn.w};
+    auto q = Quest("Teleport", {teleport}, 10);
+    player->transform().SetPosition({0, 0, 0});
+    hub->StartQwest(q);
+    EXPECT_TRUE(hub->ActiveQwests.empty()) << "succeeds at once";
+    EXPECT_EQ(QwestProfile::QwestStatus().count("Teleport"), 1u);
+    Frames(2);
+    EXPECT_LT(Vector3::Distance(player->transform().Position(), Vector3(20, 1, -7)), 1e-4f);
+    EXPECT_GT(engine::Quaternion::Dot(player->transform().Rotation(), turn), 0.9999f);
+    EXPECT_TRUE(player->gameObject().ActiveSelf());
+}
+
+// A teleport without a player stays on its task; a zero rotation from a document turns nobody.
+TEST_F(QuestWorldTest, TeleportTaskWithoutAPlayerWaits) {
+    PlayerInteractionsManager::Instance()->Player = {};
+    auto teleport = Task<TeleportPlayerToPositionTask>();
+    teleport->targetRotarion = {0, 0, 0, 0};
+    auto q = Quest("Nobody", {teleport});
+    hub->StartQwest(q);
+    EXPECT_EQ(q->GetCurrentTask(), teleport.get());
+    EXPECT_TRUE(teleport->targetRotarion.Q().Equals(engine::Quaternion::Identity()));
 }
 
 // ---- collect
@@ -292,6 +343,31 @@ TEST_F(SpontaneousQuestTest, TimedQuestPostponesTheAttempt) {
     Seconds(2.5f);
     EXPECT_EQ(hub->ActiveQwests.size(), 1u);
     EXPECT_NE(GameObject::Find("QuestTimer"), nullptr);
+}
+
+// The branch quests of the scene's spontaneous quests stay off the map when the document loads;
+// they only ever start spontaneously.
+TEST_F(SpontaneousQuestTest, BranchQuestsAreNotPlacedWhenTheDocumentLoads) {
+    RegisterQuestTypes();
+    auto branch = std::make_shared<QuestForBuyItem>();
+    branch->Name = "Sale";
+    branch->TasksList = {Task<ReachPointTaskBuyTask>()};
+    auto plainSale = std::make_shared<Qwest>();  // a branch name on a plain quest: still kept off
+    plainSale->Name = "Sale";
+    auto plain = std::make_shared<Qwest>();
+    plain->Name = "Plain";
+    plain->TasksList = {Task<ReachPointTask>()};
+    std::vector<std::shared_ptr<Qwest>> all = {branch, plainSale, plain};
+    GameObject* holder = GameObject::Create("SecondHub");
+    holder->SetActive(false);
+    auto* loaded = holder->AddComponent<GameEventManager>();
+    loaded->SerializedQwests = ZelvanSerializier::JSONSerialize(all);
+    holder->SetActive(true);
+    ASSERT_EQ(loaded->allQwests.size(), 3u);
+    ASSERT_EQ(loaded->availableQwests.size(), 1u);
+    EXPECT_EQ(loaded->availableQwests[0]->Name, "Plain");
+    EXPECT_TRUE(loaded->IsSpontanious("Sale"));
+    EXPECT_FALSE(loaded->IsSpontanious("Plain"));
 }
 
 // The test drive: the reward car is summoned, marked, and getting into it succeeds; the last

@@ -162,6 +162,45 @@ TEST_F(QwestTest, BrokenDocumentsLoadNoQuest) {
     }
 }
 
+// A task's extra time joins the running countdown in full; the message shows its whole seconds.
+TEST_F(QwestTest, AdditionalTimeJoinsTheCountdownAndPostsItsWholeSeconds) {
+    auto first = Task<ReachPointTask>();
+    auto second = Task<ReachPointTask>();
+    second->AdditionalTimer = 7.9f;
+    first->NextTask = second;
+    auto q = Quest("Timed", {first, second});
+    q->TimerValue = 30;
+    hub->StartQwest(q);
+    const float before = timer->currentTimerValue;
+    hub->Event->PointReachedEvent({}, first.get());
+    ASSERT_EQ(q->GetCurrentTask(), second.get());
+    EXPECT_NEAR(timer->currentTimerValue - before, 7.9f, 1e-4f);
+    ASSERT_FALSE(QuestServices::Messages().empty());
+    EXPECT_EQ(QuestServices::Messages().back().type, QuestMessage::AddQuestTime);
+    EXPECT_EQ(QuestServices::Messages().back().text, "7");
+}
+
+// A repeatable quest is paid but never recorded as resolved: it is placed again, with a new
+// start trigger at its start position.
+TEST_F(QwestTest, RepeatableQuestIsNeverSavedAndComesBackAtItsStart) {
+    auto reach = Task<ReachPointTask>();
+    auto q = Quest("Again", {reach}, 40);
+    q->RepeatableQuest = true;
+    q->StartPosition = {12, 0, -5};
+    hub->StartQwest(q);
+    ASSERT_EQ(hub->ActiveQwests.size(), 1u);
+    const int32_t money = PlayerInfoManager::Money();
+    hub->Event->PointReachedEvent({}, reach.get());
+    EXPECT_EQ(PlayerInfoManager::Money(), money + 40);
+    EXPECT_EQ(QwestProfile::QwestStatus().count("Again"), 0u);
+    ASSERT_EQ(hub->availableQwests.size(), 1u);
+    EXPECT_EQ(hub->availableQwests[0], q);
+    QwestStart* start = hub->qwestStart.Get();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->Qwest.lock(), q);
+    EXPECT_EQ(start->transform().Position(), engine::Vector3(12, 0, -5));
+}
+
 // Quest relations go through the factions manager: each change raises the relation-changed event
 // and the reward is saved at once.
 class QuestRelationsTest : public QwestTest {

@@ -87,17 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"OpenAdZeroIsTheSecond", R"({"OpenAds": {"OpenAd": {"ShowOnLaunch": true}}})", false, true, false, false, false, false}),
     [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
-TEST_F(AdsConfigTest, RemoteTextMustBeLongerThanFiftyCharacters) {
+// The reader refuses only texts shorter than 50 characters; the remote-values caller is the one
+// that hands over only longer texts.
+TEST_F(AdsConfigTest, RemoteTextShorterThanFiftyCharactersIsRefused) {
     PlaceholderReader& reader = PlaceholderReader::Instance();
     reader.getfromFile();
-    // 50 characters of a valid configuration that would switch GamePlay off: refused.
-    std::string fifty = R"({"GamePlay":{"Inter":{"Enabled":false}}          })";
-    ASSERT_EQ(fifty.size(), 50u);
-    EXPECT_FALSE(reader.setRemoteJson(fifty));
+    // 49 characters of a valid configuration that would switch GamePlay off: refused.
+    std::string fortyNine = R"({"GamePlay":{"Inter":{"Enabled":false}}         })";
+    ASSERT_EQ(fortyNine.size(), 49u);
+    EXPECT_FALSE(reader.setRemoteJson(fortyNine));
+    EXPECT_TRUE(engine::Log::Contains("Failed to Read Placeholder Json from Remote"));
     EXPECT_TRUE(reader.getPlceHolderObj(Placeholders::GamePlay)->Inter.Enabled);
-    std::string fiftyOne = fifty + " ";
-    ASSERT_EQ(fiftyOne.size(), 51u);
-    EXPECT_TRUE(reader.setRemoteJson(fiftyOne));
+    std::string fifty = fortyNine + " ";
+    ASSERT_EQ(fifty.size(), 50u);
+    EXPECT_TRUE(reader.setRemoteJson(fifty));
     EXPECT_FALSE(reader.getPlceHolderObj(Placeholders::GamePlay)->Inter.Enabled);
     // An unparsable long text falls back to the local resource.
     EXPECT_FALSE(reader.setRemoteJson(std::string(60, '{')));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Screen.h"
+#include "engine/ui/Image.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UIKit.h"
 #include "ui/UITween.h"
@@ -148,4 +149,71 @@ TEST_F(TweenComponent, FadesOnUnscaledTimeWhilePaused) {
     Frames(40, 1.0f / 60);
     EXPECT_FLOAT_EQ(group->Alpha(), 0);
     EXPECT_EQ(tween->RunningTweens(), 0u);
+}
+
+// Tabs: the selected entry (its observed object active, or its index current without auto control)
+// moves k = clamp(dt x 5, 0, 1) of the way to the selected colour and scale; an active blocker holds
+// every entry; enabling resets the current tab and the looks.
+class Tabs : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        tabs = engine::GameObject::Create("Tabs")->AddComponent<TabViewController>();
+        tabs->m_ColorNormal = engine::Color(1, 1, 1, 1);
+        tabs->m_ColorSelect = engine::Color(1, 0, 0, 1);
+        tabs->m_ScaleSelect = engine::Vector3(1.2f, 1.2f, 1.2f);
+        for (int i = 0; i < 2; ++i) {
+            auto* button = engine::GameObject::Create("Tab" + std::to_string(i));
+            pages[i] = engine::GameObject::Create("Page" + std::to_string(i));
+            pages[i]->SetActive(i == 1);
+            tabs->AddTabObserver(button->AddComponent<engine::Image>(), button, pages[i]);
+        }
+    }
+    float Green(int i) const { return tabs->m_Images[i].buttonImage->GetColor().g; }
+    float Scale(int i) const { return tabs->m_Images[i].transformImage->transform().LocalScale().x; }
+    TabViewController* tabs = nullptr;
+    engine::GameObject* pages[2] = {};
+};
+
+TEST_F(Tabs, TheSelectedTabEasesTowardItsLookAtFiveTimesTheFrameTime) {
+    struct Case {
+        const char* label;
+        bool autoControl;
+        int current;
+        bool blocked;
+        int selected;  // -1: none moves
+    } cases[] = {
+        {"the open page selects", true, 0, false, 1},
+        {"the current index selects", false, 0, false, 0},
+        {"an active blocker holds all", true, 0, true, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        tabs->DeselectAll();
+        tabs->m_AutoControlTabs = k.autoControl;
+        tabs->m_CurrentTab = k.current;
+        engine::GameObject* blocker = nullptr;
+        if (k.blocked) {
+            blocker = engine::GameObject::Create("Blocker");
+            tabs->m_AnimationBlocker.Reset(blocker);
+        }
+        Frames(1, 0.05f);  // k = 0.25
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(Green(i), i == k.selected ? 0.75f : 1.0f, 1e-4f) << i;
+            EXPECT_NEAR(Scale(i), i == k.selected ? 1.05f : 1.0f, 1e-4f) << i;
+        }
+        if (blocker) engine::Destroy(blocker);
+        tabs->m_AnimationBlocker = {};
+    }
+    // A long frame moves all the way (k clamped to 1); enabling again starts from the normal look.
+    tabs->m_AutoControlTabs = true;
+    Frames(1, 0.5f);
+    EXPECT_NEAR(Green(1), 0, 1e-4f);
+    EXPECT_NEAR(Scale(1), 1.2f, 1e-4f);
+    tabs->m_CurrentTab = 1;
+    tabs->SetEnabled(false);
+    tabs->SetEnabled(true);
+    EXPECT_EQ(tabs->m_CurrentTab, 0);
+    EXPECT_NEAR(Green(1), 1, 1e-4f);
+    EXPECT_NEAR(Scale(1), 1, 1e-4f);
 }

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Time.h"
+#include "framework/SoundManager.h"
+#include "engine/physics/Collision.h"
 #include "tests/vehicles/VehicleFixture.h"
+#include "vehicles/VehicleSpecific.h"
 
 using namespace engine;
 using vehicle_test::VehicleTest;
@@ -119,6 +127,214 @@ TEST_F(CarControllerTest, WithTheWheelsInTheAirThereIsNoDriveForce) {
     throttle->Update(1);
     Steps(50);
     EXPECT_LT(std::abs(car->Speed()), 1.0f);
+}
+
+// ---- engine pitch, brake squeal, scratches, drowning
+
+struct PitchCase {
+    const char* label;
+    int gear;
+    float speedInSteps;  // averageSpeed in units of speedToNextGear
+    float expected;      // with PitchOffset 0.1
+};
+
+// On the ground under throttle the pitch is the gear's target held between its low and high
+// limits: from gear 2 on o + v / (s g) in [o + 0.45, o + 2]; below, low + (|v| / s + o) low with
+// low = o + 0.4, up to o + 1.5.
+TEST_F(CarControllerTest, EnginePitchFollowsTheGearsTargetBetweenItsLimits) {
+    DrivableCar* car = DrivenCar();
+    CarController* c = Controller(car);
+    auto* specific = dynamic_cast<CarSpecific*>(c->vehicleSpecific.Get());
+    ASSERT_NE(specific, nullptr);
+    ASSERT_TRUE(c->EngineAudioSource && c->OnGround());
+    specific->PitchOffset = 0.1f;
+    const float s = c->speedToNextGear;
+    const PitchCase cases[] = {
+        {"gear 3 halfway", 3, 4.5f, 1.6f},  {"gear 3 at rest: low", 3, 0, 0.55f},
+        {"gear 3 past: high", 3, 9, 2.1f},  {"gear 1", 1, 0.5f, 0.8f},
+        {"reverse counts |v|", 0, -1, 1.05f}, {"gear 1 past: high", 1, 4, 1.6f},
+    };
+    for (const PitchCase& k : cases) {
+        SCOPED_TRACE(k.label);
+        c->currGear = k.gear;
+        c->speed = c->averageSpeed = k.speedInSteps * s;
+        c->reducePitch = c->isBraking = false;
+        c->ProceedEnginePitchSound(1);
+        EXPECT_NEAR(c->EngineAudioSource->Pitch(), k.expected, 1e-3f);
+    }
+}
+
+// Letting go of the throttle or braking eases the pitch to the low limit at 5 x step time; coming
+// back eases it to the target and ends the easing within 0.01 of it.
+TEST_F(CarControllerTest, EnginePitchEasesDownOnReleaseOrBrakeAndBackUpAfter) {
+    DrivableCar* car = DrivenCar();
+    CarController* c = Controller(car);
+    auto* specific = dynamic_cast<CarSpecific*>(c->vehicleSpecific.Get());
+    specific->PitchOffset = 0.1f;
+    const float dt = Time::DeltaTime();
+    const float k = std::clamp(5 * dt, 0.0f, 1.0f);
+    c->currGear = 3;
+    c->speed = c->averageSpeed = 0;  // low 0.55
+    for (bool braking : {false, true}) {
+        SCOPED_TRACE(braking ? "braking" : "released");
+        c->EngineAudioSource->SetPitch(1.5f);
+        c->reducePitch = false;
+        c->isBraking = braking;
+        c->ProceedEnginePitchSound(braking ? 1.0f : 0.05f);
+        EXPECT_NEAR(c->EngineAudioSource->Pitch(), 1.5f + (0.55f - 1.5f) * k, 1e-4f);
+        EXPECT_TRUE(c->reducePitch);
+    }
+    c->isBraking = false;
+    c->speed = c->averageSpeed = 4.5f * c->speedToNextGear;  // target 1.6
+    c->EngineAudioSource->SetPitch(0.6f);
+    c->ProceedEnginePitchSound(1);
+    EXPECT_NEAR(c->EngineAudioSource->Pitch(), 0.6f + (1.6f - 0.6f) * k, 1e-4f);
+    EXPECT_TRUE(c->reducePitch);
+    c->EngineAudioSource->SetPitch(1.598f);
+    c->ProceedEnginePitchSound(1);
+    EXPECT_FALSE(c->reducePitch) << "within 0.01 of the target";
+}
+
+// The squeal plays only while braking faster than one gear's speed, and never in the air.
+TEST_F(CarControllerTest, BrakeSquealOnlyWhenBrakingAboveTheFirstGearsSpeedOnTheGround) {
+    DrivableCar* car = DrivenCar();
+    CarController* c = Controller(car);
+    ASSERT_TRUE(c->BrakeAudioSource);
+    c->BrakeAudioSource->SetClip(AudioClip::Create("squeal", 4410, 1, 44100));
+    c->BrakeAudioSource->SetLoop(true);
+    struct Case {
+        const char* label;
+        bool braking;
+        float speedInSteps;
+        bool squeals;
+    } cases[] = {
+        {"braking fast", true, 1.5f, true},
+        {"braking slowly", true, 0.5f, false},
+        {"braking backwards fast", true, -1.5f, true},
+        {"not braking", false, 1.5f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        c->BrakeAudioSource->Stop();
+        c->isBraking = k.braking;
+        c->speed = k.speedInSteps * c->speedToNextGear;
+        c->BrakeEffect();
+        EXPECT_EQ(c->BrakeAudioSource->IsPlaying(), k.squeals);
+    }
+    car->MainRigidbody()->SetUseGravity(false);
+    car->transform().SetPosition(car->transform().Position() + Vector3(0, 5, 0));
+    car->MainRigidbody()->SetVelocity(Vector3::Zero());
+    Steps(2);
+    ASSERT_FALSE(c->OnGround());
+    c->BrakeAudioSource->Play();
+    c->isBraking = true;
+    c->speed = 2 * c->speedToNextGear;
+    c->BrakeEffect();
+    EXPECT_FALSE(c->BrakeAudioSource->IsPlaying());
+}
+
+class ScratchMark : public Behaviour {};
+class GearShiftMark : public Behaviour {};
+
+// The model's engine clips replace the body's sound template; a change of gear clip (its index
+// held inside the list) plays the gear-shift sound once at the car.
+TEST_F(CarControllerTest, EngineClipPerGearFromTheModelWithAGearShiftSoundAtEachChange) {
+    GameObject* sedan = Templates::Get(content::kSedanTemplate);
+    auto* body = sedan->GetComponent<DrivableCar>();
+    auto* sound = sedan->AddComponent<VehicleSound>();
+    body->SoundsPrefab = Ref<VehicleSound>(sound);
+    auto clip = [](const char* name) { return AudioClip::Create(name, 4410, 1, 44100); };
+    sound->EngineSounds = {clip("template")};
+    auto* model = dynamic_cast<CarSpecific*>(body->VehicleSpecificPrefab.Get());
+    ASSERT_NE(model, nullptr);
+    model->EngineSounds = {clip("low"), clip("mid"), clip("high")};
+    model->GearShiftSound = clip("shift");
+    GameObject* point = Templates::Create("PointSound");
+    point->AddComponent<AudioSource>();
+    point->AddComponent<GearShiftMark>();
+    GameObject::Create("Sounds")->AddComponent<PointSoundManager>()->pointSound = Ref<GameObject>(point);
+    DrivableCar* car = DrivenCar();
+    CarController* c = Controller(car);
+    auto shifts = [&] {
+        std::array<GearShiftMark*, 8> out{};
+        return Pool().GetItemInUse(std::span<GearShiftMark*>(out));
+    };
+    ASSERT_EQ(c->EngineAudioSource->Clip(), model->EngineSounds[0]);
+    c->ProceedEngineSound(0);
+    EXPECT_EQ(shifts(), 0) << "the model's first clip is already on";
+    c->ProceedEngineSound(2);
+    EXPECT_EQ(c->EngineAudioSource->Clip(), model->EngineSounds[2]);
+    EXPECT_EQ(shifts(), 1);
+    c->ProceedEngineSound(9);
+    EXPECT_EQ(shifts(), 1) << "past the list: the last clip, no change";
+    c->ProceedEngineSound(-1);
+    EXPECT_EQ(c->EngineAudioSource->Clip(), model->EngineSounds[0]);
+    EXPECT_EQ(shifts(), 2);
+    EXPECT_TRUE(c->EngineAudioSource->IsPlaying());
+}
+
+// A contact scratches when the slide along the surface is faster than 3 and within about 45
+// degrees of the motion; the mark goes back to the pool after 1 s.
+TEST_F(CarControllerTest, ScratchParticlesOnlyForFastSlidesAlongTheSurface) {
+    DrivableCar* car = DrivenCar();
+    CarController* c = Controller(car);
+    GameObject* mark = Templates::Create("Scratch");
+    mark->AddComponent<ScratchMark>();
+    c->ScratchParticles = Ref<GameObject>(mark);
+    struct Case {
+        Vector3 relative;
+        bool scratches;
+    } cases[] = {
+        {{5, 0, 0}, true},    {{-5, 0, 0}, true},  {{2, 0, 0}, false},  {{3, -4, 0}, false},
+        {{5, -5, 0}, true},   {{5, -6, 0}, false}, {{0, -5, 0}, false},
+    };
+    auto inUse = [&] {
+        std::array<ScratchMark*, 16> out{};
+        return Pool().GetItemInUse(std::span<ScratchMark*>(out));
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.relative.x << "," << k.relative.y);
+        const int before = inUse();
+        Collision hit;
+        hit.relativeVelocity = k.relative;
+        ContactPoint contact;
+        contact.normal = Vector3(0, 1, 0);
+        contact.point = Vector3(1, 0, 2);
+        hit.contacts.push_back(contact);
+        c->Particles(hit);
+        EXPECT_EQ(inUse() - before, k.scratches ? 1 : 0);
+    }
+    Seconds(1.1f, 0.02f);
+    EXPECT_EQ(inUse(), 0);
+}
+
+// Deep water switches the engine off (no drive force, no wheel torque, silent engine); out of it
+// the engine is on again and the car drives.
+TEST_F(CarControllerTest, DeepWaterStopsTheEngineAndLeavingItStartsItAgain) {
+    DrivableCar* car = DrivenCar();
+    CarController* c = Controller(car);
+    auto clip = AudioClip::Create("engine", 4410, 1, 44100);
+    c->EngineAudioSource->SetClip(clip);
+    c->EngineAudioSource->Play();
+    GameObject* water = GameObject::Create("Lake");
+    water->SetLayer(LayerMask::NameToLayer("Water"));
+    water->transform().SetPosition(car->transform().Position());
+    water->AddComponent<BoxCollider>(Vector3(40, 20, 40))->SetIsTrigger(true);
+    throttle->Update(1);
+    Steps(40);
+    ASSERT_TRUE(car->InWater && car->DeepInWater);
+    EXPECT_FALSE(c->engineEnabled);
+    EXPECT_FALSE(c->EngineAudioSource->IsPlaying());
+    for (const auto& w : c->GetWheels()) EXPECT_EQ(w->motorTorque, 0);
+    const float coasting = car->Speed();
+    Steps(50);
+    EXPECT_LE(car->Speed(), coasting + 0.5f) << "no drive with the engine off";
+    Destroy(water);
+    Steps(2);
+    EXPECT_FALSE(car->InWater);
+    EXPECT_TRUE(c->engineEnabled);
+    Steps(100);
+    EXPECT_GT(car->Speed(), 10.0f);
 }
 
 TEST_F(CarControllerTest, FlightClimbsToItsHeightAndSlowsTwoPercentAStepWithoutThrottle) {

@@ -10,6 +10,7 @@
 #include "content/VehicleTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/character/PlayerFixture.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/GetInOutSequences.h"
@@ -147,7 +148,6 @@ TEST_F(PlayerInteractionsTest, GettingInAnimatedInstantOrForcedByALivingDriver) 
         EXPECT_NEAR(Vector3::Distance(player->transform().Position(), car->VehiclePoints.EnterFromPositions[k.point]->Position()), 0, 0.05f);
         EXPECT_TRUE(car->controller);
         EXPECT_TRUE(player->InitiatedDriverStatus || !player->DriverStatusPrefab);
-        EXPECT_TRUE(interactions->nearestVehicles.empty());
         // The plain get-in animation raises the seat blend; the dragging-out one has no such event.
         EXPECT_EQ(interactions->sitInVehicle, k.animated && !k.livingDriver);
         interactions->InstantExitVehicle(false);
@@ -231,6 +231,29 @@ TEST_F(PlayerInteractionsTest, DyingAtTheWheelLeavesTheCarAsARagdoll) {
     EXPECT_EQ(player->transform().Parent(), nullptr);
     EXPECT_NE(player->GetCurrentRagdoll(), nullptr);
     EXPECT_EQ(player->DeathSequenceRequests(), 1);
+}
+
+// The sensor keeps listing what it touches while the player is seated; the list is read only on
+// foot, and a vehicle left behind drops out at the first check once he is 6 or more away.
+TEST_F(PlayerInteractionsTest, SeatedSensorListsWhatItTouchesAndTheFirstCheckOnFootDropsTheFarOnes) {
+    DrivableCar* car = Car();
+    ASSERT_TRUE(Enter(car));
+    auto* beside = Bare("Beside", player->transform().Position(), true);
+    beside->gameObject().GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    beside->gameObject().AddComponent<engine::BoxCollider>(Vector3(1, 2, 1));
+    Frames(5, kStep);
+    auto listed = [&](DrivableVehicle* v) {
+        for (const auto& ref : interactions->nearestVehicles)
+            if (ref.Get() == v) return true;
+        return false;
+    };
+    EXPECT_TRUE(listed(beside));
+    EXPECT_NE(interactions->LastDrivableVehicle.Get(), beside) << "no pick while seated";
+    interactions->InstantExitVehicle(false);
+    player->transform().SetPosition(beside->transform().Position() + Vector3(30, 0, 0));
+    Frames(10, kStep);
+    EXPECT_FALSE(listed(beside));
+    EXPECT_NE(interactions->LastDrivableVehicle.Get(), beside);
 }
 
 TEST_F(PlayerInteractionsTest, AfterLeavingTheButtonsChangeFiveSecondsLaterThroughOnePendingChange) {
@@ -372,6 +395,89 @@ TEST_F(PlayerInteractionsTest, LeavingAMotorbikeJumpsFromSevenWithARagdollFromTw
         EXPECT_FALSE(a->GetBool("CustomExitBikeNow"));
         player->Resurrect(true);
         engine::DestroyImmediate(&bike->gameObject());
+        Frames(5, kStep);
+    }
+}
+
+// A bicycle and a helicopter are straightened (roll zeroed, pitch and yaw kept) and the player walks
+// to door point 0 (the helicopter's door as it stood before straightening: the final move to the seat
+// takes its real place); the bicycle also locks its roll and gives the seat blend 3 s, the
+// helicopter leaves both alone.
+TEST_F(PlayerInteractionsTest, BicycleAndHelicopterEntriesStraightenThemAndWalkToDoorZero) {
+    struct Case {
+        const char* label;
+        VehicleType kind;
+        uint32_t constraints;
+        float tweakTimeOut;
+        bool walksBeforeStraightening;
+    } cases[] = {
+        {"bicycle", VehicleType::Bicycle, engine::kFreezeRotationZ, 3, false},
+        {"helicopter", VehicleType::Copter, engine::kFreezeNone, 1.5f, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        DrivableVehicle* v = k.kind == VehicleType::Bicycle ? static_cast<DrivableVehicle*>(Bare<DrivableBike>("Bicycle", {0, 0, 4}, true))
+                                                            : Bare<DrivableHelicopter>("Heli", {0, 0, 4}, true);
+        auto* door = GameObject::Create("Door", &v->transform());
+        door->transform().SetLocalPosition({1, 0, 0});
+        v->VehiclePoints.EnterFromPositions = {engine::Ref<engine::Transform>(&door->transform())};
+        v->transform().SetRotation(Quaternion::Euler(10, 30, 25));
+        v->MainRigidbody()->SetConstraints(engine::kFreezeNone);
+        interactions->tweakTimeOut = 1.5f;
+        interactions->LastDrivableVehicle = v;
+        const Vector3 tilted = door->transform().Position();
+        if (k.kind == VehicleType::Bicycle) interactions->GetInOutBike(true);
+        else interactions->GetInOutHelicopter(true);
+        const Vector3 e = v->transform().EulerAngles();
+        EXPECT_NEAR(e.x, 10, 1e-2f);
+        EXPECT_NEAR(e.y, 30, 1e-2f);
+        EXPECT_NEAR(std::fmod(e.z + 360, 360), 0, 1e-2f);
+        EXPECT_EQ(v->MainRigidbody()->Constraints(), k.constraints);
+        EXPECT_TRUE(player->MoveToCar);
+        EXPECT_LT(Vector3::Distance(player->CarToMove, k.walksBeforeStraightening ? tilted : door->transform().Position()), 1e-4f);
+        EXPECT_EQ(interactions->tweakTimeOut, k.tweakTimeOut);
+        player->MoveToCar = false;
+        engine::DestroyImmediate(&v->gameObject());
+    }
+}
+
+// A tank or a mech seats the player at once with his body model hidden; leaving shows it again.
+TEST_F(PlayerInteractionsTest, TankAndMechSeatAtOnceWithTheBodyHidden) {
+    ASSERT_TRUE(player->rootModel);
+    for (VehicleType kind : {VehicleType::Tank, VehicleType::Mech}) {
+        SCOPED_TRACE(kind == VehicleType::Tank ? "tank" : "mech");
+        DrivableVehicle* v = kind == VehicleType::Tank ? static_cast<DrivableVehicle*>(Bare<DrivableTank>("Tank", {0, 0, 3}))
+                                                       : Bare<DrivableMech>("Mech", {0, 0, 3});
+        interactions->LastDrivableVehicle = v;
+        interactions->GetIntoVehicle();
+        EXPECT_FALSE(player->MoveToCar) << "no walk";
+        EXPECT_TRUE(interactions->inVehicle);
+        EXPECT_EQ(player->transform().Parent(), &v->transform());
+        EXPECT_FALSE(player->rootModel->ActiveSelf());
+        if (kind == VehicleType::Tank) interactions->GetInOutTank(false);
+        else interactions->GetInOutMech(false);
+        EXPECT_TRUE(player->rootModel->ActiveSelf());
+        interactions->InstantExitVehicle(false);
+        Frames(10, kStep);
+        engine::DestroyImmediate(&v->gameObject());
+    }
+}
+
+// A helicopter on the ground is left calmly; one in the air is jumped out of.
+TEST_F(PlayerInteractionsTest, LeavingAHelicopterOnTheGroundIsCalmInTheAirAJump) {
+    for (bool grounded : {true, false}) {
+        SCOPED_TRACE(grounded ? "on the ground" : "in the air");
+        auto* heli = Bare<DrivableHelicopter>("Heli", {0, 0, 4}, true);
+        heli->Grounded = grounded;
+        interactions->LastDrivableVehicle = heli;
+        player->transform().SetParent(&heli->transform());
+        engine::Log::Clear();
+        interactions->GetInOutHelicopter(false);
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, grounded ? "Heli is on Ground" : "Heli is in Air"));
+        Frames(200, kStep);
+        EXPECT_EQ(player->transform().Parent(), nullptr);
+        player->Resurrect(true);
+        engine::DestroyImmediate(&heli->gameObject());
         Frames(5, kStep);
     }
 }
