@@ -2,7 +2,7 @@
 
 #include "camera/CameraCollision.h"
 #include "camera/CameraConfigs.h"
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "camera/CameraManager.h"
 #include "camera/OtherCameraModes.h"
 #include "camera/ThirdPersonCameraMode.h"

@@ -6,7 +6,7 @@
 
 #include "character/HitEntity.h"
 #include "city/BaseStatusNPC.h"
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "character/AttackState.h"
+#include "common/AttackState.h"
 #include "character/HitEntity.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"

@@ -16,7 +16,7 @@
 #include "framework/PseudoDynamicObject.h"
 #include "framework/SoundManager.h"
 #include "vehicles/DrivableVehicle.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 using engine::Vector3;
 

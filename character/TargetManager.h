@@ -11,7 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 class HitEntity;
 class RangedWeapon;

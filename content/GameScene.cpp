@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "camera/CameraRigBuilder.h"
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"

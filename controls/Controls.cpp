@@ -1,6 +1,6 @@
 #include "controls/Controls.h"
 
-#include "camera/Debug.h"
+#include "common/Debug.h"
 #include "controls/ControlsPanelManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/VirtualInput.h"

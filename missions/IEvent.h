@@ -1,7 +1,7 @@
 #pragma once
 #include <utility>
 
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/math/Vector3.h"
 #include "engine/persist/Serial.h"
 

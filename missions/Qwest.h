@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"

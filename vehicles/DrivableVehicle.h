@@ -16,7 +16,7 @@
 #include "framework/SlowUpdateProc.h"
 #include "vehicles/VehicleSpecific.h"
 #include "vehicles/VehicleStatus.h"
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 class VehicleController;
 class DrivableVehicle;

@@ -12,7 +12,7 @@
 #include "framework/SlowUpdateProc.h"
 #include "missions/CollectionPickUpsManager.h"
 #include "missions/IEvent.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 class BaseTask;
 class PickUp;

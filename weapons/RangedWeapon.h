@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "character/AttackState.h"
+#include "common/AttackState.h"
 #include "weapons/Weapon.h"
 
 class JointAmmoContainer;

@@ -12,7 +12,7 @@
 #include "character/Rope.h"
 #include "city/BodyPartDamageReciever.h"
 #include "tests/character/NpcFixture.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"

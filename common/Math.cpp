@@ -1,4 +1,4 @@
-#include "camera/Math.h"
+#include "common/Math.h"
 
 #include <cmath>
 

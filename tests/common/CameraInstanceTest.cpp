@@ -1,4 +1,4 @@
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 
 #include <gtest/gtest.h>
 

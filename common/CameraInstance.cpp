@@ -1,4 +1,4 @@
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 
 engine::Ref<engine::GameObject>& CameraInstance::cameraRoot() {
     // A Ref reads null once its object is gone, so a new scene (or World) finds or makes its own.

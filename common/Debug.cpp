@@ -1,4 +1,4 @@
-#include "camera/Debug.h"
+#include "common/Debug.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 // What a ranged weapon allows its owner this frame.
 enum class RangedAttackState : int32_t {

@@ -1,4 +1,4 @@
-#include "camera/IO.h"
+#include "common/IO.h"
 
 #include <unistd.h>
 
