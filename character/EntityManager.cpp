@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "city/FactionsManager.h"
+#include "common/Services.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -152,7 +153,10 @@ std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const engine::Vect
         auto* npc = dynamic_cast<BaseStatusNPC*>(ref.Get());
         if (!npc || !npc->gameObject().ActiveInHierarchy() || npc->Faction == Faction::Player) continue;
         if (DistanceTo(*npc, aroundPosition) > radius) continue;
-        if (onPlayerSignlineOnly && PlayerSignline && !PlayerSignline(*npc, radius)) continue;
+        // The area alarm's sight line (Services::playerSight); without one every NPC passes.
+        if (IPlayerSight* sight = Services::Current().playerSight.Get();
+            onPlayerSignlineOnly && sight && !sight->OnPlayerSignline(*npc, radius))
+            continue;
         found.push_back(npc);
     }
     return found;

@@ -17,6 +17,7 @@
 #include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
 #include "content/ItemsSetup.h"
+#include "content/ServicesJoin.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "content/VehicleHud.h"
@@ -185,6 +186,7 @@ const CityLayout& DefaultCityLayout() {
 }
 
 void BuildGameScene(engine::Scene) {
+    JoinServices();  // before the managers wake: they may call through the table
     RegisterTemplates();
     EnsureKeptAliveManagers();
     const CityLayout& city = DefaultCityLayout();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -141,8 +142,8 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
             } else if (CanEquipInstantly(weapon, false) && !ShopManager::shopOpen) {
                 int slot = EmptySlotForWeapon ? EmptySlotForWeapon(*weapon) : -1;
                 if (slot != -1 && !AlredyEquiped(weapon)) WeaponIntoSlot(*weapon, slot);
-            } else if (ShopManager::shopOpen && OpenDialogPanel) {
-                OpenDialogPanel(*weapon);
+            } else if (IItemDialog* dialog = Services::Current().itemDialog.Get(); ShopManager::shopOpen && dialog) {
+                dialog->OpenDialogPanel(*weapon);
             }
             break;
         }
@@ -159,7 +160,7 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
         case ItemsTypes::Ability:
             if (auto* ability = As<GameItemAbility>(item, "ability")) {
                 if (PlayerAbilityManager::IsAbilityAdded(ability)) UnequipAbility(ability, true);
-                else if (OpenDialogPanel) OpenDialogPanel(*ability);
+                else if (IItemDialog* dialog = Services::Current().itemDialog.Get()) dialog->OpenDialogPanel(*ability);
             }
             break;
         case ItemsTypes::Pack:

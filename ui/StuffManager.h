@@ -35,7 +35,6 @@ public:
     static inline std::function<void(GameItemVehicle&)> SetMainVehicle;
     static inline std::function<bool(const GameItemVehicle&)> IsMainVehicle;
     static inline std::function<void(const std::map<int32_t, float>&)> ApplyStatBonuses;
-    static inline std::function<void(GameItem&)> OpenDialogPanel;
 
     static void Init();
     static void EquipAll();

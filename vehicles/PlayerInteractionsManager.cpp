@@ -9,6 +9,7 @@
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
 #include "city/SpawnMixes.h"
+#include "common/Services.h"
 #include "controls/Controls.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -107,7 +108,9 @@ AnimationController* PlayerInteractionsManager::animationController() const {
 bool PlayerInteractionsManager::InteractionsAllowed() const {
     if (!IsAllowedInteraction) return false;
     if (GameEventManager::IsInitialized() && GameEventManager::Instance().MassacreTaskActive) return false;
-    return !(PlayerWeaponReloading && PlayerWeaponReloading());
+    // The weapon check (Services::playerWeapon); unjoined: never reloading.
+    const IPlayerWeaponState* weapon = Services::Current().playerWeapon.Get();
+    return !(weapon && weapon->PlayerWeaponReloading());
 }
 
 bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() { return LastDrivableVehicle && LastDrivableVehicle->IsAbleToEnter(); }

@@ -90,9 +90,6 @@ public:
     // The transform shots leave from: the muzzle, else the weapon itself.
     engine::Transform& ShotOrigin() const;
 
-    // Called when an out-of-ammunition player could be offered more (the ads service joins it).
-    static inline std::function<void(bool stamina)> OfferAssistance;
-
 protected:
     void OnStartUp() override;
 

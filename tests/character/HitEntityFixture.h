@@ -81,7 +81,6 @@ protected:
         EntityManager::Instance().RegisterPlayer(player);
     }
     void TearDown() override {
-        EntityManager::Instance().PlayerSignline = nullptr;
         WorldTest::TearDown();
     }
 

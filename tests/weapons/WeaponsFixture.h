@@ -60,7 +60,6 @@ protected:
         engine::GameObject::Create("Tracer")->AddComponent<TraceSFX>();
     }
     void TearDown() override {
-        EntityManager::Instance().PlayerSignline = nullptr;
         WorldTest::TearDown();
     }
 

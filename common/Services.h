@@ -1,0 +1,128 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+class Transform;
+}
+class GameItem;
+class HitEntity;
+
+// The small interfaces through which one subsystem folder asks another for something without
+// including it. Each is offered by the folder that owns the work and joined in content/.
+
+// The player's line of sight (the player manager).
+class IPlayerSight {
+public:
+    virtual ~IPlayerSight() = default;
+    // Whether nothing of the sight-line layers stands between the player and the target.
+    virtual bool OnPlayerSignline(const engine::Transform& target) const = 0;
+    // The same from eye to eye, no farther than maxDistance.
+    virtual bool OnPlayerSignline(const HitEntity& target, float maxDistance) const = 0;
+};
+
+// What the player's weapons are doing (the weapon controller).
+class IPlayerWeaponState {
+public:
+    virtual ~IPlayerWeaponState() = default;
+    virtual bool PlayerWeaponReloading() const = 0;
+};
+
+// An offer of help to a player who ran short (the ad facade's rewarded assistance).
+class IAssistanceOffer {
+public:
+    virtual ~IAssistanceOffer() = default;
+    // Out of ammunition (stamina: of the stamina an energy weapon fires on).
+    virtual void OfferAssistance(bool stamina) = 0;
+};
+
+// The full-screen ads the game UI asks for (the ad facade).
+class IInterstitialAds {
+public:
+    virtual ~IInterstitialAds() = default;
+    virtual void ShowInterstitial(const std::string& placement) = 0;
+};
+
+// The banner ads the game UI asks for.
+class IBannerAds {
+public:
+    virtual ~IBannerAds() = default;
+    virtual void ShowBigBanner(const std::string& placement, bool inGame) = 0;
+    virtual void HideBigBanner() = 0;
+    virtual void ShowBanner(const std::string& placement) = 0;
+    virtual void HideBanner() = 0;
+};
+
+// The shop's purchases other folders start.
+class IItemPurchase {
+public:
+    virtual ~IItemPurchase() = default;
+    // Buys the item of this ID (the lock of a weapon slot), then calls done when it was bought.
+    virtual void BuySlot(int itemId, std::function<void()> done) = 0;
+};
+
+// The shop's dialog about an item that cannot be equipped at once.
+class IItemDialog {
+public:
+    virtual ~IItemDialog() = default;
+    virtual void OpenDialogPanel(GameItem& item) = 0;
+};
+
+class Services;
+
+// One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
+// find their owner when called, so nothing here outlives a scene).
+class ServiceSlotBase {
+public:
+    ServiceSlotBase(Services& table, std::string_view name);
+    ServiceSlotBase(const ServiceSlotBase&) = delete;
+    ServiceSlotBase& operator=(const ServiceSlotBase&) = delete;
+    virtual ~ServiceSlotBase() = default;
+    std::string_view Name() const { return name_; }
+    virtual bool Joined() const = 0;
+
+private:
+    std::string_view name_;
+};
+
+template <class I>
+class ServiceSlot : public ServiceSlotBase {
+public:
+    using ServiceSlotBase::ServiceSlotBase;
+    void Join(std::unique_ptr<I> service) { service_ = std::move(service); }
+    // Null while nobody joined it: the caller then does what the game does without that part.
+    I* Get() const { return service_.get(); }
+    bool Joined() const override { return service_ != nullptr; }
+
+private:
+    std::unique_ptr<I> service_;
+};
+
+// The table of services of one World, one slot per interface. content::JoinServices() fills it;
+// the game scene's test names every slot left empty (docs/architecture.md).
+class Services : public engine::WorldModule {
+    // First: the slots below add themselves to it as they are made.
+    friend class ServiceSlotBase;
+    std::vector<const ServiceSlotBase*> slots_;
+
+public:
+    // The current World's table (made empty on first use).
+    static Services& Current() { return engine::World::Current().Module<Services>(); }
+
+    ServiceSlot<IPlayerSight> playerSight{*this, "playerSight"};
+    ServiceSlot<IPlayerWeaponState> playerWeapon{*this, "playerWeapon"};
+    ServiceSlot<IAssistanceOffer> assistance{*this, "assistance"};
+    ServiceSlot<IInterstitialAds> interstitials{*this, "interstitials"};
+    ServiceSlot<IBannerAds> banners{*this, "banners"};
+    ServiceSlot<IItemPurchase> purchases{*this, "purchases"};
+    ServiceSlot<IItemDialog> itemDialog{*this, "itemDialog"};
+
+    const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
+    // The names of the slots nobody joined.
+    std::vector<std::string_view> Empty() const;
+};

@@ -1,0 +1,103 @@
+#include "content/ServicesJoin.h"
+
+#include <memory>
+#include <string>
+
+#include "character/PlayerManager.h"
+#include "common/Services.h"
+#include "engine/core/Log.h"
+#include "framework/ItemsManager.h"
+#include "services/AdTypes.h"
+#include "services/Quillora.h"
+#include "ui/ShopManager.h"
+#include "weapons/RangedWeapon.h"
+#include "weapons/WeaponController.h"
+
+namespace content {
+
+// Left open on purpose: each waits for the class named beside it.
+const OpenService kOpenServices[] = {
+    {"banners", "the ad banner manager (the ad facade has no banner view yet)"},
+    {"itemDialog", "the shop's item dialog panel"},
+};
+const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
+
+namespace {
+
+// The player manager's sight lines; without a manager the target counts as seen, as the game
+// does without the test.
+class PlayerSight final : public IPlayerSight {
+public:
+    bool OnPlayerSignline(const engine::Transform& target) const override {
+        const PlayerManager* manager = PlayerManager::Instance();
+        return !manager || manager->OnPlayerSignline(target);
+    }
+    bool OnPlayerSignline(const HitEntity& target, float maxDistance) const override {
+        const PlayerManager* manager = PlayerManager::Instance();
+        return !manager || manager->OnPlayerSignline(target, maxDistance);
+    }
+};
+
+class PlayerWeapon final : public IPlayerWeaponState {
+public:
+    bool PlayerWeaponReloading() const override {
+        const WeaponController* controller = WeaponController::PlayerController();
+        const auto* ranged = controller ? dynamic_cast<const RangedWeapon*>(controller->CurrentWeapon()) : nullptr;
+        return ranged && ranged->IsRecharging;
+    }
+};
+
+class Assistance final : public IAssistanceOffer {
+public:
+    void OfferAssistance(bool stamina) override {
+        Quillora::OfferAssistance(stamina ? AssistanceType::Stamina : AssistanceType::Ammo, {});
+    }
+};
+
+// The game UI names its placements as the ad configuration does ("GamePlay", "Menu").
+Placeholders PlacementNamed(const std::string& name) {
+    for (int i = static_cast<int>(Placeholders::Default); i <= static_cast<int>(Placeholders::Shop); ++i)
+        if (PlaceholderName(static_cast<Placeholders>(i)) == name) return static_cast<Placeholders>(i);
+    engine::Log::Error("ads: no placement \"" + name + "\"; the default placement is used");
+    return Placeholders::Default;
+}
+
+class Interstitials final : public IInterstitialAds {
+public:
+    void ShowInterstitial(const std::string& placement) override {
+        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(PlacementNamed(placement), "Inter Ad");
+    }
+};
+
+class Purchases final : public IItemPurchase {
+public:
+    void BuySlot(int itemId, std::function<void()> done) override {
+        ShopManager* shop = ShopManager::Instance();
+        GameItem* item = ItemsManager::Instance().GetItem(itemId);
+        if (!shop || !item) {
+            engine::Log::Error("shop: the slot's item " + std::to_string(itemId) + " cannot be bought here");
+            return;
+        }
+        shop->Buy(item);
+        if (ShopManager::BoughtAlredy(itemId) && done) done();
+    }
+};
+
+template <class I, class Impl>
+void JoinOnce(ServiceSlot<I>& slot) {
+    if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
+}
+
+}  // namespace
+
+void JoinServices(Services& table) {
+    JoinOnce<IPlayerSight, PlayerSight>(table.playerSight);
+    JoinOnce<IPlayerWeaponState, PlayerWeapon>(table.playerWeapon);
+    JoinOnce<IAssistanceOffer, Assistance>(table.assistance);
+    JoinOnce<IInterstitialAds, Interstitials>(table.interstitials);
+    JoinOnce<IItemPurchase, Purchases>(table.purchases);
+}
+
+void JoinServices() { JoinServices(Services::Current()); }
+
+}  // namespace content

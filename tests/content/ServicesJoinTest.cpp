@@ -1,0 +1,32 @@
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "common/Services.h"
+#include "content/ServicesJoin.h"
+#include "tests/content/GameSceneFixture.h"
+
+namespace {
+
+using GameSceneServices = testing_support::GameSceneScenario;
+
+// Every join of the game scene is made, or is listed as open with the class it waits for; a
+// listed one that is joined by now must leave the list.
+TEST_F(GameSceneServices, EverySlotIsJoinedOrOpenOnPurpose) {
+    std::set<std::string_view> open;
+    for (int i = 0; i < content::kOpenServiceCount; ++i) open.insert(content::kOpenServices[i].slot);
+    std::set<std::string_view> slots;
+    for (const ServiceSlotBase* slot : Services::Current().Slots()) {
+        slots.insert(slot->Name());
+        if (open.count(slot->Name()))
+            EXPECT_FALSE(slot->Joined()) << "service " << slot->Name() << " is joined: take it off kOpenServices";
+        else
+            EXPECT_TRUE(slot->Joined()) << "service " << slot->Name()
+                                        << " is left empty: join it in content/ServicesJoin.cpp or list it in kOpenServices";
+    }
+    for (std::string_view name : open) EXPECT_TRUE(slots.count(name)) << "kOpenServices names no slot " << name;
+}
+
+}  // namespace
