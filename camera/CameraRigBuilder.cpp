@@ -12,7 +12,7 @@
 #include "controls/ThirdPersonInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "weapons/EffectManager.h"
+#include "camera/EffectManager.h"
 
 using engine::GameObject;
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "character/EntityManager.h"
+#include "common/IEvent.h"
+#include "common/Services.h"
 #include "engine/core/Transform.h"
-#include "missions/GameEventManager.h"
 #include "weapons/BloodHitEffect.h"
 #include "weapons/SparksHitEffect.h"
 
@@ -108,10 +109,7 @@ void HitEntity::OnDie() {
     if (!self) return;
     DiedEvent.Raise();
     if (!self) return;
-    if (GameEventManager::IsInitialized()) {
-        if (auto& sink = GameEventManager::Instance().Event)
-            sink->NpcKilledEvent(transform().Position(), Faction, this, LastHitOwner.Get());
-    }
+    if (IEvent* sink = Services::GameEvents()) sink->NpcKilledEvent(transform().Position(), Faction, this, LastHitOwner.Get());
 }
 
 engine::Vector3 HitEntity::NPCShootVectorOffset() const {

@@ -6,11 +6,12 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "city/FactionsManager.h"
+#include "common/IEvent.h"
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/PlayerInfoManager.h"
-#include "missions/GameEventManager.h"
 #include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
@@ -126,8 +127,7 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
     const DethType type = ReportedDeathType();
     dieInCar = false;
     running_ = false;
-    if (GameEventManager::IsInitialized())
-        if (auto& sink = GameEventManager::Instance().Event) sink->PlayerDeadEvent(type);
+    if (IEvent* sink = Services::GameEvents()) sink->PlayerDeadEvent(type);
 }
 
 DethType PlayerDieManager::ReportedDeathType() const {

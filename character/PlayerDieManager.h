@@ -12,7 +12,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "ui/MenuPanelManager.h"
 
 class Player;

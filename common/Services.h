@@ -8,13 +8,43 @@
 #include "engine/core/World.h"
 
 namespace engine {
+class Camera;
+class Collider;
 class Transform;
 }
 class GameItem;
 class HitEntity;
+class IEvent;
 
 // The small interfaces through which one subsystem folder asks another for something without
 // including it. Each is offered by the folder that owns the work and joined in content/.
+
+// The quest and achievement hub that hears what happens in the game (the game event manager).
+class IGameEventHub {
+public:
+    virtual ~IGameEventHub() = default;
+    // Where gameplay reports its events (common/IEvent.h); null while no hub listens.
+    virtual IEvent* Events() const = 0;
+    // A massacre task is running: the player may not get into vehicles meanwhile.
+    virtual bool MassacreTaskActive() const = 0;
+};
+
+// What the camera rig sees (the camera manager and its collision classes).
+class ICameraView {
+public:
+    virtual ~ICameraView() = default;
+    // The rig's camera, or null without a rig.
+    virtual engine::Camera* ViewCamera() const = 0;
+    // Whether the collider stops the view (its collision class is Collision).
+    virtual bool StopsView(const engine::Collider& collider) const = 0;
+};
+
+// The on-screen button groups of driving (the player interactions manager holds them).
+class IVehicleButtons {
+public:
+    virtual ~IVehicleButtons() = default;
+    virtual void ShowVehicleButtons(bool carButtons, bool carMobile, bool bikeButtons) = 0;
+};
 
 // The player's line of sight (the player manager).
 class IPlayerSight {
@@ -113,7 +143,15 @@ class Services : public engine::WorldModule {
 public:
     // The current World's table (made empty on first use).
     static Services& Current() { return engine::World::Current().Module<Services>(); }
+    // The game event hub's sink, or null (unjoined or no hub in the scene).
+    static IEvent* GameEvents() {
+        const IGameEventHub* hub = Current().gameEvents.Get();
+        return hub ? hub->Events() : nullptr;
+    }
 
+    ServiceSlot<ICameraView> cameraView{*this, "cameraView"};
+    ServiceSlot<IVehicleButtons> vehicleButtons{*this, "vehicleButtons"};
+    ServiceSlot<IGameEventHub> gameEvents{*this, "gameEvents"};
     ServiceSlot<IPlayerSight> playerSight{*this, "playerSight"};
     ServiceSlot<IPlayerWeaponState> playerWeapon{*this, "playerWeapon"};
     ServiceSlot<IAssistanceOffer> assistance{*this, "assistance"};

@@ -8,11 +8,13 @@
 #include "character/HitEntity.h"
 #include "content/CityBuilder.h"
 #include "content/ItemsSetup.h"
+#include "content/ServicesJoin.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
@@ -95,6 +97,7 @@ void JoinGameModeHooks() {
 }  // namespace
 
 void JoinFrameworkHooks() {
+    if (engine::World::Exists()) JoinServices();  // the current World's table of services
     using Step = GameHooks::ResetStep;
     GameHooks::JoinReset(Step::BoughtItems, [] { ShopManager::ClearBI(false); });
     GameHooks::JoinReset(Step::Loadout, [] { PlayerStoreProfile::ClearLoadout(); });

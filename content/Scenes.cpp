@@ -5,12 +5,10 @@
 #include "content/AudioQuality.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
-#include "content/ServicesJoin.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 #include "engine/services/Secret.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
@@ -59,7 +57,6 @@ engine::SceneBuilder Empty(const char* name) {
 
 void RegisterScenes() {
     JoinFrameworkHooks();
-    if (engine::World::Exists()) JoinServices();
     using engine::SceneManager;
     SceneManager::Register(kStartupScene, 0, BuildStartup);
     SceneManager::Register(kMenuScene, 1, Empty(kMenuScene));

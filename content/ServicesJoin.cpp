@@ -3,13 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "camera/CameraCollision.h"
+#include "camera/CameraManager.h"
 #include "character/PlayerManager.h"
+#include "common/Debug.h"
+#include "common/IEvent.h"
 #include "common/Services.h"
 #include "engine/core/Log.h"
 #include "framework/ItemsManager.h"
+#include "missions/GameEventManager.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
 #include "ui/ShopManager.h"
+#include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/WeaponController.h"
 
@@ -23,6 +29,41 @@ const OpenService kOpenServices[] = {
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
 namespace {
+
+class GameEventHub final : public IGameEventHub {
+public:
+    IEvent* Events() const override {
+        return GameEventManager::IsInitialized() ? GameEventManager::Instance().Event.get() : nullptr;
+    }
+    bool MassacreTaskActive() const override {
+        return GameEventManager::IsInitialized() && GameEventManager::Instance().MassacreTaskActive;
+    }
+};
+
+class CameraView final : public ICameraView {
+public:
+    engine::Camera* ViewCamera() const override {
+        CameraManager* rig = CameraManager::Instance();
+        return rig ? rig->UnityCamera.Get() : nullptr;
+    }
+    // Without the rig's collision the default classes apply.
+    bool StopsView(const engine::Collider& collider) const override {
+        const CameraCollision* collision = CameraCollision::Instance();
+        const auto kind = collision ? collision->GetCollisionClass(collider) : ViewCollision::GetCollisionClass(collider, "", "");
+        return kind == ViewCollision::CollisionClass::Collision;
+    }
+};
+
+class VehicleButtons final : public IVehicleButtons {
+public:
+    void ShowVehicleButtons(bool carButtons, bool carMobile, bool bikeButtons) override {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        if (!interactions) return;
+        camera::Debug::SetActive(interactions->carButtons.Get(), carButtons);
+        camera::Debug::SetActive(interactions->carMobile.Get(), carMobile);
+        camera::Debug::SetActive(interactions->bikeButtons.Get(), bikeButtons);
+    }
+};
 
 // The player manager's sight lines; without a manager the target counts as seen, as the game
 // does without the test.
@@ -91,6 +132,9 @@ void JoinOnce(ServiceSlot<I>& slot) {
 }  // namespace
 
 void JoinServices(Services& table) {
+    JoinOnce<ICameraView, CameraView>(table.cameraView);
+    JoinOnce<IVehicleButtons, VehicleButtons>(table.vehicleButtons);
+    JoinOnce<IGameEventHub, GameEventHub>(table.gameEvents);
     JoinOnce<IPlayerSight, PlayerSight>(table.playerSight);
     JoinOnce<IPlayerWeaponState, PlayerWeapon>(table.playerWeapon);
     JoinOnce<IAssistanceOffer, Assistance>(table.assistance);

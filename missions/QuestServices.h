@@ -8,7 +8,7 @@
 #include "common/Faction.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "engine/persist/Serial.h"
 #include "common/VehicleType.h"
 

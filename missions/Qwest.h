@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/persist/Serial.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "missions/Searches.h"
 
 class Qwest;

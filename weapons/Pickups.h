@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "framework/SlowUpdateProc.h"
 #include "missions/CollectionPickUpsManager.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "common/WeaponEnumerations.h"
 
 class BaseTask;

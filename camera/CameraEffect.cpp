@@ -1,4 +1,4 @@
-#include "weapons/CameraEffect.h"
+#include "camera/CameraEffect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
-#include "weapons/EffectManager.h"
-#include "weapons/SmoothRandom.h"
+#include "camera/EffectManager.h"
+#include "camera/SmoothRandom.h"
 
 using engine::Quaternion;
 using engine::Vector3;

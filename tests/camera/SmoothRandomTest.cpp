@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/WorldFixture.h"
-#include "weapons/SmoothRandom.h"
+#include "camera/SmoothRandom.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "weapons/SmoothRandom.h"
+#include "camera/SmoothRandom.h"
 
 #include <algorithm>
 #include <cmath>

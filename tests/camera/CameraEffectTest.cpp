@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "tests/support/WorldFixture.h"
-#include "weapons/EffectManager.h"
-#include "weapons/SmoothRandom.h"
+#include "camera/EffectManager.h"
+#include "camera/SmoothRandom.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/render/Camera.h"
-#include "weapons/CameraEffect.h"
+#include "camera/CameraEffect.h"
 
 // The camera shake manager of the game scene: owns the list of effects, creates them on demand on
 // its own object (one component per kind, reused) and advances the playing ones once per frame.

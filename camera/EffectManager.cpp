@@ -1,4 +1,4 @@
-#include "weapons/EffectManager.h"
+#include "camera/EffectManager.h"
 
 #include <algorithm>
 
