@@ -6,8 +6,8 @@
 #include "common/IEvent.h"
 #include "common/Services.h"
 #include "engine/core/Transform.h"
-#include "weapons/BloodHitEffect.h"
-#include "weapons/SparksHitEffect.h"
+#include "character/BloodHitEffect.h"
+#include "character/SparksHitEffect.h"
 
 HitEntity::HitEntity(const HitEntity& other)
     : Behaviour(other),

@@ -5,7 +5,6 @@
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
-#include "city/FactionsManager.h"
 #include "common/IEvent.h"
 #include "common/Services.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +14,6 @@
 #include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 
 Player* PlayerDieManager::player() const {
@@ -69,8 +67,8 @@ void PlayerDieManager::OnPlayerDie() {
     }
     ResetPanel();
     PlayerDiedEvent.Raise(engine::Time::GameTime());
-    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->SwitchInOutVehicleButtons(false, false, false);
-    if (FactionsManager::IsInitialized()) FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    if (IPlayerInteractions* pim = Services::Current().interactions.Get()) pim->SwitchInOutVehicleButtons(false, false, false);
+    if (IFactionRelations* factions = Services::Current().factions.Get()) factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
     // A death while the last sequence still lightens the screen: that one stops here and this one
     // takes the same screen over (keeping the panel the first one remembered).
     if (running_) {

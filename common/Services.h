@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Faction.h"
 #include "engine/core/World.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;
@@ -44,6 +46,33 @@ class IVehicleButtons {
 public:
     virtual ~IVehicleButtons() = default;
     virtual void ShowVehicleButtons(bool carButtons, bool carMobile, bool bikeButtons) = 0;
+};
+
+// The player's relations to the factions (the factions manager).
+class IFactionRelations {
+public:
+    virtual ~IFactionRelations() = default;
+    virtual Relations GetRelations(Faction entity, Faction target) const = 0;
+    virtual void ChangePlayerRelations(Faction faction, Relations relation) = 0;
+};
+
+// Where the player is with respect to vehicles (the player interactions manager).
+class IPlayerInteractions {
+public:
+    virtual ~IPlayerInteractions() = default;
+    // The player's body as the vehicles know it, or null.
+    virtual HitEntity* Player() const = 0;
+    virtual void SetPlayer(HitEntity* player, bool transformer) = 0;
+    virtual bool InVehicle() const = 0;
+    virtual void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) = 0;
+    virtual void InstantExitVehicle(bool asTransformer) = 0;
+};
+
+// Where the player's aim points (the target manager).
+class IAimTarget {
+public:
+    virtual ~IAimTarget() = default;
+    virtual engine::Vector3 RopeAimPosition() const = 0;
 };
 
 // The player's line of sight (the player manager).
@@ -152,6 +181,9 @@ public:
     ServiceSlot<ICameraView> cameraView{*this, "cameraView"};
     ServiceSlot<IVehicleButtons> vehicleButtons{*this, "vehicleButtons"};
     ServiceSlot<IGameEventHub> gameEvents{*this, "gameEvents"};
+    ServiceSlot<IFactionRelations> factions{*this, "factions"};
+    ServiceSlot<IPlayerInteractions> interactions{*this, "interactions"};
+    ServiceSlot<IAimTarget> aim{*this, "aim"};
     ServiceSlot<IPlayerSight> playerSight{*this, "playerSight"};
     ServiceSlot<IPlayerWeaponState> playerWeapon{*this, "playerWeapon"};
     ServiceSlot<IAssistanceOffer> assistance{*this, "assistance"};

@@ -2,7 +2,7 @@
 
 #include "character/AnimationController.h"
 #include "character/ClimbingSensors.h"
-#include "character/SuperKick.h"
+#include "weapons/SuperKick.h"
 #include "character/TriggerableVFX.h"
 #include "character/Rope.h"
 #include "engine/render/LineRenderer.h"

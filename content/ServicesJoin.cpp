@@ -6,6 +6,7 @@
 #include "camera/CameraCollision.h"
 #include "camera/CameraManager.h"
 #include "character/PlayerManager.h"
+#include "city/FactionsManager.h"
 #include "common/Debug.h"
 #include "common/IEvent.h"
 #include "common/Services.h"
@@ -17,6 +18,7 @@
 #include "ui/ShopManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
+#include "weapons/TargetManager.h"
 #include "weapons/WeaponController.h"
 
 namespace content {
@@ -37,6 +39,51 @@ public:
     }
     bool MassacreTaskActive() const override {
         return GameEventManager::IsInitialized() && GameEventManager::Instance().MassacreTaskActive;
+    }
+};
+
+// Without the factions manager every faction is neutral to others and friendly to itself.
+class FactionRelations final : public IFactionRelations {
+public:
+    Relations GetRelations(Faction entity, Faction target) const override {
+        if (FactionsManager::IsInitialized()) return FactionsManager::Instance().GetRelations(entity, target);
+        if (entity == Faction::NoneFaction || target == Faction::NoneFaction) return Relations::Neutral;
+        return entity == target ? Relations::Friendly : Relations::Neutral;
+    }
+    void ChangePlayerRelations(Faction faction, Relations relation) override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().ChangePlayerRelations(faction, relation);
+    }
+};
+
+class Interactions final : public IPlayerInteractions {
+public:
+    HitEntity* Player() const override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim ? pim->Player.Get() : nullptr;
+    }
+    void SetPlayer(HitEntity* player, bool transformer) override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
+            pim->Player = engine::Ref<HitEntity>(player);
+            pim->PlayerIsTransformer = transformer;
+        }
+    }
+    bool InVehicle() const override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim && pim->inVehicle;
+    }
+    void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->SwitchInOutVehicleButtons(vehicleIn, vehicleOut, wait);
+    }
+    void InstantExitVehicle(bool asTransformer) override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
+    }
+};
+
+class AimTarget final : public IAimTarget {
+public:
+    engine::Vector3 RopeAimPosition() const override {
+        TargetManager* tm = TargetManager::Instance();
+        return tm ? tm->RopeAimPosition() : engine::Vector3::Zero();
     }
 };
 
@@ -135,6 +182,9 @@ void JoinServices(Services& table) {
     JoinOnce<ICameraView, CameraView>(table.cameraView);
     JoinOnce<IVehicleButtons, VehicleButtons>(table.vehicleButtons);
     JoinOnce<IGameEventHub, GameEventHub>(table.gameEvents);
+    JoinOnce<IFactionRelations, FactionRelations>(table.factions);
+    JoinOnce<IPlayerInteractions, Interactions>(table.interactions);
+    JoinOnce<IAimTarget, AimTarget>(table.aim);
     JoinOnce<IPlayerSight, PlayerSight>(table.playerSight);
     JoinOnce<IPlayerWeaponState, PlayerWeapon>(table.playerWeapon);
     JoinOnce<IAssistanceOffer, Assistance>(table.assistance);

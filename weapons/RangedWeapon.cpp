@@ -7,7 +7,7 @@
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
 #include "character/StatsManager.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "city/FactionsManager.h"
 #include "common/Services.h"
 #include "engine/core/Layers.h"

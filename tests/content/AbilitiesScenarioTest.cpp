@@ -7,7 +7,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
-#include "character/SuperKick.h"
+#include "weapons/SuperKick.h"
 #include "character/Ragdoll.h"
 #include "character/Rope.h"
 #include "city/BodyPartDamageReciever.h"

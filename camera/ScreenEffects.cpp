@@ -1,4 +1,4 @@
-#include "weapons/ScreenEffects.h"
+#include "camera/ScreenEffects.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

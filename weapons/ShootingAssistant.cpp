@@ -1,4 +1,4 @@
-#include "character/ShootingAssistant.h"
+#include "weapons/ShootingAssistant.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorTypes.h"

@@ -1,4 +1,4 @@
-#include "character/SuperKick.h"
+#include "weapons/SuperKick.h"
 #include "character/Transformer.h"
 
 #include "character/AnimationController.h"

@@ -1,4 +1,4 @@
-#include "weapons/SparksHitEffect.h"
+#include "character/SparksHitEffect.h"
 
 #include "engine/core/Object.h"
 

@@ -1,4 +1,4 @@
-#include "weapons/BaseHitEffect.h"
+#include "character/BaseHitEffect.h"
 
 #include "engine/fx/ParticleSystem.h"
 

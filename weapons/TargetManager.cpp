@@ -1,4 +1,4 @@
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 
 #include <algorithm>
 

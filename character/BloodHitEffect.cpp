@@ -1,4 +1,4 @@
-#include "weapons/BloodHitEffect.h"
+#include "character/BloodHitEffect.h"
 
 #include "engine/core/Object.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/SceneInstance.h"
-#include "weapons/BaseHitEffect.h"
+#include "character/BaseHitEffect.h"
 
 // The scene's single sparks burst, played where a damageable entity of that kind is hit.
 class SparksHitEffect : public BaseHitEffect,

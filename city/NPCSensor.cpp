@@ -1,4 +1,4 @@
-#include "character/NPCSensor.h"
+#include "city/NPCSensor.h"
 
 #include "character/HitEntity.h"
 #include "city/SmartHumanoidController.h"

@@ -9,9 +9,9 @@
 #include "framework/QualityManager.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
-#include "weapons/BloodHitEffect.h"
-#include "weapons/ScreenEffects.h"
-#include "weapons/SparksHitEffect.h"
+#include "character/BloodHitEffect.h"
+#include "camera/ScreenEffects.h"
+#include "character/SparksHitEffect.h"
 
 using engine::GameObject;
 using engine::Vector3;
