@@ -60,6 +60,8 @@ public:
 class IPlayerInteractions {
 public:
     virtual ~IPlayerInteractions() = default;
+    // A player interactions manager is in the scene (the game scene has one).
+    virtual bool Present() const = 0;
     // The player's body as the vehicles know it, or null.
     virtual HitEntity* Player() const = 0;
     virtual void SetPlayer(HitEntity* player, bool transformer) = 0;

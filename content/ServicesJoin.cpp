@@ -57,6 +57,7 @@ public:
 
 class Interactions final : public IPlayerInteractions {
 public:
+    bool Present() const override { return PlayerInteractionsManager::Instance() != nullptr; }
     HitEntity* Player() const override {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
         return pim ? pim->Player.Get() : nullptr;
