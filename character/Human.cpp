@@ -9,6 +9,7 @@
 #include "character/EntityManager.h"
 #include "character/Ragdoll.h"
 #include "character/WaterSensor.h"
+#include "common/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -215,17 +216,19 @@ void Human::OnDieSpecific() {
 }
 
 void Human::DropPickup() {
-    if (!DropPickupAt) return;
+    // Where a death drops its pickups (Services::pickupDrops); without one nothing drops.
+    IPickupDrops* drops = Services::Current().pickupDrops.Get();
+    if (!drops) return;
     const Transform& t = transform();
     engine::Ref<Human> self(this);
-    DropPickupAt(PickupKind::Money, t.Position() - t.Forward(), *this);
+    drops->DropPickupAt(PickupKind::Money, t.Position() - t.Forward(), *this);
     if (!self) return;
     HitEntity* player = EntityManager::Instance().Player();
     const Vector3 front = transform().Position() + transform().Forward();
     if (player && player->Health.Current <= MinPlayerHealthToHealthPack)
-        DropPickupAt(PickupKind::HealthPack, front, *this);
+        drops->DropPickupAt(PickupKind::HealthPack, front, *this);
     else if (CurrentWeaponState().archetype == WeaponArchetype::Ranged && CurrentWeaponState().hasWeapon)
-        DropPickupAt(PickupKind::Ammo, front, *this);
+        drops->DropPickupAt(PickupKind::Ammo, front, *this);
 }
 
 bool Human::InCarForm() const {

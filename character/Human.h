@@ -31,8 +31,6 @@ struct HumanWeaponState {
     ::MeleeAttackState nextMeleeState = ::MeleeAttackState::None;
 };
 
-enum class PickupKind { Money, HealthPack, Ammo };
-
 // The damage status of a humanoid body that can be knocked down into a physical ragdoll and get up
 // again: counted invulnerabilities, knock-downs by hard collisions and by speed, swimming and
 // drowning, footsteps, what drops on death, and the attack summary. The player's body derives
@@ -50,9 +48,6 @@ public:
     static constexpr float MinPlayerHealthToHealthPack = 50;
     static int CharacterLayerNumber;
     static int BigDynamicLayerNumber;
-
-    // Where a death drops its pickups (installed by the pickups side); without one nothing drops.
-    static inline std::function<void(PickupKind, const engine::Vector3&, HitEntity& from)> DropPickupAt;
 
     // ---- scene data
     engine::Ref<engine::GameObject> specificRagdoll;

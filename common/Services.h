@@ -21,6 +21,17 @@ class IEvent;
 // The small interfaces through which one subsystem folder asks another for something without
 // including it. Each is offered by the folder that owns the work and joined in content/.
 
+// What a death drops.
+enum class PickupKind { Money, HealthPack, Ammo };
+
+// Where a death drops its pickups (the pickup manager).
+class IPickupDrops {
+public:
+    virtual ~IPickupDrops() = default;
+    // `from` is the body that died (its current weapon decides the ammunition).
+    virtual void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from) = 0;
+};
+
 // The quest and achievement hub that hears what happens in the game (the game event manager).
 class IGameEventHub {
 public:
@@ -109,6 +120,15 @@ public:
     virtual void ShowInterstitial(const std::string& placement) = 0;
 };
 
+// The rewarded videos the game UI asks for (the ad facade): exactly one of completed (watched)
+// or failed (none to show, or closed early) runs.
+class IRewardedAds {
+public:
+    virtual ~IRewardedAds() = default;
+    virtual void ShowRewarded(const std::string& placement, const std::string& subPlacement, std::function<void()> completed,
+                              std::function<void()> failed) = 0;
+};
+
 // The banner ads the game UI asks for.
 class IBannerAds {
 public:
@@ -187,9 +207,11 @@ public:
     ServiceSlot<IPlayerInteractions> interactions{*this, "interactions"};
     ServiceSlot<IAimTarget> aim{*this, "aim"};
     ServiceSlot<IPlayerSight> playerSight{*this, "playerSight"};
+    ServiceSlot<IPickupDrops> pickupDrops{*this, "pickupDrops"};
     ServiceSlot<IPlayerWeaponState> playerWeapon{*this, "playerWeapon"};
     ServiceSlot<IAssistanceOffer> assistance{*this, "assistance"};
     ServiceSlot<IInterstitialAds> interstitials{*this, "interstitials"};
+    ServiceSlot<IRewardedAds> rewarded{*this, "rewarded"};
     ServiceSlot<IBannerAds> banners{*this, "banners"};
     ServiceSlot<IItemPurchase> purchases{*this, "purchases"};
     ServiceSlot<IItemDialog> itemDialog{*this, "itemDialog"};

@@ -10,6 +10,7 @@
 #include "common/Debug.h"
 #include "common/IEvent.h"
 #include "common/Services.h"
+#include "content/CombatPickups.h"
 #include "engine/core/Log.h"
 #include "framework/ItemsManager.h"
 #include "missions/GameEventManager.h"
@@ -77,6 +78,13 @@ public:
     }
     void InstantExitVehicle(bool asTransformer) override {
         if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
+    }
+};
+
+class PickupDrops final : public IPickupDrops {
+public:
+    void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from) override {
+        content::DropPickupAt(kind, position, from);
     }
 };
 
@@ -158,6 +166,19 @@ public:
     }
 };
 
+class RewardedAds final : public IRewardedAds {
+public:
+    void ShowRewarded(const std::string& placement, const std::string& subPlacement, std::function<void()> completed,
+                      std::function<void()> failed) override {
+        Quillora* facade = Quillora::Instance();
+        if (!facade) {
+            if (failed) failed();
+            return;
+        }
+        facade->showRewardedVideoAds(PlacementNamed(placement), subPlacement, std::move(completed), std::move(failed));
+    }
+};
+
 class Purchases final : public IItemPurchase {
 public:
     void BuySlot(int itemId, std::function<void()> done) override {
@@ -186,10 +207,12 @@ void JoinServices(Services& table) {
     JoinOnce<IFactionRelations, FactionRelations>(table.factions);
     JoinOnce<IPlayerInteractions, Interactions>(table.interactions);
     JoinOnce<IAimTarget, AimTarget>(table.aim);
+    JoinOnce<IPickupDrops, PickupDrops>(table.pickupDrops);
     JoinOnce<IPlayerSight, PlayerSight>(table.playerSight);
     JoinOnce<IPlayerWeaponState, PlayerWeapon>(table.playerWeapon);
     JoinOnce<IAssistanceOffer, Assistance>(table.assistance);
     JoinOnce<IInterstitialAds, Interstitials>(table.interstitials);
+    JoinOnce<IRewardedAds, RewardedAds>(table.rewarded);
     JoinOnce<IItemPurchase, Purchases>(table.purchases);
 }
 

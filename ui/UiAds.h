@@ -4,14 +4,10 @@
 
 #include "common/Services.h"
 
-// The ad requests the game UI makes, through the World's services (interstitials, banners) and a
-// hook the ad glue joins (rewarded). Unjoined, nothing is shown: a rewarded request then runs its
-// failed action at once, so no caller waits for an answer that never comes.
+// The ad requests the game UI makes, through the World's services (interstitials, rewarded videos,
+// banners). Unjoined, nothing is shown: a rewarded request then runs its failed action at once, so
+// no caller waits for an answer that never comes.
 struct UiAds {
-    static inline std::function<void(const std::string& placement, const std::string& subPlacement, std::function<void()> completed,
-                                     std::function<void()> failed)>
-        ShowRewarded;
-
     static void Interstitial(const std::string& placement) {
         if (IInterstitialAds* ads = Services::Current().interstitials.Get()) ads->ShowInterstitial(placement);
     }
@@ -29,10 +25,7 @@ struct UiAds {
     }
     static void Rewarded(const std::string& placement, const std::string& sub, std::function<void()> completed,
                          std::function<void()> failed) {
-        if (ShowRewarded) ShowRewarded(placement, sub, std::move(completed), std::move(failed));
+        if (IRewardedAds* ads = Services::Current().rewarded.Get()) ads->ShowRewarded(placement, sub, std::move(completed), std::move(failed));
         else if (failed) failed();
-    }
-    static void Reset() {
-        ShowRewarded = nullptr;
     }
 };
