@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@ class Collider;
 class Transform;
 }
 class GameItem;
+class GameItemVehicle;
+class GameItemWeapon;
 class HitEntity;
 class IEvent;
 
@@ -139,6 +143,34 @@ public:
     virtual void HideBanner() = 0;
 };
 
+// What equipping an item needs of the player's weapons (the weapon controller and the ammunition
+// manager). Before the player is armed there is no controller: the loadout alone changes.
+class ILoadoutWeapons {
+public:
+    virtual ~ILoadoutWeapons() = default;
+    virtual void EquipWeapon(GameItemWeapon& item, int slot) = 0;
+    virtual void UnequipWeapon(int slot) = 0;
+    // The empty slot the weapon would take, or -1 (none, or no controller).
+    virtual int EmptySlotForWeapon(const GameItemWeapon& item) const = 0;
+    // The ammunition of this type was bought or given: the counts on the HUD follow.
+    virtual void UpdateAmmo(int32_t ammoType) = 0;
+};
+
+// The garage's main vehicle, the one the player's call brings.
+class IMainVehicle {
+public:
+    virtual ~IMainVehicle() = default;
+    virtual void SetMainVehicle(GameItemVehicle& vehicle) = 0;
+    virtual bool IsMainVehicle(const GameItemVehicle& vehicle) const = 0;
+};
+
+// The worn items' stat bonuses, on top of the upgrades (the stats and the player's body).
+class IStatBonuses {
+public:
+    virtual ~IStatBonuses() = default;
+    virtual void ApplyStatBonuses(const std::map<int32_t, float>& bonuses) = 0;
+};
+
 // The shop's purchases other folders start.
 class IItemPurchase {
 public:
@@ -213,6 +245,9 @@ public:
     ServiceSlot<IInterstitialAds> interstitials{*this, "interstitials"};
     ServiceSlot<IRewardedAds> rewarded{*this, "rewarded"};
     ServiceSlot<IBannerAds> banners{*this, "banners"};
+    ServiceSlot<ILoadoutWeapons> loadoutWeapons{*this, "loadoutWeapons"};
+    ServiceSlot<IMainVehicle> mainVehicle{*this, "mainVehicle"};
+    ServiceSlot<IStatBonuses> statBonuses{*this, "statBonuses"};
     ServiceSlot<IItemPurchase> purchases{*this, "purchases"};
     ServiceSlot<IItemDialog> itemDialog{*this, "itemDialog"};
 

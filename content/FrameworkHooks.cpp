@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
+#include "framework/GameItems.h"
 #include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
@@ -27,7 +28,6 @@
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
-#include "ui/StuffManager.h"
 #include "weapons/AmmoManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/GarageManager.h"
@@ -129,9 +129,6 @@ void JoinFrameworkHooks() {
         auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
         if (AmmoManager* manager = AmmoManager::Instance(); manager && ammo)
             manager->CreateContainer(AmmoItem{ammo->ID, static_cast<AmmoTypes>(ammo->AmmoType), ammo->ShopVariables.PerStackAmount});
-    };
-    StuffManager::UpdateAmmo = [](int32_t ammoType) {
-        if (AmmoManager* manager = AmmoManager::Instance()) manager->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
     };
 
     JoinGameModeHooks();

@@ -1,10 +1,12 @@
 #include "content/ItemsSetup.h"
 
 #include <map>
+#include <memory>
 
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
+#include "common/Services.h"
 #include "content/PlayerTemplate.h"
 #include "content/Templates.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,7 @@
 #include "ui/StuffManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/GarageManager.h"
+#include "weapons/AmmoManager.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponController.h"
 
@@ -85,21 +88,43 @@ void JoinWeaponHooks() {
         if (!weapon) return std::nullopt;
         return ItemHooks::WeaponFigures{weapon->Damage, weapon->AttackDelay};
     };
-    // Before the player is armed there is no controller: the loadout alone changes and the arming
-    // reads it.
-    StuffManager::WeaponControllerEquip = [](GameItemWeapon& item, int slot) {
+}
+
+// Before the player is armed there is no controller: the loadout alone changes and the arming
+// reads it.
+class LoadoutWeapons final : public ILoadoutWeapons {
+public:
+    void EquipWeapon(GameItemWeapon& item, int slot) override {
         if (WeaponController* wc = WeaponController::PlayerController()) wc->EquipWeapon(ItemWeapon(item), slot, false);
-    };
-    StuffManager::WeaponControllerUnequip = [](int slot) {
+    }
+    void UnequipWeapon(int slot) override {
         if (WeaponController* wc = WeaponController::PlayerController()) wc->UnEquipWeapon(slot);
-    };
-    StuffManager::EmptySlotForWeapon = [](const GameItemWeapon& item) {
+    }
+    int EmptySlotForWeapon(const GameItemWeapon& item) const override {
         WeaponController* wc = WeaponController::PlayerController();
         Weapon* weapon = WeaponTemplate(item.WeaponName);
         if (!wc || !weapon) return -1;
         return wc->WeaponSet.GetEmptySlotOfTypeInt(wc->GetTargetSlot(*weapon));
-    };
-}
+    }
+    void UpdateAmmo(int32_t ammoType) override {
+        if (AmmoManager* ammo = AmmoManager::Instance()) ammo->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
+    }
+};
+
+class MainVehicle final : public IMainVehicle {
+public:
+    void SetMainVehicle(GameItemVehicle& vehicle) override { GarageManager::SetMainVehicle(vehicle.ID); }
+    bool IsMainVehicle(const GameItemVehicle& vehicle) const override { return GarageManager::MainVehicle() == vehicle.ID; }
+};
+
+// The worn items' bonuses go on top of the upgrades; the body reads its stats again.
+class StatBonuses final : public IStatBonuses {
+public:
+    void ApplyStatBonuses(const std::map<int32_t, float>& bonuses) override {
+        StatsManager::ItemBonuses = bonuses;
+        if (::Player* player = CurrentPlayer()) player->UpdateStats(false);
+    }
+};
 
 void JoinVehicleHooks() {
     ItemHooks::Vehicle = [](const std::string& name) -> std::optional<ItemHooks::VehicleFigures> {
@@ -108,8 +133,6 @@ void JoinVehicleHooks() {
         if (!vehicle) return std::nullopt;
         return ItemHooks::VehicleFigures{vehicle->MaxSpeed, vehicle->Acceleration};
     };
-    StuffManager::SetMainVehicle = [](GameItemVehicle& vehicle) { GarageManager::SetMainVehicle(vehicle.ID); };
-    StuffManager::IsMainVehicle = [](const GameItemVehicle& vehicle) { return GarageManager::MainVehicle() == vehicle.ID; };
 }
 
 void JoinBodyHooks() {
@@ -149,14 +172,15 @@ void JoinBodyHooks() {
     ItemHooks::RestorePlayerBody = [] {
         if (PlayerManager* players = Players()) players->ResetPlayer();
     };
-    // The worn items' bonuses go on top of the upgrades; the body reads its stats again.
-    StuffManager::ApplyStatBonuses = [](const std::map<int32_t, float>& bonuses) {
-        StatsManager::ItemBonuses = bonuses;
-        if (::Player* player = CurrentPlayer()) player->UpdateStats(false);
-    };
 }
 
 }  // namespace
+
+void JoinItemServices(Services& table) {
+    if (!table.loadoutWeapons.Joined()) table.loadoutWeapons.Join(std::make_unique<LoadoutWeapons>());
+    if (!table.mainVehicle.Joined()) table.mainVehicle.Join(std::make_unique<MainVehicle>());
+    if (!table.statBonuses.Joined()) table.statBonuses.Join(std::make_unique<StatBonuses>());
+}
 
 void JoinItemHooks() {
     JoinWeaponHooks();

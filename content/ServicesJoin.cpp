@@ -11,6 +11,7 @@
 #include "common/IEvent.h"
 #include "common/Services.h"
 #include "content/CombatPickups.h"
+#include "content/ItemsSetup.h"
 #include "engine/core/Log.h"
 #include "framework/ItemsManager.h"
 #include "missions/GameEventManager.h"
@@ -208,6 +209,7 @@ void JoinServices(Services& table) {
     JoinOnce<IPlayerInteractions, Interactions>(table.interactions);
     JoinOnce<IAimTarget, AimTarget>(table.aim);
     JoinOnce<IPickupDrops, PickupDrops>(table.pickupDrops);
+    JoinItemServices(table);
     JoinOnce<IPlayerSight, PlayerSight>(table.playerSight);
     JoinOnce<IPlayerWeaponState, PlayerWeapon>(table.playerWeapon);
     JoinOnce<IAssistanceOffer, Assistance>(table.assistance);

@@ -6,6 +6,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
+#include "common/Services.h"
 #include "content/Scenes.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
@@ -92,11 +93,11 @@ TEST_F(ItemsScenarioTest, WeaponSlotsReachThePlayersController) {
     auto* shotgun = ItemsManager::Instance().GetItemAs<GameItemWeapon>(kShotgun);
     ASSERT_NE(shotgun, nullptr);
     EXPECT_GT(shotgun->maxDamage, 0) << "the figures come from the weapon template";
-    EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), main);
+    EXPECT_EQ(Services::Current().loadoutWeapons.Get()->EmptySlotForWeapon(*shotgun), main);
 
     StuffManager::EquipWeapon(shotgun, main, false);
     EXPECT_FALSE(wc->WeaponSlotIsEmpty(main));
-    EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), -1);
+    EXPECT_EQ(Services::Current().loadoutWeapons.Get()->EmptySlotForWeapon(*shotgun), -1);
     StuffManager::EquipWeapon(shotgun, main, false);  // its own slot again: off
     EXPECT_TRUE(wc->WeaponSlotIsEmpty(main));
     EXPECT_TRUE(StuffManager::WeaponSlotIsEmpty(main));

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -24,6 +25,11 @@ struct AssistanceFake final : IAssistanceOffer {
 struct PurchaseFake final : IItemPurchase {
     std::function<void(int, std::function<void()>)> buy;
     void BuySlot(int itemId, std::function<void()> done) override { buy(itemId, std::move(done)); }
+};
+
+struct StatBonusesFake final : IStatBonuses {
+    std::function<void(const std::map<int32_t, float>&)> apply;
+    void ApplyStatBonuses(const std::map<int32_t, float>& bonuses) override { apply(bonuses); }
 };
 
 // Joins a fake into a slot of the current World's table and returns it.
