@@ -12,6 +12,7 @@
 #include "character/Ragdoll.h"
 #include "character/StatsManager.h"
 #include "city/HumanoidStatusNPC.h"
+#include "common/Drivable.h"
 #include "common/Services.h"
 #include "common/WeaponHolder.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +25,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "framework/SoundManager.h"
 #include "framework/PseudoDynamicObject.h"
-#include "vehicles/DrivableVehicle.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -292,7 +292,7 @@ void AnimationController::Drag() {
     }
     engine::Transform* parent = go.transform().Parent();
     if (engine::Rigidbody* vehicleBody = parent ? parent->gameObject().GetComponentInParent<engine::Rigidbody>() : nullptr) {
-        if (auto* vehicle = vehicleBody->gameObject().GetComponent<DrivableVehicle>(); vehicle && vehicle->GetVehicleType() == VehicleType::Car)
+        if (auto* vehicle = vehicleBody->gameObject().GetComponent<IDrivable>(); vehicle && vehicle->GetVehicleType() == VehicleType::Car)
             for (auto* wheel : vehicleBody->gameObject().GetComponentsInChildren<engine::WheelCollider>(true)) wheel->brakeTorque = 0;
         Push(*vehicleBody, 1.5f, 1, movingTargetOffset);
     }

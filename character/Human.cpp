@@ -9,6 +9,7 @@
 #include "character/EntityManager.h"
 #include "character/Ragdoll.h"
 #include "character/WaterSensor.h"
+#include "common/Drivable.h"
 #include "common/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
-#include "vehicles/DrivableVehicle.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -166,7 +166,7 @@ void Human::OnCollisionEnter(const engine::Collision& col) {
     if (std::fabs(impact) < OnCollisionKnockingTreshold) return;
     HitEntity* driver = nullptr;
     if (engine::Collider* other = col.collider.Get())
-        if (DrivableVehicle* vehicle = other->GetComponentInParent<DrivableVehicle>()) driver = vehicle->CurrentDriver.Get();
+        if (IDrivable* vehicle = other->GetComponentInParent<IDrivable>()) driver = vehicle->Driver();
     engine::Ref<Human> self(this);
     OnHit(DamageType::Collision, driver, std::fabs(impact), contact.point, contact.normal.Normalized(), 0);
     if (self) OnCollisionSpecific(col);
