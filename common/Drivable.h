@@ -11,4 +11,6 @@ public:
     virtual VehicleType GetVehicleType() const = 0;
     // The entity in the driver seat, or null when it is empty.
     virtual HitEntity* Driver() const = 0;
+    // The driver's hit box was hurt (it relays its damage to the vehicle).
+    virtual void OnDriverStatusDamageEvent(float damage, HitEntity* owner) = 0;
 };
