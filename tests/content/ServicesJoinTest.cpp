@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "city/FactionsManager.h"
+#include "common/IEvent.h"
 #include "common/Services.h"
 #include "content/ServicesJoin.h"
+#include "missions/GameEventManager.h"
 #include "tests/content/GameSceneFixture.h"
+#include "vehicles/PlayerInteractionsManager.h"
 
 namespace {
 
@@ -27,6 +31,25 @@ TEST_F(GameSceneServices, EverySlotIsJoinedOrOpenOnPurpose) {
                                         << " is left empty: join it in content/ServicesJoin.cpp or list it in kOpenServices";
     }
     for (std::string_view name : open) EXPECT_TRUE(slots.count(name)) << "kOpenServices names no slot " << name;
+}
+
+// The joins answer as their owners in the scene do.
+TEST_F(GameSceneServices, JoinsReachTheOwnersOfTheScene) {
+    Services& table = Services::Current();
+    ASSERT_TRUE(GameEventManager::IsInitialized());
+    EXPECT_EQ(Services::GameEvents(), GameEventManager::Instance().Event.get());
+
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    ASSERT_NE(pim, nullptr);
+    ASSERT_NE(table.interactions.Get(), nullptr);
+    EXPECT_TRUE(table.interactions.Get()->Present());
+    ASSERT_NE(pim->Player.Get(), nullptr) << "the player manager gave the interactions its body";
+    EXPECT_EQ(table.interactions.Get()->Player(), pim->Player.Get());
+    EXPECT_EQ(table.interactions.Get()->InVehicle(), pim->inVehicle);
+
+    ASSERT_TRUE(FactionsManager::IsInitialized());
+    for (Faction other : {Faction::Police, Faction::Civilian, Faction::Gang})
+        EXPECT_EQ(table.factions.Get()->GetRelations(Faction::Player, other), FactionsManager::Instance().GetRelations(Faction::Player, other));
 }
 
 }  // namespace
