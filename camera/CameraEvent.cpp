@@ -5,7 +5,7 @@
 #include "camera/CameraManager.h"
 #include "camera/Interpolation.h"
 #include "engine/core/Time.h"
-#include "weapons/EffectManager.h"
+#include "camera/EffectManager.h"
 
 using camera::ConfigValue;
 using engine::Vector2;

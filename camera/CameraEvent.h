@@ -11,7 +11,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
-#include "weapons/CameraEffect.h"
+#include "camera/CameraEffect.h"
 
 namespace camera {
 

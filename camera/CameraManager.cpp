@@ -12,7 +12,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/GeometryUtility.h"
-#include "weapons/EffectManager.h"
+#include "camera/EffectManager.h"
 
 using engine::Camera;
 using engine::GameObject;

@@ -2,7 +2,7 @@
 
 #include "camera/CameraCollision.h"
 #include "camera/CameraConfigs.h"
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "camera/CameraManager.h"
 #include "camera/OtherCameraModes.h"
 #include "camera/ThirdPersonCameraMode.h"
@@ -12,7 +12,7 @@
 #include "controls/ThirdPersonInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "weapons/EffectManager.h"
+#include "camera/EffectManager.h"
 
 using engine::GameObject;
 

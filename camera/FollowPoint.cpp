@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "camera/CameraCollision.h"
-#include "camera/Math.h"
+#include "common/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 

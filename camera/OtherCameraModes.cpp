@@ -5,7 +5,7 @@
 
 #include "camera/CameraCollision.h"
 #include "engine/input/Cursor.h"
-#include "camera/Math.h"
+#include "common/Math.h"
 #include "controls/InputManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

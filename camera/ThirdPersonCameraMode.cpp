@@ -6,7 +6,7 @@
 #include "camera/AutoAim.h"
 #include "camera/CameraCollision.h"
 #include "camera/FollowPoint.h"
-#include "camera/Math.h"
+#include "common/Math.h"
 #include "controls/InputManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/Math.h"
+#include "common/Math.h"
 #include "controls/InputManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 

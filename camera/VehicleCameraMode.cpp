@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "camera/CameraCollision.h"
-#include "camera/Math.h"
+#include "common/Math.h"
 #include "controls/Controls.h"
 #include "controls/InputManager.h"
 #include "engine/core/Time.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "character/AnimState.h"
-#include "character/AttackState.h"
+#include "common/AttackState.h"
 #include "character/ObstacleHelper.h"
 #include "character/Rope.h"
 #include "engine/anim/Animator.h"
@@ -19,7 +19,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 class Player;
 class SurfaceSensor;

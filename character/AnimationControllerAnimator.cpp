@@ -6,7 +6,7 @@
 #include "character/AnimatorParameters.h"
 #include "character/Human.h"
 #include "character/Player.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

@@ -9,11 +9,11 @@
 #include "character/AnimatorParameters.h"
 #include "character/ClimbingSensors.h"
 #include "character/Tweener.h"
+#include "common/WeaponHolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collision.h"
-#include "weapons/WeaponController.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -94,7 +94,7 @@ void AnimationController::CheckClimbSensors() {
         SetHasWall(wall);
     }
     if (input.jump && hasWall && rbody && rbody->Velocity().y > 0) {
-        if (auto* weapons = gameObject().GetComponentInChildren<WeaponController>()) weapons->ActivateFists();
+        if (auto* weapons = gameObject().GetComponentInChildren<IWeaponHolder>()) weapons->ActivateFists();
         return;
     }
     if (climbToTop && animState == AnimState::WallClimb && !tweening) {

@@ -11,8 +11,10 @@
 #include "character/Player.h"
 #include "character/Ragdoll.h"
 #include "character/StatsManager.h"
-#include "character/TargetManager.h"
 #include "city/HumanoidStatusNPC.h"
+#include "common/Drivable.h"
+#include "common/Services.h"
+#include "common/WeaponHolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -23,8 +25,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "framework/SoundManager.h"
 #include "framework/PseudoDynamicObject.h"
-#include "vehicles/DrivableVehicle.h"
-#include "weapons/WeaponController.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -92,7 +92,7 @@ void AnimationController::HandleRopeStage() {
 void AnimationController::ShootRope() {
     if (ScriptedRopeRay) return ShootRopeAlong(*ScriptedRopeRay);
     CameraManager* cm = CameraManager::Instance();
-    TargetManager* tm = TargetManager::Instance();
+    const IAimTarget* tm = Services::Current().aim.Get();
     if (!cm || !cm->UnityCamera) {
         ropeState = RopeShootState::Default;
         ropeIsActive = false;
@@ -196,7 +196,7 @@ void AnimationController::RopeFlying() {
     const Vector3 dir = TargetDirection();
     if (dir != Vector3::Zero()) body.SetRotation(Quaternion::LookRotation(dir));
     rbody->AddForce(dir * ropeForce);
-    if (auto* weapons = gameObject().GetComponentInChildren<WeaponController>()) weapons->ActivateFists();
+    if (auto* weapons = gameObject().GetComponentInChildren<IWeaponHolder>()) weapons->ActivateFists();
     if (std::fabs(body.Position().y - targetPoint.y) < 0.5f && std::fabs(rbody->Velocity().y) > 0) velocity.y = 0;
     if (AnimOnGround || hasWall || input.jump) {
         RopeFlyCancel();
@@ -292,7 +292,7 @@ void AnimationController::Drag() {
     }
     engine::Transform* parent = go.transform().Parent();
     if (engine::Rigidbody* vehicleBody = parent ? parent->gameObject().GetComponentInParent<engine::Rigidbody>() : nullptr) {
-        if (auto* vehicle = vehicleBody->gameObject().GetComponent<DrivableVehicle>(); vehicle && vehicle->GetVehicleType() == VehicleType::Car)
+        if (auto* vehicle = vehicleBody->gameObject().GetComponent<IDrivable>(); vehicle && vehicle->GetVehicleType() == VehicleType::Car)
             for (auto* wheel : vehicleBody->gameObject().GetComponentsInChildren<engine::WheelCollider>(true)) wheel->brakeTorque = 0;
         Push(*vehicleBody, 1.5f, 1, movingTargetOffset);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "character/DamageType.h"
+#include "common/DamageType.h"
 
 // One row of a defence table: the fraction of damage of one type that is absorbed.
 struct DefencePrimitive {

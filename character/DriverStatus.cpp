@@ -1,7 +1,6 @@
 #include "character/DriverStatus.h"
 
 #include "character/Player.h"
-#include "vehicles/DrivableVehicle.h"
 
 void DriverStatus::Init(engine::GameObject& originalDriverGO, bool vulnerable) {
     HitEntity::Initialization(true, false);
@@ -20,12 +19,13 @@ void DriverStatus::Init(engine::GameObject& originalDriverGO, bool vulnerable) {
     }
 }
 
-void DriverStatus::RelayTo(DrivableVehicle* vehicle) {
+void DriverStatus::RelayTo(IDrivable* vehicle) {
     if (relay_) DamageEvent.Remove(relayId_);
-    relay_ = engine::Ref<DrivableVehicle>(vehicle);
-    if (!vehicle) return;
-    engine::Ref<DrivableVehicle> target = relay_;
-    relayId_ = DamageEvent.Add(*vehicle, [target](float damage, HitEntity* owner) {
+    relay_ = engine::Ref<IDrivable>(vehicle);
+    const auto* vehicleObject = dynamic_cast<const engine::Object*>(vehicle);
+    if (!vehicleObject) return;
+    engine::Ref<IDrivable> target = relay_;
+    relayId_ = DamageEvent.Add(*vehicleObject, [target](float damage, HitEntity* owner) {
         if (target) target->OnDriverStatusDamageEvent(damage, owner);
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "character/HitEntity.h"
+#include "common/Drivable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
-class DrivableVehicle;
 class Player;
 
 // The hit box that stands in for whoever drives a vehicle. The player's passes every hit on to the
@@ -18,12 +18,12 @@ public:
     // Binds it to the driver's object; a driver that is not vulnerable sits in an armoured vehicle.
     void Init(engine::GameObject& originalDriverGO, bool vulnerable);
     // Its damage event goes to the vehicle's handler until the status is switched off.
-    void RelayTo(DrivableVehicle* vehicle);
+    void RelayTo(IDrivable* vehicle);
     void OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,
                const engine::Vector3& hitVector, float defenceReduction) override;
     void OnDisable() override;
 
 private:
-    engine::Ref<DrivableVehicle> relay_;
+    engine::Ref<IDrivable> relay_;
     int relayId_ = 0;
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "city/FactionsManager.h"
+#include "common/Services.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -14,7 +14,6 @@
 #include "framework/LevelManager.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
-#include "vehicles/PlayerInteractionsManager.h"
 #include "vehicles/VehicleStatus.h"
 
 namespace {
@@ -58,7 +57,7 @@ void EntityManager::RegisterLivingRagdoll(ILivingRagdoll* ragdoll) { livingRagdo
 void EntityManager::UnregisterRagdoll(ILivingRagdoll* ragdoll) { livingRagdolls.Remove(ragdoll); }
 
 Relations EntityManager::RelationsBetween(Faction entityFaction, Faction targetFaction) {
-    if (FactionsManager::IsInitialized()) return FactionsManager::Instance().GetRelations(entityFaction, targetFaction);
+    if (const IFactionRelations* factions = Services::Current().factions.Get()) return factions->GetRelations(entityFaction, targetFaction);
     if (entityFaction == Faction::NoneFaction || targetFaction == Faction::NoneFaction) return Relations::Neutral;
     return entityFaction == targetFaction ? Relations::Friendly : Relations::Neutral;
 }
@@ -67,8 +66,7 @@ void EntityManager::OnDeath(HitEntity* enemy) {
     if (!enemy) return;
     engine::Ref<HitEntity> victim(enemy);
     HitEntity* player = nullptr;
-    if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
-        player = interactions->Player.Get();
+    if (const IPlayerInteractions* interactions = Services::Current().interactions.Get()) player = interactions->Player();
     // Without a player (none set up, or gone) nobody is "the player": a hit without an owner
     // must not count as his.
     const bool byPlayer = player && enemy->LastHitOwner.Get() == player;
@@ -152,7 +150,10 @@ std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const engine::Vect
         auto* npc = dynamic_cast<BaseStatusNPC*>(ref.Get());
         if (!npc || !npc->gameObject().ActiveInHierarchy() || npc->Faction == Faction::Player) continue;
         if (DistanceTo(*npc, aroundPosition) > radius) continue;
-        if (onPlayerSignlineOnly && PlayerSignline && !PlayerSignline(*npc, radius)) continue;
+        // The area alarm's sight line (Services::playerSight); without one every NPC passes.
+        if (IPlayerSight* sight = Services::Current().playerSight.Get();
+            onPlayerSignlineOnly && sight && !sight->OnPlayerSignline(*npc, radius))
+            continue;
         found.push_back(npc);
     }
     return found;

@@ -6,7 +6,7 @@
 
 #include "character/HitEntity.h"
 #include "city/BaseStatusNPC.h"
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -83,9 +83,6 @@ public:
     // Raised when the player dealt the last hit of a death (friendly victims included).
     engine::Event<HitEntity*> PlayerKillEvent;
 
-    // The sight-line test of the area alarm (the player manager's OnPlayerSignline(npc, radius)),
-    // installed by the player manager. Without one every NPC passes.
-    std::function<bool(BaseStatusNPC& npc, float maxDistance)> PlayerSignline;
 
     // The first registered player body that still exists, or null.
     HitEntity* Player();

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "character/EntityManager.h"
+#include "common/IEvent.h"
+#include "common/Services.h"
 #include "engine/core/Transform.h"
-#include "missions/GameEventManager.h"
-#include "weapons/BloodHitEffect.h"
-#include "weapons/SparksHitEffect.h"
+#include "character/BloodHitEffect.h"
+#include "character/SparksHitEffect.h"
 
 HitEntity::HitEntity(const HitEntity& other)
     : Behaviour(other),
@@ -108,10 +109,7 @@ void HitEntity::OnDie() {
     if (!self) return;
     DiedEvent.Raise();
     if (!self) return;
-    if (GameEventManager::IsInitialized()) {
-        if (auto& sink = GameEventManager::Instance().Event)
-            sink->NpcKilledEvent(transform().Position(), Faction, this, LastHitOwner.Get());
-    }
+    if (IEvent* sink = Services::GameEvents()) sink->NpcKilledEvent(transform().Position(), Faction, this, LastHitOwner.Get());
 }
 
 engine::Vector3 HitEntity::NPCShootVectorOffset() const {

@@ -2,15 +2,15 @@
 #include <cstdint>
 
 #include "character/CharacterStat.h"
-#include "character/DamageType.h"
+#include "common/DamageType.h"
 #include "character/Defence.h"
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 // Which burst plays where the entity is hit.
 enum class HitEffectType : int32_t {

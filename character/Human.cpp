@@ -9,6 +9,8 @@
 #include "character/EntityManager.h"
 #include "character/Ragdoll.h"
 #include "character/WaterSensor.h"
+#include "common/Drivable.h"
+#include "common/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -167,7 +169,7 @@ void Human::OnCollisionEnter(const engine::Collision& col) {
     if (std::fabs(impact) < OnCollisionKnockingTreshold) return;
     HitEntity* driver = nullptr;
     if (engine::Collider* other = col.collider.Get())
-        if (DrivableVehicle* vehicle = other->GetComponentInParent<DrivableVehicle>()) driver = vehicle->CurrentDriver.Get();
+        if (IDrivable* vehicle = other->GetComponentInParent<IDrivable>()) driver = vehicle->Driver();
     engine::Ref<Human> self(this);
     OnHit(DamageType::Collision, driver, std::fabs(impact), contact.point, contact.normal.Normalized(), 0);
     if (self) OnCollisionSpecific(col);
@@ -219,17 +221,19 @@ void Human::OnDieSpecific() {
 }
 
 void Human::DropPickup() {
-    if (!DropPickupAt) return;
+    // Where a death drops its pickups (Services::pickupDrops); without one nothing drops.
+    IPickupDrops* drops = Services::Current().pickupDrops.Get();
+    if (!drops) return;
     const Transform& t = transform();
     engine::Ref<Human> self(this);
-    DropPickupAt(PickupKind::Money, t.Position() - t.Forward(), *this);
+    drops->DropPickupAt(PickupKind::Money, t.Position() - t.Forward(), *this);
     if (!self) return;
     HitEntity* player = EntityManager::Instance().Player();
     const Vector3 front = transform().Position() + transform().Forward();
     if (player && player->Health.Current <= MinPlayerHealthToHealthPack)
-        DropPickupAt(PickupKind::HealthPack, front, *this);
-    else if (GetWeaponType() == WeaponArchetype::Ranged && Weapons() && Weapons()->CurrentWeapon())
-        DropPickupAt(PickupKind::Ammo, front, *this);
+        drops->DropPickupAt(PickupKind::HealthPack, front, *this);
+    else if (CurrentWeaponState().archetype == WeaponArchetype::Ranged && CurrentWeaponState().hasWeapon)
+        drops->DropPickupAt(PickupKind::Ammo, front, *this);
 }
 
 bool Human::InCarForm() const {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "character/AttackState.h"
+#include "common/AttackState.h"
 #include "character/HitEntity.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -32,8 +32,6 @@ struct HumanWeaponState {
     ::MeleeAttackState nextMeleeState = ::MeleeAttackState::None;
 };
 
-enum class PickupKind { Money, HealthPack, Ammo };
-
 // The damage status of a humanoid body that can be knocked down into a physical ragdoll and get up
 // again: counted invulnerabilities, knock-downs by hard collisions and by speed, swimming and
 // drowning, footsteps, what drops on death, and the attack summary. The player's body derives
@@ -51,9 +49,6 @@ public:
     static constexpr float MinPlayerHealthToHealthPack = 50;
     static int CharacterLayerNumber;
     static int BigDynamicLayerNumber;
-
-    // Where a death drops its pickups (installed by the pickups side); without one nothing drops.
-    static inline std::function<void(PickupKind, const engine::Vector3&, HitEntity& from)> DropPickupAt;
 
     // ---- scene data
     engine::Ref<engine::GameObject> specificRagdoll;

@@ -9,7 +9,7 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
 #include "controls/Controls.h"
@@ -27,8 +27,8 @@
 #include "services/Quillora.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
-#include "weapons/CameraEffect.h"
-#include "weapons/EffectManager.h"
+#include "camera/CameraEffect.h"
+#include "camera/EffectManager.h"
 #include "weapons/Explosion.h"
 
 using engine::Vector2;

@@ -5,16 +5,15 @@
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
-#include "city/FactionsManager.h"
+#include "common/IEvent.h"
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/PlayerInfoManager.h"
-#include "missions/GameEventManager.h"
 #include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 
 Player* PlayerDieManager::player() const {
@@ -68,8 +67,8 @@ void PlayerDieManager::OnPlayerDie() {
     }
     ResetPanel();
     PlayerDiedEvent.Raise(engine::Time::GameTime());
-    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->SwitchInOutVehicleButtons(false, false, false);
-    if (FactionsManager::IsInitialized()) FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    if (IPlayerInteractions* pim = Services::Current().interactions.Get()) pim->SwitchInOutVehicleButtons(false, false, false);
+    if (IFactionRelations* factions = Services::Current().factions.Get()) factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
     // A death while the last sequence still lightens the screen: that one stops here and this one
     // takes the same screen over (keeping the panel the first one remembered).
     if (running_) {
@@ -126,8 +125,7 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
     const DethType type = ReportedDeathType();
     dieInCar = false;
     running_ = false;
-    if (GameEventManager::IsInitialized())
-        if (auto& sink = GameEventManager::Instance().Event) sink->PlayerDeadEvent(type);
+    if (IEvent* sink = Services::GameEvents()) sink->PlayerDeadEvent(type);
 }
 
 DethType PlayerDieManager::ReportedDeathType() const {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "character/DamageType.h"
-#include "city/Faction.h"
+#include "common/DamageType.h"
+#include "common/Faction.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -12,7 +12,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "ui/MenuPanelManager.h"
 
 class Player;

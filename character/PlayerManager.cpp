@@ -9,6 +9,7 @@
 #include "character/Player.h"
 #include "character/Transformer.h"
 #include "character/WaterSensor.h"
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -117,10 +118,7 @@ void PlayerManager::TakeParts(PlayerSetuperHelper* helper, GameObject& body) {
     AnimationController = engine::Ref<::AnimationController>(helper && helper->AnimationController ? helper->AnimationController.Get()
                                                                                                   : body.GetComponent<::AnimationController>());
     currPlayerInstance = engine::Ref<GameObject>(&body);
-    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
-        pim->Player = engine::Ref<HitEntity>(Player.Get());
-        pim->PlayerIsTransformer = Player && Player->IsTransformer;
-    }
+    if (IPlayerInteractions* pim = Services::Current().interactions.Get()) pim->SetPlayer(Player.Get(), Player && Player->IsTransformer);
 }
 
 void PlayerManager::SetDefualtPlayer() {
@@ -160,8 +158,8 @@ GameObject* PlayerManager::PlayerRagdoll() {
 
 HitEntity* PlayerManager::PlayerAsTarget() const {
     if (!Player) return nullptr;
-    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    if (pim && pim->inVehicle && Player->InitiatedDriverStatus) return Player->InitiatedDriverStatus.Get();
+    const IPlayerInteractions* pim = Services::Current().interactions.Get();
+    if (pim && pim->InVehicle() && Player->InitiatedDriverStatus) return Player->InitiatedDriverStatus.Get();
     if (GameObject* ragdoll = Player->GetCurrentRagdoll())
         if (auto* status = ragdoll->GetComponentInChildren<HitEntity>()) return status;
     return Player.Get();
@@ -221,8 +219,8 @@ void PlayerManager::RewireWeaponHands(const CharacterModelDataContainer& model) 
 void PlayerManager::LeaveVehicleAndRagdoll() {
     if (auto* robot = currPlayerInstance ? currPlayerInstance->GetComponent<Transformer>() : nullptr; robot && robot->InCarForm())
         robot->ResetToRobotForm();
-    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    if (pim && pim->inVehicle) pim->InstantExitVehicle(false);
+    IPlayerInteractions* pim = Services::Current().interactions.Get();
+    if (pim && pim->InVehicle()) pim->InstantExitVehicle(false);
     if (Player) Player->ResetRagdoll();
 }
 

@@ -5,6 +5,7 @@
 
 #include "character/Human.h"
 #include "character/WaterSensor.h"
+#include "common/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -525,7 +526,8 @@ void RagdollDrowning::Init(engine::Rigidbody* hipsBody, float hight) {
 void RagdollDrowning::FixedUpdate() {
     engine::Rigidbody* body = hips.Get();
     if (!isInit || !body) return;
-    if (OnPlayerSignline && !OnPlayerSignline(body->transform())) {
+    // Without the player's sight line (Services::playerSight) the ragdoll is always seen.
+    if (IPlayerSight* sight = Services::Current().playerSight.Get(); sight && !sight->OnPlayerSignline(body->transform())) {
         isInit = false;
         Transform* root = RagdollRootOf(body->transform());
         if (PoolManager* pool = Pool()) (void)pool->ReturnToPool(&root->gameObject());  // not pooled: it stays

@@ -186,9 +186,6 @@ class RagdollDrowning : public engine::Behaviour {
 public:
     static constexpr float FloatingForce = 1100;
     static constexpr float ClampVelocity = 0.5f;
-    // The player's sight-line test (installed by the player manager); without one the ragdoll is
-    // always seen.
-    static inline std::function<bool(const engine::Transform&)> OnPlayerSignline;
 
     void Init(engine::Rigidbody* hips, float hight);
     void OnDisable() override { isInit = false; }

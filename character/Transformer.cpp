@@ -23,8 +23,8 @@
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "vehicles/VehicleStatus.h"
-#include "weapons/CameraEffect.h"
-#include "weapons/EffectManager.h"
+#include "camera/CameraEffect.h"
+#include "camera/EffectManager.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 

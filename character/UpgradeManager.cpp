@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/StatsManager.h"
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/PlayerInfoManager.h"
@@ -52,9 +53,9 @@ void UpgradeManager::OnDisable() {
 }
 
 void UpgradeManager::Init() {
-    m_PlayerInteractionsManager = PlayerInteractionsManager::Instance();
     m_CurrentGroup = 0;
-    if (m_PlayerInteractionsManager) {
+    // The screen belongs to the game scene, which has the player interactions.
+    if (const IPlayerInteractions* interactions = Services::Current().interactions.Get(); interactions && interactions->Present()) {
         InitTabButtons();
         SetGroup(0);
     }

@@ -13,7 +13,6 @@
 #include "character/StatIconList.h"
 #include "character/UpgradeGroup.h"
 #include "character/UpgradeList.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 // The upgrade screen: one tab per stat group, one row per stat, and the raise buttons that spend
 // the player's upgrade points.
@@ -34,7 +33,6 @@ public:
     engine::Ref<engine::Transform> m_TabButtonHolder;
     engine::Ref<engine::Transform> m_ContentHolder;
     engine::Ref<StatItemView> m_StatItemViewObject;  // template
-    engine::Ref<PlayerInteractionsManager> m_PlayerInteractionsManager;
     std::vector<Record> m_Records;
     int m_CurrentGroup = 0;
 

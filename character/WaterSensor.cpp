@@ -5,13 +5,13 @@
 
 #include "character/HitEntity.h"
 #include "character/Player.h"
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "framework/GameManager.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 int WaterSensor::WaterLayerNumber = -1;
 
@@ -92,8 +92,8 @@ void PlayerSurfaceSensor::Start() {
 void PlayerSurfaceSensor::FixedUpdate() {
     engine::Ref<PlayerSurfaceSensor> self(this);
     CheckSurface();
-    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    if (auto* body = dynamic_cast<Player*>(player.Get()); body && pim && pim->inVehicle) {
+    const IPlayerInteractions* pim = Services::Current().interactions.Get();
+    if (auto* body = dynamic_cast<Player*>(player.Get()); body && pim && pim->InVehicle()) {
         CountWaterVolumesHere();
         body->CheckDrowning();
         if (!self) return;

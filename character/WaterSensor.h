@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/math/Vector3.h"
-#include "weapons/ScreenEffects.h"
+#include "camera/ScreenEffects.h"
 
 class HitEntity;
 

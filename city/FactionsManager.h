@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "city/GameEvent.h"
 #include "city/NpcRelations.h"
 #include "city/PlayerRelations.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "city/Faction.h"
+#include "common/Faction.h"
 
 // How two factions stand towards each other; the pair is unordered.
 struct NpcRelations {

@@ -1,5 +1,5 @@
 #pragma once
-#include "city/Faction.h"
+#include "common/Faction.h"
 
 // The player's standing with one faction, as a value between the hostile and friendly marks.
 struct PlayerRelations {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "framework/CarList.h"
+#include "vehicles/DummyDriver.h"
 
 class DrivableVehicle;
 
@@ -56,8 +57,6 @@ struct CopsSpawnLists {
 // A uniformly random template of the list; null for an empty list.
 DrivableVehicle* GetRandomVehicle(const CarList& list);
 
-// The seated dummy driver of a traffic car (its model and animation come with the NPCs).
-class DummyDriver : public engine::Behaviour {};
 
 struct VehicleDistribution {
     engine::Ref<engine::GameObject> Vehicle;

@@ -1,15 +1,30 @@
 cmake_minimum_required(VERSION 3.25)
-# The include check: every quoted include of a folder's sources must name the folder itself or a
-# folder its row of cmake/layers.txt lists, and game code includes no third-party header (those
-# are wrapped in engine/). One line per wrong include; fails when there is any.
+# The include check. cmake/layers.txt is a strict order: each row may list only folders of rows
+# above it. Every quoted include of a folder's sources must name the folder itself or a folder of
+# its row; the only exceptions are the back edges still open, listed one file at a time (and an
+# entry whose file no longer includes that folder must leave the list). Game code includes no
+# third-party header (those are wrapped in engine/). One line per fault; fails when there is any.
 #   cmake -DGAME_ROOT=<repo> -P cmake/CheckIncludes.cmake
 if(NOT GAME_ROOT)
   get_filename_component(GAME_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 endif()
+get_filename_component(GAME_ROOT ${GAME_ROOT} ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 game_read_layers(${GAME_ROOT}/cmake/layers.txt)
 
 set(failures 0)
+set(below "")
+foreach(folder ${GAME_LAYER_FOLDERS})
+  foreach(dep ${GAME_LAYER_DEPS_${folder}})
+    if(NOT dep IN_LIST below)
+      message("include check: cmake/layers.txt: ${folder} lists ${dep}, which is not below it; the order is strict")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+  list(APPEND below ${folder})
+endforeach()
+
+set(used_open "")
 foreach(folder ${GAME_LAYER_FOLDERS})
   set(allowed ${folder} ${GAME_LAYER_DEPS_${folder}})
   file(GLOB_RECURSE sources ${GAME_ROOT}/${folder}/*.h ${GAME_ROOT}/${folder}/*.hpp ${GAME_ROOT}/${folder}/*.cpp)
@@ -21,9 +36,13 @@ foreach(folder ${GAME_LAYER_FOLDERS})
         set(target ${CMAKE_MATCH_1})
         # Only folders of this tree are layered; a path relative to the file is its own folder.
         if(IS_DIRECTORY ${GAME_ROOT}/${target} AND NOT target IN_LIST allowed)
-          string(REPLACE ";" " " shown "${allowed}")
-          message("include check: ${rel} includes \"${target}/${CMAKE_MATCH_2}\"; ${folder}/ may include only: ${shown}")
-          math(EXPR failures "${failures} + 1")
+          if("${rel}|${target}" IN_LIST GAME_LAYER_OPEN_FILES)
+            list(APPEND used_open "${rel}|${target}")
+          else()
+            string(REPLACE ";" " " shown "${allowed}")
+            message("include check: ${rel} includes \"${target}/${CMAKE_MATCH_2}\"; ${folder}/ may include only: ${shown}")
+            math(EXPR failures "${failures} + 1")
+          endif()
         endif()
       # A header with a path or an extension is a library's, except the operating system's own.
       elseif(NOT folder STREQUAL "engine" AND line MATCHES "#[ \t]*include[ \t]*<([^>]*[/.][^>]*)>"
@@ -34,7 +53,14 @@ foreach(folder ${GAME_LAYER_FOLDERS})
     endforeach()
   endforeach()
 endforeach()
+foreach(entry ${GAME_LAYER_OPEN_FILES})
+  if(NOT entry IN_LIST used_open)
+    string(REPLACE "|" " " shown "${entry}")
+    message("include check: cmake/layers.txt: open ${shown} is no back edge now; take it off the list")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
 if(failures GREATER 0)
-  message(FATAL_ERROR "include check: ${failures} wrong include(s); the layers are in cmake/layers.txt")
+  message(FATAL_ERROR "include check: ${failures} fault(s); the layers are in cmake/layers.txt")
 endif()
 message(STATUS "include check: every include follows cmake/layers.txt")

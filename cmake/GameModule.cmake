@@ -1,9 +1,11 @@
-# game_module(NAME <target> DIR <source dir relative to GAME_ROOT> [DEPS <targets...>] [TEST_DEPS <targets...>])
+# game_module(NAME <target> DIR <source dir relative to GAME_ROOT> [DEPS <targets...>] [OPEN <targets...>]
+#             [TEST_DEPS <targets...>])
 # Makes a static library from every .cpp under DIR and, when tests/<DIR> holds *Test.cpp files,
-# a test executable <target>_tests registered with CTest. GAME_ROOT is this project's own source
+# a test executable <target>_tests registered with CTest. OPEN names the folders above it that its
+# open back edges still reach (cmake/layers.txt). GAME_ROOT is this project's own source
 # folder (set at the top of CMakeLists.txt), so the build also works inside another project.
 function(game_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;OPEN;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${GAME_ROOT}/${M_DIR}/*.cpp)
   if(NOT srcs)
     # A folder without sources yet still gets a (static) library, so its dependents link.
@@ -14,8 +16,12 @@ function(game_module)
   add_library(${M_NAME} STATIC ${srcs})
   target_include_directories(${M_NAME} PUBLIC ${GAME_ROOT})
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
-  # Folders that meet both ways form cycles of more than two; repeat them enough on the link line.
-  set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  if(M_OPEN)
+    # An open back edge closes a cycle with the folders it reaches: the link line repeats them.
+    # Goes with the folder's last entry on the open list.
+    target_link_libraries(${M_NAME} PUBLIC ${M_OPEN})
+    set_property(TARGET ${M_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  endif()
   if(GAME_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${GAME_ROOT}/tests/${M_DIR}/*.cpp)
     if(tests)

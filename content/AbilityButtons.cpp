@@ -1,7 +1,7 @@
 #include "content/AbilityButtons.h"
 
 #include "character/AnimationController.h"
-#include "character/SuperKick.h"
+#include "weapons/SuperKick.h"
 #include "controls/ButtonHandler.h"
 #include "content/HudStyle.h"
 #include "controls/ThirdPersonInput.h"

@@ -7,12 +7,12 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "weapons/BloodHitEffect.h"
+#include "character/BloodHitEffect.h"
 #include "weapons/EffectArea.h"
 #include "weapons/Projectile.h"
 #include "weapons/RangedWeaponVariants.h"
-#include "weapons/ScreenEffects.h"
-#include "weapons/SparksHitEffect.h"
+#include "camera/ScreenEffects.h"
+#include "character/SparksHitEffect.h"
 
 namespace content {
 using engine::GameObject;

@@ -49,7 +49,9 @@ T* PickupBody(GameObject& root) {
     return pickup;
 }
 
-void DropAt(PickupKind kind, const Vector3& position, HitEntity& from) {
+}  // namespace
+
+void DropPickupAt(PickupKind kind, const Vector3& position, HitEntity& from) {
     if (!PickUpManager::IsInitialized()) return;
     PickUpManager* manager = PickUpManager::Instance();
     try {
@@ -67,6 +69,8 @@ void DropAt(PickupKind kind, const Vector3& position, HitEntity& from) {
         engine::Log::Error(e.what());  // that drop is lost; the death goes on
     }
 }
+
+namespace {
 
 engine::RectTransform* UiChild(GameObject& parent, const char* name, Vector2 position, Vector2 size) {
     GameObject* o = engine::CreateUIObject(name, &parent.transform());
@@ -108,7 +112,6 @@ void BuildPickupsAndCombos(GameObject& uiRoot, engine::Transform* parent) {
     for (const std::string& name : dropped)
         if (GameObject* t = engine::Templates::Get(name)) pickups->Pickups.emplace_back(t);
     GameObject::Create("CollectionPickUpsManager", parent)->AddComponent<CollectionPickUpsManager>();
-    Human::DropPickupAt = DropAt;
 
     auto* combos = GameObject::Create("ComboManager", parent)->AddComponent<ComboManager>();
     GameObject* panel = &UiChild(uiRoot, "ComboPanel", {0, -120}, {320, 70})->gameObject();

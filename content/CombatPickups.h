@@ -1,5 +1,7 @@
 #pragma once
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
 
 namespace content {
 
@@ -15,8 +17,10 @@ inline constexpr const char* kCollectionPickupTemplate = "CollectionPickup";
 void RegisterPickupTemplates();
 
 // Part of the "Weapons" step: the PickUpManager with the dropped kinds' templates, the combo
-// manager with its HUD meter under `uiRoot`, the collectibles manager, and the deaths' drops
-// joined to the pickup manager.
+// manager with its HUD meter under `uiRoot` and the collectibles manager.
 void BuildPickupsAndCombos(engine::GameObject& uiRoot, engine::Transform* parent);
+
+// A death's drop through the pickup manager (the pickupDrops service); nothing without one.
+void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from);
 
 }  // namespace content

@@ -8,14 +8,17 @@
 #include "character/HitEntity.h"
 #include "content/CityBuilder.h"
 #include "content/ItemsSetup.h"
+#include "content/ServicesJoin.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
+#include "framework/GameItems.h"
 #include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
@@ -25,7 +28,6 @@
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
-#include "ui/StuffManager.h"
 #include "weapons/AmmoManager.h"
 #include "ui/UIGame.h"
 #include "vehicles/GarageManager.h"
@@ -95,6 +97,7 @@ void JoinGameModeHooks() {
 }  // namespace
 
 void JoinFrameworkHooks() {
+    if (engine::World::Exists()) JoinServices();  // the current World's table of services
     using Step = GameHooks::ResetStep;
     GameHooks::JoinReset(Step::BoughtItems, [] { ShopManager::ClearBI(false); });
     GameHooks::JoinReset(Step::Loadout, [] { PlayerStoreProfile::ClearLoadout(); });
@@ -126,9 +129,6 @@ void JoinFrameworkHooks() {
         auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
         if (AmmoManager* manager = AmmoManager::Instance(); manager && ammo)
             manager->CreateContainer(AmmoItem{ammo->ID, static_cast<AmmoTypes>(ammo->AmmoType), ammo->ShopVariables.PerStackAmount});
-    };
-    StuffManager::UpdateAmmo = [](int32_t ammoType) {
-        if (AmmoManager* manager = AmmoManager::Instance()) manager->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
     };
 
     JoinGameModeHooks();

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "camera/CameraCollision.h"
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "camera/CameraRigBuilder.h"
-#include "weapons/CameraEffect.h"
-#include "weapons/EffectManager.h"
+#include "camera/CameraEffect.h"
+#include "camera/EffectManager.h"
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"
 #include "content/AbilityButtons.h"
@@ -22,6 +22,7 @@
 #include "content/GameHud.h"
 #include "content/ItemsSetup.h"
 #include "content/QuestHud.h"
+#include "content/ServicesJoin.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "content/VehicleHud.h"
@@ -219,6 +220,7 @@ const CityLayout& DefaultCityLayout() {
 }
 
 void BuildGameScene(engine::Scene) {
+    JoinServices();  // before the managers wake: they may call through the table
     RegisterTemplates();
     EnsureKeptAliveManagers();
     const CityLayout& city = DefaultCityLayout();

@@ -1,11 +1,13 @@
 #include "content/ItemsSetup.h"
 
 #include <map>
+#include <memory>
 
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "content/HudStyle.h"
+#include "common/Services.h"
 #include "content/PlayerTemplate.h"
 #include "content/Templates.h"
 #include "engine/core/Log.h"
@@ -19,6 +21,7 @@
 #include "ui/StuffManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/GarageManager.h"
+#include "weapons/AmmoManager.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponController.h"
 
@@ -86,15 +89,19 @@ void JoinWeaponHooks() {
         if (!weapon) return std::nullopt;
         return ItemHooks::WeaponFigures{weapon->Damage, weapon->AttackDelay};
     };
-    // Before the player is armed there is no controller: the loadout alone changes and the arming
-    // reads it.
-    StuffManager::WeaponControllerEquip = [](GameItemWeapon& item, int slot) {
+}
+
+// Before the player is armed there is no controller: the loadout alone changes and the arming
+// reads it.
+class LoadoutWeapons final : public ILoadoutWeapons {
+public:
+    void EquipWeapon(GameItemWeapon& item, int slot) override {
         if (WeaponController* wc = WeaponController::PlayerController()) wc->EquipWeapon(ItemWeapon(item), slot, false);
-    };
-    StuffManager::WeaponControllerUnequip = [](int slot) {
+    }
+    void UnequipWeapon(int slot) override {
         if (WeaponController* wc = WeaponController::PlayerController()) wc->UnEquipWeapon(slot);
-    };
-    StuffManager::EmptySlotForWeapon = [](const GameItemWeapon& item) {
+    }
+    int EmptySlotForWeapon(const GameItemWeapon& item) const override {
         WeaponController* wc = WeaponController::PlayerController();
         Weapon* weapon = WeaponTemplate(item.WeaponName);
         if (!wc || !weapon) return -1;
@@ -106,8 +113,26 @@ void JoinWeaponHooks() {
             if (slot.WeaponSlotType == type && slot.Available() && wc->SlotIsTemporary(i)) return i;
         }
         return -1;
-    };
-}
+    }
+    void UpdateAmmo(int32_t ammoType) override {
+        if (AmmoManager* ammo = AmmoManager::Instance()) ammo->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
+    }
+};
+
+class MainVehicle final : public IMainVehicle {
+public:
+    void SetMainVehicle(GameItemVehicle& vehicle) override { GarageManager::SetMainVehicle(vehicle.ID); }
+    bool IsMainVehicle(const GameItemVehicle& vehicle) const override { return GarageManager::MainVehicle() == vehicle.ID; }
+};
+
+// The worn items' bonuses go on top of the upgrades; the body reads its stats again.
+class StatBonuses final : public IStatBonuses {
+public:
+    void ApplyStatBonuses(const std::map<int32_t, float>& bonuses) override {
+        StatsManager::ItemBonuses = bonuses;
+        if (::Player* player = CurrentPlayer()) player->UpdateStats(false);
+    }
+};
 
 void JoinVehicleHooks() {
     ItemHooks::Vehicle = [](const std::string& name) -> std::optional<ItemHooks::VehicleFigures> {
@@ -116,8 +141,6 @@ void JoinVehicleHooks() {
         if (!vehicle) return std::nullopt;
         return ItemHooks::VehicleFigures{vehicle->MaxSpeed, vehicle->Acceleration};
     };
-    StuffManager::SetMainVehicle = [](GameItemVehicle& vehicle) { GarageManager::SetMainVehicle(vehicle.ID); };
-    StuffManager::IsMainVehicle = [](const GameItemVehicle& vehicle) { return GarageManager::MainVehicle() == vehicle.ID; };
 }
 
 void JoinBodyHooks() {
@@ -157,14 +180,15 @@ void JoinBodyHooks() {
     ItemHooks::RestorePlayerBody = [] {
         if (PlayerManager* players = Players()) players->ResetPlayer();
     };
-    // The worn items' bonuses go on top of the upgrades; the body reads its stats again.
-    StuffManager::ApplyStatBonuses = [](const std::map<int32_t, float>& bonuses) {
-        StatsManager::ItemBonuses = bonuses;
-        if (::Player* player = CurrentPlayer()) player->UpdateStats(false);
-    };
 }
 
 }  // namespace
+
+void JoinItemServices(Services& table) {
+    if (!table.loadoutWeapons.Joined()) table.loadoutWeapons.Join(std::make_unique<LoadoutWeapons>());
+    if (!table.mainVehicle.Joined()) table.mainVehicle.Join(std::make_unique<MainVehicle>());
+    if (!table.statBonuses.Joined()) table.statBonuses.Join(std::make_unique<StatBonuses>());
+}
 
 void JoinItemHooks() {
     JoinWeaponHooks();

@@ -4,7 +4,7 @@
 
 #include "character/HitEntity.h"
 #include "character/PlayerManager.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "character/Transformer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include "character/AnimationController.h"
 #include "character/ClimbingSensors.h"
-#include "character/SuperKick.h"
+#include "weapons/SuperKick.h"
 #include "character/TriggerableVFX.h"
 #include "character/Rope.h"
 #include "content/HudStyle.h"
@@ -25,7 +25,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "vehicles/CharacterSensor.h"
 #include "character/ShootinIKHandler.h"
-#include "character/ShootingAssistant.h"
+#include "weapons/ShootingAssistant.h"
 #include "weapons/MeleeHitAssistant.h"
 
 namespace content {

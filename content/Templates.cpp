@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "character/ShootingAssistant.h"
+#include "weapons/ShootingAssistant.h"
 #include "weapons/MeleeHitAssistant.h"
 #include <stdexcept>
 #include <utility>

@@ -1,10 +1,9 @@
 #include "controls/Controls.h"
 
-#include "camera/Debug.h"
+#include "common/Services.h"
 #include "controls/ControlsPanelManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/VirtualInput.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 namespace {
 ControlsPanelManager* PanelManager() {
@@ -14,11 +13,7 @@ ControlsPanelManager* PanelManager() {
 }
 
 void SetCarGroups(bool carButtons, bool carMobile, bool bikeButtons) {
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-    if (!interactions) return;
-    camera::Debug::SetActive(interactions->carButtons.Get(), carButtons);
-    camera::Debug::SetActive(interactions->carMobile.Get(), carMobile);
-    camera::Debug::SetActive(interactions->bikeButtons.Get(), bikeButtons);
+    if (IVehicleButtons* buttons = Services::Current().vehicleButtons.Get()) buttons->ShowVehicleButtons(carButtons, carMobile, bikeButtons);
 }
 }  // namespace
 

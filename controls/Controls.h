@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "controls/ControlsType.h"
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 // The one door to the HUD's input: named virtual axes and buttons, and the switch of the control
 // panels when the player changes the way he moves.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "camera/CameraCollision.h"
-#include "camera/CameraManager.h"
+#include "common/Services.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 
 void GameInput::Awake() {
     ResetInputArray = true;
@@ -23,18 +25,16 @@ void GameInput::SetInput(controls::InputArray& inputs, InputType type, controls:
 
 bool GameInput::FindWaypointPosition(const engine::Vector2& screenPosition, engine::Vector3& position) {
     position = engine::Vector3();
-    CameraManager* rig = CameraManager::Instance();
-    engine::Camera* camera = rig ? rig->UnityCamera.Get() : nullptr;
+    const ICameraView* view = Services::Current().cameraView.Get();
+    engine::Camera* camera = view ? view->ViewCamera() : nullptr;
     if (!camera) return false;
     const engine::Ray ray = camera->ScreenPointToRay(engine::Vector3(screenPosition.x, screenPosition.y, 0));
     std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray);
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    const CameraCollision* collision = CameraCollision::Instance();
     for (const engine::RaycastHit& hit : hits) {
         const engine::Collider* collider = hit.collider.Get();
         if (!collider) continue;
-        const auto kind = collision ? collision->GetCollisionClass(*collider) : ViewCollision::GetCollisionClass(*collider, "", "");
-        if (kind == ViewCollision::CollisionClass::Collision) {
+        if (view->StopsView(*collider)) {
             position = hit.point;
             break;
         }

@@ -1,6 +1,6 @@
 #include "controls/GetOutButtonPanel.h"
 
-#include "camera/Debug.h"
+#include "common/Debug.h"
 
 namespace {
 constexpr const char* kDeferredShow = "DefferedGetOutButtonActivate";

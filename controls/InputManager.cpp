@@ -1,6 +1,6 @@
 #include "controls/InputManager.h"
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "controls/InputWrapper.h"
 #include "controls/MobileControls.h"
 #include "engine/core/Application.h"

@@ -1,6 +1,6 @@
 #include "controls/MechControlPanel.h"
 
-#include "camera/Debug.h"
+#include "common/Debug.h"
 
 namespace {
 void Switch(engine::Behaviour* widget, bool on) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

@@ -73,7 +73,8 @@ struct GameHooks {
     static inline std::function<bool()> PlayerInRadioVehicle;
     // The camera of the camera rig, or null without a rig (quality sets its far clip).
     static inline std::function<engine::Camera*()> RigCamera;
-    // The traffic slider shows the new population limits.
+    // The traffic slider shows the new population limits (unjoined until the settings panel has a
+    // traffic slider).
     static inline std::function<void()> TrafficLimitsChanged;
     // The benchmark's result for analytics (action type P): a value name and its value.
     static inline std::function<void(const std::string& name, int value)> BenchmarkResult;

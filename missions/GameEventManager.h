@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneInstance.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "missions/QuestTriggers.h"
 #include "missions/Qwest.h"
 

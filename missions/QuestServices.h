@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "engine/persist/Serial.h"
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 class DrivableVehicle;
 class GameItem;

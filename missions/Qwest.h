@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/persist/Serial.h"
-#include "missions/IEvent.h"
+#include "common/IEvent.h"
 #include "missions/Searches.h"
 
 class Qwest;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -50,12 +51,12 @@ int32_t SkinIdIn(const Loadout& loadout, const std::string& key) {
 // The loadout's slot and the weapon controller, together.
 void WeaponIntoSlot(GameItemWeapon& weapon, int slot) {
     Current().Weapons[Loadout::KeyFromWeaponSlot(slot)] = weapon.ID;
-    if (StuffManager::WeaponControllerEquip) StuffManager::WeaponControllerEquip(weapon, slot);
+    if (ILoadoutWeapons* weapons = Services::Current().loadoutWeapons.Get()) weapons->EquipWeapon(weapon, slot);
 }
 
 void WeaponOutOfSlot(int slot) {
     Current().Weapons[Loadout::KeyFromWeaponSlot(slot)] = 0;
-    if (StuffManager::WeaponControllerUnequip) StuffManager::WeaponControllerUnequip(slot);
+    if (ILoadoutWeapons* weapons = Services::Current().loadoutWeapons.Get()) weapons->UnequipWeapon(slot);
 }
 
 StuffHelper* LiveRig() {
@@ -115,11 +116,11 @@ void StuffManager::EquipAll() {
     }
     const auto skins = Current().Skin;
     for (auto& [key, id] : skins) EquipItem(Registry().GetItem(id), true);
-    if (ApplyStatBonuses) ApplyStatBonuses(CalculateBonusStats());
+    if (IStatBonuses* bonuses = Services::Current().statBonuses.Get()) bonuses->ApplyStatBonuses(CalculateBonusStats());
 }
 
 void StuffManager::FinishChange() {
-    if (ApplyStatBonuses) ApplyStatBonuses(CalculateBonusStats());
+    if (IStatBonuses* bonuses = Services::Current().statBonuses.Get()) bonuses->ApplyStatBonuses(CalculateBonusStats());
     PlayerStoreProfile::SaveLoadout();
 }
 
@@ -139,15 +140,17 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
             if (wasEquipped) {
                 if (!equipOnly) UnequipWeapon(key);
             } else if (CanEquipInstantly(weapon, false) && !ShopManager::shopOpen) {
-                int slot = EmptySlotForWeapon ? EmptySlotForWeapon(*weapon) : -1;
+                const ILoadoutWeapons* weapons = Services::Current().loadoutWeapons.Get();
+                int slot = weapons ? weapons->EmptySlotForWeapon(*weapon) : -1;
                 if (slot != -1 && !AlredyEquiped(weapon)) WeaponIntoSlot(*weapon, slot);
-            } else if (ShopManager::shopOpen && OpenDialogPanel) {
-                OpenDialogPanel(*weapon);
+            } else if (IItemDialog* dialog = Services::Current().itemDialog.Get(); ShopManager::shopOpen && dialog) {
+                dialog->OpenDialogPanel(*weapon);
             }
             break;
         }
         case ItemsTypes::PatronContainer:
-            if (auto* ammo = As<GameItemAmmo>(item, "ammo"); ammo && UpdateAmmo) UpdateAmmo(ammo->AmmoType);
+            if (auto* ammo = As<GameItemAmmo>(item, "ammo"))
+                if (ILoadoutWeapons* weapons = Services::Current().loadoutWeapons.Get()) weapons->UpdateAmmo(ammo->AmmoType);
             break;
         case ItemsTypes::Clothes:
         case ItemsTypes::Accessory:
@@ -159,7 +162,7 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
         case ItemsTypes::Ability:
             if (auto* ability = As<GameItemAbility>(item, "ability")) {
                 if (PlayerAbilityManager::IsAbilityAdded(ability)) UnequipAbility(ability, true);
-                else if (OpenDialogPanel) OpenDialogPanel(*ability);
+                else if (IItemDialog* dialog = Services::Current().itemDialog.Get()) dialog->OpenDialogPanel(*ability);
             }
             break;
         case ItemsTypes::Pack:
@@ -196,7 +199,8 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
             }
             break;
         case ItemsTypes::Vehicle:
-            if (auto* vehicle = As<GameItemVehicle>(item, "vehicle"); vehicle && SetMainVehicle) SetMainVehicle(*vehicle);
+            if (auto* vehicle = As<GameItemVehicle>(item, "vehicle"))
+                if (IMainVehicle* garage = Services::Current().mainVehicle.Get()) garage->SetMainVehicle(*vehicle);
             break;
         case ItemsTypes::CharacterModel:
             if (auto* model = As<GameItemCharacterModel>(item, "character model")) {
@@ -382,7 +386,10 @@ bool StuffManager::AlredyEquiped(const GameItem* item, std::string& key) {
     key.clear();
     if (!item) return false;
     if (auto* p = dynamic_cast<const GameItemPowerUp*>(item)) return p->isActive;
-    if (auto* v = dynamic_cast<const GameItemVehicle*>(item)) return IsMainVehicle && IsMainVehicle(*v);
+    if (auto* v = dynamic_cast<const GameItemVehicle*>(item)) {
+        const IMainVehicle* garage = Services::Current().mainVehicle.Get();
+        return garage && garage->IsMainVehicle(*v);
+    }
     if (auto* a = dynamic_cast<const GameItemAbility*>(item)) return PlayerAbilityManager::IsAbilityAdded(a);
     if (auto* m = dynamic_cast<const GameItemCharacterModel*>(item))
         return m->characterModelIndex == Preferences::Instance().CharacterModelIndex();
@@ -400,7 +407,8 @@ bool StuffManager::CanEquipInstantly(const GameItem* item, bool onBuy) {
     if (item->Type == ItemsTypes::Clothes || item->Type == ItemsTypes::Accessory || item->Type == ItemsTypes::Vehicle) return true;
     if (onBuy) return true;
     auto* weapon = dynamic_cast<const GameItemWeapon*>(item);
-    return weapon && EmptySlotForWeapon && EmptySlotForWeapon(*weapon) != -1;
+    const ILoadoutWeapons* weapons = Services::Current().loadoutWeapons.Get();
+    return weapon && weapons && weapons->EmptySlotForWeapon(*weapon) != -1;
 }
 
 GameItem* StuffManager::ItemInSkinSlot(SkinSlot slot) { return Registry().GetItem(IDInSkinSlot(slot)); }

@@ -26,16 +26,9 @@ public:
     engine::Ref<StuffHelper> CurrentHelper;
     engine::Ref<StuffHelper> CurrentHelperRagdoll;
 
-    // What equipping needs of the weapons, the garage, the stats and the shop's dialogs, joined in
-    // content/. Unjoined: the loadout alone changes.
-    static inline std::function<void(GameItemWeapon&, int slot)> WeaponControllerEquip;
-    static inline std::function<void(int slot)> WeaponControllerUnequip;
-    static inline std::function<int(const GameItemWeapon&)> EmptySlotForWeapon;  // -1: none
-    static inline std::function<void(int32_t ammoType)> UpdateAmmo;
-    static inline std::function<void(GameItemVehicle&)> SetMainVehicle;
-    static inline std::function<bool(const GameItemVehicle&)> IsMainVehicle;
-    static inline std::function<void(const std::map<int32_t, float>&)> ApplyStatBonuses;
-    static inline std::function<void(GameItem&)> OpenDialogPanel;
+    // What equipping needs of the weapons, the garage, the stats and the shop's dialogs comes
+    // through the World's services (loadoutWeapons, mainVehicle, statBonuses, itemDialog).
+    // Unjoined: the loadout alone changes.
 
     static void Init();
     static void EquipAll();

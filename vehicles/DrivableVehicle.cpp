@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/IEvent.h"
+#include "common/Services.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,7 +13,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "framework/PoolManager.h"
-#include "missions/GameEventManager.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -19,9 +20,7 @@ using namespace engine;
 
 namespace {
 // The quest hub hears vehicle events when the scene has one.
-IEvent* Hub() {
-    return GameEventManager::IsInitialized() ? GameEventManager::Instance().Event.get() : nullptr;
-}
+IEvent* Hub() { return Services::GameEvents(); }
 }  // namespace
 
 int DrivableVehicle::terrainLayerNumber = 0;

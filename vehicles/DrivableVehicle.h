@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "character/HitEntity.h"
+#include "common/Drivable.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -16,7 +17,7 @@
 #include "framework/SlowUpdateProc.h"
 #include "vehicles/VehicleSpecific.h"
 #include "vehicles/VehicleStatus.h"
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 class VehicleController;
 class DrivableVehicle;
@@ -51,7 +52,7 @@ public:
 // collisions, sinking in water. The player's driving borrows a pooled controller (and through it a
 // pooled specific) from the template names below and gives them back on leaving. Kinds derive and
 // override the virtual operations.
-class DrivableVehicle : public engine::Behaviour, public IInitable {
+class DrivableVehicle : public engine::Behaviour, public IInitable, public IDrivable {
 public:
     DrivableVehicle() = default;
     DrivableVehicle(const DrivableVehicle& other);
@@ -81,6 +82,7 @@ public:
     int m_ColorIndex = 0;
     bool OnGround = false;
     engine::Ref<HitEntity> CurrentDriver;  // the driver seat's entity; null when empty
+    HitEntity* Driver() const override { return CurrentDriver.Get(); }
     bool DriverIsVulnerable = false;       // whether that driver can be hurt through the vehicle
     bool AnimateGetInOut = true;
     bool DeepInWater = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 class DrivableVehicle;
 class Player;

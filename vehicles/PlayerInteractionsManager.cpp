@@ -8,7 +8,8 @@
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
-#include "city/SpawnMixes.h"
+#include "vehicles/DummyDriver.h"
+#include "common/Services.h"
 #include "controls/Controls.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "framework/Preferences.h"
 #include "framework/RadioManager.h"
-#include "missions/GameEventManager.h"
 #include "vehicles/GetInOutSequences.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleKinds.h"
@@ -106,8 +106,10 @@ AnimationController* PlayerInteractionsManager::animationController() const {
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
     if (!IsAllowedInteraction) return false;
-    if (GameEventManager::IsInitialized() && GameEventManager::Instance().MassacreTaskActive) return false;
-    return !(PlayerWeaponReloading && PlayerWeaponReloading());
+    if (const IGameEventHub* hub = Services::Current().gameEvents.Get(); hub && hub->MassacreTaskActive()) return false;
+    // The weapon check (Services::playerWeapon); unjoined: never reloading.
+    const IPlayerWeaponState* weapon = Services::Current().playerWeapon.Get();
+    return !(weapon && weapon->PlayerWeaponReloading());
 }
 
 bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() { return LastDrivableVehicle && LastDrivableVehicle->IsAbleToEnter(); }

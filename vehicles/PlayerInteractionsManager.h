@@ -83,8 +83,6 @@ public:
     AnimationController* animationController() const;
     // False while a massacre task runs, the player's weapon reloads, or the game locks interactions.
     bool InteractionsAllowed() const;
-    // The weapon check of InteractionsAllowed; joined by the weapons (unset: never reloading).
-    static inline std::function<bool()> PlayerWeaponReloading;
 
     // ---- the buttons and the sensor
     void GetIntoVehicle();

@@ -10,7 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/VehicleSpecific.h"
-#include "vehicles/VehicleType.h"
+#include "common/VehicleType.h"
 
 class DrivableVehicle;
 

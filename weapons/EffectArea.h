@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "character/DamageType.h"
+#include "common/DamageType.h"
 #include "character/HitEntity.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

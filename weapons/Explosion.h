@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "character/DamageType.h"
+#include "common/DamageType.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Vector3.h"

@@ -7,7 +7,7 @@
 #include "character/HitEntity.h"
 #include "character/Player.h"
 #include "character/WaterSensor.h"
-#include "city/Faction.h"
+#include "common/Faction.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

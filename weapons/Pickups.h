@@ -11,8 +11,8 @@
 #include "engine/math/Vector3.h"
 #include "framework/SlowUpdateProc.h"
 #include "missions/CollectionPickUpsManager.h"
-#include "missions/IEvent.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/IEvent.h"
+#include "common/WeaponEnumerations.h"
 
 class BaseTask;
 class PickUp;

@@ -1,5 +1,5 @@
 #pragma once
-#include "character/DamageType.h"
+#include "common/DamageType.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"

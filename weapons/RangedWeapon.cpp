@@ -7,8 +7,9 @@
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
 #include "character/StatsManager.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "city/FactionsManager.h"
+#include "common/Services.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -211,7 +212,9 @@ Vector3 RangedWeapon::GetScatterVector() const {
 void RangedWeapon::CheckRecharge() {
     int32_t reserve = Reserve();
     if (!IsRecharging && (reserve > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity) RechargeCall();
-    if (reserve <= 0 && IsFiniteAmmo && isPlayerWeapon && OfferAssistance) OfferAssistance(EnergyCost != 0);
+    // An out-of-ammunition player may be offered more (Services::assistance).
+    if (IAssistanceOffer* offer = Services::Current().assistance.Get(); reserve <= 0 && IsFiniteAmmo && isPlayerWeapon && offer)
+        offer->OfferAssistance(EnergyCost != 0);
 }
 
 void RangedWeapon::RechargeCall() {

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "character/AttackState.h"
+#include "common/AttackState.h"
 #include "weapons/Weapon.h"
 
 class JointAmmoContainer;
@@ -89,9 +89,6 @@ public:
     int32_t Reserve() const;
     // The transform shots leave from: the muzzle, else the weapon itself.
     engine::Transform& ShotOrigin() const;
-
-    // Called when an out-of-ammunition player could be offered more (the ads service joins it).
-    static inline std::function<void(bool stamina)> OfferAssistance;
 
 protected:
     void OnStartUp() override;

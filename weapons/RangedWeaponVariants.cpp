@@ -7,7 +7,7 @@
 #include "character/CastResult.h"
 #include "character/HitEntity.h"
 #include "character/StatsManager.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -1,5 +1,6 @@
 #include "weapons/UIWeaponHelper.h"
 
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "ui/ShopManager.h"
 #include "weapons/Weapon.h"
@@ -42,7 +43,8 @@ void UIWeaponHelper::OnClick() {
     WeaponSlot* slot = RelatedSlot();
     if (!slot) return;
     if (SlotIsLocked()) {
-        if (BuySlot) BuySlot(slot->BuyToUnlock, [this] { UpdateImage(); });
+        // The purchase of a locked slot's item (Services::purchases), then the new image.
+        if (IItemPurchase* shop = Services::Current().purchases.Get()) shop->BuySlot(slot->BuyToUnlock, [this] { UpdateImage(); });
         return;
     }
     if (WeaponController* wc = WeaponController::PlayerController()) wc->ChooseSlot(RelatedSlotIndex);

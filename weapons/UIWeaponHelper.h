@@ -19,8 +19,6 @@ public:
     engine::Ref<engine::Image> WeaponIcon;
     engine::Sprite EmptySlotIcon;
     engine::Sprite LockedSlotSprite{"LockedSlot", {}};
-    // Opens the purchase of a locked slot's item, then calls back (the shop joins it).
-    static inline std::function<void(int itemId, std::function<void()> done)> BuySlot;
 
     // The player's slot of this index, or null.
     WeaponSlot* RelatedSlot() const;

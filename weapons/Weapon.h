@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "character/DamageType.h"
+#include "common/DamageType.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Sprite.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 class HitEntity;
 namespace engine {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/WeaponHolder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -28,7 +29,7 @@ struct AttackTargetParameters {
 // Every character that fights carries one, next to its HitEntity: the weapon slots, the one
 // current weapon, the queued attack request, and (for the player) the HUD ammunition text and
 // weapon image. Weapons raise events; the controller turns hits into the victims' OnHit.
-class WeaponController : public engine::Behaviour {
+class WeaponController : public engine::Behaviour, public IWeaponHolder {
 public:
     static constexpr float NpcAndFirearmDamageMultiplier = 10;
 
@@ -62,7 +63,7 @@ public:
     void MeleeWeaponAttack(MeleeAttackState attackState);
 
     void ChooseSlot(int slotIndex);
-    void ActivateFists();
+    void ActivateFists() override;
     // Equips the item's weapon into the slot and returns the item ID that was there, or -1 when
     // refused (locked set, index outside the set, an item without a weapon). A temporary equip
     // (quest weapons) has endless ammunition and never reaches the saved loadout.

@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 // What the weapons take of the shop's items until the item registry exists: a weapon item is its
 // ID and its weapon template, an ammunition item its ID, type and stack size.

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 // The scene's one reusable tracer: moved to each shot's muzzle along the shot.
 class TraceSFX : public engine::Behaviour,

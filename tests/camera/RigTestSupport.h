@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/support/WorldFixture.h"
-#include "weapons/EffectManager.h"
+#include "camera/EffectManager.h"
 
 namespace camera_test {
 

@@ -3,7 +3,7 @@
 #include "character/AnimationController.h"
 #include "character/AnimatorParameters.h"
 #include "character/Player.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "character/ShootinIKHandler.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"

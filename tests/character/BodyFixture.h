@@ -4,6 +4,7 @@
 #include "character/AnimationController.h"
 #include "character/WaterSensor.h"
 #include "content/PlayerTemplate.h"
+#include "content/ServicesJoin.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -33,6 +34,7 @@ public:
 
     void SetUp() override {
         WorldTest::SetUp();
+        content::JoinServices();  // the game's services, as the game scene has them
         Box("Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain");
     }
 

@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "framework/PoolManager.h"
 #include "tests/character/HitEntityFixture.h"
+#include "tests/support/ServiceFakes.h"
 #include "vehicles/VehicleStatus.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(EntityManagerTest, ClosestNpcsAreActiveNonPlayerStatusesWithinTheRadius) 
     Npc("Ally", {51, 0, 0}, Faction::Player);
     Entity("NotAnNpc", {51, 0, 0});
     AlarmProbe* hidden = Npc("Hidden", {52, 0, 0}, Faction::Police);
-    Registry().PlayerSignline = [hidden](BaseStatusNPC& npc, float maxDistance) {
+    testing_support::JoinFake<testing_support::SightFake>(Services::Current().playerSight).eyes = [hidden](const HitEntity& npc, float maxDistance) {
         EXPECT_FLOAT_EQ(maxDistance, 10);
         return &npc != hidden;
     };
@@ -259,7 +260,7 @@ TEST_F(EntityManagerTest, AreaAlarmReachesCowardsPoliceAndFriendsOfTheVictim) {
     sleeping->gameObject().SetActive(false);
     AlarmProbe* bodyguard = Npc("Bodyguard", {2, 0, 0}, Faction::Player, ActionType::Coward);
     AlarmProbe* hidden = Npc("BehindAWall", {2, 0, 0}, Faction::Civilian, ActionType::Coward);
-    Registry().PlayerSignline = [hidden](BaseStatusNPC& npc, float) { return &npc != hidden; };
+    testing_support::JoinFake<testing_support::SightFake>(Services::Current().playerSight).eyes = [hidden](const HitEntity& npc, float) { return &npc != hidden; };
 
     Registry().OverallAlarm(player, victim, {}, 20);
 

@@ -8,6 +8,7 @@
 #include "character/Human.h"
 #include "city/BaseStatusNPC.h"
 #include "city/FactionsManager.h"
+#include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/LevelManager.h"
@@ -67,6 +68,7 @@ class DamageTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        content::JoinServices();  // the game's services, as the game scene has them
         engine::PlayerPrefs::UseInMemory();
         engine::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoManager>();
         engine::GameObject::Create("Levels")->AddComponent<LevelManager>();
@@ -81,7 +83,6 @@ protected:
         EntityManager::Instance().RegisterPlayer(player);
     }
     void TearDown() override {
-        EntityManager::Instance().PlayerSignline = nullptr;
         WorldTest::TearDown();
     }
 

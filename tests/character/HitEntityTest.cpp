@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "tests/character/HitEntityFixture.h"
-#include "weapons/BloodHitEffect.h"
-#include "weapons/SparksHitEffect.h"
+#include "character/BloodHitEffect.h"
+#include "character/SparksHitEffect.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"

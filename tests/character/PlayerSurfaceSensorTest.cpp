@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "tests/character/PlayerFixture.h"
 #include "vehicles/DrivableCar.h"
-#include "weapons/ScreenEffects.h"
+#include "camera/ScreenEffects.h"
 
 namespace {
 using engine::GameObject;

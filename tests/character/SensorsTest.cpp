@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "character/HitEntity.h"
-#include "character/NPCSensor.h"
+#include "city/NPCSensor.h"
 #include "character/WaterSensor.h"
 #include "city/SmartHumanoidController.h"
 #include "engine/core/GameObject.h"

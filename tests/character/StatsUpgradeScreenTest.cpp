@@ -6,6 +6,7 @@
 #include "character/StatGroupButton.h"
 #include "character/StatItemView.h"
 #include "character/UpgradeManager.h"
+#include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,7 @@ class UpgradeScreenTest : public StatsTest {
 protected:
     void SetUp() override {
         StatsTest::SetUp();
+        content::JoinServices();
         GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoManager>();
         GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
         stats = NewManager();

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "character/SuperKick.h"
+#include "weapons/SuperKick.h"
 #include "character/Transformer.h"
 #include "content/RobotTemplate.h"
 #include "engine/audio/AudioClip.h"

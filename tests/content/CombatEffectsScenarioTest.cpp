@@ -17,11 +17,11 @@
 #include "framework/PoolManager.h"
 #include "tests/support/ProcessState.h"
 #include "tests/content/GameSceneFixture.h"
-#include "weapons/BloodHitEffect.h"
+#include "character/BloodHitEffect.h"
 #include "weapons/EffectArea.h"
 #include "weapons/RangedWeaponVariants.h"
-#include "weapons/ScreenEffects.h"
-#include "weapons/SparksHitEffect.h"
+#include "camera/ScreenEffects.h"
+#include "character/SparksHitEffect.h"
 
 namespace {
 using engine::GameObject;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "camera/CameraInstance.h"
+#include "common/CameraInstance.h"
 #include "city/FactionsManager.h"
 #include "content/CityBuilder.h"
 #include "content/GameScene.h"

@@ -6,6 +6,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
+#include "common/Services.h"
 #include "content/Scenes.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
@@ -92,17 +93,17 @@ TEST_F(ItemsScenarioTest, WeaponSlotsReachThePlayersController) {
     auto* shotgun = ItemsManager::Instance().GetItemAs<GameItemWeapon>(kShotgun);
     ASSERT_NE(shotgun, nullptr);
     EXPECT_GT(shotgun->maxDamage, 0) << "the figures come from the weapon template";
-    EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), main);
+    EXPECT_EQ(Services::Current().loadoutWeapons.Get()->EmptySlotForWeapon(*shotgun), main);
 
     StuffManager::EquipWeapon(shotgun, main, false);
     EXPECT_FALSE(wc->WeaponSlotIsEmpty(main));
     // A full slot of its kind sends the weapon to the first slot for any weapon, then nowhere.
     const int any = wc->WeaponSet.FirstSlotOfType(WeaponSlotTypes::Universal);
     ASSERT_GT(any, main);
-    EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), any);
+    EXPECT_EQ(Services::Current().loadoutWeapons.Get()->EmptySlotForWeapon(*shotgun), any);
     for (int i = any; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i)
         wc->EquipWeapon(WeaponItem{0, wc->WeaponSet.Slots[main].WeaponPrefab}, i, true);
-    EXPECT_EQ(StuffManager::EmptySlotForWeapon(*shotgun), -1);
+    EXPECT_EQ(Services::Current().loadoutWeapons.Get()->EmptySlotForWeapon(*shotgun), -1);
     for (int i = any; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i) wc->UnEquipWeapon(i);
     StuffManager::EquipWeapon(shotgun, main, false);  // its own slot again: off
     EXPECT_TRUE(wc->WeaponSlotIsEmpty(main));

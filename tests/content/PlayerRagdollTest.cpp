@@ -16,6 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -362,9 +363,8 @@ TEST_F(PlayerRagdollTest, ABodyDyingInWaterFloatsAtTheSurfaceUntilThePlayerLooks
     EXPECT_LT(worstSideways, 0.75f);            // held to a slow drift
     EXPECT_LT((hips->Position() - from - Vector3(0, hips->Position().y - from.y, 0)).Magnitude(), 2);
 
-    RagdollDrowning::OnPlayerSignline = [](const engine::Transform&) { return false; };
+    testing_support::JoinFake<testing_support::SightFake>(Services::Current().playerSight).line = [](const engine::Transform&) { return false; };
     Steps(1);
-    RagdollDrowning::OnPlayerSignline = nullptr;
     EXPECT_FALSE(ragdoll->ActiveSelf());
     EXPECT_EQ(human->CurrentRagdoll(), nullptr);  // pooled out of sight: it reads as missing
     EXPECT_EQ(human->GetRagdollHips(), nullptr);

@@ -3,6 +3,7 @@
 #include "camera/CameraManager.h"
 #include "camera/CameraRigBuilder.h"
 #include "camera/CameraCollision.h"
+#include "content/ServicesJoin.h"
 #include "controls/InputManager.h"
 #include "controls/InputWrapper.h"
 #include "controls/MobileControls.h"
@@ -28,6 +29,7 @@ class AlternativeInputsTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        content::JoinServices();  // the game's services, as the game scene has them
         engine::Screen::SetResolution(1000, 500);
         world().HoldActivation();
         engine::GameObject* rig = engine::GameObject::Create("CameraInput");

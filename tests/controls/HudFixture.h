@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,7 @@ class HudTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        content::JoinServices();  // the game's services, as the game scene has them
         engine::Screen::SetResolution(1920, 1080);
         canvasObject = engine::CreateUIObject("Canvas");
         canvasObject->AddComponent<engine::Canvas>();

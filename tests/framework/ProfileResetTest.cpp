@@ -8,7 +8,7 @@
 #include "framework/PlayerInfoManager.h"
 #include "framework/SystemSettingsList.h"
 #include "tests/support/TempDir.h"
-#include "weapons/WeaponEnumerations.h"
+#include "common/WeaponEnumerations.h"
 
 namespace {
 

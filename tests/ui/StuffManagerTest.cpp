@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/render/Mesh.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/PlayerAbilityManager.h"
 #include "ui/PowerUpTimeStatus.h"
@@ -167,9 +168,9 @@ TEST_F(Stuff, EquipAllRebuildsTheSavedOutfitAndTheBonuses) {
     skin["BodyID"] = skin["ArmsID"] = 20;
     skin["HatID"] = 23;
     std::map<int32_t, float> applied;
-    StuffManager::ApplyStatBonuses = [&](const std::map<int32_t, float>& bonus) { applied = bonus; };
+    testing_support::JoinFake<testing_support::StatBonusesFake>(Services::Current().statBonuses).apply =
+        [&](const std::map<int32_t, float>& bonus) { applied = bonus; };
     StuffManager::EquipAll();
-    StuffManager::ApplyStatBonuses = nullptr;
     EXPECT_EQ(skin["BodyID"], 20);
     EXPECT_EQ(skin["HatID"], 23);
     EXPECT_EQ(applied, (std::map<int32_t, float>{{2, 7.0f}, {3, 1.5f}}));

@@ -32,7 +32,6 @@ protected:
     static void ResetUiState() {
         testing_support::ResetProcessState();
         GameplayUtils::Reset();
-        UiAds::Reset();
         ItemsManager::DestroyInstance();
         SalesManager::Clear();
         ShopManager::BoughtItemsCoins.clear();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ServicesJoin.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ class VehicleTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        content::JoinServices();  // the game's services, as the game scene has them
         content::RegisterTemplates();
         engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
         interactions = engine::GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();

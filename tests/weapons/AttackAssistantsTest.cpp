@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "character/HitEntity.h"
-#include "character/ShootingAssistant.h"
+#include "weapons/ShootingAssistant.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerBuilder.h"
 #include "engine/core/GameObject.h"

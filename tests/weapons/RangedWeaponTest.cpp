@@ -4,6 +4,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/weapons/WeaponsFixture.h"
 #include "ui/ShopManager.h"
 
@@ -91,14 +92,13 @@ TEST_F(RangedWeaponTest, ReloadMovesWhatTheReserveHas) {
 TEST_F(RangedWeaponTest, EmptyReserveOffersAmmunitionAndStaysIdle) {
     RangedWeapon* gun = PlayerPistol(12, 0);
     int offers = 0;
-    RangedWeapon::OfferAssistance = [&](bool stamina) {
+    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer = [&](bool stamina) {
         EXPECT_FALSE(stamina);
         ++offers;
     };
     EXPECT_EQ(gun->ammoInCartridgeCount, 0);
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
     EXPECT_EQ(offers, 1);
-    RangedWeapon::OfferAssistance = nullptr;
 }
 
 // Putting a gun away gives its cartridge back to the shared reserve (and stores it); taking it up

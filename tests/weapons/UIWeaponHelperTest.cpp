@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "framework/GameItem.h"
 #include "framework/ItemsManager.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/weapons/WeaponsFixture.h"
 #include "ui/ShopManager.h"
 #include "weapons/UIWeaponHelper.h"
@@ -40,7 +41,6 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        UIWeaponHelper::BuySlot = nullptr;
         ItemsManager::DestroyInstance();
         WeaponsTest::TearDown();
     }
@@ -114,7 +114,7 @@ TEST_F(UIWeaponHelperTest, ClicksSwitchCloseOrBuy) {
     panel->SetActive(true);
     controller->WeaponSet.Slots[1].BuyToUnlock = kSlotItem;
     int asked = 0;
-    UIWeaponHelper::BuySlot = [&](int itemId, std::function<void()> done) {
+    testing_support::JoinFake<testing_support::PurchaseFake>(Services::Current().purchases).buy = [&](int itemId, std::function<void()> done) {
         asked = itemId;
         ShopManager::BoughtItemsCoins[kSlotItem] = 1;
         done();

@@ -4,7 +4,7 @@
 
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
-#include "character/TargetManager.h"
+#include "weapons/TargetManager.h"
 #include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -60,7 +60,6 @@ protected:
         engine::GameObject::Create("Tracer")->AddComponent<TraceSFX>();
     }
     void TearDown() override {
-        EntityManager::Instance().PlayerSignline = nullptr;
         WorldTest::TearDown();
     }
 

@@ -1,0 +1,7 @@
+#include "character/SparksHitEffect.h"
+
+#include "engine/core/Object.h"
+
+void SparksHitEffect::Awake() { RegisterInstance(); }
+
+void SparksHitEffect::OnDestroy() { UnregisterInstance(); }

@@ -1,0 +1,223 @@
+#include "content/ServicesJoin.h"
+
+#include <memory>
+#include <string>
+
+#include "camera/CameraCollision.h"
+#include "camera/CameraManager.h"
+#include "character/PlayerManager.h"
+#include "city/FactionsManager.h"
+#include "common/Debug.h"
+#include "common/IEvent.h"
+#include "common/Services.h"
+#include "content/CombatPickups.h"
+#include "content/ItemsSetup.h"
+#include "engine/core/Log.h"
+#include "framework/ItemsManager.h"
+#include "missions/GameEventManager.h"
+#include "services/AdTypes.h"
+#include "services/Quillora.h"
+#include "ui/ShopManager.h"
+#include "vehicles/PlayerInteractionsManager.h"
+#include "weapons/RangedWeapon.h"
+#include "weapons/TargetManager.h"
+#include "weapons/WeaponController.h"
+
+namespace content {
+
+// Left open on purpose: each waits for the class named beside it.
+const OpenService kOpenServices[] = {
+    {"banners", "the ad banner manager (the ad facade has no banner view yet)"},
+    {"itemDialog", "the shop's item dialog panel"},
+};
+const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
+
+namespace {
+
+class GameEventHub final : public IGameEventHub {
+public:
+    IEvent* Events() const override {
+        return GameEventManager::IsInitialized() ? GameEventManager::Instance().Event.get() : nullptr;
+    }
+    bool MassacreTaskActive() const override {
+        return GameEventManager::IsInitialized() && GameEventManager::Instance().MassacreTaskActive;
+    }
+};
+
+// Without the factions manager every faction is neutral to others and friendly to itself.
+class FactionRelations final : public IFactionRelations {
+public:
+    Relations GetRelations(Faction entity, Faction target) const override {
+        if (FactionsManager::IsInitialized()) return FactionsManager::Instance().GetRelations(entity, target);
+        if (entity == Faction::NoneFaction || target == Faction::NoneFaction) return Relations::Neutral;
+        return entity == target ? Relations::Friendly : Relations::Neutral;
+    }
+    void ChangePlayerRelations(Faction faction, Relations relation) override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().ChangePlayerRelations(faction, relation);
+    }
+};
+
+class Interactions final : public IPlayerInteractions {
+public:
+    bool Present() const override { return PlayerInteractionsManager::Instance() != nullptr; }
+    HitEntity* Player() const override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim ? pim->Player.Get() : nullptr;
+    }
+    void SetPlayer(HitEntity* player, bool transformer) override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
+            pim->Player = engine::Ref<HitEntity>(player);
+            pim->PlayerIsTransformer = transformer;
+        }
+    }
+    bool InVehicle() const override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim && pim->inVehicle;
+    }
+    void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->SwitchInOutVehicleButtons(vehicleIn, vehicleOut, wait);
+    }
+    void InstantExitVehicle(bool asTransformer) override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
+    }
+};
+
+class PickupDrops final : public IPickupDrops {
+public:
+    void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from) override {
+        content::DropPickupAt(kind, position, from);
+    }
+};
+
+class AimTarget final : public IAimTarget {
+public:
+    engine::Vector3 RopeAimPosition() const override {
+        TargetManager* tm = TargetManager::Instance();
+        return tm ? tm->RopeAimPosition() : engine::Vector3::Zero();
+    }
+};
+
+class CameraView final : public ICameraView {
+public:
+    engine::Camera* ViewCamera() const override {
+        CameraManager* rig = CameraManager::Instance();
+        return rig ? rig->UnityCamera.Get() : nullptr;
+    }
+    // Without the rig's collision the default classes apply.
+    bool StopsView(const engine::Collider& collider) const override {
+        const CameraCollision* collision = CameraCollision::Instance();
+        const auto kind = collision ? collision->GetCollisionClass(collider) : ViewCollision::GetCollisionClass(collider, "", "");
+        return kind == ViewCollision::CollisionClass::Collision;
+    }
+};
+
+class VehicleButtons final : public IVehicleButtons {
+public:
+    void ShowVehicleButtons(bool carButtons, bool carMobile, bool bikeButtons) override {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        if (!interactions) return;
+        camera::Debug::SetActive(interactions->carButtons.Get(), carButtons);
+        camera::Debug::SetActive(interactions->carMobile.Get(), carMobile);
+        camera::Debug::SetActive(interactions->bikeButtons.Get(), bikeButtons);
+    }
+};
+
+// The player manager's sight lines; without a manager the target counts as seen, as the game
+// does without the test.
+class PlayerSight final : public IPlayerSight {
+public:
+    bool OnPlayerSignline(const engine::Transform& target) const override {
+        const PlayerManager* manager = PlayerManager::Instance();
+        return !manager || manager->OnPlayerSignline(target);
+    }
+    bool OnPlayerSignline(const HitEntity& target, float maxDistance) const override {
+        const PlayerManager* manager = PlayerManager::Instance();
+        return !manager || manager->OnPlayerSignline(target, maxDistance);
+    }
+};
+
+class PlayerWeapon final : public IPlayerWeaponState {
+public:
+    bool PlayerWeaponReloading() const override {
+        const WeaponController* controller = WeaponController::PlayerController();
+        const auto* ranged = controller ? dynamic_cast<const RangedWeapon*>(controller->CurrentWeapon()) : nullptr;
+        return ranged && ranged->IsRecharging;
+    }
+};
+
+class Assistance final : public IAssistanceOffer {
+public:
+    void OfferAssistance(bool stamina) override {
+        Quillora::OfferAssistance(stamina ? AssistanceType::Stamina : AssistanceType::Ammo, {});
+    }
+};
+
+// The game UI names its placements as the ad configuration does ("GamePlay", "Menu").
+Placeholders PlacementNamed(const std::string& name) {
+    for (int i = static_cast<int>(Placeholders::Default); i <= static_cast<int>(Placeholders::Shop); ++i)
+        if (PlaceholderName(static_cast<Placeholders>(i)) == name) return static_cast<Placeholders>(i);
+    engine::Log::Error("ads: no placement \"" + name + "\"; the default placement is used");
+    return Placeholders::Default;
+}
+
+class Interstitials final : public IInterstitialAds {
+public:
+    void ShowInterstitial(const std::string& placement) override {
+        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(PlacementNamed(placement), "Inter Ad");
+    }
+};
+
+class RewardedAds final : public IRewardedAds {
+public:
+    void ShowRewarded(const std::string& placement, const std::string& subPlacement, std::function<void()> completed,
+                      std::function<void()> failed) override {
+        Quillora* facade = Quillora::Instance();
+        if (!facade) {
+            if (failed) failed();
+            return;
+        }
+        facade->showRewardedVideoAds(PlacementNamed(placement), subPlacement, std::move(completed), std::move(failed));
+    }
+};
+
+class Purchases final : public IItemPurchase {
+public:
+    void BuySlot(int itemId, std::function<void()> done) override {
+        ShopManager* shop = ShopManager::Instance();
+        GameItem* item = ItemsManager::Instance().GetItem(itemId);
+        if (!shop || !item) {
+            engine::Log::Error("shop: the slot's item " + std::to_string(itemId) + " cannot be bought here");
+            return;
+        }
+        shop->Buy(item);
+        if (ShopManager::BoughtAlredy(itemId) && done) done();
+    }
+};
+
+template <class I, class Impl>
+void JoinOnce(ServiceSlot<I>& slot) {
+    if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
+}
+
+}  // namespace
+
+void JoinServices(Services& table) {
+    JoinOnce<ICameraView, CameraView>(table.cameraView);
+    JoinOnce<IVehicleButtons, VehicleButtons>(table.vehicleButtons);
+    JoinOnce<IGameEventHub, GameEventHub>(table.gameEvents);
+    JoinOnce<IFactionRelations, FactionRelations>(table.factions);
+    JoinOnce<IPlayerInteractions, Interactions>(table.interactions);
+    JoinOnce<IAimTarget, AimTarget>(table.aim);
+    JoinOnce<IPickupDrops, PickupDrops>(table.pickupDrops);
+    JoinItemServices(table);
+    JoinOnce<IPlayerSight, PlayerSight>(table.playerSight);
+    JoinOnce<IPlayerWeaponState, PlayerWeapon>(table.playerWeapon);
+    JoinOnce<IAssistanceOffer, Assistance>(table.assistance);
+    JoinOnce<IInterstitialAds, Interstitials>(table.interstitials);
+    JoinOnce<IRewardedAds, RewardedAds>(table.rewarded);
+    JoinOnce<IItemPurchase, Purchases>(table.purchases);
+}
+
+void JoinServices() { JoinServices(Services::Current()); }
+
+}  // namespace content

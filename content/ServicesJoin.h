@@ -1,0 +1,22 @@
+#pragma once
+
+class Services;
+
+namespace content {
+
+// Fills the World's table of services with the owners of each interface (docs/architecture.md,
+// "The services table"). Every slot is joined here or named, with the class it waits for, in
+// kOpenServices. Idempotent.
+void JoinServices(Services& table);
+// The current World's table.
+void JoinServices();
+
+// The slots left open on purpose until their owner exists, each with that owner.
+struct OpenService {
+    const char* slot;
+    const char* waitsFor;
+};
+extern const OpenService kOpenServices[];
+extern const int kOpenServiceCount;
+
+}  // namespace content

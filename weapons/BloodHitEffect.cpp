@@ -1,7 +1,0 @@
-#include "weapons/BloodHitEffect.h"
-
-#include "engine/core/Object.h"
-
-void BloodHitEffect::Awake() { RegisterInstance(); }
-
-void BloodHitEffect::OnDestroy() { UnregisterInstance(); }

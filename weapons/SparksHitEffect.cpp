@@ -1,7 +1,0 @@
-#include "weapons/SparksHitEffect.h"
-
-#include "engine/core/Object.h"
-
-void SparksHitEffect::Awake() { RegisterInstance(); }
-
-void SparksHitEffect::OnDestroy() { UnregisterInstance(); }
