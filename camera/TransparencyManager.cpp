@@ -6,6 +6,7 @@
 #include "camera/CameraInstance.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/core/ProcessState.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -110,3 +111,8 @@ void TransparencyManager::Update() {
 void TransparencyManager::OnApplicationQuit() {
     for (const Original& r : originals) Materials().SetAlpha(r.material, r.originalAlpha);
 }
+
+namespace {
+// The rig's own colour model: a test's model may point at that test's objects.
+[[maybe_unused]] const bool kResetsMaterials = engine::ProcessState::OnReset([] { TransparencyManager::SetMaterials(std::make_unique<camera::OwnedSeeThroughMaterials>()); });
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/Explosion.h"
+#include "engine/core/ProcessState.h"
 
 class AnimationController;
 class Player;
@@ -23,6 +24,8 @@ public:
     static constexpr float RagdollBoneDamage = 1000;  // a kick on a main bone of a lying body
     // A kick is under way; getting into a vehicle is refused meanwhile.
     static inline bool isInKickState = false;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsKick = engine::ProcessState::OnReset([] { isInKickState = false; });
 
     engine::Ref<engine::GameObject> SuperKickButton;
     engine::Ref<engine::Rigidbody> MainRigidbody;

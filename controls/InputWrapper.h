@@ -2,12 +2,15 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "engine/core/ProcessState.h"
 
 // The alternative presets' door to input: the touch-layout layer while Mobile, else the engine's
 // own named axes and buttons. Zoom, rotation and pan exist only on the touch layer.
 class InputWrapper {
 public:
     static inline bool Mobile = false;  // copied from InputManager::MobileInput every frame
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsMobile = engine::ProcessState::OnReset([] { Mobile = false; });
 
     static float GetAxis(const std::string& name);
     static bool GetButton(const std::string& name);      // held

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/core/ProcessState.h"
 
 // The game-mode switch of the game scene: reads the two mode flags of the preferences when it is
 // created and sets the scene up for the open world (0), zombie mode (1) or dinosaur mode (2).
@@ -22,6 +23,8 @@ public:
 
     // Extra debug lines on; nothing in the game sets it.
     static inline bool ShowDebugs = false;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsDebugs = engine::ProcessState::OnReset([] { ShowDebugs = false; });
 
     // Scene data.
     bool IsTransformersGame = false;

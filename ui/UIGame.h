@@ -12,10 +12,13 @@
 #include "engine/ui/Text.h"
 
 #include "ui/MenuPanelManager.h"
+#include "engine/core/ProcessState.h"
 
 // The current level and menu state of the application, as far as the UI needs it.
 struct MApplication {
     static inline int CurrentLevel = 1;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsLevel = engine::ProcessState::OnReset([] { CurrentLevel = 1; });
 };
 
 // The game scene's UI root: the loading cover, the three pause paths, home and the return to

@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 class Camera;
@@ -53,6 +54,8 @@ class PostEffectDrawingCrosshatch : public engine::Behaviour {
 public:
     static constexpr const char* ShaderName = "PostEffect/Drawing_Crosshatch";
     static inline float ChangeWidth = 2;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsCrosshatch = engine::ProcessState::OnReset([] { ChangeWidth = 2; });
 
     float timeX = 1;
     engine::Vector4 screenResolution;
