@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "camera/CameraInstance.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/core/ProcessState.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -5,8 +5,8 @@
 
 #include "character/CharacterStat.h"
 #include "character/StatsList.h"
-#include "engine/core/SceneInstance.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/SceneInstance.h"
 
 class UpgradeList;
 struct StatsMas;

@@ -4,10 +4,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/Explosion.h"
-#include "engine/core/ProcessState.h"
 
 class AnimationController;
 class Player;

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/math/Vector2.h"
 #include "engine/core/ProcessState.h"
+#include "engine/math/Vector2.h"
 
 // The alternative presets' door to input: the touch-layout layer while Mobile, else the engine's
 // own named axes and buttons. Zoom, rotation and pan exist only on the touch layer.

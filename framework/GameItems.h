@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "engine/math/Vector3.h"
 #include "framework/GameItem.h"
-#include "engine/core/ProcessState.h"
 
 // The item kinds. Each adds its data and overrides a few rules; what a kind needs of the game
 // above framework (weapon figures, the player's body, the shop's tables) goes through ItemHooks.

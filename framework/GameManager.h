@@ -4,9 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneInstance.h"
-#include "engine/core/ProcessState.h"
 
 // The game-mode switch of the game scene: reads the two mode flags of the preferences when it is
 // created and sets the scene up for the open world (0), zombie mode (1) or dinosaur mode (2).

@@ -4,9 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Slider.h"
-#include "engine/core/ProcessState.h"
 
 enum class QualityLvls : int32_t { Low = 0, Mid = 1, High = 2, Ultra = 3 };
 

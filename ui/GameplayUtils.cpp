@@ -5,10 +5,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "ui/ShopManager.h"
-#include "engine/core/ProcessState.h"
 
 bool GameplayUtils::OnPause() { return engine::Time::TimeScale() == 0; }
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/GameItems.h"
 #include "engine/core/ProcessState.h"
+#include "framework/GameItems.h"
 
 // The player's ability slots: 3 active, 5 passive, for the process. Slots hold item IDs, so a
 // rebuilt registry never leaves a slot pointing at a gone item; the loadout keeps them.

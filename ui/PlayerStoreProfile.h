@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "ui/Loadout.h"
-#include "engine/core/ProcessState.h"
 
 // Holds the one current loadout and saves it as the JSON value "Loadout" of the profile store.
 // The weapon controller, the equipment and the abilities change CurrentLoadout in place and call

@@ -6,9 +6,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "framework/GameItem.h"
-#include "engine/core/ProcessState.h"
 
 namespace Game::Shop {}
 

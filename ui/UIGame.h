@@ -6,13 +6,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include "ui/MenuPanelManager.h"
-#include "engine/core/ProcessState.h"
 
 // The current level and menu state of the application, as far as the UI needs it.
 struct MApplication {

@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
-#include "engine/core/ProcessState.h"
 
 namespace engine {
 class Camera;
