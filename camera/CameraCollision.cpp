@@ -22,11 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-Ref<CameraCollision>& Registered() {
-    static Ref<CameraCollision> instance;
-    return instance;
-}
-
 void SortByDistance(std::vector<RaycastHit>& hits) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -215,17 +210,14 @@ float TargetCollision::CalculateTarget(const Vector3& head, const Vector3& targe
 
 // ---- the component
 
-CameraCollision* CameraCollision::Instance() {
-    if (CameraCollision* c = Registered().Get()) return c;
-    if (CameraCollision* found = engine::FindObjectOfType<CameraCollision>(true)) {
-        Registered() = Ref<CameraCollision>(found);
-        return found;
-    }
-    return nullptr;
+CameraCollision* CameraCollision::LocateInstance() {
+    CameraCollision* found = engine::FindObjectOfType<CameraCollision>(true);
+    if (found) found->RegisterInstance();
+    return found;
 }
 
 void CameraCollision::Awake() {
-    Registered() = Ref<CameraCollision>(this);
+    RegisterInstance();
     Enabled = true;
     config = GetComponent<CollisionConfig>();
     if (!config) {
@@ -247,9 +239,7 @@ void CameraCollision::Start() {
     }
 }
 
-void CameraCollision::OnDestroy() {
-    if (Registered().Get() == this) Registered() = nullptr;
-}
+void CameraCollision::OnDestroy() { UnregisterInstance(); }
 
 engine::Camera* CameraCollision::Cam() {
     if (!unityCamera)

@@ -7,6 +7,7 @@
 #include "camera/CameraConfigs.h"
 #include "camera/Modes2.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
@@ -129,7 +130,8 @@ private:
 
 // Keeps the camera out of walls and the followed character visible; one per scene, with its
 // CollisionConfig on the same object (added before this component).
-class CameraCollision : public engine::Behaviour {
+class CameraCollision : public engine::Behaviour,
+                        public engine::SceneInstance<CameraCollision, engine::Registration::LastWins, engine::WhenMissing::Locate> {
 public:
     static constexpr float DistanceToSwitchNearClipPlanes = 2.0f;
     static constexpr float LowDistanceNearClipPlanes = 0.07f;
@@ -138,8 +140,9 @@ public:
     CameraCollision(const CameraCollision&) = delete;
     CameraCollision& operator=(const CameraCollision&) = delete;
 
-    // The registered component; else the scene's, cached. May be null.
-    static CameraCollision* Instance();
+    // Instance() without a registered component: the scene's (a switched-off one too), registered.
+    // May be null.
+    static CameraCollision* LocateInstance();
 
     void ProcessCollision(const engine::Vector3& cameraTarget, const engine::Vector3& targetHead,
                           const engine::Vector3& dir, float distance, float& collisionTarget, float& collisionDistance);

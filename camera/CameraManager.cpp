@@ -28,13 +28,6 @@ std::string Modes2::TypeName(Type type) {
     return i >= 0 && i < kTypeCount ? names[i] : std::to_string(i);
 }
 
-namespace {
-Ref<CameraManager>& Registered() {
-    static Ref<CameraManager> instance;
-    return instance;
-}
-}  // namespace
-
 // ---- the blend
 
 CameraManager::CameraTransform::CameraTransform(const Camera& camera)
@@ -67,21 +60,12 @@ bool CameraManager::CameraTransform::Interpolate(Camera& camera, float speed, fl
 
 // ---- instance and creation
 
-CameraManager* CameraManager::Instance() {
-    if (CameraManager* m = Registered().Get()) return m;
-    if (CameraManager* found = engine::FindObjectOfType<CameraManager>()) {
-        Registered() = Ref<CameraManager>(found);
-        return found;
-    }
-    return nullptr;
-}
-
 void CameraManager::Awake() {
     if (!CameraTarget) {
         engine::Log::Warning("Empty CameraTarget! Creating dummy one...");
         CameraTarget = &GameObject::Create("DummyTarget")->transform();
     }
-    Registered() = Ref<CameraManager>(this);
+    RegisterInstance();
     cameraModes.clear();
     currMode = nullptr;
     if (!UnityCamera) {
@@ -112,9 +96,7 @@ void CameraManager::Awake() {
     SetMode(ActivateModeOnStart.Get(), false);
 }
 
-void CameraManager::OnDestroy() {
-    if (Registered().Get() == this) Registered() = nullptr;
-}
+void CameraManager::OnDestroy() { UnregisterInstance(); }
 
 // ---- switching
 

@@ -8,6 +8,7 @@
 #include "camera/CameraMode.h"
 #include "camera/Modes2.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -20,7 +21,8 @@
 // Creation order: the camera collision and every mode's configuration must exist before the
 // manager's Awake, which registers the modes and switches to the start mode (BuildCameraRig does
 // this; see docs/camera-rig.md).
-class CameraManager : public engine::Behaviour {
+class CameraManager : public engine::Behaviour,
+                      public engine::SceneInstance<CameraManager, engine::Registration::LastWins, engine::WhenMissing::FindInScene> {
 public:
     class Error : public std::runtime_error {
     public:
@@ -49,8 +51,8 @@ public:
     CameraManager(const CameraManager&) = delete;
     CameraManager& operator=(const CameraManager&) = delete;
 
-    // The registered manager; when none (or destroyed), the scene's manager, cached. May be null.
-    static CameraManager* Instance();
+    // Instance(): the registered manager; when none (or destroyed), the scene's manager, cached.
+    // May be null.
 
     CameraMode* SetMode(CameraMode* mode, bool fastTranslation);
     // Throws Error when no mode of the type is registered; nothing is switched then.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector4.h"
@@ -53,6 +54,8 @@ class PostEffectDrawingCrosshatch : public engine::Behaviour {
 public:
     static constexpr const char* ShaderName = "PostEffect/Drawing_Crosshatch";
     static inline float ChangeWidth = 2;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsCrosshatch = engine::ProcessState::OnReset([] { ChangeWidth = 2; });
 
     float timeX = 1;
     engine::Vector4 screenResolution;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/CameraInstance.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
@@ -11,10 +12,6 @@ using engine::GameObject;
 using engine::Ref;
 
 namespace {
-Ref<TransparencyManager>& Registered() {
-    static Ref<TransparencyManager> instance;
-    return instance;
-}
 std::unique_ptr<camera::ISeeThroughMaterials>& MaterialModel() {
     static std::unique_ptr<camera::ISeeThroughMaterials> model = std::make_unique<camera::OwnedSeeThroughMaterials>();
     return model;
@@ -22,10 +19,10 @@ std::unique_ptr<camera::ISeeThroughMaterials>& MaterialModel() {
 constexpr float kDoneDifference = 1e-4f;
 }  // namespace
 
-TransparencyManager* TransparencyManager::Instance() {
-    if (TransparencyManager* m = Registered().Get()) return m;
+TransparencyManager* TransparencyManager::LocateInstance() {
     TransparencyManager* m = CameraInstance::CreateInstance<TransparencyManager>("TransparencyManager");
-    Registered() = Ref<TransparencyManager>(m);
+    // One found switched off has not run its Awake: it is the instance all the same.
+    if (!IsInitialized()) m->RegisterInstance();
     return m;
 }
 
@@ -43,13 +40,9 @@ void TransparencyManager::SetAlpha(const GameObject& obj, float alpha) {
     Materials().SetAlpha(Materials().SharedMaterial(obj), alpha);
 }
 
-void TransparencyManager::Awake() {
-    if (!Registered()) Registered() = Ref<TransparencyManager>(this);
-}
+void TransparencyManager::Awake() { RegisterInstance(); }
 
-void TransparencyManager::OnDestroy() {
-    if (Registered().Get() == this) Registered() = nullptr;
-}
+void TransparencyManager::OnDestroy() { UnregisterInstance(); }
 
 bool TransparencyManager::IsTracked(const GameObject& obj) const {
     return std::any_of(objects.begin(), objects.end(), [&](const TransObject& o) { return o.obj.Get() == &obj; });
@@ -118,3 +111,8 @@ void TransparencyManager::Update() {
 void TransparencyManager::OnApplicationQuit() {
     for (const Original& r : originals) Materials().SetAlpha(r.material, r.originalAlpha);
 }
+
+namespace {
+// The rig's own colour model: a test's model may point at that test's objects.
+[[maybe_unused]] const bool kResetsMaterials = engine::ProcessState::OnReset([] { TransparencyManager::SetMaterials(std::make_unique<camera::OwnedSeeThroughMaterials>()); });
+}  // namespace

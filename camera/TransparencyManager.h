@@ -4,12 +4,15 @@
 
 #include "camera/SeeThroughMaterial.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneInstance.h"
 
 // Fades the shared material of objects between the camera and the character to
 // TransparencyMax while they are reported (at least every 0.1 s), then back to their original alpha.
 // The original alpha is kept per material: two occluders sharing one material both return it to
 // the alpha it had before either faded it.
-class TransparencyManager : public engine::Behaviour {
+class TransparencyManager
+    : public engine::Behaviour,
+      public engine::SceneInstance<TransparencyManager, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
     static constexpr float fadeoutTimerMax = 0.1f;
 
@@ -17,9 +20,9 @@ public:
     TransparencyManager(const TransparencyManager&) = delete;
     TransparencyManager& operator=(const TransparencyManager&) = delete;
 
-    // The registered manager; else the first under the camera root; else a new child
-    // "TransparencyManager" there. Never null.
-    static TransparencyManager* Instance();
+    // Instance() without a registered manager: the first under the camera root, else a new child
+    // "TransparencyManager" there; registered. Never null.
+    static TransparencyManager* LocateInstance();
     // Replaces the material model (the rig's own colour model by default).
     static void SetMaterials(std::unique_ptr<camera::ISeeThroughMaterials> materials);
     static const camera::ISeeThroughMaterials& Materials();

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "common/Services.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/LevelManager.h"
@@ -32,10 +34,21 @@ float DistanceTo(const engine::Component& component, const engine::Vector3& poin
 
 }  // namespace
 
-EntityManager& EntityManager::Instance() {
-    static EntityManager instance;
-    return instance;
+namespace {
+std::unique_ptr<EntityManager>& Owned() {
+    static std::unique_ptr<EntityManager> owned;
+    return owned;
 }
+[[maybe_unused]] const bool kResetsEntities = engine::ProcessState::OnReset([] { EntityManager::DestroyInstance(); });
+}  // namespace
+
+EntityManager* EntityManager::LocateInstance() {
+    Owned().reset(new EntityManager());
+    Owned()->RegisterInstance();
+    return Owned().get();
+}
+
+void EntityManager::DestroyInstance() { Owned().reset(); }
 
 HitEntity* EntityManager::Player() {
     // Only a local humanoid body is the player (a remote one mirrors another device's player).

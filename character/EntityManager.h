@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/math/Vector3.h"
 
 // What the registry needs of a ragdoll lying about; the ragdoll's status implements it.
@@ -72,13 +73,21 @@ private:
 // The registry of the damageable entities alive in the world, the player bodies, the entities
 // that were killed and the ragdolls lying about; with the area alarm, the nearest-entity search,
 // the experience for the player's kills and the clean-up of ragdolls. A plain object created on
-// first use and kept for the whole run. It holds weak handles only: entities belong to their
-// scene or pool, and one destroyed by other code is simply gone from every set.
-class EntityManager {
+// first use and kept for the whole run (it outlives every scene). It holds weak handles only:
+// entities belong to their scene or pool, and one destroyed by other code is simply gone from
+// every set.
+class EntityManager : public engine::SceneInstance<EntityManager, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
     static constexpr float CallOverallReloadTime = 2;  // seconds between two alarms of one disturber
 
-    static EntityManager& Instance();
+    // Never fails: LocateInstance makes the one object on first use.
+    static EntityManager& Instance() { return *SceneInstance::Instance(); }
+    static EntityManager* LocateInstance();
+    // Drops the object with its sets, listeners and sight-line test; the next use starts afresh.
+    static void DestroyInstance();
+    EntityManager(const EntityManager&) = delete;
+    EntityManager& operator=(const EntityManager&) = delete;
+    ~EntityManager() { UnregisterInstance(); }
 
     // Raised when the player dealt the last hit of a death (friendly victims included).
     engine::Event<HitEntity*> PlayerKillEvent;

@@ -5,6 +5,7 @@
 
 #include "character/CharacterStat.h"
 #include "character/StatsList.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 
 class UpgradeList;
@@ -26,6 +27,8 @@ public:
     std::shared_ptr<UpgradeList> upgradeValues;
     // The worn items' bonuses by stat number, added on top of the upgrades.
     static inline std::map<int32_t, float> ItemBonuses;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsItemBonuses = engine::ProcessState::OnReset([] { ItemBonuses.clear(); });
 
     // Stores the points spent on `name` in the profile store under its member name ("Stamina"),
     // then re-initialises Instance when there is one (which refills stamina).

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/math/Vector2.h"
 
 // The alternative presets' door to input: the touch-layout layer while Mobile, else the engine's
@@ -8,6 +9,8 @@
 class InputWrapper {
 public:
     static inline bool Mobile = false;  // copied from InputManager::MobileInput every frame
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsMobile = engine::ProcessState::OnReset([] { Mobile = false; });
 
     static float GetAxis(const std::string& name);
     static bool GetButton(const std::string& name);      // held

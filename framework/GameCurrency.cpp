@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/ProcessState.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/AppConstants.h"
 
@@ -14,16 +15,18 @@ std::unique_ptr<GameCurrency>& Current() {
 
 }  // namespace
 
-GameCurrency& GameCurrency::Instance() {
+GameCurrency* GameCurrency::LocateInstance() {
     auto& instance = Current();
-    if (!instance) {
-        instance.reset(new GameCurrency());
-        instance->Load();
-    }
-    return *instance;
+    instance.reset(new GameCurrency());
+    instance->RegisterInstance();
+    instance->Load();
+    return instance.get();
 }
 
 void GameCurrency::DestroyInstance() { Current().reset(); }
+namespace {
+[[maybe_unused]] const bool kResetsCurrency = engine::ProcessState::OnReset([] { GameCurrency::DestroyInstance(); });
+}  // namespace
 
 void GameCurrency::SetCurrency(int value) {
     _currency = value;

@@ -1,10 +1,14 @@
 #pragma once
+#include "engine/core/SceneInstance.h"
 
 // The menu's plain coin counter under the plain key "COINS_EARNED". One object per process,
 // created on first use.
-class GameCurrency {
+class GameCurrency : public engine::SceneInstance<GameCurrency, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
-    static GameCurrency& Instance();
+    // Never fails: LocateInstance makes the one object (the count loaded) on first use.
+    static GameCurrency& Instance() { return *SceneInstance::Instance(); }
+    static GameCurrency* LocateInstance();
+    ~GameCurrency() { UnregisterInstance(); }
     static void DestroyInstance();
 
     int Currency() const { return _currency; }

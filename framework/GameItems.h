@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "engine/math/Vector3.h"
 #include "framework/GameItem.h"
 
@@ -16,6 +17,8 @@ public:
     // The best damage and the shortest attack delay over all weapon items (the shop's bars).
     static inline float maxDamage = 0;
     static inline float minAttackDelay = 0;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsWeaponBars = engine::ProcessState::OnReset([] { maxDamage = 0; minAttackDelay = 0; });
 
     std::string WeaponName;  // the weapon's template
     int32_t AmmoType = -1;   // -1: no ammunition
@@ -46,6 +49,8 @@ class GameItemVehicle : public GameItem {
 public:
     static inline float maxSpeed = 0;
     static inline float maxAcceleration = 0;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsVehicleBars = engine::ProcessState::OnReset([] { maxSpeed = 0; maxAcceleration = 0; });
     float Speed = 0;
     float Accelation = 0;
     std::string VehiclePrefab;

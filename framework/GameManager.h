@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneInstance.h"
 
@@ -22,6 +23,8 @@ public:
 
     // Extra debug lines on; nothing in the game sets it.
     static inline bool ShowDebugs = false;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsDebugs = engine::ProcessState::OnReset([] { ShowDebugs = false; });
 
     // Scene data.
     bool IsTransformersGame = false;

@@ -3,25 +3,30 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "framework/GameItems.h"
 
 namespace {
-std::unique_ptr<ItemsManager>& Slot() {
+std::unique_ptr<ItemsManager>& Owned() {
     static std::unique_ptr<ItemsManager> instance;
     return instance;
 }
 std::string Named(const GameItem& item) { return "'" + item.ShopVariables.Name + "'"; }
 }  // namespace
 
-ItemsManager& ItemsManager::Instance() {
-    if (!Slot()) Slot() = std::make_unique<ItemsManager>();
-    return *Slot();
+ItemsManager* ItemsManager::LocateInstance() {
+    Owned() = std::make_unique<ItemsManager>();
+    Owned()->RegisterInstance();
+    return Owned().get();
 }
 
 void ItemsManager::DestroyInstance() {
     GameItemPowerUp::ClearActivePowerUps();
-    Slot().reset();
+    Owned().reset();
 }
+namespace {
+[[maybe_unused]] const bool kResetsItems = engine::ProcessState::OnReset([] { ItemsManager::DestroyInstance(); });
+}  // namespace
 
 bool ItemsManager::AddItem(std::shared_ptr<GameItem> item) {
     if (!item) return false;

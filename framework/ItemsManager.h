@@ -4,14 +4,21 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SceneInstance.h"
 #include "framework/GameItem.h"
 
 // The item registry: every catalogue item by its ID, in registry order. Items come from the
 // catalogue data (ui/ShopItems reads resources/Shop/Items.json) and live for the process.
 // IDs are what saves hold, so a second item with a taken ID is refused, never renumbered.
-class ItemsManager {
+class ItemsManager : public engine::SceneInstance<ItemsManager, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
-    static ItemsManager& Instance();
+    // Never fails: LocateInstance makes the one registry on first use.
+    static ItemsManager& Instance() { return *SceneInstance::Instance(); }
+    static ItemsManager* LocateInstance();
+    ItemsManager() = default;
+    ItemsManager(const ItemsManager&) = delete;
+    ItemsManager& operator=(const ItemsManager&) = delete;
+    ~ItemsManager() { UnregisterInstance(); }
     static void DestroyInstance();
 
     // Registers an item under its ID; a taken ID is refused with an error naming both items.

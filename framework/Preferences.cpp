@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/ProcessState.h"
 #include "engine/persist/PlayerPrefs.h"
 
 namespace {
@@ -43,16 +44,18 @@ const Preferences::IntKey Preferences::kIntKeys[] = {
     {"characterValdrekUnlocked", &Preferences::_characterValdrekUnlocked, 0},
 };
 
-Preferences& Preferences::Instance() {
+Preferences* Preferences::LocateInstance() {
     auto& instance = Current();
-    if (!instance) {
-        instance.reset(new Preferences());
-        instance->Load();
-    }
-    return *instance;
+    instance.reset(new Preferences());
+    instance->RegisterInstance();
+    instance->Load();
+    return instance.get();
 }
 
 void Preferences::DestroyInstance() { Current().reset(); }
+namespace {
+[[maybe_unused]] const bool kResetsPreferences = engine::ProcessState::OnReset([] { Preferences::DestroyInstance(); });
+}  // namespace
 
 std::vector<std::string> Preferences::Keys() {
     std::vector<std::string> keys;

@@ -2,12 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneInstance.h"
+
 // Settings and mode flags kept as plain int and float keys of the preference store (no prefix,
 // no JSON). One object per process, created on first use with every key loaded; it reads the
 // store again only in Reset and ResetSettings.
-class Preferences {
+class Preferences : public engine::SceneInstance<Preferences, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
-    static Preferences& Instance();
+    // Never fails: LocateInstance makes the one object (every key loaded) on first use.
+    static Preferences& Instance() { return *SceneInstance::Instance(); }
+    static Preferences* LocateInstance();
+    ~Preferences() { UnregisterInstance(); }
     // Drops the object so the next Instance loads afresh (tests, and a store that was replaced).
     static void DestroyInstance();
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Slider.h"
 
@@ -22,6 +23,8 @@ public:
 
     static inline engine::Event<> updateQuality;  // raised after every SetQuality
     static inline int32_t m_ShaderLod = 900;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsShaderLod = engine::ProcessState::OnReset([] { m_ShaderLod = 900; });
 
     // A stored level outside 6..9 or a far clip outside 180..650 reads clamped, with a logged error.
     static int QualityLevel();

@@ -48,6 +48,7 @@ private:
 };
 
 // The one music source: menu music (once the benchmark has run), the timer track, the radio.
+// It survives scene changes, so the music plays on from the menu into the game.
 class BackgroundMusic : public engine::Behaviour,
                         public engine::SceneInstance<BackgroundMusic, engine::Registration::FirstWins, engine::WhenMissing::ReturnNull> {
 public:

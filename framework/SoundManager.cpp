@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/math/Random.h"
 #include "framework/BaseProfile.h"
 #include "framework/PoolManager.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kSoundVolume = "SoundVolume";
 constexpr const char* kMusicVolume = "MusicVolume";
 
-std::unique_ptr<SoundManager>& Slot() {
+std::unique_ptr<SoundManager>& Owned() {
     static std::unique_ptr<SoundManager> slot;
     return slot;
 }
@@ -31,13 +32,17 @@ SoundManager::SoundManager()
     : _soundValue(BaseProfile::ResolveValue<float>(kSoundVolume, 1.0f)),
       _musicValue(BaseProfile::ResolveValue<float>(kMusicVolume, 1.0f)) {}
 
-SoundManager& SoundManager::instance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new SoundManager());
-    return *slot;
+SoundManager* SoundManager::LocateInstance() {
+    auto& slot = Owned();
+    slot.reset(new SoundManager());
+    slot->RegisterInstance();
+    return slot.get();
 }
 
-void SoundManager::DestroyInstance() { Slot().reset(); }
+void SoundManager::DestroyInstance() { Owned().reset(); }
+namespace {
+[[maybe_unused]] const bool kResetsSound = engine::ProcessState::OnReset([] { SoundManager::DestroyInstance(); });
+}  // namespace
 
 void SoundManager::SetSoundValue(float value) {
     SoundChanged.Raise(_soundMuted ? 0.0f : value);

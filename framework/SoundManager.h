@@ -14,13 +14,19 @@
 #include "engine/ui/Toggle.h"
 
 // The two volume settings of the game (sound, music: 0..1 in the profile store) and three mute
-// switches. A plain object made on first use; everything that plays audio listens to it.
-class SoundManager {
+// switches. A plain object made on first use and kept for the run, across scenes; everything
+// that plays audio listens to it.
+class SoundManager : public engine::SceneInstance<SoundManager, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
     enum class SoundType { Sound = 0, Music = 1, GameSound = 2 };
     using ValueChanged = engine::Event<float>;
 
-    static SoundManager& instance();
+    // Never fails: LocateInstance makes the one object (the volumes read from the store) on first use.
+    static SoundManager& instance() { return *Instance(); }
+    static SoundManager* LocateInstance();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+    ~SoundManager() { UnregisterInstance(); }
     // Tests start from a fresh object (the next use reads the store again).
     static void DestroyInstance();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "ui/ShopManager.h"
@@ -107,3 +108,8 @@ float ScreenUtils::DpxRatio() {
     float dpi = engine::Screen::Dpi();
     return dpi == 0 ? 1.0f : dpi / 160.0f;
 }
+
+namespace {
+// No remembered pause: full speed, sound on.
+[[maybe_unused]] const bool kResetsPause = engine::ProcessState::OnReset([] { GameplayUtils::Reset(); });
+}  // namespace

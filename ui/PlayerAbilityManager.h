@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/core/ProcessState.h"
 #include "framework/GameItems.h"
 
 // The player's ability slots: 3 active, 5 passive, for the process. Slots hold item IDs, so a
@@ -12,6 +13,8 @@ public:
     static constexpr int PassiveSlots = 5;
     static inline std::array<int32_t, ActiveSlots> ActiveAbilities{};
     static inline std::array<int32_t, PassiveSlots> PasiveAbilities{};
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsAbilities = engine::ProcessState::OnReset([] { ActiveAbilities = {}; PasiveAbilities = {}; });
 
     static void LoadAbilities();
     static void SaveAbilities();

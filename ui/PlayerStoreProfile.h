@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "ui/Loadout.h"
 
@@ -11,6 +12,8 @@ class PlayerStoreProfile : public engine::Behaviour,
 public:
     static constexpr const char* loadoutSavingKey = "Loadout";
     static inline Game::Shop::Loadout CurrentLoadout;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsLoadout = engine::ProcessState::OnReset([] { CurrentLoadout = {}; });
 
     static void SaveLoadout();
     // A missing or unreadable value gives a new record (not stored until the next save).

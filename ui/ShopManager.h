@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "framework/GameItem.h"
 
@@ -28,6 +29,13 @@ public:
     // True between Enable and Disable; while true, resuming the game is refused.
     static inline bool shopOpen = false;
     static inline bool biLoaded = false;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsShop = engine::ProcessState::OnReset([] {
+        BoughtItemsCoins.clear();
+        BoughtItemsGems.clear();
+        shopOpen = false;
+        biLoaded = false;
+    });
 
     // Store.
     static bool BoughtAlredy(const GameItem* item);

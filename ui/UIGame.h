@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -16,6 +17,8 @@
 // The current level and menu state of the application, as far as the UI needs it.
 struct MApplication {
     static inline int CurrentLevel = 1;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsLevel = engine::ProcessState::OnReset([] { CurrentLevel = 1; });
 };
 
 // The game scene's UI root: the loading cover, the three pause paths, home and the return to

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/Explosion.h"
@@ -23,6 +24,8 @@ public:
     static constexpr float RagdollBoneDamage = 1000;  // a kick on a main bone of a lying body
     // A kick is under way; getting into a vehicle is refused meanwhile.
     static inline bool isInKickState = false;
+    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
+    static inline const bool kResetsKick = engine::ProcessState::OnReset([] { isInKickState = false; });
 
     engine::Ref<engine::GameObject> SuperKickButton;
     engine::Ref<engine::Rigidbody> MainRigidbody;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 struct AppState {
@@ -25,6 +27,13 @@ AppState& S() {
     static AppState s;
     return s;
 }
+// The simulated device goes back to its defaults; the paths stay where the test put them.
+[[maybe_unused]] const bool kResetsDevice = ProcessState::OnReset([] {
+    AppState fresh;
+    fresh.dataPath = S().dataPath;
+    fresh.resourcesPath = S().resourcesPath;
+    S() = fresh;
+});
 std::string DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/open-city";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/open-city";

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -60,6 +61,9 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 void Resources::SetOverride(const std::string& path, std::string text) { Overrides()[path] = std::move(text); }
 void Resources::ClearOverrides() { Overrides().clear(); }
+namespace {
+[[maybe_unused]] const bool kResetsOverrides = ProcessState::OnReset([] { Resources::ClearOverrides(); });
+}  // namespace
 
 void Templates::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
 bool Templates::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }

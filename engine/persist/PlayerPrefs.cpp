@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -29,5 +30,10 @@ void PlayerPrefs::Use(std::unique_ptr<PreferenceStore> store) { Current() = std:
 void PlayerPrefs::UseInMemory() { Use(PreferenceStore::InMemory()); }
 
 void PlayerPrefs::Close() { Current().reset(); }
+
+namespace {
+// An empty store in memory: a reset never reads or writes the player's own file.
+[[maybe_unused]] const bool kResetsStore = ProcessState::OnReset([] { PlayerPrefs::UseInMemory(); });
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/core/ProcessState.h"
 #include "engine/persist/DateTime.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ ClockState& State() {
     static ClockState state;
     return state;
 }
+// The system clock and zone again: a test's clock source may capture that test's locals.
+[[maybe_unused]] const bool kResetsClock = ProcessState::OnReset([] { State() = {}; });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
 #include "controls/InputManager.h"
+#include "engine/core/Resources.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
 #include "services/Quillora.h"

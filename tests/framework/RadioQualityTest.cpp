@@ -14,6 +14,7 @@
 #include "framework/Preferences.h"
 #include "framework/QualityManager.h"
 #include "framework/RadioManager.h"
+#include "framework/SoundManager.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 

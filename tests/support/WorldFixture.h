@@ -4,14 +4,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Driver.h"
 #include "engine/core/Log.h"
+#include "tests/support/ProcessState.h"
 
 namespace testing_support {
 
-// A fresh headless World per test, with the log cleared.
+// A fresh headless World per test, in a process put back to a fresh start.
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::Clear();
+        ResetProcessState();
         driver_ = std::make_unique<engine::Driver>(Settings());
     }
     void TearDown() override { driver_.reset(); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/BaseProfile.h"
+#include "framework/Preferences.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ShopItems.h"
 

@@ -4,6 +4,7 @@
 #include "content/FrameworkHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "framework/ItemsManager.h"
 #include "framework/PlayerInfoManager.h"
