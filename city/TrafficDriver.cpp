@@ -148,6 +148,12 @@ void TrafficDriver::Update() {
     if (!IsControlled) return;
     const float dt = engine::Time::DeltaTime();
     DrivableVehicle* car = controls.vehicle.Get();
+    // The player took the car: its own controller drives it now, and this driver leaves.
+    if (car && car->controller) {
+        DeInit();
+        engine::Destroy(&gameObject());
+        return;
+    }
     lastInput.active = false;
     // A car in the air gets no input, but can still leave the active sectors and be handed back.
     if (!car || car->OnGround) {

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "framework/PlayerInfoManager.h"
 #include "missions/GameEventManager.h"
+#include "missions/Searches.h"
 #include "ui/GameplayUtils.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleStatus.h"
@@ -226,6 +227,14 @@ void AddQuests(engine::play::ProbeRegistry& r) {
         return Value(q && q->GetCurrentTask() ? q->GetCurrentTask()->TaskStatus() : std::string());
     });
     r.Add("quest.marker", "where the quest arrow points, while it is shown", [] { return QuestMarker(); });
+    r.Add("quest.mark", "what the current task's first screen mark hangs over (the nearest car to take)", [] {
+        for (SearchProcessing* sp : engine::FindObjectsOfType<SearchProcessing>()) {
+            if (!sp->process) continue;
+            for (const auto& t : sp->process->Targets())
+                if (t) return Value(t->Position());
+        }
+        return Value{};
+    });
     r.Add("quest.start", "the nearest start point of a quest that can be started", [] {
         if (!GameEventManager::IsInitialized()) return Value{};
         GameObject* b = Body();

@@ -180,6 +180,7 @@ void PlayRunner::Steer() {
 
 void PlayRunner::BeforeFrame() {
     while (nextInput_ < script_.inputs.size() && script_.inputs[nextInput_].frame <= frame_) Inject(script_.inputs[nextInput_++]);
+    PressKeysWhen();
     Steer();
 }
 
@@ -197,42 +198,90 @@ bool PlayRunner::Resolve(const Operand& op, Value& out, std::string& why) const 
     return true;
 }
 
-void PlayRunner::Check(CheckStep& c) {
-    ++checksRun_;
-    const Expect& e = c.expect;
-    Value v = probes_.Read(c.probe);
-    std::string shown = c.probe + " = " + Describe(v), why;
+std::string PlayRunner::Unmet(const std::string& probe, const Expect& e, std::string& shown) const {
+    Value v = probes_.Read(probe);
+    shown = probe + " = " + Describe(v);
+    std::string why;
     Value other;
-    auto fail = [&](const std::string& want) {
-        Fail("check '" + c.name + "' at frame " + std::to_string(frame_) + ": " + shown + ", want " + want);
-    };
     if (e.distanceFrom) {
-        if (!Resolve(*e.distanceFrom, other, why)) return fail(why);
+        if (!Resolve(*e.distanceFrom, other, why)) return why;
         auto p = AsPoint(v), q = AsPoint(other);
         auto a = AsNumber(v), b = AsNumber(other);
         if (p && q) v = static_cast<double>((*p - *q).Magnitude());
         else if (a && b) v = std::abs(*a - *b);
-        else return fail("two points or two numbers to measure between, not " + Describe(other));
+        else return "two points or two numbers to measure between, not " + Describe(other);
         shown += ", " + Describe(v) + " from " + Describe(other);
     }
-    if (e.notNone && IsNone(v)) return fail("a value");
+    if (e.notNone && IsNone(v)) return "a value";
     if (e.equals) {
-        if (!Resolve(*e.equals, other, why)) return fail(why);
-        if (!Same(v, other, e.tolerance)) return fail(Describe(other));
+        if (!Resolve(*e.equals, other, why)) return why;
+        if (!Same(v, other, e.tolerance)) return Describe(other);
     }
     if (e.notEquals) {
-        if (!Resolve(*e.notEquals, other, why)) return fail(why);
-        if (Same(v, other, e.tolerance)) return fail("not " + Describe(other));
+        if (!Resolve(*e.notEquals, other, why)) return why;
+        if (Same(v, other, e.tolerance)) return "not " + Describe(other);
     }
     if (e.min || e.max) {
         auto n = AsNumber(v);
         std::string range = (e.min ? "at least " + Describe(Value(*e.min)) : std::string()) + (e.min && e.max ? " and " : "") +
                             (e.max ? "at most " + Describe(Value(*e.max)) : std::string());
-        if (!n || (e.min && *n < *e.min) || (e.max && *n > *e.max)) return fail(range);
+        if (!n || (e.min && *n < *e.min) || (e.max && *n > *e.max)) return range;
     }
     if (e.contains) {
         auto* s = std::get_if<std::string>(&v);
-        if (!s || s->find(*e.contains) == std::string::npos) return fail("a text containing \"" + *e.contains + "\"");
+        if (!s || s->find(*e.contains) == std::string::npos) return "a text containing \"" + *e.contains + "\"";
+    }
+    return {};
+}
+
+void PlayRunner::Check(CheckStep& c) {
+    ++checksRun_;
+    std::string shown, want = Unmet(c.probe, c.expect, shown);
+    if (!want.empty()) Fail("check '" + c.name + "' at frame " + std::to_string(frame_) + ": " + shown + ", want " + want);
+}
+
+void PlayRunner::PressKeysWhen() {
+    keyWhenState_.resize(script_.keyWhens.size());
+    for (size_t i = 0; i < script_.keyWhens.size(); ++i) {
+        const KeyWhenStep& k = script_.keyWhens[i];
+        KeyWhenState& w = keyWhenState_[i];
+        InputStep key;
+        key.frame = frame_, key.kind = InputStep::Kind::Key, key.key = k.key;
+        if (w.pressed >= 0) {
+            key.phase = InputStep::Phase::Up;
+            if (frame_ == w.pressed + k.hold) Inject(key);
+            continue;
+        }
+        if (w.failed || frame_ < k.from) continue;
+        // The condition is judged on what the previous frame left, as a player sees it.
+        std::string shown, want = Unmet(k.probe, k.expect, shown);
+        if (w.letGo >= 0 && frame_ >= w.letGo + kLetGoFrames) {
+            // Still true once the stick is at rest: pressed. Gone meanwhile: the walk goes on.
+            if (want.empty()) {
+                w.pressed = frame_;
+                Inject(key);
+                continue;
+            }
+            for (size_t j : w.stopped) steerState_[j].done = false;
+            w.stopped.clear();
+            w.letGo = -1;
+        } else if (w.letGo < 0 && want.empty() && frame_ < k.to) {
+            // A player stops to press: walking steering still running lets go of the stick first.
+            w.letGo = frame_;
+            for (size_t j = 0; j < script_.steers.size(); ++j) {
+                SteerState& st = steerState_[j];
+                if (st.done || !st.active || script_.steers[j].mode != SteerStep::Mode::Walk) continue;
+                VirtualInput::SetAxis("Horizontal", 0);
+                VirtualInput::SetAxis("Vertical", 0);
+                if (script_.steers[j].sprint) VirtualInput::SetButtonUp("Sprint");
+                st.done = true;
+                w.stopped.push_back(j);
+            }
+        }
+        if (w.letGo < 0 && frame_ >= k.to) {
+            w.failed = true;
+            Fail("key '" + k.keyName + "' by frame " + std::to_string(k.to) + ": " + shown + ", want " + want);
+        }
     }
 }
 

@@ -49,6 +49,10 @@ private:
     void Inject(const InputStep& in);
     void Steer();
     void Check(CheckStep& c);
+    void PressKeysWhen();
+    // The want text of the first condition the probe's value breaks ("" when all hold); `shown`
+    // gets the value as a failure line prints it.
+    std::string Unmet(const std::string& probe, const Expect& e, std::string& shown) const;
     void Shoot(const ShotStep& shot);
     void Fail(std::string line);
     std::optional<Vector3> PointOf(const PointSource& p) const;
@@ -74,6 +78,15 @@ private:
     };
     std::vector<SteerState> steerState_;
     std::vector<char> checkFailed_;
+    // A key-when step: the frame the stick was let go (-1: not now) and the steering it stopped, the
+    // frame the key went down (-1: not yet).
+    struct KeyWhenState {
+        int letGo = -1, pressed = -1;
+        bool failed = false;
+        std::vector<size_t> stopped;
+    };
+    static constexpr int kLetGoFrames = 15;  // a quarter second at rest before the press
+    std::vector<KeyWhenState> keyWhenState_;
     std::vector<std::string> failures_;
     int checksRun_ = 0, shotsTaken_ = 0, shotsSkipped_ = 0, rulesPassed_ = 0;
 };

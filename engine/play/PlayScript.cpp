@@ -106,6 +106,20 @@ private:
         p.point = *AsPoint(lit);
         return p;
     }
+    Expect ExpectOf(const json& step, const std::string& what) {
+        Expect e;
+        if (step.contains("equals")) e.equals = OperandOf(step["equals"]);
+        if (step.contains("notEquals")) e.notEquals = OperandOf(step["notEquals"]);
+        if (step.contains("distanceFrom")) e.distanceFrom = OperandOf(step["distanceFrom"]);
+        if (step.contains("min")) e.min = Number(step, "min", "a check");
+        if (step.contains("max")) e.max = Number(step, "max", "a check");
+        if (step.contains("contains")) e.contains = Text(step, "contains", "a check");
+        if (step.contains("notNone")) e.notNone = step["notNone"].is_boolean() && step["notNone"].get<bool>();
+        if (step.contains("tolerance")) e.tolerance = Number(step, "tolerance", "a check");
+        if (!e.equals && !e.notEquals && !e.min && !e.max && !e.contains && !e.notNone)
+            throw Fault{what + " has no condition (equals, notEquals, min, max, contains, notNone)"};
+        return e;
+    }
     static void Only(const json& step, std::initializer_list<const char*> allowed, const std::string& kind) {
         for (auto& [key, v] : step.items())
             if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
@@ -122,7 +136,21 @@ private:
             if (in.frame >= frames_) throw Fault{"the release at frame " + std::to_string(in.frame) + " is past the end"};
             s.inputs.push_back(in);
         };
-        if (step.contains("key") || step.contains("keyDown") || step.contains("keyUp")) {
+        if (step.contains("key") && step.contains("when")) {
+            Only(step, {"frame", "until", "key", "when", "hold", "equals", "notEquals", "distanceFrom", "min", "max", "contains",
+                        "notNone", "tolerance"},
+                 "key-when");
+            KeyWhenStep k;
+            k.keyName = Text(step, "key", "a key step");
+            auto key = KeyMap::KeyFromName(k.keyName);
+            if (!key) throw Fault{"unknown key '" + k.keyName + "' (key map names: W, Space, LeftShift, Mouse0, ...)"};
+            k.key = *key, k.from = frame, k.hold = hold;
+            k.to = Frame(step, "until", "a key-when step", frame);
+            k.probe = Probe(step, "when", "a key-when step");
+            k.expect = ExpectOf(step, "key '" + k.keyName + "' when " + k.probe);
+            if (k.to + hold >= frames_) throw Fault{"the release after frame " + std::to_string(k.to) + " is past the end"};
+            s.keyWhens.push_back(std::move(k));
+        } else if (step.contains("key") || step.contains("keyDown") || step.contains("keyUp")) {
             Only(step, {"frame", "key", "keyDown", "keyUp", "hold"}, "key");
             const char* field = step.contains("key") ? "key" : step.contains("keyDown") ? "keyDown" : "keyUp";
             std::string name = Text(step, field, "a key step");
@@ -183,17 +211,7 @@ private:
             c.probe = Probe(step, "probe", "a check");
             c.from = frame;
             c.to = step.contains("until") ? Frame(step, "until", "a check", frame) : frame;
-            Expect& e = c.expect;
-            if (step.contains("equals")) e.equals = OperandOf(step["equals"]);
-            if (step.contains("notEquals")) e.notEquals = OperandOf(step["notEquals"]);
-            if (step.contains("distanceFrom")) e.distanceFrom = OperandOf(step["distanceFrom"]);
-            if (step.contains("min")) e.min = Number(step, "min", "a check");
-            if (step.contains("max")) e.max = Number(step, "max", "a check");
-            if (step.contains("contains")) e.contains = Text(step, "contains", "a check");
-            if (step.contains("notNone")) e.notNone = step["notNone"].is_boolean() && step["notNone"].get<bool>();
-            if (step.contains("tolerance")) e.tolerance = Number(step, "tolerance", "a check");
-            if (!e.equals && !e.notEquals && !e.min && !e.max && !e.contains && !e.notNone)
-                throw Fault{"check '" + c.name + "' has no condition (equals, notEquals, min, max, contains, notNone)"};
+            c.expect = ExpectOf(step, "check '" + c.name + "'");
             s.checks.push_back(std::move(c));
         } else if (step.contains("record")) {
             Only(step, {"frame", "record", "probe"}, "record");

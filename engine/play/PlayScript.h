@@ -62,6 +62,18 @@ struct InputStep {
     int finger = 0;             // 0 is the mouse
 };
 
+// A key pressed on the first frame from `from` to `to` where the probe meets the condition (as a
+// player presses G once "Get in" shows), released `hold` frames later; never meeting it by `to`
+// is a failure. A player stops to press: the walking steering then running lets go of the stick,
+// and the key goes down a quarter second later if the condition still holds; if it no longer
+// does, the steering goes on and the wait starts again.
+struct KeyWhenStep {
+    int from = 0, to = 0, hold = 1;
+    KeyCode key = KeyCode::None;
+    std::string keyName, probe;
+    Expect expect;
+};
+
 // Player-like steering: each frame from `from` to `to` the move axes (and, when driving, throttle
 // and steering) point toward the next waypoint, seen from `self` and relative to `facing`; the
 // step ends on reaching the last one within `arrive` metres (a car also stopped), and fails if
@@ -109,6 +121,7 @@ struct Script {
     float frameTime = 1.0f / 60;
     int frames = 0;
     std::vector<InputStep> inputs;  // in frame order
+    std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;
     std::vector<RecordStep> records;
     std::vector<SteerStep> steers;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/play/PlayRunner.h"
 #include "engine/play/Steering.h"
@@ -22,6 +23,7 @@ protected:
         probes.Add("where", "", [this] { return Value(where); });
         probes.Add("jump", "", [] { return Value(engine::VirtualInput::GetButton("Jump")); });
         probes.Add("facing", "", [] { return Value(Vector3(0, 0, 1)); });
+        probes.Add("space", "", [] { return Value(engine::Input::GetKey(engine::KeyCode::Space)); });
     }
     // Plays the script, moving `where` by the "Vertical" axis each frame; what the runner wrote.
     std::string Play(const std::string& json, int& exitCode) {
@@ -123,6 +125,29 @@ TEST_F(PlayRunnerTest, SteeringArrivesOrSaysHowFarItIs) {
     EXPECT_NE(out.find("FAIL steer 'too far' at frame 5: 97.500 m from waypoint 1 (0.00, 0.00, 100.00), want within 2.000 m (where (0.00, 0.00, 2.50))"),
               std::string::npos)
         << out;
+}
+
+// A key pressed once a condition holds: the walk stops first, the key goes down a quarter second
+// (15 frames) later while the condition still holds; never holding is one failure line.
+TEST_F(PlayRunnerTest, AKeyWaitsForItsConditionAndTheWalkStopsForIt) {
+    int code = 0;
+    std::string out = Play(R"({"name": "press", "frames": 80, "steps": [
+        {"frame": 0, "until": 70, "steer": "far", "self": "where", "facing": "facing", "toward": [0, 0, 100]},
+        {"frame": 0, "until": 60, "key": "Space", "when": "where", "distanceFrom": [0, 0, 5], "max": 0.6, "hold": 5},
+        {"frame": 10, "until": 23, "check": "not yet", "probe": "space", "equals": false},
+        {"frame": 24, "check": "pressed", "probe": "space", "equals": true},
+        {"frame": 40, "check": "let go", "probe": "space", "equals": false},
+        {"frame": 40, "check": "stopped there", "probe": "where", "distanceFrom": [0, 0, 5], "max": 0.6}]})",
+                           code);
+    // The walk that stopped for the key is over: no failure at its deadline.
+    EXPECT_EQ(Lines(out, "FAIL "), 0) << out;
+    EXPECT_EQ(code, 0) << out;
+    where = Vector3(0, 0, 0);
+    out = Play(R"({"name": "press", "frames": 30, "steps": [
+        {"frame": 0, "until": 20, "key": "Space", "when": "height", "max": 1}]})",
+               code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("FAIL key 'Space' by frame 20: height = 2.000, want at most 1.000"), std::string::npos) << out;
 }
 
 TEST(SteeringTest, TheStickPointsAtTheTargetSeenAlongTheFacing) {
