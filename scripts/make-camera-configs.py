@@ -37,13 +37,14 @@ def table(entries):
     return out
 
 
-# The on-foot view: the look-at point at the shoulders of the 1.8-unit capsule, 12 degrees down,
-# 3.5 units back (the camera stands about 2.2 above the feet).
-FOOT = {"TargetOffset": vec3(0, 1.5, 0), "Distance": rng(3.5, 0, 10), "DefaultYRotation": rng(12, -80, 80)}
+# The on-foot view: the look-at point (the crosshair at the screen's centre) just above the head
+# of the 1.8-unit capsule, so the player never hides it; 12 degrees down and 8 units back, so he
+# takes under a fifth of the screen's height (the camera stands about 3.7 above the feet).
+FOOT = {"TargetOffset": vec3(0, 2.0, 0), "Distance": rng(8, 0, 10), "DefaultYRotation": rng(12, -80, 80)}
 # Crouching lowers the body (and the head point to 1.2): the look-at point follows it down.
-CROUCH = dict(FOOT, TargetOffset=vec3(0, 1.0, 0))
-# A knocked-down body is followed at its hips, about 1 above the ground.
-RAGDOLL = dict(FOOT, TargetOffset=vec3(0, 0.5, 0))
+CROUCH = dict(FOOT, TargetOffset=vec3(0, 1.5, 0))
+# A knocked-down body is followed from just above its hips.
+RAGDOLL = dict(FOOT, TargetOffset=vec3(0, 1.0, 0))
 
 THIRD_PERSON_MODES = ["Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb", "BigFoot",
                       "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"]
