@@ -73,6 +73,24 @@ TEST_F(TrafficDriverTest, ADriverFollowsItsLaneAndStopsAtAnActiveBlocker) {
     EXPECT_GT(body->transform().Position().z, 62) << "goes on once the light turns";
 }
 
+// Taking a traffic car: once the player's controller drives it, its traffic driver lets go and
+// leaves; the car stays (it would otherwise keep driving its lane with the player in it).
+TEST_F(TrafficDriverTest, ADriverLeavesTheCarThePlayerTakes) {
+    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    ASSERT_NE(driver, nullptr);
+    engine::Ref<TrafficDriver> left(driver);
+    engine::Ref<DrivableVehicle> car(driver->Vehicle());
+    ASSERT_TRUE(car.Get());
+    Steps(50);
+    EXPECT_TRUE(left.Get() && left->IsControlled) << "drives while nobody takes the car";
+    car->Drive(nullptr);
+    ASSERT_TRUE(car->controller) << "the player's controller drives it";
+    Steps(2);
+    EXPECT_FALSE(left.Get()) << "the traffic driver left";
+    ASSERT_TRUE(car.Get());
+    EXPECT_TRUE(car->gameObject().ActiveInHierarchy()) << "the car is the player's now";
+}
+
 TEST_F(TrafficDriverTest, ACarInTheAirGetsNoInputButStillLeavesTheActiveSectors) {
     TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
     ASSERT_NE(driver, nullptr);
