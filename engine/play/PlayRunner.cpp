@@ -253,6 +253,12 @@ void PlayRunner::PressKeysWhen() {
             continue;
         }
         if (w.failed || frame_ < k.from) continue;
+        if (!k.after.empty()) {
+            bool arrived = false;
+            for (size_t j = 0; j < script_.steers.size(); ++j)
+                if (script_.steers[j].name == k.after) arrived = arrived || steerState_[j].done;
+            if (!arrived && frame_ < k.to) continue;
+        }
         // The condition is judged on what the previous frame left, as a player sees it.
         std::string shown, want = Unmet(k.probe, k.expect, shown);
         if (w.letGo >= 0 && frame_ >= w.letGo + kLetGoFrames) {

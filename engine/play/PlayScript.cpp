@@ -50,6 +50,10 @@ public:
             }
         }
         std::stable_sort(s.inputs.begin(), s.inputs.end(), [](const InputStep& a, const InputStep& b) { return a.frame < b.frame; });
+        for (const KeyWhenStep& k : s.keyWhens)
+            if (!k.after.empty() &&
+                std::none_of(s.steers.begin(), s.steers.end(), [&](const SteerStep& st) { return st.name == k.after; }))
+                throw Fault{"key '" + k.keyName + "' waits after steer '" + k.after + "', which the script does not have"};
         return s;
     }
 
@@ -137,7 +141,7 @@ private:
             s.inputs.push_back(in);
         };
         if (step.contains("key") && step.contains("when")) {
-            Only(step, {"frame", "until", "key", "when", "hold", "equals", "notEquals", "distanceFrom", "min", "max", "contains",
+            Only(step, {"frame", "until", "key", "when", "after", "hold", "equals", "notEquals", "distanceFrom", "min", "max", "contains",
                         "notNone", "tolerance"},
                  "key-when");
             KeyWhenStep k;
@@ -147,6 +151,7 @@ private:
             k.key = *key, k.from = frame, k.hold = hold;
             k.to = Frame(step, "until", "a key-when step", frame);
             k.probe = Probe(step, "when", "a key-when step");
+            if (step.contains("after")) k.after = Text(step, "after", "a key-when step");
             k.expect = ExpectOf(step, "key '" + k.keyName + "' when " + k.probe);
             if (k.to + hold >= frames_) throw Fault{"the release after frame " + std::to_string(k.to) + " is past the end"};
             s.keyWhens.push_back(std::move(k));

@@ -66,11 +66,13 @@ struct InputStep {
 // player presses G once "Get in" shows), released `hold` frames later; never meeting it by `to`
 // is a failure. A player stops to press: the walking steering then running lets go of the stick,
 // and the key goes down a quarter second later if the condition still holds; if it no longer
-// does, the steering goes on and the wait starts again.
+// does, the steering goes on and the wait starts again. `after` names a steering step whose
+// arrival the wait starts with.
 struct KeyWhenStep {
     int from = 0, to = 0, hold = 1;
     KeyCode key = KeyCode::None;
     std::string keyName, probe;
+    std::string after;  // a steering step's name: the wait starts once it has arrived
     Expect expect;
 };
 
