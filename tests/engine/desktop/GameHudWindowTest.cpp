@@ -219,7 +219,7 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     EXPECT_TRUE(app_->ReadPixels().WritePng(testing::TempDir() + "game-hud-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HudLayoutTest, ::testing::Values(std::pair{800, 600}, std::pair{1920, 1080}, std::pair{2340, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, HudLayoutTest, ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 }  // namespace
