@@ -26,6 +26,13 @@ engine::Image& Icon(engine::GameObject& parent, const char* sprite, float inset)
 // A rectangle anchored and pivoted at the same point of its parent (0..1 per axis).
 void Place(engine::GameObject& o, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
 
+// Room along the bottom edge. The narrowest screen the HUD fits, 800 x 600, is 1663 canvas units
+// wide; the bottom-right cluster (the weapon in hand and the run button beside it) reaches 455 in
+// from the right edge, so what sits centred at the bottom stays within kBottomCentreMaxWidth.
+inline constexpr float kNarrowestCanvasWidth = 1663;
+inline constexpr float kBottomRightReach = 455;
+inline constexpr float kBottomCentreMaxWidth = kNarrowestCanvasWidth - 2 * (kBottomRightReach + 16);
+
 inline constexpr engine::Color kBox{0.08f, 0.09f, 0.12f, 0.72f};    // a button's backing
 inline constexpr engine::Color kAccent{0.25f, 0.65f, 1, 1};
 

@@ -372,7 +372,9 @@ void BuildWeapons(GameObject& uiRoot) {
     hud::Readable(*ammoText->AddComponent<engine::Text>(), 40);
 
     // Always shown: a slot button switches weapons and leaves the bar where it is.
-    constexpr float kSlot = 112, kGap = 14;
+    // As wide as the bottom centre allows, so the seven slots keep clear of the run button.
+    constexpr float kGap = 12;
+    constexpr float kSlot = static_cast<int>((hud::kBottomCentreMaxWidth - (kPlayerWeaponSlots - 1) * kGap) / kPlayerWeaponSlots);
     GameObject* bar = engine::CreateUIObject("WeaponBar", &hud->transform());
     hud::Place(*bar, {0.5f, 0}, {0, 24}, {kPlayerWeaponSlots * kSlot + (kPlayerWeaponSlots - 1) * kGap, kSlot});
     for (int i = 0; i < kPlayerWeaponSlots; ++i) {
@@ -382,7 +384,7 @@ void BuildWeapons(GameObject& uiRoot) {
         slot->AddComponent<engine::Button>();
         auto* helper = slot->AddComponent<UIWeaponHelper>();
         helper->RelatedSlotIndex = i;
-        helper->WeaponIcon = engine::Ref<engine::Image>(&hud::Icon(*slot, nullptr, 14));
+        helper->WeaponIcon = engine::Ref<engine::Image>(&hud::Icon(*slot, nullptr, 12));
         helper->EmptySlotIcon = engine::Sprite{"EmptySlot", {}};
     }
 

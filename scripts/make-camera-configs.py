@@ -45,6 +45,11 @@ FOOT = {"TargetOffset": vec3(0, 2.0, 0), "Distance": rng(8, 0, 10), "DefaultYRot
 CROUCH = dict(FOOT, TargetOffset=vec3(0, 1.5, 0))
 # A knocked-down body is followed from just above its hips.
 RAGDOLL = dict(FOOT, TargetOffset=vec3(0, 1.0, 0))
+# Standing and crouching, the look-at point sits beside the right shoulder: the screen centre, where
+# the crosshair rests, then looks past the body (0.6 clears the capsule) instead of into its back.
+SHOULDER = 0.6
+FOOT["TargetOffset"] = vec3(SHOULDER, 2.0, 0)
+CROUCH["TargetOffset"] = vec3(SHOULDER, 1.5, 0)
 
 THIRD_PERSON_MODES = ["Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb", "BigFoot",
                       "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"]

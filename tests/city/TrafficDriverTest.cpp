@@ -113,7 +113,9 @@ TEST_F(TrafficDriverTest, ACarSpawnedAtARedLightStartsAtRestAndHonksEveryThreeTo
     TrafficDriver::SetUpPseudoObstacleLayer();  // the blocker stands before any driver wakes
     GameObject* blocker = GameObject::Create("Blocker");
     blocker->SetLayer(TrafficDriver::PseudoObstacleLayerNumber);
-    blocker->transform().SetPosition({0, 1, 1.2f});
+    // A metre before the sedan's front bumper (4.4 long, centred on the spawn point), where the
+    // look-ahead box starts: a blocker over the bonnet would stand inside the car, not before it.
+    blocker->transform().SetPosition({0, 1, 3.2f});
     blocker->AddComponent<engine::BoxCollider>(Vector3{14, 2, 0.5f});
     TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
     ASSERT_NE(driver, nullptr);

@@ -88,7 +88,11 @@ TEST_F(CameraScenarioTest, StandingAMinuteTheCameraIsBehindAndAboveThePlayer) {
     for (float h : {0.0f, player->Controller()->capsule->Height()}) {
         const Vector3 v = cam->WorldToViewportPoint(Feet() + Vector3(0, h, 0));
         EXPECT_GT(v.z, 0.0f);
-        EXPECT_NEAR(v.x, 0.5f, 0.05f);
+        // The screen centre looks past his right shoulder, so the crosshair is not on his back.
+        const Vector3 beside = cam->WorldToViewportPoint(Feet() + Vector3(0, h, 0) + cam->transform().Right() * offset.x);
+        EXPECT_NEAR(beside.x, 0.5f, 0.05f);
+        EXPECT_LT(v.x, 0.47f) << "left of the centre, height " << h;
+        EXPECT_GT(v.x, 0.25f) << "height " << h;
         EXPECT_GT(v.y, 0.1f) << "height " << h;
         EXPECT_LT(v.y, 0.9f) << "height " << h;
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "framework/PoolManager.h"
@@ -35,6 +36,7 @@
 #include "weapons/MeleeWeapon.h"
 #include "weapons/Projectile.h"
 #include "weapons/RangedWeapon.h"
+#include "weapons/TargetManager.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponManager.h"
 
@@ -128,6 +130,39 @@ TEST_F(FightScenarioTest, AnEmptyMagazineReloadsFromTheReserve) {
     EXPECT_FALSE(pistol->IsRecharging);
     EXPECT_EQ(pistol->ammoInCartridgeCount, 12);
     EXPECT_EQ(pistol->Reserve(), reserve - 12);
+}
+
+// The crosshair rests at the screen centre: its ray looks past the player's own body, and a shot
+// lands where it points, on an enemy standing on that ray, standing and while the fire is held.
+TEST_F(FightScenarioTest, TheCrosshairLooksPastThePlayerAndAShotHitsWhereItPoints) {
+    auto* pistol = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
+    TargetManager* targeting = TargetManager::Instance();
+    ASSERT_NE(pistol, nullptr);
+    ASSERT_NE(targeting, nullptr);
+    pistol->ScatterAngle = 0;  // the aim itself, not the scatter cone around it
+    pistol->maxScatterRadius = 0;
+    const engine::Ray ray = targeting->GetCameraScreenPointToRay();
+    engine::RaycastHit first;
+    ASSERT_TRUE(engine::Physics::Raycast(ray, first, 1000, targeting->ShootingLayerMask));
+    EXPECT_NE(first.gameObject(), &player->gameObject()) << "the crosshair rests on the player's back";
+    EXPECT_NE(first.gameObject()->GetComponentInParent<HitEntity>(true), player);
+
+    // An enemy 3 m beyond the player, on the crosshair's ray, before whatever it hits now.
+    const float along = Vector3::Dot(player->transform().Position() - ray.origin, ray.direction) + 3;
+    ASSERT_LT(along, first.distance);
+    HitEntity* enemy = Target("Enemy", ray.GetPoint(along) - Vector3(0, 0.9f, 0));
+    const float before = enemy->Health.Current;
+    // The shot leaves while the camera still stands where it stood the frame before.
+    engine::Ray atShot = ray;
+    for (int frame = 0; frame < 30 && pistol->ammoInCartridgeCount == 12; ++frame) {
+        atShot = targeting->GetCameraScreenPointToRay();
+        Hold(InputType::Fire, 0.01f);
+    }
+    ASSERT_LT(pistol->ammoInCartridgeCount, 12) << "a shot was fired";
+    const Vector3 hit = pistol->LastHitPosition - atShot.origin;
+    const Vector3 off = hit - atShot.direction * Vector3::Dot(hit, atShot.direction);
+    EXPECT_LT(off.Magnitude(), 0.1f) << "the hit lies on the crosshair's ray";
+    EXPECT_LT(enemy->Health.Current, before) << "the enemy under the crosshair is hurt";
 }
 
 TEST_F(FightScenarioTest, AttackingAimsAndSwitchesTheCameraConfiguration) {

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/desktop/PixelCheck.h"
 #include "ui/UIEffects.h"
+#include "weapons/Pickups.h"
 
 namespace {
 using namespace engine;
@@ -158,6 +159,8 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     Time::SetTimeScale(0);
     if (GameObject* pause = GameObject::Find("PauseButton")) pause->GetComponent<ShineAnimation>()->SetEnabled(false);
     if (GameObject* pause = GameObject::Find("PauseButton")) pause->GetComponent<UIColorShine>()->SetEnabled(false);
+    // The pickups by the start turn a degree every frame, paused or not.
+    for (PickUp* pickup : engine::FindObjectsOfType<PickUp>()) pickup->SetEnabled(false);
 
     // The crosshair: its rectangle and its ink centred on the screen's centre.
     Rect cross = ScreenRect("Crosshair");
@@ -216,7 +219,7 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     EXPECT_TRUE(app_->ReadPixels().WritePng(testing::TempDir() + "game-hud-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HudLayoutTest, ::testing::Values(std::pair{800, 600}, std::pair{1920, 1080}, std::pair{2340, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, HudLayoutTest, ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 }  // namespace

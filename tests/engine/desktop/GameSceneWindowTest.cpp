@@ -70,6 +70,10 @@ protected:
 };
 
 TEST_F(GameSceneWindowTest, PictureShowsSkyPlayerAndHud) {
+    // The quest's marker is a column of light with no collider: where it stands, a ray that hits
+    // nothing does not meet sky.
+    for (GameObject* marker = GameObject::Find("Marker"); marker; marker = GameObject::Find("Marker")) marker->SetActive(false);
+    ASSERT_TRUE(app_->RunFrames(1));
     ImageFile img = app_->ReadPixels();
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
