@@ -17,6 +17,7 @@
 #include "missions/GameEventManager.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
+#include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
@@ -194,6 +195,26 @@ public:
     }
 };
 
+class CrimeReports final : public ICrimeReports {
+public:
+    void PlayerAttackHuman(HitEntity* victim) override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().PlayerAttackHuman(victim);
+    }
+    void CommitedACrime() override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().CommitedACrime();
+    }
+};
+
+class VehicleSeatNews final : public IVehicleSeatNews {
+public:
+    void SatInVehicle(const std::string& modelName) override {
+        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::SitInCar, modelName);
+    }
+    void SeatChanged() override {
+        if (GameEventManager::IsInitialized()) GameEventManager::Instance().RefreshQwestArrow();
+    }
+};
+
 template <class I, class Impl>
 void JoinOnce(ServiceSlot<I>& slot) {
     if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
@@ -216,6 +237,8 @@ void JoinServices(Services& table) {
     JoinOnce<IInterstitialAds, Interstitials>(table.interstitials);
     JoinOnce<IRewardedAds, RewardedAds>(table.rewarded);
     JoinOnce<IItemPurchase, Purchases>(table.purchases);
+    JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
+    JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
 }
 
 void JoinServices() { JoinServices(Services::Current()); }

@@ -1,10 +1,12 @@
 // The game scene's parked cars: one of each kind in turn at every parking place, parked on their
-// substrate, and drivable from the controls' throttle axis.
+// substrate, the far ones despawned, and drivable from the controls' throttle axis.
 #include <gtest/gtest.h>
 
 #include "city/TrafficDriver.h"
 
-#include <set>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "content/CityBuilder.h"
 #include "content/Scenes.h"
@@ -15,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
 #include "framework/PoolManager.h"
+#include "framework/SectorManager.h"
 #include "tests/support/WorldFixture.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -29,29 +32,35 @@ protected:
         world().Scenes().LoadScene(content::kGameScene);
         Frames(2, 0.02f);
     }
-    void TearDown() override {
-        engine::VirtualInput::UnregisterVirtualAxis("Vertical");
-        WorldTest::TearDown();
+    // The traffic's cars come from the same pool: only the parked ones count here.
+    static int ParkedCars(DrivableCar* (&cars)[64]) {
+        DrivableCar* inUse[64] = {};
+        const int all = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
+        int n = 0;
+        for (int i = 0; i < all; ++i)
+            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) cars[n++] = inUse[i];
+        return n;
     }
 };
 
 TEST_F(ParkedCarsTest, EveryParkingPlaceHoldsACarAndOneCanBeDrivenAway) {
     engine::GameObject* places = engine::GameObject::Find(content::kParkingObject);
     ASSERT_NE(places, nullptr);
-    DrivableCar* inUse[64] = {};
-    const int all = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
-    // The traffic's cars come from the same pool: only the parked ones count here.
+    // The places in the active sectors keep their cars; the others were despawned.
     DrivableCar* cars[64] = {};
-    int n = 0;
-    for (int i = 0; i < all; ++i)
-        if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) cars[n++] = inUse[i];
-    ASSERT_EQ(n, places->transform().ChildCount());
-    std::set<std::string> kinds;
+    const int n = ParkedCars(cars);
+    SectorManager& sectors = SectorManager::Instance();
+    int near = 0;
+    for (int i = 0; i < places->transform().ChildCount(); ++i)
+        if (sectors.IsInActiveSector(places->transform().GetChild(i)->Position())) ++near;
+    ASSERT_GE(near, 1);
+    ASSERT_EQ(n, near);
+    const std::vector<std::string>& kinds = content::CarTemplateNames();
     for (int i = 0; i < n; ++i) {
-        kinds.insert(PoolManager::Instance().PrefabOf(&cars[i]->gameObject())->Name());
         EXPECT_TRUE(cars[i]->VehicleSubstrateColider->ActiveSelf());
+        const std::string kind = PoolManager::Instance().PrefabOf(&cars[i]->gameObject())->Name();
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     }
-    EXPECT_EQ(kinds.size(), content::CarTemplateNames().size());
     Frames(100, 0.02f);
     DrivableCar* car = cars[0];
     const engine::Vector3 parked = car->transform().Position();
