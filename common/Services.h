@@ -209,6 +209,19 @@ public:
     virtual void SeatChanged() = 0;
 };
 
+// ---- quests: the weapon a task lends ----
+
+// Lends the player a weapon for a task and gives his own back (the player's weapon controller).
+class IQuestWeapons {
+public:
+    virtual ~IQuestWeapons() = default;
+    // Puts the item's weapon into the first slot of its kind for a while, selects that slot and
+    // locks the set. Returns the item ID it displaced (0 for an empty slot), or -1 when refused.
+    virtual int LendWeapon(int itemId) = 0;
+    // Unlocks the set, empties the lent weapon's slot and equips the displaced item there for good.
+    virtual void ReturnWeapon(int itemId, int displacedId) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -276,6 +289,8 @@ public:
     // vehicles: crimes against drivers, the seat's news to the HUD feed and the quest arrow
     ServiceSlot<ICrimeReports> crimes{*this, "crimes"};
     ServiceSlot<IVehicleSeatNews> seatNews{*this, "seatNews"};
+    // quests: the weapon a massacre task lends
+    ServiceSlot<IQuestWeapons> questWeapons{*this, "questWeapons"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

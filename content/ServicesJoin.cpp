@@ -12,6 +12,8 @@
 #include "common/Services.h"
 #include "content/CombatPickups.h"
 #include "content/ItemsSetup.h"
+#include "engine/core/Resources.h"
+#include "framework/GameItems.h"
 #include "engine/core/Log.h"
 #include "framework/ItemsManager.h"
 #include "missions/GameEventManager.h"
@@ -215,6 +217,43 @@ public:
     }
 };
 
+class QuestWeapons final : public IQuestWeapons {
+public:
+    int LendWeapon(int itemId) override {
+        WeaponController* controller = WeaponController::PlayerController();
+        const WeaponItem item = Lookup(itemId);
+        const Weapon* weapon = item.WeaponPrefab ? item.WeaponPrefab->GetComponent<Weapon>() : nullptr;
+        if (!controller || !weapon) return -1;
+        const int slot = controller->WeaponSet.FirstSlotOfType(controller->GetTargetSlot(*weapon));
+        if (slot < 0) return -1;
+        const int displaced = controller->EquipWeapon(item, slot, true);
+        if (displaced < 0) return -1;
+        controller->ChooseSlot(slot);
+        controller->LockWeponSet();
+        return displaced;
+    }
+    void ReturnWeapon(int itemId, int displacedId) override {
+        WeaponController* controller = WeaponController::PlayerController();
+        const WeaponItem item = Lookup(itemId);
+        const Weapon* weapon = item.WeaponPrefab ? item.WeaponPrefab->GetComponent<Weapon>() : nullptr;
+        if (!controller) return;
+        controller->UnlockWeponSet();
+        if (!weapon) return;
+        const int slot = controller->WeaponSet.FirstSlotOfType(controller->GetTargetSlot(*weapon));
+        if (slot < 0) return;
+        controller->UnEquipWeapon(slot);
+        const WeaponItem own = Lookup(displacedId);
+        if (own.WeaponPrefab) controller->EquipWeapon(own, slot, false);
+    }
+
+private:
+    static WeaponItem Lookup(int itemId) {
+        auto* item = dynamic_cast<GameItemWeapon*>(ItemsManager::Instance().GetItem(itemId));
+        if (!item) return {};
+        return WeaponItem{itemId, engine::Ref<engine::GameObject>(engine::Templates::Get(item->WeaponName))};
+    }
+};
+
 template <class I, class Impl>
 void JoinOnce(ServiceSlot<I>& slot) {
     if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
@@ -239,6 +278,7 @@ void JoinServices(Services& table) {
     JoinOnce<IItemPurchase, Purchases>(table.purchases);
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
+    JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
 }
 
 void JoinServices() { JoinServices(Services::Current()); }
