@@ -304,6 +304,9 @@ void DrivableVehicle::DestroyVehicle() {
 // Without the sector grid every place counts as active.
 void DrivableVehicle::VerySlowUpdate() {
     if (gameObject().GetComponentInChildren<VehicleKeeper>()) return;
+    // A car still at the place it was handed out to belongs to that place (the parking places
+    // are filled once per scene); one driven away and left far from the player goes.
+    if ((transform().Position() - handedOutAt).SqrMagnitude() < 1) return;
     if (SectorManager::IsInitialized() && !SectorManager::Instance().IsInActiveSector(transform().Position())) DestroyVehicle();
 }
 
@@ -414,6 +417,7 @@ void DrivableVehicle::Init() {
     if (VehicleStatus* status = GetVehicleStatus()) status->Initialization(true, true);
     ApplyCenterOfMass(VehiclePoints.CenterOfMass.Get());
     ChangeColor(m_Renderers);
+    handedOutAt = transform().Position();
 }
 
 void DrivableVehicle::DeInit() {

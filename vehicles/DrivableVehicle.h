@@ -172,5 +172,6 @@ protected:
     engine::Ref<engine::Collider> waterVolume;
     engine::Ref<engine::Component> obstacle;
     SlowUpdateProc verySlowUpdateProc;
+    engine::Vector3 handedOutAt;  // where the pool handed it out (a parking place keeps its car)
     bool releasePending = false;
 };
