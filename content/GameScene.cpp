@@ -78,7 +78,7 @@ void Events(const CityLayout&) {
     auto* spontaneous = Manager<StartSpontaiousQuest>("StartSpontaiousQuest");
     spontaneous->spontaneousQuestBranches = {kSpontaneousQuest};
     spontaneous->probability = 0.5f;
-    spontaneous->timeBeforQuestRun = 60;
+    spontaneous->timeBeforQuestRun = 300;  // a first job played through in one go is not interrupted
     Manager<questTimer>("QuestTimer");
 }
 void Factions(const CityLayout&) {

@@ -20,7 +20,7 @@ TEST_F(SpontaneousQuestScenario, TheTriggerStartsTheStreetRunAndItsCountdownShow
     ASSERT_NE(trigger, nullptr) << "the game scene rolls for spontaneous quests";
     auto* timer = trigger->GetComponent<questTimer>();
     ASSERT_NE(timer, nullptr);
-    EXPECT_FLOAT_EQ(timer->timeBeforQuestRun, 60);
+    EXPECT_FLOAT_EQ(timer->timeBeforQuestRun, 300);
     engine::GameObject* ui = engine::GameObject::Find("UI");
     ASSERT_NE(ui, nullptr);
     engine::Transform* countdownObject = ui->transform().Find(content::kQuestCountdown);
