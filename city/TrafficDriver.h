@@ -43,7 +43,7 @@ struct TrafficCarControls {
 // car, the next point's speed limit and what stands in its look-ahead trigger (cars, and the
 // blockers traffic lights switch on), and hands the car back once it is out of the active
 // sectors and out of the camera's view.
-class TrafficDriver : public engine::Behaviour {
+class TrafficDriver : public engine::Behaviour, public VehicleKeeper {
 public:
     // The layer of the blockers: only the drivers' look-ahead triggers (on "CollisionSensor") touch it.
     static int PseudoObstacleLayerNumber;

@@ -186,6 +186,42 @@ public:
     virtual void OpenDialogPanel(GameItem& item) = 0;
 };
 
+// ---- vehicles: crimes against drivers and the seat's news ----
+
+// What the police hear of the player's deeds (the factions manager).
+class ICrimeReports {
+public:
+    virtual ~ICrimeReports() = default;
+    // The player hurt this body (a driver, through his vehicle).
+    virtual void PlayerAttackHuman(HitEntity* victim) = 0;
+    // The player did something the police punish (destroyed a driven car).
+    virtual void CommitedACrime() = 0;
+};
+
+// What the HUD and the quests hear when the player takes or leaves a seat (the HUD feed and the
+// quest arrow).
+class IVehicleSeatNews {
+public:
+    virtual ~IVehicleSeatNews() = default;
+    // The player sits in a vehicle of this model (its name as the feed shows it).
+    virtual void SatInVehicle(const std::string& modelName) = 0;
+    // The player got into or out of a vehicle: the quest arrow points anew.
+    virtual void SeatChanged() = 0;
+};
+
+// ---- quests: the weapon a task lends ----
+
+// Lends the player a weapon for a task and gives his own back (the player's weapon controller).
+class IQuestWeapons {
+public:
+    virtual ~IQuestWeapons() = default;
+    // Puts the item's weapon into the first slot of its kind for a while, selects that slot and
+    // locks the set. Returns the item ID it displaced (0 for an empty slot), or -1 when refused.
+    virtual int LendWeapon(int itemId) = 0;
+    // Unlocks the set, empties the lent weapon's slot and equips the displaced item there for good.
+    virtual void ReturnWeapon(int itemId, int displacedId) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -250,6 +286,11 @@ public:
     ServiceSlot<IStatBonuses> statBonuses{*this, "statBonuses"};
     ServiceSlot<IItemPurchase> purchases{*this, "purchases"};
     ServiceSlot<IItemDialog> itemDialog{*this, "itemDialog"};
+    // vehicles: crimes against drivers, the seat's news to the HUD feed and the quest arrow
+    ServiceSlot<ICrimeReports> crimes{*this, "crimes"};
+    ServiceSlot<IVehicleSeatNews> seatNews{*this, "seatNews"};
+    // quests: the weapon a massacre task lends
+    ServiceSlot<IQuestWeapons> questWeapons{*this, "questWeapons"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

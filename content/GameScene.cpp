@@ -42,6 +42,7 @@
 #include "framework/SectorManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QwestTimerManager.h"
+#include "missions/SpontaneousQuests.h"
 #include "services/Quillora.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
@@ -73,6 +74,12 @@ void Events(const CityLayout&) {
     UseVisibleQuestTriggers(*hub);
     hub->SerializedQwestsPath = kQwestsPath;
     hub->LoadQwests();
+    // Now and then a timed quest comes up on its own, without a start point.
+    auto* spontaneous = Manager<StartSpontaiousQuest>("StartSpontaiousQuest");
+    spontaneous->spontaneousQuestBranches = {kSpontaneousQuest};
+    spontaneous->probability = 0.5f;
+    spontaneous->timeBeforQuestRun = 300;  // a first job played through in one go is not interrupted
+    Manager<questTimer>("QuestTimer");
 }
 void Factions(const CityLayout&) {
     GameObject* holder = GameObject::Create("FactionsManager", &Managers()->transform());

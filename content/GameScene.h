@@ -9,6 +9,8 @@ namespace content {
 
 // The quest document of the game scene (resources/Quests/Qwests.json).
 inline constexpr const char* kQwestsPath = "Quests/Qwests";
+// The timed quest the spontaneous trigger starts (a quest of the document above).
+inline constexpr const char* kSpontaneousQuest = "StreetRun";
 
 // One step of the game scene's construction. The steps run in the order of GameSceneSteps():
 // that list is the one place where the creation order of the scene's managers is decided.

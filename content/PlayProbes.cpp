@@ -17,6 +17,8 @@
 #include "missions/GameEventManager.h"
 #include "missions/Searches.h"
 #include "ui/GameplayUtils.h"
+#include "ui/InGameLogManager.h"
+#include "engine/ui/Text.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleStatus.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -256,6 +258,19 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
     r.Add("vehicle", "the vehicle the player sits in (\"none\")", [] {
         DrivableVehicle* v = Driven();
         return Value(v ? v->gameObject().Name() : std::string("none"));
+    });
+    r.Add("vehicle.model", "the driven vehicle's model (\"none\")", [] {
+        DrivableVehicle* v = Driven();
+        return Value(v ? v->ModelName() : std::string("none"));
+    });
+    r.Add("feed", "the messages the HUD feed shows, oldest first, joined by \" | \"", [] {
+        std::string shown;
+        if (InGameLogManager::IsInitialized())
+            for (engine::Text* text : InGameLogManager::Instance().Shown()) {
+                if (!shown.empty()) shown += " | ";
+                shown += text->GetText();
+            }
+        return Value(shown);
     });
     r.Add("vehicle.position", "the driven vehicle's position", [] {
         DrivableVehicle* v = Driven();

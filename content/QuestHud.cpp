@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "missions/DirectionArrow.h"
+#include "missions/QwestTimerManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 #include "missions/QuestTriggers.h"
@@ -130,6 +131,15 @@ void QuestTaskLine::LateUpdate() {
     label->SetEnabled(!status.empty());
 }
 
+void QuestCountdownLine::LateUpdate() {
+    engine::Text* label = Label.Get();
+    if (!label) return;
+    QwestTimerManager* timer = QwestTimerManager::Instance();
+    const std::string shown = timer && timer->countdown ? timer->TimerText : std::string();
+    label->SetText(shown);
+    label->SetEnabled(!shown.empty());
+}
+
 void DirectionArrowHolder::Update() {
     GameObject* arrow = Arrow.Get();
     if (!arrow || arrow->ActiveSelf() || !GameEventManager::IsInitialized()) return;
@@ -151,6 +161,9 @@ void BuildQuestHud(GameObject& uiRoot) {
     engine::Text* task = Label(*hud, "TaskLine", {0.5f, 1}, {0, -60}, {900, 90}, 26);
     task->SetColor(kQuestColor);
     task->gameObject().AddComponent<QuestTaskLine>()->Label.Reset(task);
+    engine::Text* countdown = Label(*hud, "Countdown", {0.5f, 1}, {0, -120}, {300, 40}, 30);
+    countdown->SetColor(kQuestColor);
+    countdown->gameObject().AddComponent<QuestCountdownLine>()->Label.Reset(countdown);
 
     GameObject* marks = engine::CreateUIObject("Marks", &hud->transform());
     auto* rect = marks->GetComponent<engine::RectTransform>();

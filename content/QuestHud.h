@@ -11,11 +11,19 @@ namespace content {
 
 inline constexpr const char* kQuestHud = "QuestHud";                // the canvas of the quest widgets
 inline constexpr const char* kQuestTaskLine = "QuestHud/TaskLine";  // the marked quest's status
+inline constexpr const char* kQuestCountdown = "QuestHud/Countdown";  // the timed quest's "mm:ss"
 inline constexpr const char* kQuestStaticMark = "QuestHud/Marks/StaticMark";
 inline constexpr const char* kDirectionArrow = "DirectionArrow";
 
 // The marked quest's status line ("title: task") at the top of the HUD; hidden without one.
 class QuestTaskLine : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> Label;
+    void LateUpdate() override;
+};
+
+// The running timed quest's countdown ("mm:ss") under the status line; hidden while none runs.
+class QuestCountdownLine : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> Label;
     void LateUpdate() override;

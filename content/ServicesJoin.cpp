@@ -12,11 +12,14 @@
 #include "common/Services.h"
 #include "content/CombatPickups.h"
 #include "content/ItemsSetup.h"
+#include "engine/core/Resources.h"
+#include "framework/GameItems.h"
 #include "engine/core/Log.h"
 #include "framework/ItemsManager.h"
 #include "missions/GameEventManager.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
+#include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
@@ -194,6 +197,63 @@ public:
     }
 };
 
+class CrimeReports final : public ICrimeReports {
+public:
+    void PlayerAttackHuman(HitEntity* victim) override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().PlayerAttackHuman(victim);
+    }
+    void CommitedACrime() override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().CommitedACrime();
+    }
+};
+
+class VehicleSeatNews final : public IVehicleSeatNews {
+public:
+    void SatInVehicle(const std::string& modelName) override {
+        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::SitInCar, modelName);
+    }
+    void SeatChanged() override {
+        if (GameEventManager::IsInitialized()) GameEventManager::Instance().RefreshQwestArrow();
+    }
+};
+
+class QuestWeapons final : public IQuestWeapons {
+public:
+    int LendWeapon(int itemId) override {
+        WeaponController* controller = WeaponController::PlayerController();
+        const WeaponItem item = Lookup(itemId);
+        const Weapon* weapon = item.WeaponPrefab ? item.WeaponPrefab->GetComponent<Weapon>() : nullptr;
+        if (!controller || !weapon) return -1;
+        const int slot = controller->WeaponSet.FirstSlotOfType(controller->GetTargetSlot(*weapon));
+        if (slot < 0) return -1;
+        const int displaced = controller->EquipWeapon(item, slot, true);
+        if (displaced < 0) return -1;
+        controller->ChooseSlot(slot);
+        controller->LockWeponSet();
+        return displaced;
+    }
+    void ReturnWeapon(int itemId, int displacedId) override {
+        WeaponController* controller = WeaponController::PlayerController();
+        const WeaponItem item = Lookup(itemId);
+        const Weapon* weapon = item.WeaponPrefab ? item.WeaponPrefab->GetComponent<Weapon>() : nullptr;
+        if (!controller) return;
+        controller->UnlockWeponSet();
+        if (!weapon) return;
+        const int slot = controller->WeaponSet.FirstSlotOfType(controller->GetTargetSlot(*weapon));
+        if (slot < 0) return;
+        controller->UnEquipWeapon(slot);
+        const WeaponItem own = Lookup(displacedId);
+        if (own.WeaponPrefab) controller->EquipWeapon(own, slot, false);
+    }
+
+private:
+    static WeaponItem Lookup(int itemId) {
+        auto* item = dynamic_cast<GameItemWeapon*>(ItemsManager::Instance().GetItem(itemId));
+        if (!item) return {};
+        return WeaponItem{itemId, engine::Ref<engine::GameObject>(engine::Templates::Get(item->WeaponName))};
+    }
+};
+
 template <class I, class Impl>
 void JoinOnce(ServiceSlot<I>& slot) {
     if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
@@ -216,6 +276,9 @@ void JoinServices(Services& table) {
     JoinOnce<IInterstitialAds, Interstitials>(table.interstitials);
     JoinOnce<IRewardedAds, RewardedAds>(table.rewarded);
     JoinOnce<IItemPurchase, Purchases>(table.purchases);
+    JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
+    JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
+    JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
 }
 
 void JoinServices() { JoinServices(Services::Current()); }

@@ -1,5 +1,7 @@
 #include "missions/Tasks.h"
 
+#include "common/Services.h"
+
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
 #include "city/FactionsManager.h"
@@ -243,9 +245,12 @@ void MassacreTask::TaskStart() {
     BaseTask::TaskStart();
     GameEventManager::Instance().MassacreTaskActive = true;
     kills = 0;
-    // No temporary weapon is handed over (the player keeps his own): nothing is swapped, so
-    // nothing is given back.
     swapped = false;
+    if (WeaponItemID > 0)
+        if (IQuestWeapons* weapons = Services::Current().questWeapons.Get()) {
+            displacedWeapon = weapons->LendWeapon(WeaponItemID);
+            swapped = displacedWeapon >= 0;
+        }
     if (!subscribed) {
         subscription = EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnPlayerKill(victim); });
         subscribed = true;
@@ -278,6 +283,8 @@ void MassacreTask::OnPlayerKill(HitEntity* victim) {
 void MassacreTask::Finished() {
     BaseTask::Finished();
     if (GameEventManager::IsInitialized()) GameEventManager::Instance().MassacreTaskActive = false;
+    if (swapped)
+        if (IQuestWeapons* weapons = Services::Current().questWeapons.Get()) weapons->ReturnWeapon(WeaponItemID, displacedWeapon);
     swapped = false;
     kills = 0;
     if (subscribed) EntityManager::Instance().PlayerKillEvent.Remove(subscription);

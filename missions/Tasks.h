@@ -141,6 +141,7 @@ private:
     bool subscribed = false;
     int subscription = 0;
     bool swapped = false;  // a temporary weapon was put in; only then is it given back
+    int displacedWeapon = 0;  // the item the lent weapon displaced, equipped again at the end
 };
 
 // The massacre of a sales quest: the weapon is the spontaneous quests' reward weapon.

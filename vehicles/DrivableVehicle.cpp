@@ -1,5 +1,6 @@
 #include "vehicles/DrivableVehicle.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/IEvent.h"
@@ -13,6 +14,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "framework/PoolManager.h"
+#include "framework/SectorManager.h"
+#include "framework/SoundManager.h"
+#include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/VehicleSpecific.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -296,10 +301,24 @@ void DrivableVehicle::DestroyVehicle() {
     Destroy(&gameObject());
 }
 
-std::function<bool(const Vector3&)> DrivableVehicle::ActiveSectorCheck;
-
+// Without the sector grid every place counts as active.
 void DrivableVehicle::VerySlowUpdate() {
-    if (ActiveSectorCheck && !ActiveSectorCheck(transform().Position())) DestroyVehicle();
+    if (gameObject().GetComponentInChildren<VehicleKeeper>()) return;
+    // A car still at the place it was handed out to belongs to that place (the parking places
+    // are filled once per scene); one driven away and left far from the player goes.
+    if ((transform().Position() - handedOutAt).SqrMagnitude() < 1) return;
+    if (SectorManager::IsInitialized() && !SectorManager::Instance().IsInActiveSector(transform().Position())) DestroyVehicle();
+}
+
+std::string DrivableVehicle::ModelName() const {
+    static constexpr std::array<const char*, 30> kNames = {
+        "None", "F80Guard", "Pregunta", "Alpine", "SteelSnake", "ZBird", "Arancione", "SkyRay", "Cervo", "Bike",
+        "MamasCar", "Jeep", "Van", "Universal", "Ambulance", "Police", "Helicopter", "MotoCrosser", "ShadowFighter",
+        "RateSpacer", "Avalanche", "Longcarr", "Hammster", "Taxi", "Bigfoot", "Spider", "Steam", "Skull",
+        "NimbusOver9K", "HoneyBadger",
+    };
+    const auto model = static_cast<size_t>(VehicleSpecificPrefab ? VehicleSpecificPrefab->Name : VehicleList::None);
+    return model < kNames.size() ? kNames[model] : "None";
 }
 
 void DrivableVehicle::HandleCollision(const Collision& c) {
@@ -331,15 +350,35 @@ void DrivableVehicle::HandleCollision(const Collision& c) {
 
 void DrivableVehicle::Effects(const Collision& c, float impact) {
     const int layer = c.Layer();
-    if (layer == terrainLayerNumber) return;
+    if (layer == terrainLayerNumber || c.contacts.empty()) return;
+    auto hardOrStrong = [impact] { return impact >= 30 ? TypeOfSound::StrongCarHit : TypeOfSound::CarHit; };
+    auto carOrStrong = [impact] { return impact >= 30 ? TypeOfSound::StrongCarHit : TypeOfSound::CarHitCar; };
+    TypeOfSound sound = TypeOfSound::None;
     bool particles = false;
-    if (layer == staticObjectLayerNumber || layer == complexStaticObjectLayerNumber || layer == defaultLayerNumber ||
-        (layer == bigDynamicLayerNumber && impact > 7)) {
+    if (layer == chatacterLayerNumber && impact > 7) {
+        // A transformed player is a machine: he sounds like a car.
+        const GameObject* other = c.gameObject();
+        auto* pim = PlayerInteractionsManager::Instance();
+        const bool machine = other && other->CompareTag("Player") && pim && pim->PlayerIsTransformer;
+        sound = machine ? TypeOfSound::CarHitCar : TypeOfSound::CarHitHuman;
+    } else if (layer == staticObjectLayerNumber || layer == complexStaticObjectLayerNumber) {
+        sound = hardOrStrong();
+        particles = true;
+    } else if (layer == defaultLayerNumber || (layer == bigDynamicLayerNumber && impact > 7)) {
+        sound = carOrStrong();
         particles = true;
     } else if (layer == smallDynamicLayerNumber && impact > 2) {
-        if (!c.rigidbody) particles = true;
-        else if (c.rigidbody->Mass() < 5 && hitTimer < 0) hitTimer = 1;
+        if (!c.rigidbody) {
+            sound = hardOrStrong();
+            particles = true;
+        } else if (c.rigidbody->Mass() < 5 && hitTimer < 0) {
+            // Light props rattle at most twice a second.
+            hitTimer = 1;
+            sound = TypeOfSound::CarHitHuman;
+        }
     }
+    if (sound != TypeOfSound::None && PointSoundManager::IsInitialized())
+        PointSoundManager::Instance()->PlaySoundAtPoint(c.contacts[0].point, sound);
     if (particles && controller) controller->Particles(c);
 }
 
@@ -378,6 +417,7 @@ void DrivableVehicle::Init() {
     if (VehicleStatus* status = GetVehicleStatus()) status->Initialization(true, true);
     ApplyCenterOfMass(VehiclePoints.CenterOfMass.Get());
     ChangeColor(m_Renderers);
+    handedOutAt = transform().Position();
 }
 
 void DrivableVehicle::DeInit() {

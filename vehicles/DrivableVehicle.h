@@ -19,6 +19,13 @@
 #include "vehicles/VehicleStatus.h"
 #include "common/VehicleType.h"
 
+// Marks a driver that takes its car out of the world itself (the traffic's): the car's own
+// despawn check leaves such a car to it.
+class VehicleKeeper {
+public:
+    virtual ~VehicleKeeper() = default;
+};
+
 class VehicleController;
 class DrivableVehicle;
 
@@ -95,6 +102,8 @@ public:
 
     // ---- kinds override ----
     virtual VehicleType GetVehicleType() const { return m_vType; }
+    // The model's name as the HUD feed and the quests show it ("None" without specifics).
+    std::string ModelName() const;
     virtual bool HasExitAnimation() const { return true; }
     virtual bool HasEnterAnimation() const { return true; }
     virtual bool IsControlsPlayerAnimations() const { return false; }
@@ -148,9 +157,6 @@ public:
     void Init() override;
     void DeInit() override;
 
-    // Whether a position lies in the streamed world sectors; a vehicle outside them is despawned
-    // every 10 s. Joined by the sector grid; unset, everything counts as inside.
-    static std::function<bool(const engine::Vector3&)> ActiveSectorCheck;
     static int terrainLayerNumber, chatacterLayerNumber, staticObjectLayerNumber, smallDynamicLayerNumber,
         complexStaticObjectLayerNumber, bigDynamicLayerNumber, defaultLayerNumber;
 
@@ -166,5 +172,6 @@ protected:
     engine::Ref<engine::Collider> waterVolume;
     engine::Ref<engine::Component> obstacle;
     SlowUpdateProc verySlowUpdateProc;
+    engine::Vector3 handedOutAt;  // where the pool handed it out (a parking place keeps its car)
     bool releasePending = false;
 };

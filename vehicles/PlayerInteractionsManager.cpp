@@ -37,6 +37,20 @@ void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
 
 bool HasRadio(const DrivableVehicle& v) { return v.VehicleSpecificPrefab && v.VehicleSpecificPrefab->HasRadio; }
 
+IVehicleSeatNews* SeatNews() { return Services::Current().seatNews.Get(); }
+
+// The feed names the model the player sat in; the quest arrow points anew.
+void TellSatIn(const DrivableVehicle& v) {
+    if (IVehicleSeatNews* news = SeatNews()) {
+        news->SatInVehicle(v.ModelName());
+        news->SeatChanged();
+    }
+}
+
+void TellGotOut() {
+    if (IVehicleSeatNews* news = SeatNews()) news->SeatChanged();
+}
+
 void Radio(bool on) {
     if (RadioManager* radio = RadioManager::Instance()) on ? radio->EnableRadio() : radio->DisableRadio();
 }
@@ -327,6 +341,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
     inVehicle = true;
+    TellSatIn(*v);
     alsoOnce = true;
 }
 
@@ -502,6 +517,7 @@ void PlayerInteractionsManager::LeaveCommon(DrivableVehicle& v, bool isRaggdol) 
     if (player) player->ProceedDriverStatus(&v, false, 0);
     outFromCar = true;
     inVehicle = false;
+    TellGotOut();
     sitInVehicle = false;
 }
 
@@ -565,6 +581,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle* vehicle, bo
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
     inVehicle = true;
+    TellSatIn(*vehicle);
 }
 
 DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool /*isTransformer*/) {
@@ -590,6 +607,7 @@ DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool /*isTransfor
     player->ProceedDriverStatus(v, false, 0);
     outFromCar = true;
     inVehicle = false;
+    TellGotOut();
     sitInVehicle = false;
     return v;
 }

@@ -4,6 +4,7 @@
 #include "camera/CameraMode.h"
 #include "controls/Controls.h"
 #include "framework/PoolManager.h"
+#include "framework/RadioManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
@@ -56,6 +57,12 @@ void VehicleController::SetCameraFollowTarget(DrivableVehicle& vehicle) {
     cameras->SetCameraTarget(&vehicle.transform());
     cameras->SetMode(CameraModeType, true);
     if (CameraMode* mode = cameras->GetCurrentCameraMode()) mode->SetCameraConfigMode(ConfigName);
+}
+
+void VehicleController::DisableEngine() {
+    if (!engineEnabled) return;
+    engineEnabled = false;
+    if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
 }
 
 void VehicleController::FixedUpdate() {

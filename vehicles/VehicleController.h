@@ -45,7 +45,8 @@ public:
     virtual void StopVehicle(bool /*inMoment*/) {}
     virtual void Particles(const engine::Collision& /*collision*/) {}
     virtual void EnableEngine() { engineEnabled = true; }
-    virtual void DisableEngine() { engineEnabled = false; }
+    // A dead engine silences the car radio too.
+    virtual void DisableEngine();
     virtual bool EnabledToExit() { return true; }
     virtual void DropFrom() {}
     virtual void Drowning() { DisableEngine(); }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "camera/CameraCollision.h"
+#include "character/DriverStatus.h"
+#include "common/Services.h"
 #include "engine/math/Random.h"
 #include "framework/PoolManager.h"
 #include "vehicles/DrivableVehicle.h"
@@ -72,6 +74,24 @@ void VehicleStatus::UpdateSmokeState() {
     currentSmoke = smoke;
 }
 
+namespace {
+// The player hits with his body, or through the driver seat of the vehicle he drives.
+bool IsPlayer(const HitEntity* who) {
+    if (!who) return false;
+    if (const auto* seat = dynamic_cast<const DriverStatus*>(who); seat && seat->IsPlayer) return true;
+    auto* pim = PlayerInteractionsManager::Instance();
+    return pim && pim->Player.Get() == who;
+}
+
+ICrimeReports* Crimes() { return Services::Current().crimes.Get(); }
+}  // namespace
+
+void VehicleStatus::WorsenRelations() {
+    HitEntity* driver = GetVehicleDriver();
+    if (!driver || driver == this) return;
+    if (ICrimeReports* crimes = Crimes()) crimes->PlayerAttackHuman(driver);
+}
+
 bool VehicleStatus::IsPlayersVehicle() {
     auto* pim = PlayerInteractionsManager::Instance();
     return pim && pim->inVehicle && RootVehicle() && pim->LastDrivableVehicle.Get() == RootVehicle();
@@ -82,6 +102,8 @@ void VehicleStatus::OnHit(DamageType type, HitEntity* owner, float damage, const
     const bool own = IsPlayersVehicle();
     FollowSharedHealth();
     HitEntity::OnHit(type, owner, damage, hitPos, hitVector, defenceReduction);
+    // The police hear of it even when the hit wrecked the car: its driver was attacked.
+    if (!own && IsPlayer(owner)) WorsenRelations();
     if (Dead) return;
     auto* pim = PlayerInteractionsManager::Instance();
     const bool transformer = own && pim && pim->PlayerIsTransformer;
@@ -195,6 +217,8 @@ void VehicleStatus::Initialization(bool setUpHealth, bool registerInManager) {
 void VehicleStatus::OnDie() {
     if (HitEntity* driver = GetVehicleDriver(); driver && driver != this) {
         driver->LastHitOwner = LastHitOwner;
+        if (IsPlayer(LastHitOwner.Get()))
+            if (ICrimeReports* crimes = Crimes()) crimes->CommitedACrime();
         driver->Die(LastHitOwner.Get());
     }
     HitEntity::OnDie();

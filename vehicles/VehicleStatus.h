@@ -57,6 +57,8 @@ public:
     void UpdateSmokeState();
     SmokeState CalculateSmokeState(float share) const;
     void IgniteCar();
+    // The player attacked the driver, through his vehicle: the factions hear of it.
+    void WorsenRelations();
     void Repair(float amount);
     void SetCameraIgnoreCollision();
     void RemoveCameraIgnoreCollision();

@@ -94,7 +94,7 @@ protected:
 TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     auto first = First();
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(Hub().allQwests.size(), 2u);
+    ASSERT_EQ(Hub().allQwests.size(), 3u);  // the two jobs and the spontaneous street run
     ASSERT_EQ(Hub().availableQwests.size(), 1u);  // the follow-up waits for its parent
     int32_t money = PlayerInfoManager::Money();
 
