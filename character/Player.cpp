@@ -9,9 +9,10 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
-#include "weapons/TargetManager.h"
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
+#include "common/Blast.h"
+#include "common/Services.h"
 #include "controls/Controls.h"
 #include "controls/ControlsPanelManager.h"
 #include "controls/InputFilter.h"
@@ -29,7 +30,6 @@
 #include "vehicles/PlayerInteractionsManager.h"
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
-#include "weapons/Explosion.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -237,10 +237,7 @@ void Player::PlayerStep() {
     const bool fire = im->GetInput<bool>(InputType::Fire, false) && !Dead && ac->CanShootInCurrentState();
     const bool aim = im->GetInput<bool>(InputType::Aim, false) && !Dead && !inputs.shootRope &&
                      (ac->AnimOnGround || IsFlying()) && GetRangedWeaponType() != RangedWeaponType::None;
-    if (TargetManager* targeting = TargetManager::Instance(); targeting && targeting->UseAutoAim()) {
-        targeting->MoveCrosshair = !fire && targeting->AutoAimTarget();
-        targeting->ColorCrosshair = targeting->MoveCrosshair;
-    }
+    if (IAimTarget* targeting = Services::Current().aim.Get()) targeting->FollowAutoAim(fire);
     attack = UpdateAttackState(fire);
     if (attack.CanAttack) Attack();  // the shooting or swing state of the animator carries it out
 
@@ -466,7 +463,7 @@ void Player::LandingExplosion() {
     float ground = CharacterSensor ? CharacterSensor->CurrGroundSurfaceHeight() : p.y;
     const Vector3 at(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y, p.z + LandingExplosionOffset.z);
     // Started at once, the blast goes back to its pool itself; a template without one is never taken.
-    auto* blast = PoolManager::Instance().GetFromPool<Explosion>(LandingExplosionPrefab.Get(), at, engine::Quaternion::Identity());
-    if (blast) blast->Init(this, {&gameObject()});
+    auto* blast = PoolManager::Instance().GetFromPool<IBlast>(LandingExplosionPrefab.Get(), at, engine::Quaternion::Identity());
+    if (blast) blast->StartBlast(this, {&gameObject()});
     else engine::Log::Error("LandingExplosionPrefab has no Explosion");
 }

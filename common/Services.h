@@ -90,6 +90,8 @@ class IAimTarget {
 public:
     virtual ~IAimTarget() = default;
     virtual engine::Vector3 RopeAimPosition() const = 0;
+    // With auto-aim on, the crosshair follows the aim target while the player is not firing.
+    virtual void FollowAutoAim(bool firing) = 0;
 };
 
 // The player's line of sight (the player manager).

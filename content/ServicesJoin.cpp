@@ -95,6 +95,12 @@ public:
         TargetManager* tm = TargetManager::Instance();
         return tm ? tm->RopeAimPosition() : engine::Vector3::Zero();
     }
+    void FollowAutoAim(bool firing) override {
+        TargetManager* tm = TargetManager::Instance();
+        if (!tm || !tm->UseAutoAim()) return;
+        tm->MoveCrosshair = !firing && tm->AutoAimTarget();
+        tm->ColorCrosshair = tm->MoveCrosshair;
+    }
 };
 
 class CameraView final : public ICameraView {
