@@ -12,6 +12,7 @@
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
 #include "common/Blast.h"
+#include "common/Drivable.h"
 #include "common/Services.h"
 #include "controls/Controls.h"
 #include "controls/ControlsPanelManager.h"
@@ -26,8 +27,6 @@
 #include "framework/BaseListScriptable.h"
 #include "framework/PoolManager.h"
 #include "services/Quillora.h"
-#include "vehicles/DrivableVehicle.h"
-#include "vehicles/PlayerInteractionsManager.h"
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
 
@@ -39,10 +38,10 @@ int SmallDynamicLayer() {
     static const int layer = engine::LayerMask::NameToLayer("SmallDynamic");
     return layer;
 }
-PlayerInteractionsManager* Interactions() { return PlayerInteractionsManager::Instance(); }
+IPlayerInteractions* Interactions() { return Services::Current().interactions.Get(); }
 bool InVehicle() {
-    PlayerInteractionsManager* pim = Interactions();
-    return pim && pim->inVehicle;
+    const IPlayerInteractions* pim = Interactions();
+    return pim && pim->InVehicle();
 }
 }  // namespace
 
@@ -398,8 +397,8 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
         if (agent) agent->SetEnabled(false);
         return;
     }
-    PlayerInteractionsManager* pim = Interactions();
-    DrivableVehicle* vehicle = pim ? pim->LastDrivableVehicle.Get() : nullptr;
+    IPlayerInteractions* pim = Interactions();
+    IDrivable* vehicle = pim ? pim->LastVehicle() : nullptr;
     move = Vector3::Zero();
     MoveToCarTimer += engine::Time::DeltaTime();
     if (vehicle && std::fabs(vehicle->Speed()) / 3.6f > BlocketMoveToCarSpeed) MoveToCarTimer = 0;  // km/h
@@ -408,7 +407,7 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
         pim->InteractionWithVehicle();
         return;
     }
-    if (!vehicle || Vector3::Distance(transform().Position(), vehicle->transform().Position()) > RangeToStop) {
+    if (!vehicle || Vector3::Distance(transform().Position(), vehicle->VehicleTransform().Position()) > RangeToStop) {
         MoveToCar = false;
         if (agent) agent->SetEnabled(false);
         return;

@@ -80,6 +80,17 @@ public:
     void InstantExitVehicle(bool asTransformer) override {
         if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
     }
+    IDrivable* LastVehicle() const override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim ? pim->LastDrivableVehicle.Get() : nullptr;
+    }
+    bool IsAbleToInteractWithVehicle() override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim && pim->IsAbleToInteractWithVehicle();
+    }
+    void InteractionWithVehicle() override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InteractionWithVehicle();
+    }
 };
 
 class PickupDrops final : public IPickupDrops {
