@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "common/PooledAbove.h"
 #include "common/Services.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +17,6 @@
 #include "framework/LevelManager.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
-#include "vehicles/VehicleStatus.h"
 
 namespace {
 
@@ -194,9 +194,9 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& poi
             if (!entity || !entity->gameObject().ActiveInHierarchy() || DistanceTo(*entity, point) > radius) continue;
             if (auto* npc = dynamic_cast<BaseStatusNPC*>(entity)) {
                 (void)PoolManager::Instance().ReturnToPool(npc);  // not pooled: it stays
-            } else if (dynamic_cast<VehicleStatus*>(entity)) {
-                if (engine::Transform* parent = entity->transform().Parent())
-                    (void)PoolManager::Instance().ReturnToPool(&parent->gameObject());  // not pooled: it stays
+            } else if (auto* pooled = dynamic_cast<IPooledAbove*>(entity)) {
+                if (engine::GameObject* root = pooled->PooledRoot())
+                    (void)PoolManager::Instance().ReturnToPool(root);  // not pooled: it stays
             }
         }
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "character/HitEntity.h"
-#include "city/BaseStatusNPC.h"
+#include "character/BaseStatusNPC.h"
 #include "common/Faction.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"

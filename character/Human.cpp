@@ -21,9 +21,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
-#include "vehicles/DrivableVehicle.h"
-#include "weapons/Weapon.h"
-#include "weapons/WeaponController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -185,9 +182,8 @@ void Human::Swim() {
     const float target = waterSensor->CurrWaterSurfaceHeight() + SwimOffset;
     p.y += (target - p.y) * std::clamp(SwimLerpMult * engine::Time::DeltaTime(), 0.0f, 1.0f);
     transform().SetPosition(p);
-    WeaponController* weapons = Weapons();
-    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
-    if (!weapon || weapon->Name != "Fists") ActivateFists();
+    IWeaponHolder* weapons = Weapons();
+    if (!weapons || !weapons->HoldsFists()) ActivateFists();
 }
 
 void Human::Footsteps() {

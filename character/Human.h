@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/AttackState.h"
+#include "common/WeaponHolder.h"
 #include "character/HitEntity.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -17,20 +18,9 @@ class AudioSource;
 }
 class RagdollDrowning;
 class WaterSensor;
-class WeaponController;
 class SurfaceSensor;
 
 
-// What the body's current weapon tells the attack summary (filled by the weapon side).
-struct HumanWeaponState {
-    bool hasWeapon = false;
-    WeaponArchetype archetype = WeaponArchetype::Melee;
-    ::RangedWeaponType rangedType = ::RangedWeaponType::None;
-    ::RangedAttackState rangedState = ::RangedAttackState::None;
-    ::MeleeWeaponType meleeType = ::MeleeWeaponType::Hand;
-    bool meleeOnCooldown = false;
-    ::MeleeAttackState nextMeleeState = ::MeleeAttackState::None;
-};
 
 // The damage status of a humanoid body that can be knocked down into a physical ragdoll and get up
 // again: counted invulnerabilities, knock-downs by hard collisions and by speed, swimming and
@@ -133,7 +123,7 @@ public:
     engine::Transform* GetRagdollHips() const;
     static engine::Transform* GetHipsTransform(engine::GameObject* model);
     // ---- the weapon shortcuts over the body's weapon controller (without one: an unarmed body)
-    WeaponController* Weapons() const;
+    IWeaponHolder* Weapons() const;
     // What the current weapon allows now (asking a gun also starts its reload when it is empty).
     HumanWeaponState CurrentWeaponState();
     WeaponArchetype GetWeaponType() const;

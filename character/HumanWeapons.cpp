@@ -1,77 +1,56 @@
-// The humanoid body's weapon shortcuts: every question and order goes to the weapon controller
-// next to the body; a body without one fights with nothing.
+// The humanoid body's weapon shortcuts: every question and order goes to the weapons next to the
+// body (common/WeaponHolder.h); a body without them fights with nothing.
 #include "character/Human.h"
 #include "engine/core/GameObject.h"
-#include "weapons/MeleeWeapon.h"
-#include "weapons/RangedWeapon.h"
-#include "weapons/WeaponController.h"
 
-WeaponController* Human::Weapons() const { return gameObject().GetComponent<WeaponController>(); }
+IWeaponHolder* Human::Weapons() const { return gameObject().GetComponent<IWeaponHolder>(); }
 
 HumanWeaponState Human::CurrentWeaponState() {
-    HumanWeaponState state;
-    WeaponController* wc = Weapons();
-    Weapon* weapon = wc ? wc->CurrentWeapon() : nullptr;
-    if (!weapon) return state;
-    state.hasWeapon = true;
-    state.archetype = weapon->Archetype;
-    if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon)) {
-        state.rangedType = ranged->RangedWeaponType;
-        state.rangedState = ranged->GetRangedAttackState();
-    } else if (auto* melee = dynamic_cast<MeleeWeapon*>(weapon)) {
-        state.meleeType = melee->MeleeWeaponType;
-        state.meleeOnCooldown = melee->IsOnCooldown();
-        state.nextMeleeState = state.meleeOnCooldown ? MeleeAttackState::Idle : melee->GetMeleeAttackState();
-    }
-    return state;
+    IWeaponHolder* weapons = Weapons();
+    return weapons ? weapons->HeldWeaponState() : HumanWeaponState{};
 }
 
 WeaponArchetype Human::GetWeaponType() const {
-    WeaponController* wc = Weapons();
-    Weapon* weapon = wc ? wc->CurrentWeapon() : nullptr;
-    return weapon ? weapon->Archetype : WeaponArchetype::Melee;
+    IWeaponHolder* weapons = Weapons();
+    const HumanWeaponState state = weapons ? weapons->HeldWeaponState() : HumanWeaponState{};
+    return state.hasWeapon ? state.archetype : WeaponArchetype::Melee;
 }
 
 RangedWeaponType Human::GetRangedWeaponType() const {
-    WeaponController* wc = Weapons();
-    auto* ranged = wc ? dynamic_cast<RangedWeapon*>(wc->CurrentWeapon()) : nullptr;
-    return ranged ? ranged->RangedWeaponType : RangedWeaponType::None;
+    IWeaponHolder* weapons = Weapons();
+    return weapons ? weapons->HeldWeaponState().rangedType : RangedWeaponType::None;
 }
 
 bool Human::ChangeTypeOfWeapon(WeaponArchetype archetype) {
-    WeaponController* wc = Weapons();
-    return wc && wc->ActivateWeaponByType(archetype);
+    IWeaponHolder* weapons = Weapons();
+    return weapons && weapons->ActivateWeaponByType(archetype);
 }
 
 bool Human::CheckWeaponAmmoExist() const {
-    WeaponController* wc = Weapons();
-    auto* ranged = wc ? dynamic_cast<RangedWeapon*>(wc->CurrentWeapon()) : nullptr;
-    return !ranged || ranged->AmmoCount() > 0;
+    IWeaponHolder* weapons = Weapons();
+    return !weapons || weapons->HeldAmmoLeft();
 }
 
 void Human::Attack() {
-    if (WeaponController* wc = Weapons()) wc->Attack();
+    if (IWeaponHolder* weapons = Weapons()) weapons->Attack();
 }
 
 void Human::Attack(const engine::Vector3& direction) {
-    if (WeaponController* wc = Weapons()) wc->Attack(direction);
+    if (IWeaponHolder* weapons = Weapons()) weapons->Attack(direction);
 }
 
 void Human::Attack(HitEntity* victim) {
-    if (WeaponController* wc = Weapons()) wc->Attack(victim);
+    if (IWeaponHolder* weapons = Weapons()) weapons->Attack(victim);
 }
 
 void Human::Aim(bool status) {
-    WeaponController* wc = Weapons();
-    if (!wc) return;
-    if (status) wc->Aim();
-    else wc->Hold();
+    if (IWeaponHolder* weapons = Weapons()) weapons->AimWeapon(status);
 }
 
 void Human::ActivateFists() {
-    if (WeaponController* wc = Weapons()) wc->ActivateFists();
+    if (IWeaponHolder* weapons = Weapons()) weapons->ActivateFists();
 }
 
 void Human::CheckReloadOnWakeUp() {
-    if (WeaponController* wc = Weapons()) wc->CheckReloadOnWakeUp();
+    if (IWeaponHolder* weapons = Weapons()) weapons->CheckReloadOnWakeUp();
 }

@@ -9,9 +9,11 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
-#include "weapons/TargetManager.h"
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
+#include "common/Blast.h"
+#include "common/Drivable.h"
+#include "common/Services.h"
 #include "controls/Controls.h"
 #include "controls/ControlsPanelManager.h"
 #include "controls/InputFilter.h"
@@ -25,11 +27,8 @@
 #include "framework/BaseListScriptable.h"
 #include "framework/PoolManager.h"
 #include "services/Quillora.h"
-#include "vehicles/DrivableVehicle.h"
-#include "vehicles/PlayerInteractionsManager.h"
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
-#include "weapons/Explosion.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -39,10 +38,10 @@ int SmallDynamicLayer() {
     static const int layer = engine::LayerMask::NameToLayer("SmallDynamic");
     return layer;
 }
-PlayerInteractionsManager* Interactions() { return PlayerInteractionsManager::Instance(); }
+IPlayerInteractions* Interactions() { return Services::Current().interactions.Get(); }
 bool InVehicle() {
-    PlayerInteractionsManager* pim = Interactions();
-    return pim && pim->inVehicle;
+    const IPlayerInteractions* pim = Interactions();
+    return pim && pim->InVehicle();
 }
 }  // namespace
 
@@ -237,10 +236,7 @@ void Player::PlayerStep() {
     const bool fire = im->GetInput<bool>(InputType::Fire, false) && !Dead && ac->CanShootInCurrentState();
     const bool aim = im->GetInput<bool>(InputType::Aim, false) && !Dead && !inputs.shootRope &&
                      (ac->AnimOnGround || IsFlying()) && GetRangedWeaponType() != RangedWeaponType::None;
-    if (TargetManager* targeting = TargetManager::Instance(); targeting && targeting->UseAutoAim()) {
-        targeting->MoveCrosshair = !fire && targeting->AutoAimTarget();
-        targeting->ColorCrosshair = targeting->MoveCrosshair;
-    }
+    if (IAimTarget* targeting = Services::Current().aim.Get()) targeting->FollowAutoAim(fire);
     attack = UpdateAttackState(fire);
     if (attack.CanAttack) Attack();  // the shooting or swing state of the animator carries it out
 
@@ -401,8 +397,8 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
         if (agent) agent->SetEnabled(false);
         return;
     }
-    PlayerInteractionsManager* pim = Interactions();
-    DrivableVehicle* vehicle = pim ? pim->LastDrivableVehicle.Get() : nullptr;
+    IPlayerInteractions* pim = Interactions();
+    IDrivable* vehicle = pim ? pim->LastVehicle() : nullptr;
     move = Vector3::Zero();
     MoveToCarTimer += engine::Time::DeltaTime();
     if (vehicle && std::fabs(vehicle->Speed()) / 3.6f > BlocketMoveToCarSpeed) MoveToCarTimer = 0;  // km/h
@@ -411,7 +407,7 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
         pim->InteractionWithVehicle();
         return;
     }
-    if (!vehicle || Vector3::Distance(transform().Position(), vehicle->transform().Position()) > RangeToStop) {
+    if (!vehicle || Vector3::Distance(transform().Position(), vehicle->VehicleTransform().Position()) > RangeToStop) {
         MoveToCar = false;
         if (agent) agent->SetEnabled(false);
         return;
@@ -466,7 +462,7 @@ void Player::LandingExplosion() {
     float ground = CharacterSensor ? CharacterSensor->CurrGroundSurfaceHeight() : p.y;
     const Vector3 at(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y, p.z + LandingExplosionOffset.z);
     // Started at once, the blast goes back to its pool itself; a template without one is never taken.
-    auto* blast = PoolManager::Instance().GetFromPool<Explosion>(LandingExplosionPrefab.Get(), at, engine::Quaternion::Identity());
-    if (blast) blast->Init(this, {&gameObject()});
+    auto* blast = PoolManager::Instance().GetFromPool<IBlast>(LandingExplosionPrefab.Get(), at, engine::Quaternion::Identity());
+    if (blast) blast->StartBlast(this, {&gameObject()});
     else engine::Log::Error("LandingExplosionPrefab has no Explosion");
 }

@@ -15,9 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "framework/Preferences.h"
-#include "weapons/Weapon.h"
-#include "weapons/WeaponController.h"
-#include "vehicles/PlayerInteractionsManager.h"
+#include "common/WeaponHolder.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -198,22 +196,9 @@ void PlayerManager::SetCharacterModel(int characterIndex, bool permaEquip) {
 }
 
 void PlayerManager::RewireWeaponHands(const CharacterModelDataContainer& model) {
-    WeaponController* wc = Player ? Player->Weapons() : nullptr;
-    if (!wc) return;
-    // A hand the model does not name keeps the old one; weapons already built move along.
-    auto rewire = [](WeaponSlot& slot, engine::Transform* hand) {
-        if (!hand) return;
-        slot.Placeholder = engine::Ref<GameObject>(&hand->gameObject());
-        if (Weapon* w = slot.WeaponInstance.Get()) w->transform().SetParent(hand, false);
-    };
-    std::vector<WeaponSlot>& slots = wc->WeaponSet.Slots;
-    if (WeaponSlot* fists = wc->WeaponSet.GetFirstSlotOfType(WeaponSlotTypes::None)) {
-        if (Weapon* own = model.fistWeaponReference ? model.fistWeaponReference->GetComponent<Weapon>() : nullptr)
-            fists->WeaponInstance = engine::Ref<Weapon>(own);
-        rewire(*fists, model.fistsPlaceHolder.Get());
-    }
-    if (slots.size() > 1) rewire(slots[1], model.meleePlaceHolder.Get());
-    if (slots.size() > 2) rewire(slots[2], model.universalPlaceHolder.Get());
+    if (IWeaponHolder* weapons = Player ? Player->Weapons() : nullptr)
+        weapons->RewireHands(model.fistWeaponReference.Get(), model.fistsPlaceHolder.Get(), model.meleePlaceHolder.Get(),
+                             model.universalPlaceHolder.Get());
 }
 
 void PlayerManager::LeaveVehicleAndRagdoll() {

@@ -16,9 +16,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
-#include "weapons/AmmoManager.h"
-#include "weapons/Weapon.h"
-#include "weapons/WeaponController.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleSpecific.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -303,22 +300,20 @@ void Player::LostCurrentWeapon() {
 }
 
 void Player::ShowWeapon() {
-    if (WeaponController* wc = Weapons()) wc->ShowWeapon();
+    if (IWeaponHolder* weapons = Weapons()) weapons->ShowWeapon();
 }
 
 void Player::HideWeapon() {
-    if (WeaponController* wc = Weapons()) wc->HideWeapon();
+    if (IWeaponHolder* weapons = Weapons()) weapons->HideWeapon();
 }
 
 void Player::AddAmmoForCurrentWeapon() {
-    WeaponController* wc = Weapons();
-    Weapon* weapon = wc ? wc->CurrentWeapon() : nullptr;
-    if (AmmoManager* ammo = AmmoManager::Instance(); ammo && weapon) ammo->AddAmmo(weapon->AmmoType);
+    if (IWeaponHolder* weapons = Weapons()) weapons->AddAmmoForHeldWeapon();
 }
 
 bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
-    WeaponController* wc = Weapons();
-    return wc && wc->CheckIsThisWeaponControllerWeapon(weapon);
+    IWeaponHolder* weapons = Weapons();
+    return weapons && weapons->CheckIsThisWeaponControllerWeapon(weapon);
 }
 
 void Player::AddHealth(float amount) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "city/BaseStatusNPC.h"
+#include "character/BaseStatusNPC.h"
 #include "city/SmartHumanoidController.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

@@ -1,5 +1,12 @@
 #pragma once
+#include <cstdint>
+
 #include "common/VehicleType.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Transform;
+}
 
 class HitEntity;
 
@@ -13,4 +20,10 @@ public:
     virtual HitEntity* Driver() const = 0;
     // The driver's hit box was hurt (it relays its damage to the vehicle).
     virtual void OnDriverStatusDamageEvent(float damage, HitEntity* owner) = 0;
+    // Signed forward speed, km/h.
+    virtual float Speed() = 0;
+    virtual engine::Transform& VehicleTransform() = 0;
+    // Whether the door on the driver's side is blocked; offset: where the driver gets out instead.
+    virtual bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
+                                     engine::Vector3& offset, bool horizontalCheckOnly) = 0;
 };

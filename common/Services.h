@@ -20,6 +20,7 @@ class GameItem;
 class GameItemVehicle;
 class GameItemWeapon;
 class HitEntity;
+class IDrivable;
 class IEvent;
 
 // The small interfaces through which one subsystem folder asks another for something without
@@ -83,6 +84,11 @@ public:
     virtual bool InVehicle() const = 0;
     virtual void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) = 0;
     virtual void InstantExitVehicle(bool asTransformer) = 0;
+    // The vehicle the player last came near or drove, or null.
+    virtual IDrivable* LastVehicle() const = 0;
+    virtual bool IsAbleToInteractWithVehicle() = 0;
+    // Seats the player in the last vehicle (the walk to the door has arrived, or at once).
+    virtual void InteractionWithVehicle() = 0;
 };
 
 // Where the player's aim points (the target manager).
@@ -90,6 +96,8 @@ class IAimTarget {
 public:
     virtual ~IAimTarget() = default;
     virtual engine::Vector3 RopeAimPosition() const = 0;
+    // With auto-aim on, the crosshair follows the aim target while the player is not firing.
+    virtual void FollowAutoAim(bool firing) = 0;
 };
 
 // The player's line of sight (the player manager).

@@ -83,6 +83,17 @@ public:
     void InstantExitVehicle(bool asTransformer) override {
         if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
     }
+    IDrivable* LastVehicle() const override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim ? pim->LastDrivableVehicle.Get() : nullptr;
+    }
+    bool IsAbleToInteractWithVehicle() override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        return pim && pim->IsAbleToInteractWithVehicle();
+    }
+    void InteractionWithVehicle() override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InteractionWithVehicle();
+    }
 };
 
 class PickupDrops final : public IPickupDrops {
@@ -97,6 +108,12 @@ public:
     engine::Vector3 RopeAimPosition() const override {
         TargetManager* tm = TargetManager::Instance();
         return tm ? tm->RopeAimPosition() : engine::Vector3::Zero();
+    }
+    void FollowAutoAim(bool firing) override {
+        TargetManager* tm = TargetManager::Instance();
+        if (!tm || !tm->UseAutoAim()) return;
+        tm->MoveCrosshair = !firing && tm->AutoAimTarget();
+        tm->ColorCrosshair = tm->MoveCrosshair;
     }
 };
 

@@ -124,7 +124,7 @@ public:
     // Added to the player's driver status damage event while he drives; kinds that react override it.
     virtual void OnDriverStatusDamageEvent(float /*damage*/, HitEntity* /*owner*/) {}
     bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
-                             engine::Vector3& offset, bool horizontalCheckOnly);
+                             engine::Vector3& offset, bool horizontalCheckOnly) override;
     bool AddObstacle();
     void RemoveObstacle();
 
@@ -135,7 +135,8 @@ public:
     VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
     // The chosen colour; none when the template has no colours.
     std::optional<engine::Color> GetVehicleColor() const;
-    float Speed();  // signed forward speed, km/h
+    float Speed() override;  // signed forward speed, km/h
+    engine::Transform& VehicleTransform() override { return transform(); }
     void ChangeColor(const std::vector<engine::Ref<engine::Renderer>>& renderers);
     void ChangeSubstrate(bool isSubstrate);
     void ApplyCenterOfMass(engine::Transform* t);

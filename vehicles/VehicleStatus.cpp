@@ -251,6 +251,11 @@ void VehicleStatus::OnDie() {
     DeInitOnExplosion();
 }
 
+engine::GameObject* VehicleStatus::PooledRoot() {
+    engine::Transform* parent = transform().Parent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
 void VehicleStatus::DeInitOnExplosion() {
     DrivableVehicle* v = RootVehicle();
     ReturnSmoke();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "character/HitEntity.h"
+#include "common/PooledAbove.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -17,7 +18,7 @@ class DrivableVehicle;
 // death a pooled wreck, an explosion, the driver killed and the vehicle back in the pool. It also
 // keeps the camera from colliding with the player's vehicle. It works without a vehicle above it
 // (a bare damageable status).
-class VehicleStatus : public HitEntity {
+class VehicleStatus : public HitEntity, public IPooledAbove {
 public:
     enum class SmokeState : int32_t { None = 0, Low = 1, Medium = 2, Critical = 3 };
     struct Smoke {
@@ -30,6 +31,8 @@ public:
 
     VehicleStatus();
     VehicleStatus(const VehicleStatus& other);
+    // The vehicle's root object above this status (what goes back to the pool), or null.
+    engine::GameObject* PooledRoot() override;
 
     bool IsArmored = false;
     std::vector<engine::Ref<engine::Collider>> AdditionalColliders;

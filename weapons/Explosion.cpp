@@ -5,7 +5,7 @@
 #include "character/HitEntity.h"
 #include "character/Human.h"
 #include "character/Ragdoll.h"
-#include "city/BaseStatusNPC.h"
+#include "character/BaseStatusNPC.h"
 #include "city/BodyPartDamageReciever.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

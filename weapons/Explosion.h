@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Blast.h"
 #include "common/DamageType.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
@@ -33,7 +34,7 @@ enum class ExplodableTypes : int32_t { None = 0, Rigidbody = 1, HitEntity = 2, B
 // A blast: a pooled object that, when started, damages and pushes everything in its sphere at
 // once (linearly less with distance from the nearest point of each target's bounds) and goes back
 // to the pool in the same call.
-class Explosion : public Effect {
+class Explosion : public Effect, public IBlast {
 public:
     static constexpr float MinMassToBeExploded = 4.5f;
     static constexpr size_t ExplodedEntitiesCapacity = 100;
@@ -58,6 +59,7 @@ public:
     void Init(HitEntity* initiator, float maxDamage, float explosionRange, const Ignored& ignoredGameObjects);
     void Init(HitEntity* initiator, const Ignored& ignoredGameObjects);
     void Init(HitEntity* initiator, float maxDamage, float explosionRange, float explosionForce, const Ignored& ignoredGameObjects);
+    void StartBlast(HitEntity* initiator, const Ignored& ignored) override { Init(initiator, ignored); }
 
     static ExplodableTypes Classify(engine::GameObject& object);
 

@@ -56,9 +56,9 @@ public:
     void Deinitialization();
     Weapon* CurrentWeapon() const { return currentWeapon.Get(); }
 
-    void Attack();
-    void Attack(HitEntity* victim);
-    void Attack(const engine::Vector3& direction);
+    void Attack() override;
+    void Attack(HitEntity* victim) override;
+    void Attack(const engine::Vector3& direction) override;
     void AttackWithWeapon() { InvokedAttack(); }
     void MeleeWeaponAttack(MeleeAttackState attackState);
 
@@ -77,10 +77,10 @@ public:
     bool SlotIsTemporary(int slotIndex) const { return temporarySlots_.count(slotIndex) > 0; }
     void LockWeponSet() { WeaponSet.Locked = true; }
     void UnlockWeponSet() { WeaponSet.Locked = false; }
-    void HideWeapon();
-    void ShowWeapon();
-    void CheckReloadOnWakeUp();
-    bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const { return weapon && weapon == currentWeapon.Get(); }
+    void HideWeapon() override;
+    void ShowWeapon() override;
+    void CheckReloadOnWakeUp() override;
+    bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const override { return weapon && weapon == currentWeapon.Get(); }
     void UpdatePlayerStats();
     void UpdateAmmoText();
     void UpdateAmmoText(RangedWeapon& weapon);
@@ -88,12 +88,21 @@ public:
     void Hold() {}
     void LostCurrentWeapon() {}
 
+    // IWeaponHolder: what the body asks of its weapons (WeaponControllerHolder.cpp).
+    HumanWeaponState HeldWeaponState() const override;
+    bool HoldsFists() const override;
+    bool HeldAmmoLeft() const override;
+    void AimWeapon(bool status) override;
+    void AddAmmoForHeldWeapon() override;
+    void RewireHands(engine::GameObject* ownFists, engine::Transform* fists, engine::Transform* melee,
+                     engine::Transform* universal) override;
+
     // List-based selection over Weapons (indices wrap both ways).
     void InitWeapon(int index);
     void GetWeapon(int index);
     void GetWeapon(const std::string& name);
     void SwitchWeapon(bool right);
-    bool ActivateWeaponByType(WeaponArchetype archetype);
+    bool ActivateWeaponByType(WeaponArchetype archetype) override;
     void AddWeaponInList(Weapon* weapon);
     void RemoveWeaponFromList(Weapon* weapon);
 

@@ -3,7 +3,7 @@
 
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
-#include "city/BaseStatusNPC.h"
+#include "character/BaseStatusNPC.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Quaternion.h"

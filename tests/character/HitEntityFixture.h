@@ -6,7 +6,7 @@
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
 #include "character/Human.h"
-#include "city/BaseStatusNPC.h"
+#include "character/BaseStatusNPC.h"
 #include "city/FactionsManager.h"
 #include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"

@@ -1,3 +1,3 @@
-#include "city/BaseStatusNPC.h"
+#include "character/BaseStatusNPC.h"
 
 void BaseStatusNPC::OnStatusAlarm(HitEntity* /*disturber*/) {}
