@@ -247,6 +247,7 @@ void Player::PlayerStep() {
     const MoveState old = state;
     ChooseMoveState(old, aim);
     if (state != old) ApplyStateEffects(old);
+    FollowFlightNearWalls();
     attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     Aim(attack.Aim);
     lookPos = transform().Position() + LookVector() * 100;
@@ -298,6 +299,22 @@ void Player::ChooseMoveState(MoveState old, bool aim) {
 void Player::SetCameraConfiguration(const std::string& name) {
     CameraManager* cm = CameraManager::Instance();
     if (CameraMode* mode = cm ? cm->GetCurrentCameraMode() : nullptr) mode->SetCameraConfigMode(name);
+}
+
+// Near a wall in flight the camera looks up and down less, so it stays out of the wall.
+void Player::FollowFlightNearWalls() {
+    if (!IsFlying()) {  // the controller's report is left over from the last flight
+        nearWalls = false;
+        return;
+    }
+    const bool near = Controller()->FlyNearWalls();
+    if (near && !nearWalls) {
+        SetCameraConfiguration("SuperFlyNearWalls");
+        nearWalls = true;
+    } else if (!near && nearWalls) {
+        SetCameraConfiguration(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
+        nearWalls = false;
+    }
 }
 
 void Player::ApplyStateEffects(MoveState old) {
