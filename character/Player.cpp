@@ -9,6 +9,7 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
+#include "character/StatBar.h"
 #include "weapons/TargetManager.h"
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
@@ -368,8 +369,10 @@ void Player::ProceedStamina() {
         }
         inputs.moveInput.y = 1;
     }
-    if (stamina.Current < StaminaPerJump && !staminaWarning_) Quillora::OfferAssistance(AssistanceType::Stamina, {});
+    // The offer comes whenever stamina is short of a jump; the help manager spaces the offers out.
+    if (stamina.Current < StaminaPerJump) Quillora::OfferAssistance(AssistanceType::Stamina, {});
     staminaWarning_ = stamina.Current < stamina.Max * 0.15f;
+    if (auto* bar = staminaWarning_ ? dynamic_cast<StatBar*>(stamina.StatDisplay.Get()) : nullptr) bar->Blink(bar->BarColor);
 }
 
 bool Player::CheckSwiming() {
