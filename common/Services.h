@@ -186,6 +186,13 @@ public:
     virtual void OpenDialogPanel(GameItem& item) = 0;
 };
 
+// The player's death: the factions friendly with one follow its new relation to the player.
+class IFriendlyFactions {
+public:
+    virtual ~IFriendlyFactions() = default;
+    virtual void ChangeFriendlyFactionsRelation(Faction rootFaction, Relations relation) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -250,6 +257,8 @@ public:
     ServiceSlot<IStatBonuses> statBonuses{*this, "statBonuses"};
     ServiceSlot<IItemPurchase> purchases{*this, "purchases"};
     ServiceSlot<IItemDialog> itemDialog{*this, "itemDialog"};
+    // The player's body: death and respawn.
+    ServiceSlot<IFriendlyFactions> friendlyFactions{*this, "friendlyFactions"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "character/Player.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
 #include "character/StatBar.h"
 #include "character/StatsManager.h"
@@ -18,7 +19,11 @@
 #include "engine/ui/Image.h"
 #include "framework/BaseProfile.h"
 #include "framework/PlayerInfoManager.h"
+#include "framework/LevelManager.h"
+#include "framework/PseudoDynamicObject.h"
 #include "framework/QualityManager.h"
+#include "framework/SectorManager.h"
+#include "content/CityBuilder.h"
 #include "services/Quillora.h"
 #include "tests/content/GameSceneFixture.h"
 
@@ -113,6 +118,51 @@ TEST_F(PlayerBodyScenarioTest, LowStaminaBlinksTheBarAndStillGetsTheHelpOffer) {
     Frames(3);
     EXPECT_GT(offers, 0);
     ads->RewardedHandler = {};
+}
+
+// A prop the player knocked over stands in its place again after his death: the death sequence
+// has the sectors streamed anew behind the dark screen.
+TEST_F(PlayerBodyScenarioTest, AKnockedPropIsBackInPlaceAfterADeath) {
+    PlayerDieManager* die = PlayerDieManager::Instance();
+    ASSERT_NE(die, nullptr);
+    auto dieAndRespawn = [&] {
+        Body().OnHit(DamageType::Bullet, nullptr, 1e6f, Body().transform().Position(), engine::Vector3(0, 0, 1), 0);
+        bool ran = false;
+        for (int i = 0; i < 800 && !(ran && !die->SequenceRunning()); ++i) {
+            ran = ran || die->SequenceRunning();
+            Frames(1, 0.02f);
+        }
+        return ran && !die->SequenceRunning();
+    };
+    // A first death brings the player to the respawn point; a prop there stays in the streamed
+    // block through the second death, so only the refresh can put it back.
+    ASSERT_TRUE(dieAndRespawn());
+    GameObject* props = &GameObject::Find(content::kCityRoot)->transform().Find("Props")->gameObject();
+    PseudoDynamicObject* prop = nullptr;
+    for (PseudoDynamicObject* p : props->GetComponentsInChildren<PseudoDynamicObject>(false))
+        if (p->gameObject().ActiveInHierarchy()) prop = p;
+    ASSERT_NE(prop, nullptr);
+    const engine::Vector3 home = prop->transform().Position();
+    prop->ReplaceOnDynamic(engine::Vector3(0, 200, 400), engine::Vector3(0, 0, 1));
+    Frames(20, 0.02f);
+    ASSERT_TRUE(prop->IsDynamic());
+    ASSERT_GT(engine::Vector3::Distance(prop->transform().Position(), home), 0.5f);
+
+    ASSERT_TRUE(dieAndRespawn());
+    EXPECT_FALSE(prop->IsDynamic());
+    EXPECT_NEAR(engine::Vector3::Distance(prop->transform().Position(), home), 0, 1e-3f);
+}
+
+TEST_F(PlayerBodyScenarioTest, ALevelUpBurstsAroundThePlayerAndHidesAgain) {
+    engine::Transform* vfx = Body().transform().Find("LevelUpVFX");
+    ASSERT_NE(vfx, nullptr);
+    EXPECT_FALSE(vfx->gameObject().ActiveSelf());
+    LevelManager* levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    levels->LevelUp();
+    EXPECT_TRUE(vfx->gameObject().ActiveSelf());
+    Seconds(2, 0.02f);
+    EXPECT_FALSE(vfx->gameObject().ActiveSelf());
 }
 
 TEST_F(PlayerBodyScenarioTest, AnUnknownStoredQualityLevelReadsAsLow) {
