@@ -49,8 +49,9 @@ protected:
         driver_.GetWorld().Scenes().LoadScene(content::kGameScene);
         ASSERT_TRUE(app_->RunFrames(10));
     }
-    // The bounding box of the pixels that change when `o` is switched off; `count` = how many.
-    Rect DrawnArea(GameObject& o, int& count) {
+    // The bounding box of the pixels that change when `o` is switched off, looked for within
+    // `margin` pixels around `r` (the world behind may still flicker elsewhere); `count` = how many.
+    Rect DrawnArea(GameObject& o, const Rect& r, int& count, float margin = 24) {
         auto frame = [this] {
             EXPECT_TRUE(app_->RunFrames(1));
             return app_->ReadPixels();
@@ -61,8 +62,10 @@ protected:
         o.SetActive(true);
         count = 0;
         int x0 = with.width, y0 = with.height, x1 = -1, y1 = -1;
-        for (int y = 0; y < with.height; ++y)
-            for (int x = 0; x < with.width; ++x) {
+        const int xs = std::max(0, static_cast<int>(r.XMin() - margin)), xe = std::min(with.width, static_cast<int>(r.XMax() + margin));
+        const int ys = std::max(0, static_cast<int>(r.YMin() - margin)), ye = std::min(with.height, static_cast<int>(r.YMax() + margin));
+        for (int y = ys; y < ye; ++y)
+            for (int x = xs; x < xe; ++x) {
                 Rgb a = At(with, x, y), b = At(without, x, y);
                 if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 6) continue;
                 ++count;
@@ -98,7 +101,7 @@ TEST_P(BodyHudWindowTest, BarsAndFlyButtonAreDrawnInTheirPlaces) {
         ASSERT_NE(o, nullptr) << bar;
         const Rect r = ScreenRect(bar);
         int count = 0;
-        Rect drawn = DrawnArea(o->transform().Find("Fill")->gameObject(), count);
+        Rect drawn = DrawnArea(o->transform().Find("Fill")->gameObject(), r, count);
         EXPECT_GT(count, r.width * r.height * 0.5f) << bar << " is filled";
         ExpectInside(drawn, r, bar);
     }
@@ -106,7 +109,7 @@ TEST_P(BodyHudWindowTest, BarsAndFlyButtonAreDrawnInTheirPlaces) {
     GameObject& icon = fly->transform().Find("Icon")->gameObject();
     const Rect iconRect = WorldRect(*icon.GetComponent<RectTransform>());
     int count = 0;
-    Rect drawn = DrawnArea(icon, count);
+    Rect drawn = DrawnArea(icon, iconRect, count);
     EXPECT_GT(count, iconRect.width * iconRect.height * 0.1f) << "the fly icon is drawn";
     EXPECT_LT(count, iconRect.width * iconRect.height * 0.9f) << "an icon, not a filled box";
     ExpectInside(drawn, iconRect, "FlyButton/Icon");
