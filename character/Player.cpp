@@ -9,6 +9,7 @@
 #include "character/DriverStatus.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
+#include "character/StatBar.h"
 #include "character/WaterSensor.h"
 #include "character/UpgradeList.h"
 #include "common/Blast.h"
@@ -243,6 +244,7 @@ void Player::PlayerStep() {
     const MoveState old = state;
     ChooseMoveState(old, aim);
     if (state != old) ApplyStateEffects(old);
+    FollowFlightNearWalls();
     attack.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     Aim(attack.Aim);
     lookPos = transform().Position() + LookVector() * 100;
@@ -296,6 +298,22 @@ void Player::SetCameraConfiguration(const std::string& name) {
     if (CameraMode* mode = cm ? cm->GetCurrentCameraMode() : nullptr) mode->SetCameraConfigMode(name);
 }
 
+// Near a wall in flight the camera looks up and down less, so it stays out of the wall.
+void Player::FollowFlightNearWalls() {
+    if (!IsFlying()) {  // the controller's report is left over from the last flight
+        nearWalls = false;
+        return;
+    }
+    const bool near = Controller()->FlyNearWalls();
+    if (near && !nearWalls) {
+        SetCameraConfiguration("SuperFlyNearWalls");
+        nearWalls = true;
+    } else if (!near && nearWalls) {
+        SetCameraConfiguration(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
+        nearWalls = false;
+    }
+}
+
 void Player::ApplyStateEffects(MoveState old) {
     if (state == MoveState::Fly) ShowCharacterSubPanel(1);
     if (state == MoveState::Default) ShowCharacterSubPanel(0);
@@ -347,8 +365,10 @@ void Player::ProceedStamina() {
         }
         inputs.moveInput.y = 1;
     }
-    if (stamina.Current < StaminaPerJump && !staminaWarning_) Quillora::OfferAssistance(AssistanceType::Stamina, {});
+    // The offer comes whenever stamina is short of a jump; the help manager spaces the offers out.
+    if (stamina.Current < StaminaPerJump) Quillora::OfferAssistance(AssistanceType::Stamina, {});
     staminaWarning_ = stamina.Current < stamina.Max * 0.15f;
+    if (auto* bar = staminaWarning_ ? dynamic_cast<StatBar*>(stamina.StatDisplay.Get()) : nullptr) bar->Blink(bar->BarColor);
 }
 
 bool Player::CheckSwiming() {

@@ -81,6 +81,7 @@ public:
     float moveStateSwitchTime = -1e9f;
     bool needToSwitchDefMoveState = false;
     bool nearWalls = false;
+    void FollowFlightNearWalls();
     bool FlyingSound = false;
     bool MoveToCar = false;
     engine::Vector3 CarToMove;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/PlayerInfoManager.h"
+#include "framework/SectorManager.h"
 #include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
@@ -69,6 +70,8 @@ void PlayerDieManager::OnPlayerDie() {
     PlayerDiedEvent.Raise(engine::Time::GameTime());
     if (IPlayerInteractions* pim = Services::Current().interactions.Get()) pim->SwitchInOutVehicleButtons(false, false, false);
     if (IFactionRelations* factions = Services::Current().factions.Get()) factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+    if (IFriendlyFactions* friends = Services::Current().friendlyFactions.Get())
+        friends->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
     // A death while the last sequence still lightens the screen: that one stops here and this one
     // takes the same screen over (keeping the panel the first one remembered).
     if (running_) {
@@ -88,6 +91,9 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
         SetScreenAlpha(std::min(ScreenAlpha() + FadeSpeed, BlackScreenLevel));
         co_await engine::NextFrame{};
     }
+    // Behind the dark screen the sectors around the player are streamed again, so the props he
+    // moved stand where they belong when it lightens.
+    if (SectorManager::IsInitialized()) SectorManager::Instance().PlayerDieEvent();
     ChangeRessurectInfo();
     RessurectPlayer();
     respawned_ = true;

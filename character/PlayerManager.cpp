@@ -7,6 +7,7 @@
 #include "character/AnimationController.h"
 #include "character/DriverStatus.h"
 #include "character/Player.h"
+#include "character/PlayerUiHandOver.h"
 #include "character/Transformer.h"
 #include "character/WaterSensor.h"
 #include "common/Services.h"
@@ -78,7 +79,8 @@ const char* PlayerSetuper::PanelName(ControlsType type) {
     }
 }
 
-void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper* /*defaultHelper*/, GameObject* /*UIGO*/) {
+void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper* defaultHelper, GameObject* /*UIGO*/) {
+    HandOverPlayerUi(helper, defaultHelper);
     const auto& list = helper.TransformationControlsPanels;
     const size_t n = list.size();
     const std::string onGround = std::string(CharacterControls) + OnGroundControls + "/";

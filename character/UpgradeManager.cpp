@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "character/Player.h"
+#include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "common/Services.h"
 #include "engine/core/GameObject.h"
@@ -144,6 +146,8 @@ void UpgradeManager::RaiseStat(const StatsMas& stat) {
     const int32_t spent = StatsManager::GetSpentPoints(stat) + 1;
     PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() - 1);
     StatsManager::SaveStat(which, spent);
+    // The body on screen takes the raised value now, not at its next set-up.
+    if (PlayerManager* players = PlayerManager::Instance(); players && players->Player) players->Player->UpdateStats(true);
     UpdateViews();
 }
 

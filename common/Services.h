@@ -230,6 +230,13 @@ public:
     virtual void ReturnWeapon(int itemId, int displacedId) = 0;
 };
 
+// The player's death: the factions friendly with one follow its new relation to the player.
+class IFriendlyFactions {
+public:
+    virtual ~IFriendlyFactions() = default;
+    virtual void ChangeFriendlyFactionsRelation(Faction rootFaction, Relations relation) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -299,6 +306,8 @@ public:
     ServiceSlot<IVehicleSeatNews> seatNews{*this, "seatNews"};
     // quests: the weapon a massacre task lends
     ServiceSlot<IQuestWeapons> questWeapons{*this, "questWeapons"};
+    // The player's body: death and respawn.
+    ServiceSlot<IFriendlyFactions> friendlyFactions{*this, "friendlyFactions"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

@@ -1,6 +1,8 @@
 #include "content/AbilityButtons.h"
 
 #include "character/AnimationController.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
 #include "weapons/SuperKick.h"
 #include "controls/ButtonHandler.h"
 #include "content/HudStyle.h"
@@ -29,6 +31,7 @@ const ButtonDesc kButtons[] = {
     {kShootRopeButton, ThirdPersonInput::ShootRopeName, "Rope", "Rope", {-380, 260}, false},
     {kKickButton, SuperKick::SuperKickAxisName, "Kick", "Kick", {-200, 420}, false},
     {kSprintButton, ThirdPersonInput::SprintName, "Run", "Run", {-380, 100}, true},
+    {kFlyButton, ThirdPersonInput::FlyName, "Fly", "Fly", {-380, 420}, false},
 };
 
 void Corner(GameObject& o, Vector2 position, Vector2 size) {
@@ -39,13 +42,25 @@ void Corner(GameObject& o, Vector2 position, Vector2 size) {
     rect->SetAnchoredPosition(position);
 }
 
-GameObject* Child(const char* name) {
+GameObject* Child(const char* name) { return AbilityButton(name); }
+
+}  // namespace
+
+GameObject* AbilityButton(std::string_view name) {
     GameObject* holder = GameObject::Find(kAbilityButtons);
-    engine::Transform* t = holder ? holder->transform().Find(name) : nullptr;
+    engine::Transform* t = holder ? holder->transform().Find(std::string(name)) : nullptr;
     return t ? &t->gameObject() : nullptr;
 }
 
-}  // namespace
+void FlyButtonCaption::LateUpdate() {
+    PlayerManager* players = PlayerManager::Instance();
+    ::Player* player = players ? players->Player.Get() : nullptr;
+    const int flying = player && player->IsFlying() ? 1 : 0;
+    if (flying == shown) return;
+    shown = flying;
+    if (Label) Label->SetText(flying ? "Land" : "Fly");
+    if (Icon) Icon->SetSprite(flying ? "Land" : "Fly");
+}
 
 void BuildAbilityButtons(GameObject& hud) {
     GameObject* holder = engine::CreateUIObject(kAbilityButtons, &hud.transform());
@@ -66,6 +81,11 @@ void BuildAbilityButtons(GameObject& hud) {
         text->SetText(d.label);
         hud::Readable(*text, 24);
         text->SetRaycastTarget(false);
+        if (std::string_view(d.object) == kFlyButton) {
+            auto* caption = button->AddComponent<FlyButtonCaption>();
+            caption->Label.Reset(text);
+            caption->Icon.Reset(&icon);
+        }
         button->SetActive(d.shown);
     }
 }
@@ -75,6 +95,8 @@ void WireAbilityButtons(GameObject& body) {
         controller->ShootRopeButtons.clear();
         if (GameObject* rope = Child(kShootRopeButton)) controller->ShootRopeButtons.emplace_back(rope);
         controller->SprintButton = engine::Ref<GameObject>(Child(kSprintButton));
+        controller->FlyInputs.clear();
+        if (GameObject* fly = Child(kFlyButton)) controller->FlyInputs.emplace_back(fly);
     }
     if (auto* kick = body.GetComponentInChildren<SuperKick>()) kick->SuperKickButton = engine::Ref<GameObject>(Child(kKickButton));
 }

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
+#include "framework/SoundManager.h"
 #include "framework/GameItems.h"
 #include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
@@ -135,8 +136,12 @@ void JoinFrameworkHooks() {
     JoinQuestServices();
     JoinItemHooks();
 
-    // The global pause mutes the game's sound through the listener's pause.
-    GameplayUtils::SoundMuteSink = [](bool muted) { engine::AudioListener::SetPause(muted); };
+    // The global pause mutes the game's sound: the listener's pause stops what plays, and the
+    // sound manager's in-game mute tells the sounds that follow the game-sound volume.
+    GameplayUtils::SoundMuteSink = [](bool muted) {
+        engine::AudioListener::SetPause(muted);
+        SoundManager::instance().SetGameSoundMuted(muted);
+    };
 
     // Sound, radio, quality and the benchmark.
     GameHooks::PlayerTransform = []() -> engine::Transform* {

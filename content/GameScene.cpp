@@ -11,6 +11,7 @@
 #include "character/PlayerManager.h"
 #include "content/PlayerTemplate.h"
 #include "content/AbilityButtons.h"
+#include "content/StatBars.h"
 #include "content/RobotTemplate.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficLight.h"
@@ -127,6 +128,7 @@ void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
     if (player) WireAbilityButtons(*player);
+    if (player) WireStatBars(*player);
 }
 // The spring shakes of the rig's "CameraEffects": a landing's dip, a blast's push, a stomp's
 // bounce. Untuned springs refuse to play.

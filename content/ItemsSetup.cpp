@@ -6,6 +6,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
+#include "content/AbilityButtons.h"
 #include "content/HudStyle.h"
 #include "common/Services.h"
 #include "content/PlayerTemplate.h"
@@ -50,6 +51,7 @@ void ApplyFeature(::Player& player, Feature feature, bool on) {
     switch (feature) {
         case Feature::SuperFly:
             if (setup) setup->SuperFly = on;
+            if (controller) controller->UseSuperFly = on;
             break;
         case Feature::SuperKick:
             if (setup) setup->SuperKick = on;
@@ -59,7 +61,13 @@ void ApplyFeature(::Player& player, Feature feature, bool on) {
             if (controller) controller->useRope = on;
             break;
         case Feature::CollisionImmunityInFly:
-            if (controller) controller->RDCollInvulOnFly = on;
+            if (controller) controller->SetCollisionInvulStatus(on);
+            break;
+        case Feature::ExplosionImmunityInFly:
+            if (controller) controller->SetExplosionInvulStatus(on);
+            break;
+        case Feature::RopeInFly:
+            if (controller) controller->UseRopeWhileFlying = on;
             break;
         case Feature::SuperheroLanding:
             if (controller) controller->useSuperheroLandings = on;
@@ -68,9 +76,6 @@ void ApplyFeature(::Player& player, Feature feature, bool on) {
             if (controller) controller->EnableClimbWalls = on;
             break;
         case Feature::LandingExplosion: player.UseSuperLandingExplosion = on; break;
-        // The body has no switch for these yet: they stay recorded for it.
-        case Feature::ExplosionImmunityInFly:
-        case Feature::RopeInFly: break;
     }
 }
 
@@ -159,8 +164,13 @@ void JoinBodyHooks() {
             case ItemHooks::Reset::FallImpact: player->UpdateOnFallImpact(); break;
         }
     };
+    // A hidden control is not found by name among the active objects: the ability buttons are
+    // looked up under their holder first.
     ItemHooks::ShowControl = [](const std::string& control, bool shown) {
-        if (GameObject* o = GameObject::Find(control)) o->SetActive(shown);
+        GameObject* o = AbilityButton(control);
+        if (!o) o = GameObject::Find(control);
+        if (o) o->SetActive(shown);
+        else engine::Log::Error("No HUD control '" + control + "' to " + (shown ? "show" : "hide"));
     };
     ItemHooks::Player = []() -> std::optional<ItemHooks::PlayerPose> {
         ::Player* player = CurrentPlayer();

@@ -6,6 +6,7 @@
 #include "character/TriggerableVFX.h"
 #include "character/Rope.h"
 #include "content/HudStyle.h"
+#include "content/LevelUpBurst.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "character/DontGoThroughThings.h"
@@ -21,6 +22,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
 #include "engine/fx/ParticleSystem.h"
+#include "framework/OnLevelUpEffectEnabler.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicles/CharacterSensor.h"
@@ -98,6 +100,23 @@ void AddFlightEffect(engine::GameObject& root) {
     trail->SetMaxParticles(32);
     object->AddComponent<VFXTriggerableOnFly>()->ParticleSystems = {engine::Ref<engine::ParticleSystem>(trail)};
 }
+// A golden burst around the body when the player reaches a new level.
+void AddLevelUpEffect(engine::GameObject& root) {
+    engine::GameObject* object = engine::GameObject::Create("LevelUpVFX", &root.transform());
+    object->transform().SetLocalPosition(engine::Vector3(0, 1, 0));
+    auto* burst = object->AddComponent<engine::ParticleSystem>();
+    burst->SetPlayOnAwake(false);
+    burst->SetLoop(false);
+    burst->SetDuration(1);
+    burst->SetStartLifetime(1.2f);
+    burst->SetRateOverTime(0);
+    burst->SetStartSize(0.15f);
+    burst->SetStartColor(engine::Color(1, 0.82f, 0.25f, 0.9f));
+    burst->SetMaxParticles(64);
+    object->AddComponent<LevelUpBurst>()->Particles = engine::Ref<engine::ParticleSystem>(burst);
+    object->SetActive(false);
+    root.AddComponent<OnLevelUpEffectEnabler>()->Effect = engine::Ref<engine::GameObject>(object);
+}
 }  // namespace
 
 void AddPlayerParts(engine::GameObject& root) {
@@ -113,6 +132,7 @@ void AddPlayerParts(engine::GameObject& root) {
     AddSuperKick(root);
     AddRope(root, *controller);
     AddFlightEffect(root);
+    AddLevelUpEffect(root);
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->SetEnabled(false);
     auto* player = root.AddComponent<Player>();

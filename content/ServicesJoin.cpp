@@ -60,6 +60,13 @@ public:
     }
 };
 
+class FriendlyFactions final : public IFriendlyFactions {
+public:
+    void ChangeFriendlyFactionsRelation(Faction rootFaction, Relations relation) override {
+        if (FactionsManager::IsInitialized()) FactionsManager::Instance().ChangeFriendlyFactionsRelation(rootFaction, relation);
+    }
+};
+
 class Interactions final : public IPlayerInteractions {
 public:
     bool Present() const override { return PlayerInteractionsManager::Instance() != nullptr; }
@@ -283,6 +290,7 @@ void JoinServices(Services& table) {
     JoinOnce<IVehicleButtons, VehicleButtons>(table.vehicleButtons);
     JoinOnce<IGameEventHub, GameEventHub>(table.gameEvents);
     JoinOnce<IFactionRelations, FactionRelations>(table.factions);
+    JoinOnce<IFriendlyFactions, FriendlyFactions>(table.friendlyFactions);
     JoinOnce<IPlayerInteractions, Interactions>(table.interactions);
     JoinOnce<IAimTarget, AimTarget>(table.aim);
     JoinOnce<IPickupDrops, PickupDrops>(table.pickupDrops);

@@ -38,8 +38,15 @@ int ClampCount(int value, int low, int high) {
 engine::Camera* RigCamera() { return GameHooks::RigCamera ? GameHooks::RigCamera() : nullptr; }
 }  // namespace
 
+// An unknown stored level is no step at all: it reads as the lowest, the cheapest to draw, rather
+// than the nearest end of the range (a huge value must not switch everything on).
 int QualityManager::QualityLevel() {
-    return ReadClamped(kQualityLevel, LowQualityLevelIndex, LowQualityLevelIndex, UltraQualityLevelIndex);
+    const int stored = BaseProfile::ResolveValue<int32_t>(kQualityLevel, LowQualityLevelIndex);
+    if (stored >= LowQualityLevelIndex && stored <= UltraQualityLevelIndex) return stored;
+    engine::Log::Error(std::string("QualityManager: stored ") + kQualityLevel + " " + std::to_string(stored) + " is outside " +
+                       std::to_string(LowQualityLevelIndex) + ".." + std::to_string(UltraQualityLevelIndex) + "; using the Low level " +
+                       std::to_string(LowQualityLevelIndex));
+    return LowQualityLevelIndex;
 }
 void QualityManager::SetQualityLevel(int level) { BaseProfile::StoreValue<int32_t>(level, kQualityLevel); }
 int QualityManager::FarClipPlane() { return ReadClamped(kFarClipPlane, LowQualityClipPlane, MinFarClipPlane, MaxFarClipPlane); }

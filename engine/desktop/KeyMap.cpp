@@ -28,10 +28,12 @@ constexpr const char* kDefaultMap = R"({
     {"name": "Horizontal", "negative": ["A", "LeftArrow"], "positive": ["D", "RightArrow"]},
     {"name": "Vertical", "negative": ["S", "DownArrow"], "positive": ["W", "UpArrow"]},
     {"name": "Mouse X", "mouse": "x", "scale": 0.0005, "lockedOnly": true},
-    {"name": "Mouse Y", "mouse": "y", "scale": 0.0005, "lockedOnly": true}
+    {"name": "Mouse Y", "mouse": "y", "scale": 0.0005, "lockedOnly": true},
+    {"name": "Radio", "negative": ["N"], "positive": ["M"]}
   ],
   "buttons": [
     {"name": "Jump", "keys": ["Space"]}, {"name": "Sprint", "keys": ["LeftShift"]},
+    {"name": "Fly", "keys": ["V"]},
     {"name": "Fire", "keys": ["Mouse0"], "lockedOnly": true},
     {"name": "Aim", "keys": ["Mouse1"], "lockedOnly": true},
     {"name": "Action", "keys": ["F"]}, {"name": "Pause", "keys": ["Escape"]}

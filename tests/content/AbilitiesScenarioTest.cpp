@@ -14,7 +14,13 @@
 #include "tests/character/NpcFixture.h"
 #include "common/WeaponEnumerations.h"
 #include "engine/physics/Rigidbody.h"
+#include "content/AbilityButtons.h"
 #include "content/GameScene.h"
+#include "engine/ui/Text.h"
+#include "framework/GameItems.h"
+#include "framework/ItemsManager.h"
+#include "ui/PlayerAbilityManager.h"
+#include "ui/StuffManager.h"
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -39,6 +45,7 @@ class AbilitiesScenarioTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        PlayerAbilityManager::Clear();
         content::RegisterScenes();
         world().Scenes().LoadScene(content::kGameScene);
         Frames(1, kStep);
@@ -52,6 +59,7 @@ protected:
         VirtualInput::SetAxis("Vertical", 0);
         VirtualInput::SetAxis("Horizontal", 0);
         engine::Resources::ClearOverrides();
+        PlayerAbilityManager::Clear();
         WorldTest::TearDown();
     }
     Vector3 At() const { return player->transform().Position(); }
@@ -132,6 +140,60 @@ TEST_F(AbilitiesScenarioTest, FliesOntoARoofWithItsProtectionCounted) {
     ac->Reset();
     EXPECT_FALSE(ac->IsSuperFlying);
     EXPECT_FALSE(player->RDCollInvul());
+}
+
+// The flight item alone makes flight reachable: its button appears, the Fly key starts the flight
+// (the button hides for a second and comes back reading "Land"), and the body lands on a roof.
+TEST_F(AbilitiesScenarioTest, TheFlightItemLetsThePlayerFlyOntoARoof) {
+    constexpr int32_t kFlight = 60;
+    EXPECT_FALSE(ac->UseSuperFly);
+    StuffManager::EquipAbility(ItemsManager::Instance().GetItemAs<GameItemAbility>(kFlight), 0);
+    ASSERT_TRUE(ac->UseSuperFly);
+    GameObject* button = content::AbilityButton(content::kFlyButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->ActiveSelf());
+    ASSERT_EQ(ac->FlyInputs.size(), 1u);
+
+    engine::Bounds roof = FindBox("Building_", 8, 20);
+    Teleport(Vector3(roof.center.x, roof.Max().y + 3, roof.Min().z - 4));
+    Press("Fly");
+    ASSERT_TRUE(Until(0.5f, [&] { return ac->IsSuperFlying; }));
+    EXPECT_FALSE(button->ActiveSelf()) << "hidden for the switch's cooldown";
+    ASSERT_TRUE(Until(1.5f, [&] { return button->ActiveSelf(); }));
+    Frames(2, kStep);
+    EXPECT_EQ(button->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->GetText(), "Land");
+    VirtualInput::SetAxis("Vertical", 1);
+    const bool overRoof = Until(4, [&] { return At().z > roof.center.z - 3; });
+    VirtualInput::SetAxis("Vertical", 0);
+    ASSERT_TRUE(overRoof);
+    Frames(50, kStep);
+    EXPECT_GT(At().y, roof.Max().y - 0.1f);
+    Press("Fly");
+    ASSERT_TRUE(Until(0.5f, [&] { return !ac->IsSuperFlying; }));
+    ASSERT_TRUE(Until(3, [&] { return ac->AnimOnGround; }));
+    Frames(10, kStep);
+    EXPECT_NEAR(At().y, roof.Max().y, 0.2f);
+
+    StuffManager::UnequipAbility(ItemsManager::Instance().GetItemAs<GameItemAbility>(kFlight), true);
+    EXPECT_FALSE(ac->UseSuperFly);
+    EXPECT_FALSE(button->ActiveSelf());
+}
+
+// The in-flight variants of the flight and rope items switch the controller's in-flight flags.
+TEST_F(AbilitiesScenarioTest, InFlightItemsSwitchTheirFlags) {
+    GameItemFly fly;
+    fly.ExplosionInvulnerInFly = true;
+    fly.Enable();
+    EXPECT_TRUE(ac->RDExpInvulOnFly);
+    EXPECT_FALSE(ac->UseSuperFly);
+    fly.Disable();
+    EXPECT_FALSE(ac->RDExpInvulOnFly);
+    GameItemRope rope;
+    rope.UseInFly = true;
+    rope.Enable();
+    EXPECT_TRUE(ac->UseRopeWhileFlying);
+    rope.Disable();
+    EXPECT_FALSE(ac->UseRopeWhileFlying);
 }
 
 TEST_F(AbilitiesScenarioTest, RopesToAWallAndHangsOnIt) {

@@ -8,6 +8,7 @@
 #include "content/Scenes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "framework/SoundManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -60,11 +61,13 @@ TEST_F(GameHudTest, PauseButtonPausesAndThePanelResumes) {
     EXPECT_TRUE(GameplayUtils::OnPause());
     EXPECT_TRUE(GameplayUtils::GameSoundMuted());
     EXPECT_TRUE(engine::AudioListener::Pause());
+    EXPECT_TRUE(SoundManager::instance().GameSoundMuted()) << "the sounds on the game-sound volume fall silent";
     engine::Button* resume = ButtonNamed("ResumeButton");
     ASSERT_NE(resume, nullptr);
     resume->Click();
     EXPECT_FALSE(GameplayUtils::OnPause());
     EXPECT_FALSE(engine::AudioListener::Pause());
+    EXPECT_FALSE(SoundManager::instance().GameSoundMuted());
     EXPECT_EQ(GameObject::Find("PausePanel"), nullptr);  // hidden again
 }
 

@@ -183,10 +183,11 @@ TEST_F(QualityTest, StepsAndOutOfRangeLevels) {
     }
 }
 
-TEST_F(QualityTest, StoredValuesOutOfRangeAreClampedWithALog) {
+TEST_F(QualityTest, StoredValuesOutOfRangeFallBackWithALog) {
     BaseProfile::StoreValue<int32_t>(42, "QualityLevel");
     BaseProfile::StoreValue<int32_t>(5000, "FarClipPlane");
-    EXPECT_EQ(QualityManager::QualityLevel(), 9);
+    EXPECT_EQ(QualityManager::QualityLevel(), 6) << "an unknown level is Low, not the top one";
+    EXPECT_EQ(QualityManager::QualityLvl(), QualityLvls::Low);
     EXPECT_EQ(QualityManager::FarClipPlane(), 650);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "QualityLevel 42"));
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "FarClipPlane 5000"));

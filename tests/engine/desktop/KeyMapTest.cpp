@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/desktop/KeyMap.h"
@@ -112,6 +114,18 @@ TEST(KeyMapParse, ShippedMapAndNamesRoundTrip) {
     EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Warning), 0);
     EXPECT_GE(shipped.Buttons().size(), 6u);
     EXPECT_EQ(shipped.ScreenshotKey(), KeyCode::F12);
+}
+
+// Flight and the car radio are played from the keyboard too, also on the built-in map.
+TEST(KeyMapParse, FlightAndRadioHaveKeys) {
+    for (const KeyMap& map : {KeyMap::Load(), KeyMap::Defaults()}) {
+        const auto& buttons = map.Buttons();
+        const auto& axes = map.Axes();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const KeyMap::Button& b) { return b.name == "Fly" && !b.keys.empty(); }));
+        EXPECT_TRUE(std::any_of(axes.begin(), axes.end(), [](const KeyMap::Axis& a) {
+            return a.name == "Radio" && !a.positive.empty() && !a.negative.empty();
+        }));
+    }
 }
 
 // The on-foot camera turns 8 radians of yaw and 5 of pitch per unit of look input, so a mouse
