@@ -2,9 +2,9 @@
 """Writes the camera configuration overrides under resources/Config/ in the typed JSON the
 configuration store reads (every value wrapped with its type record, as the store writes it).
 
-The built-in tables look at the followed object's origin, level, from 2 units. The player's
-origin is at his feet, so the game's own values lift the look-at point to the shoulders, look
-down a little and stand back far enough to show the whole body. Only these keys are written;
+The built-in tables look at the followed object's origin, level, from 2 units. The player's and
+a car's origins are on the ground, so the game's own values lift the look-at point over the head
+or the roof, look down a little and stand back far enough to show the whole body or car. Only these keys are written;
 every other value keeps its built-in default.
 Run from the repository root: python3 scripts/make-camera-configs.py
 """
@@ -60,14 +60,31 @@ def third_person():
     return table((mode, table(special.get(mode, FOOT).items())) for mode in THIRD_PERSON_MODES)
 
 
+# The driving view. A car's origin is on the ground under its middle and the body reaches 2.2
+# units to each end, so the built-in 2 units from the origin put the camera inside it. The look-at
+# point sits over the roof (about 1.5 up), 12 degrees down and 8 units back: the camera stands
+# about 3.7 up and 5.6 behind the rear, the car in the lower middle of the screen.
+CAR = {"TargetOffset": vec3(0, 2.0, 0), "Distance": rng(8, 0, 10), "DefaultYRotation": rng(12, -80, 80)}
+CAR_MODES = ["Default", "Bike", "Tank", "Helicopter"]
+
+
+def car():
+    return table((mode, table(CAR.items())) for mode in CAR_MODES)
+
+
+def write(root, name, content):
+    path = os.path.join(root, name)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(content, f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Config")
     os.makedirs(root, exist_ok=True)
-    path = os.path.join(root, "ThirdPersonConfig.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(third_person(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path))
+    write(root, "ThirdPersonConfig.json", third_person())
+    write(root, "CarConfig.json", car())
 
 
 if __name__ == "__main__":
