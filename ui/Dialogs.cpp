@@ -28,18 +28,20 @@ void UniversalYesNoPanel::DisplayOffer(const std::string* header, const std::str
     }
 }
 
+// The panel is hidden before the answer runs: an answer may load another scene, which destroys
+// this panel, or offer a new question on it.
 void UniversalYesNoPanel::YesClick() {
     auto action = std::move(currentYesAction_);
     currentYesAction_ = nullptr;
-    if (action) action();
     HidePanel();
+    if (action) action();
 }
 
 void UniversalYesNoPanel::NoClick() {
     auto action = std::move(currentNoAction_);
     currentNoAction_ = nullptr;
-    if (action) action();
     HidePanel();
+    if (action) action();
 }
 
 void UniversalYesNoPanel::HidePanel() {

@@ -30,13 +30,13 @@ protected:
         shop = engine::GameObject::Create("Shop")->AddComponent<ShopManager>();
         content::JoinQuestShop(*shop);
         auto item = std::make_shared<GameItem>();
-        item->ID = 5;
+        item->ID = 905;  // clear of the catalogue's own IDs, or the registry refuses it
         item->Type = ItemsTypes::PowerUp;
-        item->ShopVariables.Name = "item5";
+        item->ShopVariables.Name = "item905";
         item->ShopVariables.price = 100;
         item->ShopVariables.PerStackAmount = 1;
         bought = item.get();
-        ItemsManager::Instance().Add(std::move(item));
+        ASSERT_TRUE(ItemsManager::Instance().Add(std::move(item)));
     }
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     ShopManager* shop = nullptr;
@@ -52,7 +52,7 @@ TEST_F(QuestShopJoinTest, ShopEventsComeWithEachPurchaseOrGrantNotWithOpening) {
     PlayerInfoManager::SetMoney(1000);
     shop->Buy(bought);
     shop->BuyWeaponsOnReward(bought);
-    const std::vector<std::string> expected = {"shop", "bought 5", "shop", "bought 5"};
+    const std::vector<std::string> expected = {"shop", "bought 905", "shop", "bought 905"};
     EXPECT_EQ(sink->heard, expected);
 }
 
