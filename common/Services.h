@@ -89,6 +89,8 @@ public:
     virtual bool IsAbleToInteractWithVehicle() = 0;
     // Seats the player in the last vehicle (the walk to the door has arrived, or at once).
     virtual void InteractionWithVehicle() = 0;
+    // Where the player is: his body, or the vehicle he drives.
+    virtual engine::Vector3 PlayerPosition() const = 0;
 };
 
 // Where the player's aim points (the target manager).

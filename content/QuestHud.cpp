@@ -92,7 +92,6 @@ void JoinSearchMarks() {
         if (UIMarkManager* manager = UIMarkManager::Instance()) manager->RemoveDinamicMarks(it->second);
         Marks().marks.erase(it);
     };
-    UIMarkManager::PlayerPosition = [] { return QuestServices::PlayerPosition(); };
 }
 
 // A column of light standing on a trigger, without a collider of its own.

@@ -16,6 +16,7 @@
 #include "framework/GameItems.h"
 #include "engine/core/Log.h"
 #include "framework/ItemsManager.h"
+#include "missions/QuestServices.h"
 #include "missions/GameEventManager.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
@@ -70,6 +71,7 @@ public:
 class Interactions final : public IPlayerInteractions {
 public:
     bool Present() const override { return PlayerInteractionsManager::Instance() != nullptr; }
+    engine::Vector3 PlayerPosition() const override { return QuestServices::PlayerPosition(); }
     HitEntity* Player() const override {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
         return pim ? pim->Player.Get() : nullptr;

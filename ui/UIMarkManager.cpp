@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -111,7 +112,9 @@ float UIMarkManager::GetDistance(const MarkContainer& container) const {
     engine::Transform* target = container.target.Get();
     if (!target) return 0;
     Vector3 from;
-    if (PlayerPosition) from = PlayerPosition();
+    // From the player when the game has one; otherwise from the camera.
+    if (const IPlayerInteractions* player = Services::Current().interactions.Get(); player && player->Present())
+        from = player->PlayerPosition();
     else if (engine::Camera* camera = engine::Camera::Main()) from = camera->ViewportToWorldPoint(Vector3(0.5f, 0.5f, 0.5f));
     return Vector3::Distance(from, target->Position());
 }

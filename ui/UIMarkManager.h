@@ -81,9 +81,6 @@ class UIMarkManager : public engine::Behaviour,
                       public engine::SceneInstance<UIMarkManager, engine::Registration::FirstWins,
                                                    engine::WhenMissing::ReturnNull> {
 public:
-    // Where the player is (the game joins it); unset: the camera's position.
-    static inline std::function<engine::Vector3()> PlayerPosition;
-
     MarkContainer m_StaticMark;
     std::vector<std::shared_ptr<MarkContainer>> m_DinamicMarks;
     engine::Ref<engine::GameObject> m_DialogWindow;
