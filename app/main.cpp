@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
     }
     if (!options.dataFolder.empty()) engine::Application::SetPersistentDataPath(options.dataFolder);
     if (!options.resourcesFolder.empty()) engine::Application::SetResourcesPath(options.resourcesFolder);
+    // Nothing could be saved: stop before a whole run is played for nothing.
+    if (const std::string problem = engine::Application::DataFolderProblem(); !problem.empty()) {
+        std::fprintf(stderr, "game: %s\n", problem.c_str());
+        return 2;
+    }
     // Without its resources the game would run an empty city: say where it looked, in one line.
     if (const std::string problem = engine::Application::ResourcesProblem(); !problem.empty()) {
         std::fprintf(stderr, "game: %s\n", problem.c_str());
@@ -71,11 +76,16 @@ int main(int argc, char** argv) {
         for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);
     }
     world.NotifyQuit();
+    const long long frames = world.Stats().frames, physicsSteps = world.Stats().physicsSteps;
+    const size_t liveObjects = world.LiveObjectCount();
+    const std::string activeScene = world.Scenes().GetActiveScene().Name();
+    // The objects go before the store closes: what their destroy hooks save is in the exit save,
+    // and no write opens the store again after it.
+    driver.Shutdown();
     engine::PlayerPrefs::Close();  // saves what is still pending
 
-    std::printf("frames: %lld\nphysics steps: %lld\nlive objects: %zu\nactive scene: %s\nwarnings: %d\nerrors: %d\n",
-                world.Stats().frames, world.Stats().physicsSteps, world.LiveObjectCount(),
-                world.Scenes().GetActiveScene().Name().c_str(), engine::Log::Count(engine::LogLevel::Warning),
+    std::printf("frames: %lld\nphysics steps: %lld\nlive objects: %zu\nactive scene: %s\nwarnings: %d\nerrors: %d\n", frames,
+                physicsSteps, liveObjects, activeScene.c_str(), engine::Log::Count(engine::LogLevel::Warning),
                 engine::Log::Count(engine::LogLevel::Error) + engine::Log::Count(engine::LogLevel::Exception));
     return status;
 }

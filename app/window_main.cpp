@@ -83,6 +83,11 @@ int main(int argc, char** argv) {
     }
     if (!common.options.dataFolder.empty()) engine::Application::SetPersistentDataPath(common.options.dataFolder);
     if (!common.options.resourcesFolder.empty()) engine::Application::SetResourcesPath(common.options.resourcesFolder);
+    // Nothing could be saved: stop before a whole run is played for nothing.
+    if (const std::string problem = engine::Application::DataFolderProblem(); !problem.empty()) {
+        std::fprintf(stderr, "game_window: %s\n", problem.c_str());
+        return 2;
+    }
     // Without its resources the game would run an empty city: say where it looked, in one line.
     if (const std::string problem = engine::Application::ResourcesProblem(); !problem.empty()) {
         std::fprintf(stderr, "game_window: %s\n", problem.c_str());
@@ -123,6 +128,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "game_window: no display; run headless with `scripts/run-game.sh --headless --seconds N` "
                          "or under a virtual display with `xvfb-run -a scripts/run-game.sh`\n");
+        else if (err == engine::DesktopApp::OpenError::NoWindow)
+            std::fprintf(stderr, "game_window: the window cannot be opened: %s\n", app.OpenProblem().c_str());
         else
             std::fprintf(stderr, "game_window: no usable OpenGL 3.3 on this display\n");
         return 3;
@@ -157,6 +164,8 @@ int main(int argc, char** argv) {
         app.Run();
     }
     world.NotifyQuit();
+    // The objects go before the store closes, so no destroy hook opens it again after the exit save.
+    driver.Shutdown();
     engine::PlayerPrefs::Close();
     return status;
 }

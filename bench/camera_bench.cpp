@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camera/CameraCollision.h"
+#include "camera/CameraConfigs.h"
 #include "camera/CameraManager.h"
 #include "camera/CameraRigBuilder.h"
 #include "camera/ThirdPersonCameraMode.h"
@@ -120,5 +121,19 @@ void CollisionStep_Direct(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(CollisionStep_Direct);
+
+// An override file of N keys in one sub-mode read into a configuration: the fitted complexity must
+// read O(N) (a reader that searched the keys so far took 15 s for 64,000).
+void ConfigOverrideLoad(benchmark::State& state) {
+    engine::Driver driver;
+    auto* config = engine::GameObject::Create("Config")->AddComponent<EmptyConfig>();
+    std::string text = "{\"Default\": {";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += (i ? "," : "") + std::string("\"Key") + std::to_string(i) + "\": [\"Range\", 1, 0, 2]";
+    text += "}}";
+    for (auto _ : state) benchmark::DoNotOptimize(config->DeserializeText(text, "bench"));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ConfigOverrideLoad)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -210,4 +210,16 @@ void BM_Json_Record20(benchmark::State& state) {
 }
 BENCHMARK(BM_Json_Record20);
 
+// A map of N keys read back, as a camera override file holds them: the cost per key must stay
+// flat as N grows (the fitted complexity reads O(N)).
+void BM_Json_MapKeys(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += (i ? "," : "") + std::string("\"Key") + std::to_string(i) + "\":" + std::to_string(i);
+    text += "}";
+    for (auto _ : state) benchmark::DoNotOptimize(ZelvanSerializier::JSONDeserialize(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Json_MapKeys)->RangeMultiplier(8)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
+
 }  // namespace

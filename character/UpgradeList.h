@@ -12,4 +12,7 @@ public:
     const StatsMas* GetStatMas(StatsList typeStat) const;
     // Every row's item bonus back to 0.
     void ResetBonusValues();
+    // A value that is not a finite number would become a stat (and a health bar) of NaN: each is
+    // read as 0, with one error for the list.
+    void Awake() override;
 };

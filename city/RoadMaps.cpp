@@ -1,17 +1,27 @@
 #include "city/RoadMaps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "framework/BaseListScriptable.h"
 
 int ValidateRoadMap(RoadMap& map, std::string_view name) {
     const int32_t count = map.Count();
-    int outOfRange = 0, toEmpty = 0, lanes = 0;
+    int outOfRange = 0, toEmpty = 0, lanes = 0, unusable = 0;
     for (RoadMapPoint& p : map) {
         if (p.LineCount < 1) {
             p.LineCount = 1;
             ++lanes;
+        }
+        // A point that is not a finite place (or a link of no finite width) would send a car to
+        // NaN: the point is cut off, keeping every index, and the links to it go below.
+        const bool finite = std::isfinite(p.Point.x) && std::isfinite(p.Point.y) && std::isfinite(p.Point.z) &&
+                            !std::isnan(p.SpeedLimit) &&
+                            std::all_of(p.links.begin(), p.links.end(), [](const RoadMapLink& l) { return std::isfinite(l.SpacerLineWidth); });
+        if (!finite && !p.links.empty()) {
+            p.links.clear();
+            ++unusable;
         }
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -28,11 +38,12 @@ int ValidateRoadMap(RoadMap& map, std::string_view name) {
             changed = changed || dropped > 0;
         }
     }
-    if (outOfRange + toEmpty + lanes > 0) {
+    if (outOfRange + toEmpty + lanes + unusable > 0) {
         engine::Log::Error("RoadMap " + std::string(name) + ": " + std::to_string(outOfRange) +
                            " links out of range or to themselves and " + std::to_string(toEmpty) +
                            " links to points without links dropped, " + std::to_string(lanes) +
-                           " lane counts below 1 set to 1");
+                           " lane counts below 1 set to 1, " + std::to_string(unusable) +
+                           " points with values that are not finite numbers cut off");
     }
     return outOfRange + toEmpty;
 }

@@ -24,9 +24,14 @@ CityDesc CityDesc::BuiltInDefault() {
 
 std::string CityDesc::Problem() const {
     auto finite = [](float v) { return std::isfinite(v); };
-    for (float v : {sectorSize, streetWidth, sidewalkWidth, buildingMinHeight, buildingMaxHeight, harbourWidth, waterDepth,
-                    start.x, start.y, start.z})
-        if (!finite(v)) return "a size or point is not a finite number";
+    for (float v : {sectorSize, streetWidth, sidewalkWidth, buildingMinHeight, buildingMaxHeight, harbourWidth, waterDepth})
+        if (!finite(v)) return "a size is not a finite number";
+    auto finitePoint = [&](const CityPoint& p) { return finite(p.x) && finite(p.y) && finite(p.z); };
+    for (const CityPoint* p : {&start, &hospital, &police, &garage})
+        if (!finitePoint(*p)) return "start, hospital, police and garage must be finite points";
+    for (const auto* list : {&ports, &parking})
+        for (const CityPoint& p : *list)
+            if (!finitePoint(p)) return "ports and parking places must be finite points";
     if (!(sectorSize >= 40) || sectorSize > 1000) return "sectorSize must lie in 40..1000";
     if (sectorLineCount < 2 || sectorLineCount > 32) return "sectorLineCount must lie in 2..32";
     if (!(streetWidth > 0) || !(sidewalkWidth >= 0) || streetWidth + 2 * sidewalkWidth > sectorSize * 0.4f)

@@ -1,5 +1,7 @@
 #include "framework/BaseProfile.h"
 
+#include <cmath>
+
 #include "framework/GameHooks.h"
 #include "framework/SystemSettingsList.h"
 
@@ -34,7 +36,8 @@ int32_t BaseProfile::StoredCount(std::string_view name) {
     const std::string lengthName = LengthName(name);
     int32_t count = ResolveValue<int32_t>(lengthName, 0);
     if (count == 0) return 0;
-    if (count < 0 || count > kMaxArrayLength) {
+    if (count < 0) return -1;
+    if (count > kMaxArrayLength) {
         ReportReplaced(lengthName, ("the count " + std::to_string(count) + " is outside 0.." + std::to_string(kMaxArrayLength)).c_str());
     } else if (!HasKey(ElementName(name, count - 1))) {
         ReportReplaced(lengthName, ("the count " + std::to_string(count) + " is beyond the elements stored").c_str());
@@ -43,6 +46,11 @@ int32_t BaseProfile::StoredCount(std::string_view name) {
     }
     StoreValue<int32_t>(0, lengthName);
     return 0;
+}
+
+void BaseProfile::RefuseLongArray(std::string_view name, size_t length) {
+    engine::Log::Error("BaseProfile: the array " + Key(name) + " of " + std::to_string(length) + " elements is not stored (at most " +
+                       std::to_string(kMaxArrayLength) + "); the stored one stays");
 }
 
 void BaseProfile::ClearProfile() { engine::PlayerPrefs::DeleteAll(); }
@@ -73,15 +81,30 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
 }
 
+namespace {
+// A volume that is not a number would reach every audio source each frame: the default replaces it.
+template <class T>
+T FiniteVolume(T stored, std::string_view name, void (*report)(std::string_view, const char*), void (*store)(const T&, std::string_view)) {
+    if (std::isfinite(stored)) return stored;
+    report(name, "it is not a finite number");
+    store(T(1), name);
+    return T(1);
+}
+}  // namespace
+
 float BaseProfile::SoundVolume() {
-    return static_cast<float>(ResolveValue<double>(engine::EnumName(SystemSettingsList::SoundVolume), 1.0));
+    const std::string name = engine::EnumName(SystemSettingsList::SoundVolume);
+    return static_cast<float>(FiniteVolume(ResolveValue<double>(name, 1.0), name, &ReportReplaced, &StoreValue<double>));
 }
 
 void BaseProfile::SetSoundVolume(float value) {
     StoreValue<double>(value, engine::EnumName(SystemSettingsList::SoundVolume));
 }
 
-float BaseProfile::MusicVolume() { return ResolveValue<float>(engine::EnumName(SystemSettingsList::MusicVolume), 1.0f); }
+float BaseProfile::MusicVolume() {
+    const std::string name = engine::EnumName(SystemSettingsList::MusicVolume);
+    return FiniteVolume(ResolveValue<float>(name, 1.0f), name, &ReportReplaced, &StoreValue<float>);
+}
 
 void BaseProfile::SetMusicVolume(float value) { StoreValue<float>(value, engine::EnumName(SystemSettingsList::MusicVolume)); }
 

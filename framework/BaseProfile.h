@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -99,17 +100,20 @@ public:
     // elements, even when the process dies while saving. Elements beyond the count stay.
     template <class T>
     static void StoreArray(const std::vector<T>& values, std::string_view name) {
+        if (values.size() > static_cast<size_t>(kMaxArrayLength)) return RefuseLongArray(name, values.size());
         for (size_t i = 0; i < values.size(); ++i) Write(values[i], ElementName(name, static_cast<int>(i)));
         Write(static_cast<int32_t>(values.size()), LengthName(name));
         (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
     }
 
-    // None when the stored count is 0 or absent (an absent count is stored as 0).
+    // None when the stored count is 0 or absent (an absent count is stored as 0); a negative count
+    // reads as an empty array.
     template <class T>
     static std::optional<std::vector<T>> ResolveArray(std::string_view name) {
         int32_t count = StoredCount(name);
         if (count == 0) return std::nullopt;
         std::vector<T> values;
+        if (count < 0) return values;
         for (int32_t i = 0; i < count; ++i) values.push_back(ResolveValueWitoutDefault<T>(ElementName(name, i)));
         return values;
     }
@@ -117,7 +121,9 @@ public:
     // The new element and the longer count in one save.
     template <class T>
     static void StoreLastElementOfArray(const T& value, std::string_view name) {
-        int32_t count = StoredCount(name);
+        int32_t count = std::max<int32_t>(StoredCount(name), 0);
+        // One more would write a count the next read refuses, losing the whole array.
+        if (count >= kMaxArrayLength) return RefuseLongArray(name, static_cast<size_t>(count) + 1);
         Write(value, ElementName(name, count));
         Write(count + 1, LengthName(name));
         (void)engine::PlayerPrefs::Save();  // a failure is logged by the store and retried at the next save
@@ -127,6 +133,7 @@ public:
     static void ClearArray(std::string_view name) {
         int32_t count = StoredCount(name);
         if (count == 0) return;
+        count = std::max<int32_t>(count, 0);
         for (int32_t i = 0; i < count; ++i) ClearValue(ElementName(name, i));
         StoreValue<int32_t>(0, LengthName(name));
     }
@@ -156,10 +163,13 @@ private:
         engine::PlayerPrefs::SetString(Key(name), ZelvanSerializier::JSONSerialize(value));
     }
     static std::string LengthName(std::string_view name) { return std::string(name) + ArrayLengthInteline; }
-    // The stored element count, never a loop bound it cannot be: a count outside
-    // 0..kMaxArrayLength, or one whose last element is not stored, is unreadable (logged, 0).
+    // The stored element count, never a loop bound it cannot be: a count above kMaxArrayLength, or
+    // one whose last element is not stored, is unreadable (logged, 0); a negative one is kept and
+    // returned as -1 (an empty array).
     static constexpr int32_t kMaxArrayLength = 65535;
     static int32_t StoredCount(std::string_view name);
+    // Logs that an array of `length` elements is not stored; what is stored stays.
+    static void RefuseLongArray(std::string_view name, size_t length);
     static std::string ElementName(std::string_view name, int index) { return std::string(name) + std::to_string(index); }
     // Raises engine::JsonParseError when the key is absent or its text is not JSON.
     static engine::SerialValue ReadObject(std::string_view name);

@@ -86,6 +86,7 @@ std::vector<std::shared_ptr<Qwest>> GameEventManager::ReadQwests(const std::stri
         engine::SharedGraph::Scope graph;
         List quests = engine::Serial<List>::Unbox(value);
         std::erase(quests, nullptr);
+        if (quests.empty()) engine::Log::Warning("Quest document holds no quest");
         return quests;
     } catch (const engine::SerialError& e) {
         engine::Log::Error(std::string("Quest document could not be read (") + e.what() + "); no quest is loaded");
@@ -116,6 +117,7 @@ void GameEventManager::LoadQwests() {
     if (SerializedQwests.empty() && !SerializedQwestsPath.empty()) {
         auto text = engine::Resources::LoadText(SerializedQwestsPath);
         if (!text) engine::Log::Error("Quest document '" + SerializedQwestsPath + "' not found; no quest is loaded");
+        else if (text->empty()) engine::Log::Error("Quest document '" + SerializedQwestsPath + "' is empty; no quest is loaded");
         else SerializedQwests = *text;
     }
     if (SerializedQwests.empty()) return;

@@ -106,14 +106,18 @@ void DueClipEvents(const AnimationClip& clip, bool loop, float prev, float cur, 
         if (forward) lo = hi - kMaxLoopsPerUpdate;
         else hi = lo + kMaxLoopsPerUpdate;
     }
-    if (forward) {
-        for (double k = lo; k <= hi; ++k)
+    // Counted, not stepped: past 2^53 adding one to a double changes nothing.
+    const int loops = static_cast<int>(hi - lo);
+    for (int i = 0; i <= loops; ++i) {
+        if (forward) {
+            const double k = lo + i;
             for (const auto& e : events)
                 if (inWindow(k + e.time)) out.push_back(&e);
-    } else {
-        for (double k = hi; k >= lo; --k)
+        } else {
+            const double k = hi - i;
             for (auto it = events.rbegin(); it != events.rend(); ++it)
                 if (inWindow(k + it->time)) out.push_back(&*it);
+        }
     }
 }
 

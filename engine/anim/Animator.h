@@ -27,6 +27,8 @@ namespace engine {
 // unless SetKeepStateOnDisable(true); disabling the component only pauses it.
 class Animator : public Behaviour {
 public:
+    // Clips played faster than this (times their length per second) are refused as data faults.
+    static constexpr float kMaxPlaybackSpeed = 1000.0f;
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     Animator() = default;
@@ -275,6 +277,7 @@ private:
     float speed_ = 1;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
     bool applyRootMotion_ = false;
+    bool speedRefused_ = false;
     bool keepStateOnDisable_ = false;
 
     // Runtime state.

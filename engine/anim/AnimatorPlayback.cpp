@@ -125,8 +125,15 @@ bool Animator::AdvancePlayback(int l, Playback& p, float dt, bool fireEvents, co
     const AnimationClip* clip = ClipOf(l, p.state);
     const bool loop = LoopOf(l, p.state);
     p.prevTime = p.time;
-    p.time += dt * SpeedOf(l, p.state) / LengthOf(l, p.state);
-    if (!std::isfinite(p.time)) p.time = p.prevTime;  // a speed parameter written as NaN or infinity
+    float speed = SpeedOf(l, p.state);
+    if (!(std::fabs(speed) <= kMaxPlaybackSpeed)) {
+        // NaN, infinite or absurd (a default of 1e20): the clip holds still, said once per animator.
+        if (!speedRefused_) Log::Error("Animator: playback speed " + std::to_string(speed) + " refused; the clip holds still");
+        speedRefused_ = true;
+        speed = 0;
+    }
+    p.time += dt * speed / LengthOf(l, p.state);
+    if (!std::isfinite(p.time)) p.time = p.prevTime;
     if (!loop && p.time < 0) p.time = 0;
     const bool inclusive = p.fresh;
     p.fresh = false;

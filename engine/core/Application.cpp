@@ -94,6 +94,14 @@ std::string Application::ResourcesProblem() {
     for (const std::string& c : ResourcesCandidates()) where += (where.empty() ? "" : ", ") + c;
     return "no resources folder found (looked in " + where + "); name one with --resources DIR";
 }
+std::string Application::DataFolderProblem() {
+    const std::string& path = PersistentDataPath();
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (!fs::is_directory(path, ec)) return "the data folder " + path + " cannot be created" + (ec ? ": " + ec.message() : std::string());
+    if (access(path.c_str(), R_OK | W_OK | X_OK) != 0) return "the data folder " + path + " cannot be written";
+    return {};
+}
 bool Application::IsDevelopmentBuild() { return S().development; }
 void Application::SetDevelopmentBuild(bool v) { S().development = v; }
 const std::string& Application::Platform() { return S().platform; }

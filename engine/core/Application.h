@@ -21,6 +21,8 @@ public:
     static std::vector<std::string> ResourcesCandidates();
     // Empty when ResourcesPath() is a readable folder; otherwise one line naming where it looked.
     static std::string ResourcesProblem();
+    // Empty when the data folder exists (it is created here) and can be written; else one line why.
+    static std::string DataFolderProblem();
 
     static bool IsDevelopmentBuild();
     static void SetDevelopmentBuild(bool value);

@@ -22,6 +22,10 @@ public:
         Frames(frames < 1 ? 1 : frames, frameTime);
     }
 
+    // Ends the World now: its objects' destroy hooks run here, so what they save reaches a store
+    // that is still open. GetWorld() must not be used after.
+    void Shutdown() { world_.reset(); }
+
 private:
     std::unique_ptr<World> world_;
 };

@@ -27,6 +27,15 @@ struct TemplateCache : WorldModule {
     std::map<std::string, Ref<GameObject>> built;
 };
 std::optional<std::string> ReadFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+    // A text asset is data the game reads whole at once: a huge file would stall the start for a
+    // minute and take gigabytes, so it is refused by its size before a byte is read.
+    if (const auto size = std::filesystem::file_size(p, ec); !ec && size > Resources::kMaxTextBytes) {
+        Log::Error("Resource " + p.string() + " is " + std::to_string(size / (1024 * 1024)) + " MiB, more than the " +
+                   std::to_string(Resources::kMaxTextBytes / (1024 * 1024)) + " MiB a resource may be; not read");
+        return std::string();
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@ class Resources {
 public:
     // The text of `path` + ".json" or ".txt" (or the exact file), or nothing. Paths that would
     // leave the resources folder (absolute, "..") are refused with a logged error.
+    // A file above kMaxTextBytes is refused with a logged error and reads as an empty text.
     static std::optional<std::string> LoadText(std::string_view path);
+    static constexpr std::uintmax_t kMaxTextBytes = 16u * 1024 * 1024;
     // Test and tool hook: text assets served from memory before the folder is searched.
     static void SetOverride(const std::string& path, std::string text);
     static void ClearOverrides();

@@ -99,8 +99,9 @@ DesktopApp::OpenError DesktopApp::Open(const DesktopOptions& options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) {
-        Log::Warning(std::string("Desktop: cannot open a window (") + SDL_GetError() + ")");
-        return OpenError::NoDisplay;
+        openProblem_ = SDL_GetError();
+        Log::Warning("Desktop: cannot open a window (" + openProblem_ + ")");
+        return OpenError::NoWindow;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {

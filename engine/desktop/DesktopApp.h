@@ -40,9 +40,11 @@ struct DesktopOptions {
 class DesktopApp {
 public:
     // Why Open failed.
-    enum class OpenError { None, NoDisplay, NoContext };
+    enum class OpenError { None, NoDisplay, NoWindow, NoContext };
 
     explicit DesktopApp(World& world) : world_(world) {}
+    // Why the last Open failed, in the window system's words.
+    const std::string& OpenProblem() const { return openProblem_; }
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -109,6 +111,7 @@ private:
     AudioMixer mixer_;
     AudioOutput audio_;
     bool videoInit_ = false;
+    std::string openProblem_;
 };
 
 }  // namespace engine

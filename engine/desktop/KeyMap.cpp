@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Cursor.h"
@@ -52,7 +53,7 @@ std::vector<KeyCode> KeyList(const nlohmann::json& entry, const char* field, con
     for (const auto& k : *it) {
         auto key = k.is_string() ? KeyMap::KeyFromName(k.get<std::string>()) : std::nullopt;
         if (key) keys.push_back(*key);
-        else Log::Error("KeyMap: unknown key " + k.dump() + " in '" + owner + "'");
+        else Log::Error("KeyMap: unknown key " + bounded_json::Excerpt(k) + " in '" + owner + "'");
     }
     return keys;
 }
@@ -62,7 +63,7 @@ KeyCode SingleKey(const nlohmann::json& root, const char* field, KeyCode fallbac
     if (it == root.end()) return fallback;
     auto key = it->is_string() ? KeyMap::KeyFromName(it->get<std::string>()) : std::nullopt;
     if (key) return *key;
-    Log::Error(std::string("KeyMap: unknown key for '") + field + "': " + it->dump());
+    Log::Error(std::string("KeyMap: unknown key for '") + field + "': " + bounded_json::Excerpt(*it));
     return fallback;
 }
 
@@ -103,9 +104,10 @@ const char* KeyMap::KeyName(KeyCode key) {
 
 KeyMap KeyMap::Parse(std::string_view text) {
     KeyMap map;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    nlohmann::json root = bounded_json::Parse(text, &why);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Error("KeyMap: the key map is not a JSON object");
+        Log::Error("KeyMap: the key map is not a JSON object" + (why.empty() ? std::string() : " (" + why + ")"));
         return map;
     }
     auto section = [&](const char* name) {
@@ -116,7 +118,7 @@ KeyMap KeyMap::Parse(std::string_view text) {
     };
     for (const auto& a : section("axes")) {
         if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty()) {
-            Log::Error("KeyMap: an axis without a name: " + a.dump());
+            Log::Error("KeyMap: an axis without a name: " + bounded_json::Excerpt(a));
             continue;
         }
         Axis axis;
@@ -126,7 +128,7 @@ KeyMap KeyMap::Parse(std::string_view text) {
         if (a.contains("mouse")) {
             std::string m = a["mouse"].is_string() ? a["mouse"].get<std::string>() : "";
             if (m == "x" || m == "y" || m == "wheel") axis.mouse = m == "wheel" ? 'w' : m[0];
-            else Log::Error("KeyMap: axis '" + axis.name + "' has mouse " + a["mouse"].dump() + " (x, y or wheel)");
+            else Log::Error("KeyMap: axis '" + axis.name + "' has mouse " + bounded_json::Excerpt(a["mouse"]) + " (x, y or wheel)");
         }
         if (a.contains("scale")) {
             if (a["scale"].is_number()) axis.scale = a["scale"].get<float>();
@@ -137,7 +139,7 @@ KeyMap KeyMap::Parse(std::string_view text) {
     }
     for (const auto& b : section("buttons")) {
         if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || b["name"].get<std::string>().empty()) {
-            Log::Error("KeyMap: a button without a name: " + b.dump());
+            Log::Error("KeyMap: a button without a name: " + bounded_json::Excerpt(b));
             continue;
         }
         Button button;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,17 @@ uint64_t NextMeshId();
 // error when nothing walkable comes out.
 std::unique_ptr<MeshState> BuildMesh(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
 uint64_t HashInput(const NavMeshBuildSettings& settings, const NavMeshGeometry& geometry);
+bool ValidSettings(const NavMeshBuildSettings& settings);
+// The cache and mesh parameters a build with these settings, origin and tile capacity (a power of
+// two) uses; the file reader compares a stored header with them.
+void DeriveParams(const NavMeshBuildSettings& settings, const float* orig, unsigned maxTiles, dtTileCacheParams& tc,
+                  dtNavMeshParams& mp);
 [[nodiscard]] bool SaveMesh(const MeshState& mesh, const std::string& path);
-// Null when the file is missing (quiet) or unreadable (logged, moved aside); `corrupt` tells which.
-std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt);
+// Null when the file is missing (quiet), was built from other input than `expectedHash` (quiet: it is
+// rebuilt) or is unreadable (logged, moved aside); `corrupt` tells the last.
+std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt, std::optional<uint64_t> expectedHash = std::nullopt);
+// Removes temporary files of earlier writes to `path` whose writer is gone.
+void RemoveStaleTemporaries(const std::string& path);
 
 struct AgentState {
     dtPathCorridor corridor;

@@ -256,8 +256,8 @@ bool NavMesh::BuildFromScene(const NavMeshBuildSettings& settings, uint32_t laye
     }
     const std::string path = CachePath(settings.cacheName);
     bool corrupt = false;
-    auto cached = nav_detail::LoadMesh(path, corrupt);
-    if (cached && cached->geometryHash == nav_detail::HashInput(settings, geometry)) {
+    auto cached = nav_detail::LoadMesh(path, corrupt, nav_detail::HashInput(settings, geometry));
+    if (cached) {
         cached->settings.cacheName = settings.cacheName;
         cached->settings.buildThreads = settings.buildThreads;
         return Install(std::move(cached), geometry.TriangleCount(), true);

@@ -160,11 +160,6 @@ void BuildTile(const NavMeshBuildSettings& s, const Prepared& p, const Grid& g, 
     rcFreeHeightField(hf);
 }
 
-bool ValidSettings(const NavMeshBuildSettings& s) {
-    return s.agentRadius > 0 && s.agentHeight > 0 && s.agentClimb >= 0 && s.agentSlope > 0 && s.agentSlope < 90 && s.cellSize > 0.01f &&
-           s.cellHeight > 0.01f && s.tileSize >= 16 && s.tileSize <= 250 && s.maxObstacles >= 0 && s.agentHeight / s.cellHeight >= 3;
-}
-
 void Fnv(uint64_t& h, const void* data, size_t n) {
     const auto* b = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
@@ -182,6 +177,34 @@ int Log2(unsigned v) {
 }
 
 }  // namespace
+
+bool ValidSettings(const NavMeshBuildSettings& s) {
+    return s.agentRadius > 0 && s.agentHeight > 0 && s.agentClimb >= 0 && s.agentSlope > 0 && s.agentSlope < 90 && s.cellSize > 0.01f &&
+           s.cellHeight > 0.01f && s.tileSize >= 16 && s.tileSize <= 250 && s.maxObstacles >= 0 && s.agentHeight / s.cellHeight >= 3;
+}
+
+void DeriveParams(const NavMeshBuildSettings& settings, const float* orig, unsigned maxTiles, dtTileCacheParams& tc,
+                  dtNavMeshParams& mp) {
+    tc = {};
+    std::memcpy(tc.orig, orig, sizeof tc.orig);
+    tc.cs = settings.cellSize;
+    tc.ch = settings.cellHeight;
+    tc.width = settings.tileSize;
+    tc.height = settings.tileSize;
+    tc.walkableHeight = settings.agentHeight;
+    tc.walkableRadius = settings.agentRadius;
+    tc.walkableClimb = settings.agentClimb;
+    tc.maxSimplificationError = 1.3f;
+    tc.maxTiles = static_cast<int>(maxTiles);
+    tc.maxObstacles = std::max(1, settings.maxObstacles);
+    mp = {};
+    std::memcpy(mp.orig, orig, sizeof mp.orig);
+    mp.tileWidth = settings.tileSize * settings.cellSize;
+    mp.tileHeight = mp.tileWidth;
+    mp.maxTiles = static_cast<int>(maxTiles);
+    mp.maxPolys = 1 << std::min(22 - Log2(maxTiles), 16);
+}
+
 
 uint64_t HashInput(const NavMeshBuildSettings& s, const NavMeshGeometry& g) {
     uint64_t h = 1469598103934665603ull;
@@ -252,23 +275,8 @@ std::unique_ptr<MeshState> BuildMesh(const NavMeshBuildSettings& settings, const
     mesh->geometryHash = HashInput(settings, geometry);
 
     dtTileCacheParams tc{};
-    std::memcpy(tc.orig, p.bmin, sizeof tc.orig);
-    tc.cs = settings.cellSize;
-    tc.ch = settings.cellHeight;
-    tc.width = settings.tileSize;
-    tc.height = settings.tileSize;
-    tc.walkableHeight = settings.agentHeight;
-    tc.walkableRadius = settings.agentRadius;
-    tc.walkableClimb = settings.agentClimb;
-    tc.maxSimplificationError = 1.3f;
-    tc.maxTiles = static_cast<int>(maxTiles);
-    tc.maxObstacles = std::max(1, settings.maxObstacles);
     dtNavMeshParams mp{};
-    std::memcpy(mp.orig, p.bmin, sizeof mp.orig);
-    mp.tileWidth = grid.tcs;
-    mp.tileHeight = grid.tcs;
-    mp.maxTiles = static_cast<int>(maxTiles);
-    mp.maxPolys = 1 << std::min(22 - tileBits, 16);
+    DeriveParams(settings, p.bmin, maxTiles, tc, mp);
     if (!mesh->Init(tc, mp) || !mesh->AddLayers(layers)) {
         Log::Error("Navigation mesh build failed: Detour rejected the tiles");
         return nullptr;

@@ -1,6 +1,11 @@
 // The saved form of a mesh: the compressed tile layers of its tile cache with the parameters to
 // re-create it, behind a magic, a version and a checksum over everything.
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 
 #include <atomic>
 #include <cstring>
@@ -16,6 +21,9 @@ namespace {
 
 constexpr char kMagic[4] = {'N', 'A', 'V', 'M'};
 constexpr uint32_t kVersion = 1;
+constexpr int kMaxStoredObstacles = 1 << 16;
+constexpr float kMaxCoordinate = 1e7f;
+constexpr int kMaxTileIndex = 1 << 16;
 
 uint64_t Checksum(const unsigned char* data, size_t n) {
     uint64_t h = 1469598103934665603ull;
@@ -51,22 +59,40 @@ void EachSetting(NavMeshBuildSettings& s, F&& f) {
     f(s.agentRadius), f(s.agentHeight), f(s.agentClimb), f(s.agentSlope), f(s.cellSize), f(s.cellHeight), f(s.tileSize), f(s.maxObstacles);
 }
 
-std::unique_ptr<MeshState> Parse(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < sizeof kMagic + sizeof(uint64_t)) return nullptr;
+// Refuses values a build of this version would never write (and bounds what it allocates), so a
+// header altered with a matching checksum is rebuilt instead of trusted.
+bool HeaderIsOurs(const NavMeshBuildSettings& s, const dtTileCacheParams& tc, const dtNavMeshParams& mp, uint32_t count) {
+    if (!ValidSettings(s) || s.maxObstacles > kMaxStoredObstacles) return false;
+    for (float v : tc.orig)
+        if (!(std::fabs(v) < kMaxCoordinate)) return false;
+    const auto maxTiles = static_cast<uint32_t>(tc.maxTiles);
+    const bool powerOfTwo = tc.maxTiles > 0 && (maxTiles & (maxTiles - 1)) == 0;
+    // The build takes the smallest power of two that holds its tiles.
+    if (!powerOfTwo || maxTiles > (1u << 16) || count == 0 || count > maxTiles || (maxTiles > 1 && count <= maxTiles / 2)) return false;
+    dtTileCacheParams wantCache;
+    dtNavMeshParams wantMesh;
+    DeriveParams(s, tc.orig, maxTiles, wantCache, wantMesh);
+    return std::memcmp(&wantCache, &tc, sizeof tc) == 0 && std::memcmp(&wantMesh, &mp, sizeof mp) == 0;
+}
+
+enum class ParseResult { Ok, Stale, Corrupt };
+
+ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_t> expectedHash, std::unique_ptr<MeshState>& out) {
+    if (bytes.size() < sizeof kMagic + sizeof(uint64_t)) return ParseResult::Corrupt;
     const size_t body = bytes.size() - sizeof(uint64_t);
     uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + body, sizeof stored);
-    if (stored != Checksum(bytes.data(), body) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return nullptr;
+    if (stored != Checksum(bytes.data(), body) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return ParseResult::Corrupt;
     Reader r{bytes, sizeof kMagic, body};
     auto mesh = std::make_unique<MeshState>();
     uint32_t version = 0, count = 0;
     dtTileCacheParams tc{};
     dtNavMeshParams mp{};
     bool ok = r.Get(version) && version == kVersion && r.Get(mesh->geometryHash);
+    if (ok && expectedHash && mesh->geometryHash != *expectedHash) return ParseResult::Stale;
     EachSetting(mesh->settings, [&](auto& v) { ok = ok && r.Get(v); });
-    ok = ok && r.Get(tc) && r.Get(mp) && r.Get(count) && count > 0 && count <= static_cast<uint32_t>(tc.maxTiles) && tc.maxTiles > 0 &&
-         tc.maxTiles <= (1 << 16) && tc.width == mesh->settings.tileSize && tc.height == mesh->settings.tileSize;
-    if (!ok) return nullptr;
+    ok = ok && r.Get(tc) && r.Get(mp) && r.Get(count) && HeaderIsOurs(mesh->settings, tc, mp, count);
+    if (!ok) return ParseResult::Corrupt;
     std::vector<std::pair<unsigned char*, int>> layers;
     for (uint32_t i = 0; i < count && ok; ++i) {
         uint32_t size = 0;
@@ -74,7 +100,9 @@ std::unique_ptr<MeshState> Parse(const std::vector<unsigned char>& bytes) {
         if (!ok) break;
         dtTileCacheLayerHeader header;
         std::memcpy(&header, bytes.data() + r.at, sizeof header);
-        ok = header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION;
+        ok = header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION && header.tx >= 0 && header.ty >= 0 &&
+             header.tx < kMaxTileIndex && header.ty < kMaxTileIndex && header.tlayer >= 0 && header.tlayer < kMaxTileIndex &&
+             header.width == mesh->settings.tileSize && header.height == mesh->settings.tileSize && header.hmin <= header.hmax;
         if (!ok) break;
         auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
         std::memcpy(data, bytes.data() + r.at, size);
@@ -83,12 +111,15 @@ std::unique_ptr<MeshState> Parse(const std::vector<unsigned char>& bytes) {
     }
     if (!ok || r.at != r.end) {
         for (auto& l : layers) dtFree(l.first);
-        return nullptr;
+        return ParseResult::Corrupt;
     }
     mesh->id = NextMeshId();
-    if (!mesh->Init(tc, mp) || !mesh->AddLayers(layers)) return nullptr;
-    return mesh;
+    if (!mesh->Init(tc, mp) || !mesh->AddLayers(layers)) return ParseResult::Corrupt;
+    out = std::move(mesh);
+    return ParseResult::Ok;
 }
+
+const char kTempMark[] = ".tmp.";
 
 }  // namespace
 
@@ -120,11 +151,15 @@ bool SaveMesh(const MeshState& mesh, const std::string& path) {
     // the temporary name is this writer's own, so two games (or test runs) saving at once never
     // write into one file.
     static std::atomic<unsigned> writes{0};
-    const std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(writes++);
+    const std::string temp = path + kTempMark + std::to_string(getpid()) + "." + std::to_string(writes++);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
+        out.close();
         if (!out) {
+            // A half-written temporary left behind would keep a nearly full disk full for good.
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
             Log::Error("Navigation mesh could not be written to " + path);
             return false;
         }
@@ -139,8 +174,9 @@ bool SaveMesh(const MeshState& mesh, const std::string& path) {
     return true;
 }
 
-std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt) {
+std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt, std::optional<uint64_t> expectedHash) {
     corrupt = false;
+    RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     std::vector<unsigned char> bytes;
@@ -148,14 +184,32 @@ std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt) {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    auto mesh = Parse(bytes);
-    if (mesh) return mesh;
+    std::unique_ptr<MeshState> mesh;
+    const ParseResult result = Parse(bytes, expectedHash, mesh);
+    if (result != ParseResult::Corrupt) return mesh;
     corrupt = true;
     const std::string aside = path + ".corrupt";
     std::filesystem::remove(aside, ec);
     std::filesystem::rename(path, aside, ec);
     Log::Error("Navigation mesh file " + path + " is unreadable; moved aside to " + aside);
     return nullptr;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + kTempMark;
+    std::error_code ec;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // <name>.tmp.<pid>.<n>: another game saving right now keeps its file.
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        const bool writerAlive = pid > 0 && pid != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (writerAlive) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 }  // namespace engine::nav_detail

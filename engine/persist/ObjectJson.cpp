@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/persist/Convert.h"
@@ -91,6 +92,10 @@ SerialValue ReadMembers(Json n, const TypeDesc& type) {
     // a map key is searched for only when the object repeats a key.
     uint64_t seenFields = 0;
     std::vector<bool> seenMore(record && type.fields.size() > 64 ? type.fields.size() : 0);
+    // Map keys by position, so a repeated key replaces its value without a scan of the members:
+    // a camera override may hold tens of thousands of keys.
+    std::unordered_map<std::string, size_t> mapKeys;
+    if (!record) mapKeys.reserve(n.size());
     n.ForEachMember([&](std::string_view key, Json child) {
         if (IsReserved(key)) return;
         const TypeDesc* memberType;
@@ -109,11 +114,15 @@ SerialValue ReadMembers(Json n, const TypeDesc& type) {
             }
         } else {
             memberType = type.element;
-            fresh = v.Find(key) == nullptr;
+            fresh = mapKeys.find(std::string(key)) == mapKeys.end();
         }
         try {
-            if (fresh) members.emplace_back(std::string(key), ReadNode(child, *memberType));
-            else v.Set(std::string(key), ReadNode(child, *memberType));
+            SerialValue value = ReadNode(child, *memberType);
+            if (!record && !fresh) members[mapKeys[std::string(key)]].second = std::move(value);
+            else if (fresh) {
+                if (!record) mapKeys.emplace(std::string(key), members.size());
+                members.emplace_back(std::string(key), std::move(value));
+            } else v.Set(std::string(key), std::move(value));
         } catch (const RebuildError& e) {
             Log::Warning("JSON reader: member \"" + std::string(key) + "\" of " + type.name + " left out: " + e.what());
         }

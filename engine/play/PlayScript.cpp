@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/desktop/KeyMap.h"
 #include "engine/play/ImageRules.h"
 
@@ -314,15 +315,11 @@ private:
 
 ScriptResult ParseScript(std::string_view text, std::string_view source, const ProbeRegistry& probes) {
     ScriptResult result;
-    json root = json::parse(text, nullptr, false);
+    std::string why;
+    json root = bounded_json::Parse(text, &why);
     if (root.is_discarded()) {
-        // The reader's own message says where (line and column).
-        try {
-            json again = json::parse(text);
-        } catch (const json::exception& e) {
-            result.error = std::string(source) + ": not JSON: " + e.what();
-            return result;
-        }
+        result.error = std::string(source) + ": not JSON: " + why;
+        return result;
     }
     try {
         result.script = Reader(probes).Read(root);

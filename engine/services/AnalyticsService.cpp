@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DateTime.h"
 #include "engine/persist/WallClock.h"
@@ -62,9 +63,11 @@ std::map<std::string, std::string> LocalAnalytics::ReadRemoteFile() const {
     if (!in) return values;  // no remote values published: not an error
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string why;
+    nlohmann::json doc = bounded_json::Parse(text.str(), &why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Remote configuration: " + script_.remoteConfigFile + " is not a JSON object; nothing fetched");
+        Log::Error("Remote configuration: " + script_.remoteConfigFile + " is not a JSON object" +
+                   (why.empty() ? std::string() : " (" + why + ")") + "; nothing fetched");
         return values;
     }
     for (auto& [key, value] : doc.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();
@@ -123,6 +126,12 @@ void LocalAnalytics::LogEvent(const std::string& name, std::vector<EventParam> p
     if (script_.eventsFile.empty()) return;
     std::ofstream out(script_.eventsFile, std::ios::app | std::ios::binary);
     if (out) out << line.dump() << '\n';
+    out.flush();
+    if (!out && !writeFailureSaid_) {
+        // Said once: every later event would fail the same way.
+        writeFailureSaid_ = true;
+        Log::Error("Analytics: events cannot be written to " + script_.eventsFile + "; they are kept in memory only");
+    }
 }
 
 std::vector<AnalyticsEvent> LocalAnalytics::Events() const {

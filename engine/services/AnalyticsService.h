@@ -80,6 +80,7 @@ private:
 
     Script script_;
     mutable std::mutex valuesMutex_;
+    bool writeFailureSaid_ = false;  // under valuesMutex_
     std::map<std::string, std::string> defaults_, fetched_, active_;
     std::optional<int64_t> lastFetchTicks_;
     int fetchesFromFile_ = 0;

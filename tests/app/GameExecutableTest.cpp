@@ -61,7 +61,7 @@ TEST_F(GameExecutableTest, BadCommandLinesExitNonZeroWithOneLine) {
         {"--seconds", "abc"},      {"--seconds", "1x"},     {"--seconds", "1e30"},  {"--seconds", "inf"},
         {"--seconds", "-1"},       {"--frame-time", "0"},   {"--frame-time", "nan"}, {"--seconds"},
         {"--data", file},          {"--resources", file},   {"--resources", (dir_ / "none").string()},
-        {"--unknown"},
+        {"--unknown"},             {"--data", file + "/sub"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -72,6 +72,10 @@ TEST_F(GameExecutableTest, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_EQ(r.err.rfind("game: ", 0), 0u) << r.err;
     }
+    // The default data folder under a file: nothing could be saved, so the run does not start.
+    GameRun r = Game({"--seconds", "1"}, "env XDG_DATA_HOME='" + file + "' ");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot be created"), std::string::npos) << r.err;
 }
 
 TEST_F(GameExecutableTest, GoodCommandLineRunsItsFrames) {

@@ -44,3 +44,18 @@ TEST_F(StatsDataTest, TheShippedUpgradeListsAreComplete) {
     EXPECT_FLOAT_EQ(100, stats.GetPlayerStat(StatsList::Health));
     EXPECT_FLOAT_EQ(1, stats.GetPlayerStat(StatsList::DrivingMaxSpeed));
 }
+
+TEST_F(StatsDataTest, UpgradeValuesThatAreNotNumbersReadAsZeroWithOneError) {
+    Log::Clear();
+    auto list = ListAssets::FromText<UpgradeList>(
+        R"({"m_Details":[{"name":"Health","stat":"Health","values":[100,"NaN",140,"Infinity",180,200],"bonusvalue":"-Infinity"},
+                         {"name":"Stamina","stat":"Stamina","values":[1,2,3,4,5,6]}]})",
+        "test");
+    ASSERT_EQ(list->Count(), 2);
+    const StatsMas* health = list->GetStatMas(StatsList::Health);
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->values, (std::vector<float>{100, 0, 140, 0, 180, 200}));
+    EXPECT_EQ(health->bonusvalue, 0);
+    EXPECT_EQ(list->GetStatMas(StatsList::Stamina)->values[5], 6);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,27 @@ TEST_F(CityTest, ACorruptMapIsMendedWithOneErrorNamingIt) {
     int32_t from = 3, to = 2, line = 1;
     EXPECT_FALSE(TrafficManager::GetNextRoute(map, from, to, line)) << "a point without links is no route";
     EXPECT_EQ(TrafficManager::BestDestinationPoint(map, 2), -1);
+}
+
+TEST_F(CityTest, PointsThatAreNotFiniteAreCutOffWithTheirIndicesKept) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RoadMap map;
+    map.Add(P({0, 0, 0}, {1, 2}));
+    map.Add(P({nan, 0, 0}, {0, 2}));  // not a place
+    map.Add(P({20, 0, 0}, {0, 1}));
+    map.Add(P({30, 0, 0}, {2}));
+    map[3].links[0].SpacerLineWidth = std::numeric_limits<float>::infinity();
+    engine::Log::Clear();
+    ValidateRoadMap(map, "Test/NaN");
+    EXPECT_EQ(map.Count(), 4);
+    EXPECT_TRUE(map[1].links.empty());
+    EXPECT_TRUE(map[3].links.empty());
+    for (int i : {0, 2}) {
+        ASSERT_EQ(map[i].links.size(), 1u) << i;
+        EXPECT_NE(map[i].links[0].index, 1) << "no link leads to the cut-off point";
+    }
+    ASSERT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(engine::Log::Entries().back().text.find("not finite"), std::string::npos);
 }
 
 TEST_F(CityTest, TheShippedCarMapIsSoundAndEveryRouteStaysOnIt) {

@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCityFileTest,
                                            BadFile{"Malformed", "{\n  \"seed\": 3,\n  \"sectorSize\": ,\n}", "line 3"},
                                            BadFile{"NoSectors", "{\"sectorLineCount\": 0}", "sectorLineCount"},
                                            BadFile{"StartOutside", "{\"start\": {\"x\": 900, \"y\": 0, \"z\": 0}}", "inside the city"},
-                                           BadFile{"NotAnObject", "[1, 2]", "city description"}),
+                                           BadFile{"NotAnObject", "[1, 2]", "city description"},
+                                           BadFile{"NaNHospital", "{\"hospital\": {\"x\": \"NaN\", \"y\": 0, \"z\": 0}}", "finite points"},
+                                           BadFile{"InfinitePort", "{\"ports\": [{\"x\": 0, \"y\": \"Infinity\", \"z\": 0}]}", "finite points"},
+                                           BadFile{"NaNParking", "{\"parking\": [{\"x\": 1, \"y\": 0, \"z\": 1}, {\"x\": \"NaN\", \"y\": 0, \"z\": 0}]}", "finite points"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CityTest, BuiltCityHasItsDataWhereTheFileSays) {

@@ -188,7 +188,7 @@ TEST_F(BaseProfileTest, ResolveArrayOfNothingGivesNoneAndStoresTheCount) {
     BaseProfile::StoreArray<int32_t>({}, "Empty");
     EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Empty"), std::nullopt);
     BaseProfile::StoreValue<int32_t>(-2, "NegLength");
-    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Neg"), std::nullopt);  // a negative count is unreadable
+    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Neg"), std::vector<int32_t>{});  // a negative count: an empty array
     // A missing text element is logged by its key and reads as empty.
     BaseProfile::StoreArray<std::string>({"a", "b"}, "Gap");
     BaseProfile::ClearValue("Gap0");
@@ -219,6 +219,20 @@ TEST_F(BaseProfileTest, SettingsReadTheirDefaultsAndStoreOnSet) {
     EXPECT_FALSE(BaseProfile::SkipTraining());
     BaseProfile::SetSkipTraining(true);
     EXPECT_EQ(Text("v1_3_SkipTraining"), R"({"$content":true,"$type":"System.Boolean"})");
+}
+
+TEST_F(BaseProfileTest, AVolumeThatIsNotANumberIsReplacedOnceByItsDefault) {
+    for (const char* key : {"v1_3_SoundVolume", "v1_3_MusicVolume"}) {
+        SCOPED_TRACE(key);
+        const bool sound = std::string(key).find("Sound") != std::string::npos;
+        Store().SetString(key, sound ? R"({"$content":"NaN","$type":"System.Double"})" : R"({"$content":"Infinity","$type":"System.Single"})");
+        engine::Log::Clear();
+        EXPECT_EQ(sound ? BaseProfile::SoundVolume() : BaseProfile::MusicVolume(), 1.0f);
+        EXPECT_EQ(sound ? BaseProfile::SoundVolume() : BaseProfile::MusicVolume(), 1.0f);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1) << "said once: the stored value is replaced";
+        EXPECT_EQ(Text(key).find("NaN"), std::string::npos);
+        EXPECT_EQ(Text(key).find("Infinity"), std::string::npos);
+    }
 }
 
 TEST_F(BaseProfileTest, ClearValueDeletesWithoutSavingAndClearProfileDeletesEveryKey) {

@@ -59,13 +59,44 @@ TEST_P(ProfileArrayBoundsTest, CountIsAnUnreadableValueLoggedAndReadAsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ProfileArrayBoundsTest,
-                         ::testing::Values(BadCount{"IntMax", 2147483647, 0}, BadCount{"Negative", -5, 2},
+                         ::testing::Values(BadCount{"IntMax", 2147483647, 0},
                                            BadCount{"AboveBound", 70000, 0}, BadCount{"BeyondStored", 3, 2}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ProfileArrayBounds, ACountMatchingTheStoredElementsReads) {
     engine::PlayerPrefs::UseInMemory();
     BaseProfile::StoreArray<int32_t>({1, 2, 3}, "Ok");
+    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Ok"), (std::vector<int32_t>{1, 2, 3}));
+    engine::PlayerPrefs::Close();
+}
+
+TEST(ProfileArrayBounds, ANegativeCountReadsAsAnEmptyArrayAndAppendingStartsAtTheFirstElement) {
+    engine::PlayerPrefs::UseInMemory();
+    Log::Clear();
+    BaseProfile::StoreValue<int32_t>(-5, "KeysLength");
+    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Keys"), std::vector<int32_t>{});
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>("KeysLength"), -5) << "read, not rewritten";
+    BaseProfile::StoreLastElementOfArray<int32_t>(7, "Keys");
+    EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Keys"), std::vector<int32_t>{7});
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+    engine::PlayerPrefs::Close();
+}
+
+TEST(ProfileArrayBounds, AnArrayAtItsBoundRefusesOneMoreElementAndKeepsWhatIsStored) {
+    engine::PlayerPrefs::UseInMemory();
+    const int32_t bound = 65535;
+    BaseProfile::StoreValue<int32_t>(1, "Keys" + std::to_string(bound - 1));
+    BaseProfile::StoreValue<int32_t>(bound, "KeysLength");
+    Log::Clear();
+    BaseProfile::StoreLastElementOfArray<int32_t>(2, "Keys");
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "is not stored"));
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>("KeysLength"), bound);
+    EXPECT_FALSE(BaseProfile::HasKey("Keys" + std::to_string(bound)));
+
+    BaseProfile::StoreArray<int32_t>({1, 2, 3}, "Ok");
+    Log::Clear();
+    BaseProfile::StoreArray<int32_t>(std::vector<int32_t>(bound + 1, 0), "Ok");
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "is not stored"));
     EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("Ok"), (std::vector<int32_t>{1, 2, 3}));
     engine::PlayerPrefs::Close();
 }

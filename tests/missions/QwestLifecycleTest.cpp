@@ -7,6 +7,7 @@
 #include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/BaseProfile.h"
 #include "framework/PlayerInfoManager.h"
@@ -159,6 +160,26 @@ TEST_F(QwestTest, BrokenDocumentsLoadNoQuest) {
         } else {
             EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Quest document")) << text;
         }
+    }
+}
+
+TEST_F(QwestTest, AnEmptyDocumentOrAnEmptyListIsSaidOnce) {
+    struct Case {
+        const char* text;
+        engine::LogLevel level;
+        const char* says;
+    } cases[] = {{"", engine::LogLevel::Error, "is empty"}, {"[]", engine::LogLevel::Warning, "holds no quest"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::Resources::SetOverride("Quests/Test", c.text);
+        auto* manager = engine::GameObject::Create("Other")->AddComponent<GameEventManager>();
+        manager->SerializedQwestsPath = "Quests/Test";
+        engine::Log::Clear();
+        manager->LoadQwests();
+        EXPECT_TRUE(manager->allQwests.empty());
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error) + engine::Log::Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(engine::Log::Contains(c.level, c.says));
+        engine::DestroyImmediate(&manager->gameObject());
     }
 }
 

@@ -1,4 +1,6 @@
 #include "tests/engine/anim/AnimatorTestSupport.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using anim_test::AnimatorTest;
@@ -129,4 +131,32 @@ TEST_F(AnimatorTest, EventHandlerMayDestroyTheObject) {
     Frames(3, kDt);
     EXPECT_FALSE(go);
     EXPECT_EQ(Log::Count(LogLevel::Exception), 0);
+}
+
+TEST_F(AnimatorTest, AnAbsurdSpeedIsRefusedOnceAndTheClipHoldsStill) {
+    // Past 2^53 a loop counter stepped by one never moves, so a speed of 1e20 used to hang the frame.
+    AnimatorControllerBuilder b("Fast");
+    b.Float("Rate", 1e20f);
+    b.Clip("Walk", 1).Loop(true).Event(0.25f, "Hit", 1);
+    b.Layer("Base Layer").State("Walk").Clip("Walk").SpeedParameter("Rate");
+    Animator* a = Make(b.Build());
+    auto* rec = a->gameObject().AddComponent<EventRecorder>();
+    Log::Clear();
+    Frames(5, kDt);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(rec->journal->lines.empty());
+    EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    a->SetFloat("Rate", 1);  // a sane speed plays again
+    Frames(5, kDt);
+    EXPECT_THAT(rec->journal->lines, ElementsAre("Hit:1"));
+}
+
+TEST(DueClipEventsTest, TimesPastDoublePrecisionStillEnd) {
+    AnimationClip clip;
+    clip.events.push_back(AnimationEvent{});
+    clip.events.back().time = 0.5f;
+    std::vector<const AnimationEvent*> due;
+    DueClipEvents(clip, true, 1e17f, 1e20f, false, due);
+    DueClipEvents(clip, true, 1e20f, 1e17f, false, due);
+    EXPECT_LE(due.size(), 130u);
 }

@@ -106,6 +106,16 @@ TEST(KeyMapParse, BrokenEntriesAreLoggedAndLeftOut) {
     EXPECT_EQ(m.Buttons()[0].keys[0], KeyCode::Space);
 }
 
+TEST(KeyMapParse, ANestingTooDeepToPrintIsRefusedWhole) {
+    // Quoting such an entry back in the error used to overflow the stack.
+    const int depth = 100000;
+    std::string deep = R"({"axes": [)" + std::string(depth, '[') + std::string(depth, ']') + "]}";
+    Log::Clear();
+    KeyMap m = KeyMap::Parse(deep);
+    EXPECT_TRUE(m.Axes().empty());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+}
+
 TEST(KeyMapParse, ShippedMapAndNamesRoundTrip) {
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
         EXPECT_EQ(KeyMap::KeyFromName(KeyMap::KeyName(static_cast<KeyCode>(k))), static_cast<KeyCode>(k));

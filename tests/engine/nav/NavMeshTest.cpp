@@ -1,5 +1,8 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -200,6 +203,69 @@ TEST_F(NavTest, CacheIsReusedAndACorruptFileIsMovedAsideAndRebuilt) {
     Box("Extra", {-10, 1, -10}, {2, 2, 2});
     ASSERT_TRUE(NavMesh::BuildFromScene(s));
     EXPECT_FALSE(NavMesh::LastBuild().fromCache);
+}
+
+// FNV-1a over the body, as the file's writer sums it.
+void ResealNavFile(std::vector<char>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    const size_t body = bytes.size() - sizeof h;
+    for (size_t i = 0; i < body; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    std::memcpy(bytes.data() + body, &h, sizeof h);
+}
+
+TEST_F(NavTest, AHeaderAlteredBehindAValidChecksumIsRefused) {
+    TempDir dir;
+    ASSERT_TRUE(BuildScene());
+    const std::string file = dir.File("scene.navmesh");
+    ASSERT_TRUE(NavMesh::Save(file));
+    std::vector<char> original;
+    {
+        std::ifstream in(file, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Magic, version, input hash, eight settings, the tile cache's and the mesh's parameters, the
+    // tile count: 136 bytes. The input hash (bytes 8-15) is only compared by a cached build.
+    constexpr size_t kHeaderEnd = 136;
+    ASSERT_GT(original.size(), kHeaderEnd);
+    int tried = 0;
+    for (size_t at = 4; at < kHeaderEnd; at += 4) {
+        if (at >= 8 && at < 16) continue;
+        if (at == 28) continue;  // the walkable slope shapes the build, not the stored tiles: any valid one reads
+        uint32_t word;
+        std::memcpy(&word, original.data() + at, sizeof word);
+        for (uint32_t altered : {word ^ 0x100u, 0x7fffffffu, 0u, 0x7f800000u}) {
+            if (altered == word) continue;
+            std::vector<char> bytes = original;
+            std::memcpy(bytes.data() + at, &altered, sizeof altered);
+            ResealNavFile(bytes);
+            std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            engine::Log::Clear();
+            EXPECT_FALSE(NavMesh::Load(file)) << "byte " << at << " = " << altered;
+            EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "is unreadable")) << "byte " << at;
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 85);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(original.data(), static_cast<std::streamsize>(original.size()));
+    EXPECT_TRUE(NavMesh::Load(file)) << "the untouched file still loads";
+}
+
+TEST_F(NavTest, TemporariesOfAGoneWriterAreRemovedAtTheNextStart) {
+    TempDir dir;
+    engine::Application::SetPersistentDataPath(dir.Path().string());
+    MakeScene();
+    engine::NavMeshBuildSettings s;
+    s.cacheName = "fixture";
+    const std::string file = NavMesh::CachePath("fixture");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    // A pid above any the system hands out: that writer was killed mid-write long ago.
+    const std::string stale = file + ".tmp.999999999.0", other = file + ".corrupt";
+    std::ofstream(stale) << "half a mesh";
+    std::ofstream(other) << "kept";
+    ASSERT_TRUE(NavMesh::BuildFromScene(s));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(NavTest, UnbuildableInputLogsAndLeavesNoMesh) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/persist/DateTime.h"
 #include "engine/persist/WallClock.h"
 #include "engine/services/AdNetwork.h"
@@ -50,6 +52,40 @@ TEST(LocalAnalyticsTest, EventsGoToJsonLinesAndFetchesAreCachedForTwelveHours) {
     std::getline(in, line);
     EXPECT_EQ(line, R"({"event":"AdPaid","params":{"Placeholder":"Reward","LevelNo":-1,"value":0.5}})");
     engine::WallClock::SetNowSource({});
+}
+
+TEST(LocalAnalyticsTest, RemoteValuesNestedPastTheBoundAreRefusedWithOneError) {
+    // A remote value is kept as its JSON text; writing a very deep one out used to overflow the
+    // service thread's stack at every start.
+    struct Case {
+        int depth;
+        bool fetched;
+    } cases[] = {{127, true}, {128, false}, {100000, false}};  // the document itself is one level
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        LocalAnalytics::Script script;
+        script.remoteConfigFile = dir.File("remote.json");
+        std::ofstream(script.remoteConfigFile) << R"({"Deep": )" << std::string(c.depth, '[') << std::string(c.depth, ']') << "}";
+        LocalAnalytics analytics(script);
+        engine::Log::Clear();
+        double clock = 0;
+        analytics.Fetch(0, [&](bool) { analytics.Activate({}); });
+        for (int i = 0; i < 3; ++i) analytics.Advance(++clock);
+        EXPECT_EQ(analytics.GetValue("Deep").has_value(), c.fetched) << c.depth;
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), c.fetched ? 0 : 1) << c.depth;
+    }
+}
+
+TEST(LocalAnalyticsTest, EventsThatCannotBeWrittenAreSaidOnceAndKeptInMemory) {
+    testing_support::TempDir dir;
+    LocalAnalytics::Script script;
+    script.eventsFile = dir.File("events.jsonl");
+    std::filesystem::create_directories(script.eventsFile);  // a folder where the file should be
+    LocalAnalytics analytics(script);
+    engine::Log::Clear();
+    for (int i = 0; i < 3; ++i) analytics.LogEvent("Level", {});
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(analytics.Events().size(), 3u);
 }
 
 TEST(SimulatedAdNetworkTest, AnswersArriveOnTheNetworksThreadInDueOrder) {
