@@ -1,182 +1,27 @@
 #pragma once
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <vector>
 
-#include "character/AnimState.h"
-#include "common/AttackState.h"
-#include "character/ObstacleHelper.h"
-#include "character/Rope.h"
-#include "engine/anim/Animator.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
-#include "engine/core/Object.h"
-#include "engine/math/Ray.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicMaterial.h"
-#include "engine/physics/Rigidbody.h"
+#include "character/AnimationClimbing.h"
+#include "character/AnimationControllerData.h"
+#include "character/AnimationFlight.h"
+#include "character/AnimationLocomotion.h"
+#include "character/AnimationRope.h"
+#include "character/AnimationVehicleEntry.h"
 #include "common/VehicleType.h"
-
-class Player;
-class SurfaceSensor;
-class Human;
-class ClimbingSensors;
-namespace engine { struct Collision; }
-
-namespace CharacterController {
-
-// One movement request, copied whole into the controller at the start of a step.
-struct Input {
-    engine::Vector3 camMove;    // wanted move in world space, length up to 1
-    engine::Vector3 inputMove;  // raw stick: x right, y forward
-    engine::Vector3 lookPos;
-    bool crouch = false;
-    bool jump = false;
-    bool die = false;
-    bool reset = false;
-    bool smoothAimRotation = false;
-    bool aimTurn = false;
-    bool sprint = false;
-    bool shootRope = false;
-    bool fly = false;
-    // The body's attack summary of this step (a copy; a caller without one passes a cleared record).
-    ::AttackState AttackState;
-};
-
-struct LookAtWeights {
-    float weight = 1, bodyWeight = 0.2f, headWeight = 2.5f, eyesWeight = 0, clampWeight = 0.5f;
-};
-
-struct AdvancedSettings {
-    float stationaryTurnSpeed = 180;
-    float movingTurnSpeed = 360;
-    float headLookResponseSpeed = 2;
-    float crouchHeightFactor = 0.6f;
-    float FlyHeightFactor = 1.2f;
-    float crouchChangeSpeed = 4;
-    float autoTurnThresholdAngle = 100;
-    float autoTurnSpeed = 2;
-    engine::PhysicMaterial zeroFrictionMaterial{0, 0, 0, engine::PhysicMaterialCombine::Minimum};
-    engine::PhysicMaterial highFrictionMaterial{2, 2, 0, engine::PhysicMaterialCombine::Maximum};
-    float jumpRepeatDelayTime = 0.25f;
-    float runCycleLegOffset = 0.2f;
-    uint32_t GroundLayerMask = 0;
-    float groundStickyEffect = 1;
-    float climbVelocityLow = 1, climbVelocityMedium = 1, climbVelocityHigh = 1;
-    float wallClimbDistanceLow = 0.6f, wallClimbDistanceMedium = 0.6f, wallClimbDistanceHigh = 0.6f;
-    LookAtWeights IdlelookAtWeights, AimlookAtWeights, FlyAimlookAtWeights;
-    float DefaultSpeedMult = 1, UnderWaterSpeedMult = 0.5f;
-};
-
-}  // namespace CharacterController
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
 
 // Turns one movement request per physics step into the body's velocities and turns, the
-// capsule's height, the collider's friction and the animator's parameters.
-class AnimationController : public engine::Behaviour {
+// capsule's height, the collider's friction and the animator's parameters. The controller runs
+// the order of one step and writes the animator's parameters, look-at and melee; each special
+// movement is a part it owns (locomotion, climbing, flight and gliding, the rope, vehicle entry),
+// working on the shared data (AnimationControllerData.h), and its public operations forward to
+// them.
+class AnimationController : public AnimationControllerData {
 public:
-    using Input = CharacterController::Input;
-
-    static constexpr float MaxmaxHeightObstacle = 3.0f;
-    static constexpr float ExitTimeMultipler = 0.7f;
-    static constexpr int BaseLayer = 0;
-
     AnimationController() = default;
-    AnimationController(const AnimationController& other);
-
-    // ---- configuration
-    float jumpPower = 12;
-    float airSpeed = 6;
-    float ClimbingSpeed = 2;  // a speed burst raises it; nothing reads it yet
-    float airControl = 2;
-    float gravityMultiplier = 1;
-    float moveToSprintMultiplier = 0.8f;
-    float moveSpeedMultiplier = 1;
-    float animSpeedMultiplier = 1;
-    bool useGravityMults = false;
-    float jumpGravityMultiplier = 1, fallGravityMultiplier = 1;
-    float MaxFallSpeed = 110;
-    float jumpToFallSpeed = 3;
-    float fallToGlideSpeed = 10;  // falling faster than this with room below starts gliding
-    CharacterController::AdvancedSettings advancedSettings;
-    bool useSuperheroLandings = false;
-    bool useRope = false;
-    bool EnableClimbWalls = false;
-    bool RDCollInvulOnFly = false;
-    engine::Vector3 SmashOffset{0, 0, 1};
-    engine::Ref<engine::GameObject> SmashPrefab;
-    float meleeWeaponAttackSpeedMultipler = 1;
-    float MaxHigh = 100;             // above this in flight the player counts as too high
-    float OverHighDamagePerTic = 25;  // damage per second of being too high
-
-    // ---- rope
-    enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
-    uint32_t DragLayerMask = 0, DoNotShootThroughThisLayerMask = 0;
-    float maxRopeXZDistance = 100;  // horizontal reach, whatever the elevation
-    float ropeStartForce = 1000, ropeForce = 800;
-    float flyStartDelay = 0.4f, dragDelay = 0.5f;
-    float ropeExpandTime = 0.2f, ropeStraighteningTime = 0.2f;
-    float dragVerticalSpeedComponent = 5;
-    engine::Vector3 targetOffset{0, 1, 0};
-    float cooldownTime = 1;
-    float StaminaCost = 0;
-    engine::Ref<RopeNamespace::Rope> rope;  // the drawn rope (scene data)
-    // The rope's HUD buttons, shown 0.5 s apart while the stamina pays for a shot; the sprint
-    // button, hidden while the rope is in use or the body hangs on a wall.
-    std::vector<engine::Ref<engine::GameObject>> ShootRopeButtons;
-    engine::Ref<engine::GameObject> SprintButton;
-    float activateTimer = 0;
-    static constexpr float RopeButtonsDelay = 0.5f;
-    // A scripted aim (a cutscene, a test) in place of the camera's ray through the rope aim.
-    std::optional<engine::Ray> ScriptedRopeRay;
-
-    // ---- super flight and gliding
-    bool UseSuperFly = false;  // the ability is available (its item sets it)
-    bool UseRopeWhileFlying = false;
-    float SuperFlyDefaultSpeed = 10, SuperFlySpeed = 10, SuperFlyBackwardsSpeed = 5, SuperFlyStrafeSpeed = 5;
-    float SuperFlyDefaultSprintSpeed = 30, SuperFlySprintSpeed = 30;
-    float FlyRotationLerpMult = 10;
-    float MaxAngleNearTheGround = 5;  // degrees of pitch near ground or water
-    bool RDExpInvulOnFly = false;
-    bool KeepFlyingAfterRagdoll = true;
-    std::vector<engine::Ref<engine::GameObject>> FlyInputs;  // the fly buttons, hidden for a while on a switch
-    float FlyInputsCD = 1;
-    float FlyInputsCDstart = -1e9f;
-    float superheroAirSpeed = 5, superheroFastAirSpeed = 10;
-    float MinHeightForGlide = 5;
-    float maxGlideAngle = 45;
-    bool DebugLog = false;
-
-    // ---- climbing (obstacles and walls)
-    bool EnableClimbOverObstacles = false;
-    uint32_t ObstaclesLayerMask = 0;
-    uint32_t WallsLayerMask = 0;  // the rope's wall test
-    float ClimbingForwardSpeed = 3;  // pressing into the wall while hanging on it
-    float JumpOffTheWallForce = 500;
-    float climbDotParameter = 0.5f;  // |normal . up| below this is a climbable wall (within 60 degrees of vertical)
-
-    // ---- links (found at initialisation; scene data may set them first)
-    engine::Ref<engine::Rigidbody> rbody;
-    engine::Ref<engine::Collider> coll;
-    engine::Ref<engine::CapsuleCollider> capsule;
-    engine::Ref<engine::Animator> MainAnimator;
-    engine::Ref<SurfaceSensor> surfaceSensor;
-    engine::Ref<Player> player;
-    bool isPlayer = false;
-    engine::Ref<engine::Transform> cameraTransform;
-    engine::Ref<engine::GameObject> CharacterModel;
-    engine::Ref<engine::Transform> lookTarget;
-    engine::Ref<ClimbingSensors> climbingSensors;
-
-    // ---- events
-    engine::Event<> JumpEvent;
-    std::function<void(const engine::Vector3&)> OnFallImpactCallback;
-    engine::Event<> StartSuperFlyEvent, StopSuperFlyEvent;
-    // Runs the flight's stop bookkeeping when Reset ends a super flight (the flight ability joins it).
-    std::function<void()> StopSuperFlyBookkeeping;
+    // The parts are made anew for the copy.
+    AnimationController(const AnimationController& other) : AnimationControllerData(other) {}
 
     // ---- operations
     void Initialization();
@@ -186,135 +31,83 @@ public:
     void SetAnimator(engine::Animator* animator) { MainAnimator = engine::Ref<engine::Animator>(animator); }
     void Move(const Input& input);
     void Reset();
-    bool CanJump() const;
-    void UpdatePlayerStats();
-
-    // Vehicle entry and exit.
-    void SetGetInTrigger(VehicleType type);
-    void GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir);
-    void ExitAnimStart();
-    void ExitAnimEnd();
-    void ExitAnimEndDelay(float delay);
-    void StartInCar(VehicleType vehicleType, bool force, bool driverDead);
-    void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject);
-    void StartTweak() { tweakStart = true; }
+    bool CanJump() const { return locomotion_.CanJump(); }
+    void UpdatePlayerStats() { flight_.UpdateSpeeds(); }
+    void PreventStandingInLowHeadroom() { locomotion_.PreventStandingInLowHeadroom(); }
     bool HasRobotInFront() const;
     void Smash();
-    void PreventStandingInLowHeadroom();
+
+    // Vehicle entry and exit.
+    void SetGetInTrigger(VehicleType type) { vehicleEntry_.SetGetInTrigger(type); }
+    void GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir) {
+        vehicleEntry_.GetInOutVehicle(vehicleType, isGettingIn, force, isLeft, jump, jumpInAir);
+    }
+    void ExitAnimStart() { vehicleEntry_.ExitAnimStart(); }
+    void ExitAnimEnd() { vehicleEntry_.ExitAnimEnd(); }
+    void ExitAnimEndDelay(float delay) { Invoke("ExitAnimEnd", delay); }
+    void StartInCar(VehicleType vehicleType, bool force, bool driverDead) {
+        vehicleEntry_.StartInCar(vehicleType, force, driverDead);
+    }
+    void NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject) {
+        AnimationVehicleEntry::NotAnimatedGetInOutVehicle(on, hidedObject);
+    }
+    void StartTweak() { tweakStart = true; }
 
     // Super flight and gliding.
-    void ManageSuperFlying();
-    void StartSuperFlying();
-    void StopSuperFlying();
-    void SetCollisionInvulStatus(bool status);
-    void SetExplosionInvulStatus(bool status);
+    void ManageSuperFlying() { flight_.ManageSuperFlying(); }
+    void StartSuperFlying() { flight_.StartSuperFlying(); }
+    void StopSuperFlying() { flight_.StopSuperFlying(); }
+    void SetCollisionInvulStatus(bool status) { flight_.SetCollisionInvulStatus(status); }
+    void SetExplosionInvulStatus(bool status) { flight_.SetExplosionInvulStatus(status); }
     // Toggles every button once the cooldown has passed since CDstartTime; returns the new start time.
-    static float SwitchButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD);
-    static void AutoResetButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD);
-    void ResetDrag();
-    void ResetCollisionNormal();
-    void SetCapsuleToVertical();
-    void SetCapsuleToHorizontal();
-    void SetGliding(bool on);
-    bool EnoughHeightForGlide() const;
+    static float SwitchButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD) {
+        return AnimationFlight::SwitchButtonsState(buttons, CDstartTime, CD);
+    }
+    static void AutoResetButtonsState(std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime, float CD) {
+        AnimationFlight::AutoResetButtonsState(buttons, CDstartTime, CD);
+    }
+    void ResetDrag() { flight_.ResetDrag(); }
+    void ResetCollisionNormal() { flight_.ResetCollisionNormal(); }
+    void SetCapsuleToVertical() { flight_.SetCapsuleToVertical(); }
+    void SetCapsuleToHorizontal() { flight_.SetCapsuleToHorizontal(); }
+    void SetGliding(bool on) { flight_.SetGliding(on); }
+    bool EnoughHeightForGlide() const { return flight_.EnoughHeightForGlide(); }
 
     // Rope.
-    void HandleRopeStage();
-    void ShootRope();
-    void RopeFlyStart();
-    void RopeFlying();
-    void RopeFlyCancel();
-    void RopeFlyFinish();
-    void Drag();
-    void Push(engine::Rigidbody& body, float directionMultiplier, float upMultiplier, const engine::Vector3& offset);
-    bool RopeAnimationsFinished() const;
-    void HideShowButtons();
+    void HandleRopeStage() { rope_.HandleStage(); }
+    void ShootRope() { rope_.Shoot(); }
+    void RopeFlyStart() { rope_.FlyStart(); }
+    void RopeFlying() { rope_.Flying(); }
+    void RopeFlyCancel() { rope_.FlyCancel(); }
+    void RopeFlyFinish() { rope_.FlyFinish(); }
+    void Drag() { rope_.Drag(); }
+    void Push(engine::Rigidbody& body, float directionMultiplier, float upMultiplier, const engine::Vector3& offset) {
+        rope_.Push(body, directionMultiplier, upMultiplier, offset);
+    }
+    bool RopeAnimationsFinished() const { return rope_.AnimationsFinished(); }
+    void HideShowButtons() { rope_.HideShowButtons(); }
     // Shows a hidden object once the shared timer, grown by the physics step, reaches `delay`.
-    void ActivateObjectWithDelay(engine::GameObject* object, float delay);
+    void ActivateObjectWithDelay(engine::GameObject* object, float delay) { rope_.ActivateObjectWithDelay(object, delay); }
     // Shoots along `ray` (the camera's ray through the rope aim).
-    void ShootRopeAlong(const engine::Ray& ray);
+    void ShootRopeAlong(const engine::Ray& ray) { rope_.ShootAlong(ray); }
     // The pull's strength at a distance: 8 at 10, most (24) at 50, none near 99, negative beyond.
-    static float ForceScale(float distance) { return distance - 0.01f * distance * distance - 1; }
+    static float ForceScale(float distance) { return AnimationRope::ForceScale(distance); }
     // The ray's length that reaches maxXZ horizontally; steep rays are held to a finite length.
-    static float RopeReach(float directionDotUp, float maxXZ);
-    engine::Vector3 TargetDirection() const;
-    float TargetDistance() const;
+    static float RopeReach(float directionDotUp, float maxXZ) { return AnimationRope::Reach(directionDotUp, maxXZ); }
+    engine::Vector3 TargetDirection() const { return rope_.TargetDirection(); }
+    float TargetDistance() const { return rope_.TargetDistance(); }
 
     // Climbing. ClimbStart and ClimbEnd are called by name by the climb clips' events; resurrection
     // calls ClimbEnd as well.
-    void CheckForObstacles();
-    bool CanClimb() const;
-    void ClimbStart();
-    void ClimbEnd();
-    void WallClimbCheck();
-    void JumpOffTheWall();
-    bool IsClimbAngle(const engine::Vector3& normal) const;
+    void CheckForObstacles() { climbing_.CheckForObstacles(); }
+    bool CanClimb() const { return climbing_.CanClimb(); }
+    void ClimbStart() { climbing_.ClimbStart(); }
+    void ClimbEnd() { climbing_.ClimbEnd(); }
+    void WallClimbCheck() { climbing_.WallClimbCheck(); }
+    void JumpOffTheWall() { climbing_.JumpOffTheWall(); }
+    bool IsClimbAngle(const engine::Vector3& normal) const { return climbing_.IsClimbAngle(normal); }
     // The camera's configuration follows a change: "WallClimb" on a wall, "Default" off it.
-    void SetHasWall(bool value);
-
-    // ---- queries
-    AnimState CurAnimState() const { return animState; }
-    bool IsGettingInOrOut() const { return isGetinOutState; }
-    bool IsAming() const { return isAiming; }
-    bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
-    bool IsRopeFlying() const { return ropeIsActive; }
-    bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeIsActive; }
-    float GetForwardAmount() const { return forwardAmount; }
-    float GetStrafeAmount() const { return strafeAmount; }
-    bool CanShootInCurrentState() const;
-    // Only while getting into or out of a vehicle on the ground: the knock-down speed check must
-    // not throw a seated body (the animation owns it then).
-    bool NeedSpeedCheckInCurrentState() const;
-    bool NeedCollisionCheckInCurrentState() const;
-    bool CanRotate() const { return animState == AnimState::Move || animState == AnimState::Crouch || animState == AnimState::Fly; }
-    bool IsGliding() const { return gliding; }
-    bool FlyNearWalls() const { return nearWallsFlying; }
-    bool HasWall() const { return hasWall; }
-    float AirSpeed() const { return airSpeed; }
-    void SetAirSpeed(float v) { airSpeed = v; }
-
-    // ---- working state (read by the player, the abilities and tests)
-    Input input;
-    engine::Vector3 velocity;
-    float forwardAmount = 0, turnAmount = 0, strafeAmount = 0;
-    int turnAnimMult = 1;
-    engine::Vector3 lookPos;
-    AnimState animState = AnimState::Move;
-    AnimState defAnimState = AnimState::Move;
-    bool AnimOnGround = true;
-    float lastAirTime = -1e9f;
-    float originalHeight = 1.8f;
-    engine::Vector3 prevFallVelocity;
-    float FUCounts = 0;
-    float defaultDrag = 1;
-    bool isGetinOutState = false;
-    bool IsSuperFlying = false;
-    bool ropeIsActive = false;
-    bool isAiming = false;
-    bool useIKLook = true;
-    bool tweakStart = false;
-    bool meleePerformed = false;
-    bool gliding = false;
-    bool hasWall = false;
-    bool nearWallsFlying = false;
-    Obstacle obstacle;
-    bool climbTrigger = false;
-    int climbTriggerHash = 0;
-    float climbVelocity = 1;
-    bool startClimbEvent = false;
-    engine::Vector3 obstacleVelocity;
-    engine::Vector3 WallNormal;
-    RopeShootState ropeState = RopeShootState::Default;
-    engine::Vector3 targetPoint, targetNormal;
-    engine::Ref<engine::Collider> targetCollider;
-    engine::Vector3 movingTargetOffset;
-    float startTime = 0;
-    float cooldownStartTime = -1e9f;
-    engine::Vector3 collisionNormal;
-    bool resetNearWalls = false;
-    bool flyCameraEnabled = false;
-    bool tweening = false;
-    bool reverseTurn = false;
+    void SetHasWall(bool value) { climbing_.SetHasWall(value); }
 
     void FixedUpdate() override;
     void OnAnimatorMove() override;
@@ -325,32 +118,15 @@ public:
     const engine::MessageTable* Messages() const override;
 
 private:
-    void UpdateAnimState();
-    void ConvertMoveInput();
-    void TurnTowardsCameraForward();
-    void ScaleCapsule();
-    void ApplyExtraTurnRotation();
-    void AnimOnGroundCheck();
-    bool ShouldStickToTheGround() const;
-    void SetFriction();
-    void HandleGroundedVelocities();
-    void HandleAirborneVelocities();
     void UpdateAnimator();
     // The player's swing hides the targeting manager's crosshair; other bodies leave it alone.
     void SetCrosshairHidden(bool hidden) const;
     // The aim offset of the body's current weapon (none without one).
     engine::Vector2 WeaponAimOffset() const;
-    bool Swimming() const;
-    float BodyMass() const;
-    void CheckClimbSensors();
-    void FlyRootMotion();
-    void ObstacleRootMotion();
-    void WallClimbRootMotion();
-    bool RopeFlyStarting() const { return ropeState == RopeShootState::FlyStarting; }
-    // Hanging on a wall ends the rope's stage (the drawn rope joins here).
-    void OnWallAttached();
-    void BeginRopeFlyStage();
-    void BeginDragStage();
-    void RopeContact(const engine::Collision& collision);
-    bool animatorHashesReady_ = false;
+
+    AnimationClimbing climbing_{*this};
+    AnimationFlight flight_{*this};
+    AnimationLocomotion locomotion_{*this, flight_};
+    AnimationRope rope_{*this, climbing_};
+    AnimationVehicleEntry vehicleEntry_{*this};
 };

@@ -1,12 +1,11 @@
 // The animator side of the animation controller: the parameters written every step, look-at,
-// melee and smash, root motion, and getting into and out of vehicles.
+// melee and smash, and the root motion handed to the body or to the part that moves it.
 #include <cmath>
 
 #include "character/AnimationController.h"
 #include "character/AnimatorParameters.h"
-#include "character/Human.h"
-#include "character/Player.h"
-#include "weapons/TargetManager.h"
+#include "common/Services.h"
+#include "common/WeaponHolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -14,8 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "framework/PoolManager.h"
-#include "weapons/Weapon.h"
-#include "weapons/WeaponController.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -39,10 +36,11 @@ void AnimationController::UpdateAnimator() {
     a->SetBool(P::IsOnWaterHash, swimming);
     a->SetBool(P::SprintHash, input.sprint);
     a->SetBool(P::IsFlyingHash, IsSuperFlying);
-    if (auto* human = gameObject().GetComponent<Human>(); human && human->IsTransformer) {
-        if (human->IsDrowning) a->SetBool(P::IsOnWaterHash, false);
+    if (IAnimatedBody* human = Body(); human && human->IsTransformerBody()) {
+        const bool drowning = human->IsDrowningBody();
+        if (drowning) a->SetBool(P::IsOnWaterHash, false);
         a->SetFloat(P::GroundedSpeedMultiplierHash,
-                    human->IsDrowning ? advancedSettings.UnderWaterSpeedMult : advancedSettings.DefaultSpeedMult);
+                    drowning ? advancedSettings.UnderWaterSpeedMult : advancedSettings.DefaultSpeedMult);
     }
     const double forward = forwardAmount;
     a->SetBool(P::IsMovingHash, strafeAmount != 0 || forward < -0.1 || forward > 0.1);
@@ -101,22 +99,22 @@ void AnimationController::UpdateAnimator() {
 }
 
 void AnimationController::SetCrosshairHidden(bool hidden) const {
-    if (TargetManager* targeting = TargetManager::Instance(); targeting && isPlayer) targeting->HideCrosshair = hidden;
+    if (!isPlayer) return;
+    if (IAimTarget* targeting = Services::Current().aim.Get()) targeting->SetCrosshairHidden(hidden);
 }
 
 engine::Vector2 AnimationController::WeaponAimOffset() const {
-    auto* weapons = gameObject().GetComponent<WeaponController>();
-    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
-    return weapon ? weapon->AimOffset : engine::Vector2();
+    const auto* weapons = gameObject().GetComponent<IWeaponHolder>();
+    return weapons ? weapons->HeldAimOffset() : engine::Vector2();
 }
 
 bool AnimationController::HasRobotInFront() const {
     const engine::Transform& t = transform();
     Vector3 origin = t.Position() + Vector3::Up() * 0.0f;
-    if (auto* entity = gameObject().GetComponent<HitEntity>()) origin = t.Position() + Vector3::Up() * entity->NPCShootVectorOffset().Magnitude();
+    if (const IAnimatedBody* body = Body()) origin = t.Position() + Vector3::Up() * body->AimRaise().Magnitude();
     engine::RaycastHit hit;
-    const TargetManager* targeting = TargetManager::Instance();
-    const uint32_t mask = targeting ? targeting->ShootingLayerMask : 0xFFFFFFFFu;
+    const IAimTarget* targeting = Services::Current().aim.Get();
+    const uint32_t mask = targeting ? targeting->ShootingLayerMask() : 0xFFFFFFFFu;
     if (!engine::Physics::Raycast(origin, t.Forward().Normalized(), hit, 4.0f, mask)) return false;
     engine::GameObject* go = hit.gameObject();
     return go && (go->CompareTag("Player") || go->CompareTag("Robot"));
@@ -166,90 +164,11 @@ void AnimationController::OnAnimatorMove() {
             rbody->SetVelocity(Vector3(d.x * moveSpeedMultiplier / dt, 0, d.z * moveSpeedMultiplier / dt));
         }
     }
-    if (IsSuperFlying) FlyRootMotion();
-    else if (animState == AnimState::Obstacle) ObstacleRootMotion();
-    else if (animState == AnimState::WallClimb) WallClimbRootMotion();
+    if (IsSuperFlying) flight_.FlyRootMotion();
+    else if (animState == AnimState::Obstacle) climbing_.ObstacleRootMotion();
+    else if (animState == AnimState::WallClimb) climbing_.WallClimbRootMotion();
     isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
                input.AttackState.RangedAttackState != RangedAttackState::Recharge;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Vehicles
-
-namespace {
-float FirstClipLength(const engine::Animator& a) {
-    auto clips = a.GetCurrentAnimatorClipInfo(AnimationController::BaseLayer);
-    return clips.empty() ? engine::Time::DeltaTime() : clips.front().length;
-}
-}  // namespace
-
-void AnimationController::SetGetInTrigger(VehicleType type) {
-    if (!MainAnimator) return;
-    MainAnimator->SetTrigger(P::GetInHash);
-    MainAnimator->SetInteger(P::VehicleTypeHash, static_cast<int>(type));
-}
-
-void AnimationController::GetInOutVehicle(VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump,
-                                          bool jumpInAir) {
-    engine::Animator* a = MainAnimator.Get();
-    if (!a) return;
-    a->SetInteger(P::VehicleTypeHash, static_cast<int>(vehicleType));
-    a->SetBool(P::CharacterLeftFromVehicleHash, isLeft);
-    a->SetBool(P::JumpOutHash, jump);
-    const bool copterAirJump = vehicleType == VehicleType::Copter && jumpInAir && !isGettingIn;
-    auto copterValues = [&] {
-        a->SetBool(P::ForceGetHash, true);
-        a->SetBool(P::JumpOutHash, false);
-    };
-    if (copterAirJump) copterValues();
-    if (isGettingIn) {
-        a->SetTrigger(P::GetInHash);
-        a->SetBool(P::ForceGetHash, force);
-    } else {
-        a->SetTrigger(P::GetOutHash);
-        if (!jump) a->SetBool(P::ForceGetHash, force);
-        if (jumpInAir) a->SetBool(P::OnGroundHash, false);
-    }
-    const float delay = ExitTimeMultipler * FirstClipLength(*a);
-    if (isGettingIn || !a->gameObject().ActiveInHierarchy()) return;
-    if (copterAirJump) copterValues();
-    isGetinOutState = true;
-    Invoke("ExitAnimEnd", delay);
-}
-
-void AnimationController::ExitAnimStart() {
-    if (isGetinOutState) return;
-    if (auto* p = gameObject().GetComponent<Player>()) p->SetEnabled(false);
-    isGetinOutState = true;
-}
-
-void AnimationController::ExitAnimEnd() {
-    if (!isGetinOutState || !player) return;
-    Player* p = player.Get();
-    p->SetEnabled(true);
-    if (p->MainCollider) p->MainCollider->SetEnabled(true);
-    else if (coll) coll->SetEnabled(true);
-    p->ShowWeapon();
-    if (!p->IsTransformer) transform().SetParent(nullptr);
-    p->ResetRotation();
-    isGetinOutState = false;
-}
-
-void AnimationController::ExitAnimEndDelay(float delay) { Invoke("ExitAnimEnd", delay); }
-
-void AnimationController::StartInCar(VehicleType vehicleType, bool force, bool driverDead) {
-    engine::Animator* a = MainAnimator.Get();
-    if (!a) return;
-    a->SetInteger(P::VehicleTypeHash, static_cast<int>(vehicleType));
-    a->SetBool(P::ForceGetHash, force);
-    a->SetBool(P::DeadInCarHash, driverDead);
-    a->SetTrigger(P::StartInCarHash);
-    isGetinOutState = true;
-    Invoke("ExitAnimEnd", ExitTimeMultipler * FirstClipLength(*a));
-}
-
-void AnimationController::NotAnimatedGetInOutVehicle(bool on, engine::GameObject* hidedObject) {
-    if (hidedObject) hidedObject->SetActive(!on);
 }
 
 const engine::MessageTable* AnimationController::Messages() const {

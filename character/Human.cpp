@@ -117,6 +117,14 @@ engine::Rigidbody* Human::MainRigidbody() {
     return mainRigidbody.Get();
 }
 
+engine::Rigidbody* Human::FallForRopePull(HitEntity* /*puller*/) {
+    ReplaceOnRagdoll(true, false);
+    engine::GameObject* ragdoll = GetCurrentRagdoll();
+    if (!ragdoll) return nullptr;
+    auto bodies = ragdoll->GetComponentsInChildren<engine::Rigidbody>();
+    return bodies.empty() ? nullptr : bodies.front();
+}
+
 void Human::Awake() {
     HitEntity::Awake();
     slowUpdateProc = SlowUpdateProc([this] { VelocityCheck(); }, 1.0f);

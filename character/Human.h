@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "character/AnimatedBody.h"
 #include "common/AttackState.h"
+#include "common/RopePull.h"
 #include "common/WeaponHolder.h"
 #include "character/HitEntity.h"
 #include "engine/core/Object.h"
@@ -26,7 +28,7 @@ class SurfaceSensor;
 // again: counted invulnerabilities, knock-downs by hard collisions and by speed, swimming and
 // drowning, footsteps, what drops on death, and the attack summary. The player's body derives
 // from it; the hooks below are what the player side fills in.
-class Human : public HitEntity, public IInitable {
+class Human : public HitEntity, public IInitable, public IAnimatedBody, public IRopePullable {
 public:
     static constexpr float OnBackCollisionRelativeForceCouter = 2;
     static constexpr float OnBigDynamicCollisionForceCounter = 3;
@@ -78,7 +80,7 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    engine::Rigidbody* MainRigidbody();
+    engine::Rigidbody* MainRigidbody() override;
     virtual void Footsteps();
     virtual void Swim();
     virtual void OnDieSpecific();
@@ -105,15 +107,22 @@ public:
     engine::GameObject* CurrentRagdoll() const;
     engine::GameObject* GetCurrentRagdoll() const { return CurrentRagdoll(); }
     bool RDCollInvul() const { return rdCollInvulCount > 0; }
-    void SetRDCollInvul(bool value) { Count(rdCollInvulCount, value); }
+    void SetRDCollInvul(bool value) override { Count(rdCollInvulCount, value); }
     bool RDExpInvul() const { return rdExpInvulCount > 0; }
-    void SetRDExpInvul(bool value) { Count(rdExpInvulCount, value); }
+    void SetRDExpInvul(bool value) override { Count(rdExpInvulCount, value); }
     bool RDFullInvul() const { return RDCollInvul() && RDExpInvul(); }
     void SetRDFullInvul(bool value) {
         SetRDCollInvul(value);
         SetRDExpInvul(value);
     }
     void ClearCurrentRagdoll();
+    // The body as its animation controller reads it.
+    bool IsTransformerBody() const override { return IsTransformer; }
+    bool IsDrowningBody() const override { return IsDrowning; }
+    engine::Vector3 AimRaise() const override { return NPCShootVectorOffset(); }
+    // Another body's rope pulls this one over: into a ragdoll that may wake up, pulled by its
+    // first rigid body.
+    engine::Rigidbody* FallForRopePull(HitEntity* puller) override;
     // The body is back on its feet: the camera follows it again in its default view.
     void WakeUpHandOff();
     void InitializationWithoutHPAndAnimator() {}

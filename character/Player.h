@@ -27,7 +27,7 @@ enum class MoveState : int32_t { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, F
 // The body the user steers: reads the input once per physics step, chooses a move state, spends
 // and refills stamina, takes fall, height and drowning damage, and hands the move to its
 // animation controller. Getting into and out of vehicles, death and resurrection are here too.
-class Player : public Human {
+class Player : public Human, public IAnimatedPlayer {
 public:
     struct Inputs {
         bool crouch = false;
@@ -97,12 +97,21 @@ public:
     engine::Event<bool> PlayerGetInOutVehicleEvent;
 
     // ---- derived values
-    bool IsFlying() const { return defMoveState == MoveState::Fly; }
+    bool IsFlying() const override { return defMoveState == MoveState::Fly; }
     bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
     bool ToHighToFly() const;
     engine::Vector3 LookVector() const;
     AnimationController* Controller() const;
     float CapsuleHeight() const;
+
+    // ---- the player as his animation controller reads him
+    engine::Ref<Player> PlayerRef() override { return engine::Ref<Player>(this); }
+    HitEntity* PlayerEntity() override { return this; }
+    bool IsSwimming() const override { return IsSwiming; }
+    StatsManager* PlayerStats() const override { return stats.get(); }
+    void SetPlayerEnabled(bool on) override { SetEnabled(on); }
+    engine::Collider* PlayerCollider() const override { return MainCollider.Get(); }
+    bool IsTransformerBody() const override { return IsTransformer; }
 
     // The on-foot control sub-panel (0 on foot, 1 flying); nothing while the HUD has no panels.
     static void ShowCharacterSubPanel(int index);
@@ -137,7 +146,7 @@ public:
                             bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle);
     void ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
     void DelayedDriverStatusActivator();
-    void ResetRotation();
+    void ResetRotation() override;
     void OnDie() override;
     void OnDieAction(bool notDie);
     void OnDieSpecific() override;
@@ -147,7 +156,7 @@ public:
     void Resurrect(bool reg) override;
     void ResetRagdoll();
     void LostCurrentWeapon();
-    void ShowWeapon();
+    void ShowWeapon() override;
     void HideWeapon();
     // The ammunition offer: one stack of the current weapon's ammunition.
     void AddAmmoForCurrentWeapon();

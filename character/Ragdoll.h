@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "character/CharacterWaterSensor.h"
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
+#include "common/RopePull.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -105,7 +107,7 @@ class RagdollMark : public engine::Behaviour {};
 
 // Ties a ragdoll to its owner while it lies: decides when it may get up, blends the bones back
 // into the standing pose and hands the body back. Pooled; lives on the ragdoll's hips.
-class RagdollWakeUper : public engine::Behaviour, public IInitable {
+class RagdollWakeUper : public engine::Behaviour, public IInitable, public IRopeHeldRagdoll {
 public:
     struct BodyPart {
         engine::Ref<engine::Transform> Transform;
@@ -141,6 +143,10 @@ public:
     void Init(engine::GameObject* rootObject, float maxHp, float currentHp, HitEntity* defenceOwner, ::Faction newFaction);
     void DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bool instantly);
     void SetRagdollWakeUpStatus(bool wakeUp);
+    // Dragged by a bone on the rope: a ragdoll getting up lies down again.
+    void KeepDownForRopePull() override {
+        if (CurrentState != RagdollState::Ragdolled) SetRagdollWakeUpStatus(false);
+    }
     void OnHealthChange(float amount);
     void Drowning(float waterDepth);
     void TryWakeup();

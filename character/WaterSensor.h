@@ -6,9 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/math/Vector3.h"
-#include "camera/ScreenEffects.h"
-
-class HitEntity;
 
 // Where a body is relative to the surfaces below it.
 struct SurfaceStatePack {
@@ -57,22 +54,6 @@ protected:
     bool gameIsStarted = false;
 };
 
-// The water sensor of NPC bodies and ragdolls: bound to its entity; it deals no drowning damage
-// itself (the owner reads it).
-class CharacterWaterSensor : public WaterSensor {
-public:
-    static constexpr float slowUpdateTime = 0.25f;
-    bool CWS_DebugLog = false;
-    float DepthForDrowning = 1.6f;
-    int DrowningDamageMult = 1;
-
-    void Init(HitEntity* hitEntity);
-    HitEntity* CurrentHitEntity() const { return currentHitEntity.Get(); }
-
-private:
-    engine::Ref<HitEntity> currentHitEntity;
-};
-
 // A water sensor that also casts a short ray down each physics step and sorts its hits into water
 // and ground. InWater comes from the triggers only; AboveWater and AboveGround from the ray only.
 class SurfaceSensor : public WaterSensor {
@@ -93,21 +74,6 @@ public:
 protected:
     std::array<engine::RaycastHit, kMaxHits> currentHits;
     float groundHeight = defaultSurfaceHeight;
-};
-
-// The player's surface sensor: also feeds the underwater screen effect and, while the player sits
-// in a vehicle, runs his drowning check (a sinking vehicle drowns its driver). Seated, the body's
-// collider is off and raises no trigger events, so the water volumes are looked up at the body.
-class PlayerSurfaceSensor : public SurfaceSensor {
-public:
-    engine::Ref<HitEntity> player;
-    engine::Ref<UnderwaterEffect> underwaterEffect;  // looked up at the start when not set
-
-    void Start() override;
-    void FixedUpdate() override;
-
-private:
-    void CountWaterVolumesHere();
 };
 
 // Marks a character's root object in the scene.

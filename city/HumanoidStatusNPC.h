@@ -3,10 +3,12 @@
 
 #include "character/BaseStatusNPC.h"
 #include "city/SmartHumanoidController.h"
+#include "common/RopePull.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
 
 enum class NPCControllerType : int32_t { Dummy = 0, Smart = 1 };
 
@@ -33,7 +35,7 @@ public:
 
 // The status of a humanoid NPC. Its body and ragdoll come with the NPCs; until then the ragdoll
 // operations are hooks a body overrides (none of them does anything here).
-class HumanoidStatusNPC : public BaseStatusNPC {
+class HumanoidStatusNPC : public BaseStatusNPC, public IRopePullable {
 public:
     bool Ragdollable = true;
     engine::Ref<::BaseNPC> BaseNPC;
@@ -56,5 +58,16 @@ public:
             smart->AddTarget(attacker, false);
             smart->InitBackToDummyLogic();
         }
+    }
+
+    // The player's rope pulls the NPC over: unless it cannot fall, it turns on the puller and is
+    // pulled by the hips of a ragdoll that may wake up.
+    engine::Rigidbody* FallForRopePull(HitEntity* puller) override {
+        if (!Ragdollable) return nullptr;
+        TurnOn(puller);
+        engine::GameObject* ragdoll = nullptr;
+        ReplaceOnRagdoll(true, ragdoll);
+        engine::Transform* hips = GetRagdollHips();
+        return hips ? hips->gameObject().GetComponent<engine::Rigidbody>() : nullptr;
     }
 };

@@ -100,6 +100,10 @@ public:
     virtual engine::Vector3 RopeAimPosition() const = 0;
     // With auto-aim on, the crosshair follows the aim target while the player is not firing.
     virtual void FollowAutoAim(bool firing) = 0;
+    // The player's melee swing hides the crosshair, and its end shows it again.
+    virtual void SetCrosshairHidden(bool hidden) = 0;
+    // The layers a shot hits (all without a target manager).
+    virtual uint32_t ShootingLayerMask() const = 0;
 };
 
 // The player's line of sight (the player manager).

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/AttackState.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     // The current weapon is the bare fists.
     virtual bool HoldsFists() const = 0;
     virtual bool ActivateWeaponByType(WeaponArchetype archetype) = 0;
+    // Where the current weapon aims beside the look point, per unit of distance (none without one).
+    virtual engine::Vector2 HeldAimOffset() const = 0;
     // False only for a ranged weapon with no ammunition left.
     virtual bool HeldAmmoLeft() const = 0;
     virtual void Attack() = 0;

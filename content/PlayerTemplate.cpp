@@ -17,7 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/MenuPanelManager.h"
-#include "character/WaterSensor.h"
+#include "character/PlayerSurfaceSensor.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"

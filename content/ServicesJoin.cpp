@@ -124,6 +124,13 @@ public:
         tm->MoveCrosshair = !firing && tm->AutoAimTarget();
         tm->ColorCrosshair = tm->MoveCrosshair;
     }
+    void SetCrosshairHidden(bool hidden) override {
+        if (TargetManager* tm = TargetManager::Instance()) tm->HideCrosshair = hidden;
+    }
+    uint32_t ShootingLayerMask() const override {
+        const TargetManager* tm = TargetManager::Instance();
+        return tm ? tm->ShootingLayerMask : 0xFFFFFFFFu;
+    }
 };
 
 class CameraView final : public ICameraView {

@@ -91,6 +91,7 @@ public:
     // IWeaponHolder: what the body asks of its weapons (WeaponControllerHolder.cpp).
     HumanWeaponState HeldWeaponState() const override;
     bool HoldsFists() const override;
+    engine::Vector2 HeldAimOffset() const override;
     bool HeldAmmoLeft() const override;
     void AimWeapon(bool status) override;
     void AddAmmoForHeldWeapon() override;

@@ -28,6 +28,11 @@ bool WeaponController::HoldsFists() const {
     return weapon && weapon->Name == "Fists";
 }
 
+engine::Vector2 WeaponController::HeldAimOffset() const {
+    const Weapon* weapon = CurrentWeapon();
+    return weapon ? weapon->AimOffset : engine::Vector2();
+}
+
 bool WeaponController::HeldAmmoLeft() const {
     auto* ranged = dynamic_cast<RangedWeapon*>(CurrentWeapon());
     return !ranged || ranged->AmmoCount() > 0;

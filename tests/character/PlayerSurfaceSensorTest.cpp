@@ -10,6 +10,7 @@
 #include "tests/character/PlayerFixture.h"
 #include "vehicles/DrivableCar.h"
 #include "camera/ScreenEffects.h"
+#include "character/PlayerSurfaceSensor.h"
 
 namespace {
 using engine::GameObject;

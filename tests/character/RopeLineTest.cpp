@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "character/AnimationController.h"
+#include "character/Human.h"
 #include "character/Rope.h"
 #include "character/StatsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/math/Ray.h"
 #include "tests/character/BodyFixture.h"
 #include "tests/character/NpcFixture.h"
 #include "tests/character/PlayerFixture.h"
+#include "content/Templates.h"
 #include "tests/support/Matchers.h"
 
 using namespace engine;
@@ -269,6 +272,32 @@ TEST_F(RopeNpcPullTest, ARagdollableNpcIsPulledByItsHips) {
         EXPECT_NEAR(npc.hips->Velocity().y, ragdollable ? 30 : 0, 0.5f);
         EXPECT_NEAR(npc.hips->Velocity().z, ragdollable ? -48 : 0, 0.5f);
     }
+}
+
+// A pulled person falls into a ragdoll that may wake up, and the ragdoll's first rigid body gets
+// the pull (about 30 up and 48 toward the player from 10 away).
+class RopePersonPullTest : public player_test::PlayerTest {};
+
+TEST_F(RopePersonPullTest, APersonFallsIntoItsRagdollWhichGetsThePull) {
+    ASSERT_NE(ac, nullptr);
+    GameObject* root = GameObject::Create("Person");
+    root->transform().SetPosition(ac->rbody->Position() + Vector3(3, 0, 10));
+    content::BuildHumanoid(*root, false);
+    auto* person = root->AddComponent<Human>();
+    person->Ragdoll = Ref<GameObject>(Templates::Get(content::kPlayerRagdollTemplate));
+    person->RagdollWakeUper = Ref<GameObject>(Templates::Get(content::kRagdollWakeUperTemplate));
+    Frames(1, kStep);
+    ac->targetCollider = Ref<Collider>(root->GetComponent<Collider>());
+    ac->targetPoint = ac->rbody->Position() + Vector3(0, 0, 10);
+    ac->ropeState = AnimationController::RopeShootState::DragStarting;
+    ac->startTime = -10;
+    ac->Drag();
+    GameObject* ragdoll = person->GetCurrentRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    const auto bodies = ragdoll->GetComponentsInChildren<Rigidbody>();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_NEAR(bodies.front()->Velocity().y, 30, 0.5f);
+    EXPECT_NEAR(bodies.front()->Velocity().z, -48, 0.5f);
 }
 
 }  // namespace

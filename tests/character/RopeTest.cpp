@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "character/AnimationController.h"
+#include "character/Human.h"
+#include "character/Ragdoll.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Ray.h"
@@ -107,6 +109,8 @@ TEST_F(RopeTest, PullOfARagdollTenAwayGoesToItsHips) {
     auto* hipsBody = hips->AddComponent<Rigidbody>();
     hipsBody->SetUseGravity(false);
     hips->AddComponent<BoxCollider>(Vector3(0.3f, 0.3f, 0.3f));
+    // Getting up when the pull comes: dragged by a bone, it lies down again.
+    auto* waker = hips->AddComponent<RagdollWakeUper>();
     GameObject* thigh = GameObject::Create("thigh", &hips->transform());
     thigh->SetLayer(small);
     thigh->transform().SetPosition({0.2f, 1, 11.0f});
@@ -129,7 +133,9 @@ TEST_F(RopeTest, PullOfARagdollTenAwayGoesToItsHips) {
         ac->Drag();
         Frames(1, kStep);
     };
+    waker->CurrentState = RagdollState::Animated;
     pull(thighCollider);
+    EXPECT_EQ(waker->CurrentState, RagdollState::Ragdolled);
     EXPECT_NEAR(hipsBody->Velocity().y, 30, 0.5f);
     EXPECT_NEAR(hipsBody->Velocity().z, -48, 0.5f);
     pull(looseCollider);
