@@ -35,7 +35,7 @@ void PlayerInitializer::Initialaize() {
         PlayerAm->Initialization();
         Order.push_back("AnimationController");
     }
-    Order.push_back("WeaponController");  // joins when the weapons exist
+    Order.push_back("WeaponController");  // initialised where the body is armed
     if (PlayerStatus) {
         PlayerStatus->Initialization(true, true);
         Order.push_back("Player");

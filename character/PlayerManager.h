@@ -21,7 +21,8 @@ public:
     engine::Ref<::AnimationController> PlayerAm;
     engine::Ref<Player> PlayerStatus;
     engine::Ref<SurfaceSensor> WaterSensor;
-    // What ran, in order (the weapon controller's step is recorded while weapons are not built).
+    // What ran, in order. The weapon controller's step is only recorded: the weapons' start step
+    // (content/WeaponsSetup.cpp) arms the body and initialises its controller.
     std::vector<std::string> Order;
 
     void Initialaize();

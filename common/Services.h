@@ -243,6 +243,31 @@ public:
     virtual void ChangeFriendlyFactionsRelation(Faction rootFaction, Relations relation) = 0;
 };
 
+// ---- the player's character models and the combo counter ----
+
+// The player's selectable character models (the player manager).
+class ICharacterModels {
+public:
+    virtual ~ICharacterModels() = default;
+    // Shows model `index` on the player's body; with `permanent` the choice (and the model's
+    // unlock) is stored. An index the manager has no model for changes nothing.
+    virtual void SetCharacterModel(int index, bool permanent) = 0;
+    // The model the body shows now, or -1 without a player manager.
+    virtual int ShownCharacterModel() const = 0;
+};
+
+// The kill combos of the player (the combo manager) and its on-screen combo meter.
+class IComboReports {
+public:
+    virtual ~IComboReports() = default;
+    // Calls `report` with (weapon name, multiplier) at each combo step: of the current weapon when
+    // `weaponCombo`, else of the overall combo. Returns the id to unsubscribe with (0: no counter).
+    virtual int SubscribeCombo(bool weaponCombo, std::function<void(const std::string& weapon, int multiplier)> report) = 0;
+    virtual void UnsubscribeCombo(int id) = 0;
+    // Shows the multiplier and weapon on the combo meter, or turns the meter off.
+    virtual void ShowComboMeter(int multiplier, const std::string& weapon, bool off) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -314,6 +339,9 @@ public:
     ServiceSlot<IQuestWeapons> questWeapons{*this, "questWeapons"};
     // The player's body: death and respawn.
     ServiceSlot<IFriendlyFactions> friendlyFactions{*this, "friendlyFactions"};
+    // The player's character models; the combo counter the combo task listens to.
+    ServiceSlot<ICharacterModels> characterModels{*this, "characterModels"};
+    ServiceSlot<IComboReports> comboReports{*this, "comboReports"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

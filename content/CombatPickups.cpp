@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -50,6 +51,8 @@ T* PickupBody(GameObject& root) {
 }
 
 }  // namespace
+
+std::string QuestPickupTemplate(QwestPickupType type) { return std::string(kQuestPickupTemplate) + "_" + engine::EnumName(type); }
 
 void DropPickupAt(PickupKind kind, const Vector3& position, HitEntity& from) {
     if (!PickUpManager::IsInitialized()) return;
@@ -94,6 +97,15 @@ void RegisterPickupTemplates() {
     RegisterGuardedTemplate(kEnergyPickupTemplate, [](GameObject& root) { PickupBody<EnergyPickup>(root); });
     RegisterGuardedTemplate(kWeaponPickupTemplate, [](GameObject& root) { PickupBody<WeaponPickup>(root)->GameItemWeaponId = 1; });
     RegisterGuardedTemplate(kQuestPickupTemplate, [](GameObject& root) { PickupBody<QuestPickUp>(root); });
+    for (const auto& [name, type] : engine::SerialEnum<QwestPickupType>::Members)
+        RegisterGuardedTemplate(QuestPickupTemplate(type), [type](GameObject& root) {
+            QuestPickUp* item = PickupBody<QuestPickUp>(root);
+            item->type = type;
+            // Quest items glow yellow, apart from the white drops.
+            auto paint = engine::Material::Create("Standard", "QuestItem");
+            paint->SetColor({1.0f, 0.85f, 0.1f, 1});
+            item->RotateCenter->gameObject().GetComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
+        });
     RegisterGuardedTemplate(kCollectionPickupTemplate, [](GameObject& root) {
         PickupBody<CollectionPickup>(root)->CollectionType = CollectionPickUpsManager::CollectionTypes::Figurines;
     });

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "common/IEvent.h"
 #include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
@@ -11,6 +14,8 @@ inline constexpr const char* kWeaponPickupTemplate = "WeaponPickup";
 inline constexpr const char* kQuestPickupTemplate = "QuestPickup";
 inline constexpr const char* kCollectionPickupTemplate = "CollectionPickup";
 // "BulletsPickup_mm9", ... and "HealthPack_Small", "HealthPack_Medium", "HealthPack_Large".
+// The quest items a collect task drops, one template per kind: "QuestPickup_Phone", ...
+std::string QuestPickupTemplate(QwestPickupType type);
 
 // The pickup templates: money, ammunition of each of the guns' types, the three health packs,
 // energy, a weapon (the pistol's item), a quest item and a collectible. Idempotent.

@@ -9,6 +9,8 @@
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
 #include "character/PlayerManager.h"
+#include "content/CharacterModels.h"
+#include "content/Wardrobe.h"
 #include "content/PlayerTemplate.h"
 #include "content/AbilityButtons.h"
 #include "content/StatBars.h"
@@ -165,7 +167,17 @@ void CameraRig(const CityLayout& city) {
     if (rig.collision) rig.collision->SetIgnoredLayers(trafficOnly);
 }
 void Input(const CityLayout&) { CameraInstance::CreateInstance<InputManager>("InputManager"); }
-void Players(const CityLayout&) { Manager<PlayerManager>("PlayerManager")->gameObject().AddComponent<RobotBodySwitch>(); }
+void Players(const CityLayout&) {
+    // The models are listed before the manager wakes: waking puts on the stored one.
+    GameObject* object = GameObject::Create("PlayerManager", &Managers()->transform());
+    object->SetActive(false);
+    auto* players = object->AddComponent<PlayerManager>();
+    GameObject* body = GameObject::Find(kPlayerTemplate);
+    if (body) GiveCharacterModels(*players, *body);
+    object->AddComponent<RobotBodySwitch>();
+    object->SetActive(true);
+    if (body) PlaceWardrobe(*body);
+}
 void PlayerDeath(const CityLayout&) { BuildPlayerDieManager(*Managers()); }
 void Stuff(const CityLayout&) { BuildStuff(*Managers()); }
 void Traffic(const CityLayout& city) {

@@ -141,6 +141,10 @@ void AddPlayer(engine::play::ProbeRegistry& r) {
         Transformer* t = b->GetComponent<Transformer>();
         return Value(std::string(!t ? "human" : t->InCarForm() ? "car" : "robot"));
     });
+    r.Add("player.model", "the character model the player's body shows (0 the default, -1 without a player manager)", [] {
+        PlayerManager* pm = PlayerManager::Instance();
+        return Number(pm ? pm->currentlySelectedModelIndex : -1);
+    });
     r.Add("player.screen", "the body's middle projected by the main camera: pixels from the bottom-left, z = depth", [] {
         GameObject* b = Body();
         engine::Camera* cam = engine::Camera::Main();

@@ -1,4 +1,5 @@
 #include "content/FrameworkHooks.h"
+#include "content/QuestPickupsJoin.h"
 
 #include <array>
 
@@ -89,6 +90,7 @@ void JoinQuestServices() {
         PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
         return interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
     };
+    JoinQuestPickups();
     QuestServices::RemoveVehicle = [](DrivableVehicle* vehicle) {
         PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
         if (interactions && vehicle) interactions->StartCoroutine(RemoveWhenLeft(engine::Ref<DrivableVehicle>(vehicle)));

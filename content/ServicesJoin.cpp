@@ -12,6 +12,7 @@
 #include "common/Services.h"
 #include "content/CombatPickups.h"
 #include "content/ItemsSetup.h"
+#include "content/PlayerModelsJoin.h"
 #include "engine/core/Resources.h"
 #include "framework/GameItems.h"
 #include "engine/core/Log.h"
@@ -313,6 +314,7 @@ void JoinServices(Services& table) {
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
+    JoinPlayerModelsAndCombos(table);
 }
 
 void JoinServices() { JoinServices(Services::Current()); }

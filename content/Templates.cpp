@@ -11,6 +11,7 @@
 #include "character/Ragdoll.h"
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
+#include "content/CharacterModels.h"
 #include "content/PlayerTemplate.h"
 #include "content/RobotTemplate.h"
 #include "content/VehicleTemplates.h"
@@ -203,7 +204,10 @@ void RegisterTemplates() {
         UseGetUpAnimations(*wakeUper, engine::AnimatorController::Load(kPlayerAnimator));
         root.AddComponent<RagdollStatus>();
     });
-    RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
+    RegisterGuardedTemplate(kPlayerTemplate, [](GameObject& root) {
+        BuildPlayerBody(root);
+        AddCharacterModels(root);  // the robot, built on the same body, has its own model
+    });
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
     RegisterVehicleTemplates();
     RegisterRobotTemplates();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Services.h"
 #include "engine/core/Log.h"
 #include "engine/persist/DateTime.h"
 #include "engine/persist/WallClock.h"
@@ -92,8 +93,17 @@ bool GameItemSkin::Occupies(SkinSlot slot) const {
     return std::find(OccupiedSlots.begin(), OccupiedSlots.end(), slot) != OccupiedSlots.end();
 }
 
-void GameItemCharacterModel::Activate() { Preferences::Instance().SetCharacterModelIndex(characterModelIndex); }
-void GameItemCharacterModel::Deactivate() { Preferences::Instance().SetCharacterModelIndex(0); }
+// The player manager shows the model and stores the choice; without one only the choice is kept.
+namespace {
+void WearCharacterModel(int32_t index) {
+    if (ICharacterModels* models = Services::Current().characterModels.Get()) models->SetCharacterModel(index, true);
+    else Preferences::Instance().SetCharacterModelIndex(index);
+}
+}  // namespace
+
+void GameItemCharacterModel::Activate() { WearCharacterModel(characterModelIndex); }
+void GameItemCharacterModel::Deactivate() { WearCharacterModel(0); }
+void GameItemCharacterModel::OnBuy() { Activate(); }
 
 // --- abilities -------------------------------------------------------------------------------
 

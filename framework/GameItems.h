@@ -104,6 +104,8 @@ public:
 class GameItemCharacterModel : public GameItem {
 public:
     int32_t characterModelIndex = 0;
+    // Buying a model puts it on at once.
+    void OnBuy() override;
     virtual void Activate();
     virtual void Deactivate();
 };

@@ -15,6 +15,7 @@
 #include "missions/QwestTimerManager.h"
 #include "missions/SpontaneousQuests.h"
 #include "missions/Tasks.h"
+#include "ui/UIGame.h"
 #include "ui/UIMarkManager.h"
 
 namespace {
@@ -47,26 +48,66 @@ void GameEventManager::ByPass(const std::function<void(BaseTask&)>& action) {
     }
 }
 
-void GameEventManager::GameEvent::PlayerDeadEvent(DethType) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([](BaseTask& t) { t.PlayerDeadEvent(DethType::None); });
+void GameEventManager::ByByPass(const std::function<void(Achievement&)>& action) {
+    // A copy: an achievement that completes leaves the list while the others still hear it.
+    std::vector<engine::Ref<Achievement>> achievements = activeAchievements;
+    for (const auto& achievement : achievements)
+        if (Achievement* a = achievement.Get()) action(*a);
+}
+
+void GameEventManager::GameEvent::PlayerDeadEvent(DethType type) {
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([](BaseTask& t) { t.PlayerDeadEvent(DethType::None); });
+        hub->ByByPass([type](Achievement& a) { a.PlayerDeadEvent(type); });
+    }
 }
 void GameEventManager::GameEvent::NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity* victim, HitEntity* killer) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.NpcKilledEvent(position, faction, victim, killer); });
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([&](BaseTask& t) { t.NpcKilledEvent(position, faction, victim, killer); });
+        hub->ByByPass([&](Achievement& a) { a.NpcKilledEvent(position, faction, victim, killer); });
+    }
 }
 void GameEventManager::GameEvent::PickedQwestItemEvent(engine::Vector3 position, QwestPickupType type, BaseTask* task) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.PickedQwestItemEvent(position, type, task); });
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([&](BaseTask& t) { t.PickedQwestItemEvent(position, type, task); });
+        hub->ByByPass([&](Achievement& a) { a.PickedQwestItemEvent(position, type, task); });
+    }
 }
 void GameEventManager::GameEvent::PointReachedEvent(engine::Vector3 position, BaseTask* task) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.PointReachedEvent(position, task); });
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([&](BaseTask& t) { t.PointReachedEvent(position, task); });
+        hub->ByByPass([&](Achievement& a) { a.PointReachedEvent(position, task); });
+    }
 }
 void GameEventManager::GameEvent::PointReachedByVehicleEvent(engine::Vector3 position, BaseTask* task, DrivableVehicle* vehicle) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.PointReachedByVehicleEvent(position, task, vehicle); });
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([&](BaseTask& t) { t.PointReachedByVehicleEvent(position, task, vehicle); });
+        hub->ByByPass([&](Achievement& a) { a.PointReachedByVehicleEvent(position, task, vehicle); });
+    }
 }
 void GameEventManager::GameEvent::GetIntoVehicleEvent(DrivableVehicle* vehicle) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.GetIntoVehicleEvent(vehicle); });
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([&](BaseTask& t) { t.GetIntoVehicleEvent(vehicle); });
+        hub->ByByPass([&](Achievement& a) { a.GetIntoVehicleEvent(vehicle); });
+    }
 }
 void GameEventManager::GameEvent::GetOutVehicleEvent(DrivableVehicle* vehicle) {
-    if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.GetOutVehicleEvent(vehicle); });
+    if (GameEventManager* hub = Hub()) {
+        hub->ByPass([&](BaseTask& t) { t.GetOutVehicleEvent(vehicle); });
+        hub->ByByPass([&](Achievement& a) { a.GetOutVehicleEvent(vehicle); });
+    }
+}
+void GameEventManager::GameEvent::PickUpCollectionEvent(const std::string& collection) {
+    if (GameEventManager* hub = Hub()) hub->ByByPass([&](Achievement& a) { a.PickUpCollectionEvent(collection); });
+}
+void GameEventManager::GameEvent::GetLevelEvent(int level) {
+    if (GameEventManager* hub = Hub()) hub->ByByPass([level](Achievement& a) { a.GetLevelEvent(level); });
+}
+void GameEventManager::GameEvent::GetShopEvent() {
+    if (GameEventManager* hub = Hub()) hub->ByByPass([](Achievement& a) { a.GetShopEvent(); });
+}
+void GameEventManager::GameEvent::VehicleDrawingEvent(DrivableVehicle* vehicle) {
+    if (GameEventManager* hub = Hub()) hub->ByByPass([vehicle](Achievement& a) { a.VehicleDrawingEvent(vehicle); });
 }
 void GameEventManager::GameEvent::BuyItemEvent(GameItem* item) {
     if (GameEventManager* hub = Hub()) hub->ByPass([&](BaseTask& t) { t.BuyItemEvent(item); });
@@ -98,10 +139,46 @@ std::vector<std::shared_ptr<Qwest>> GameEventManager::ReadQwests(const std::stri
 
 void GameEventManager::Awake() {
     RegisterInstance();
+    SubscribeUi();
     EnsureTriggerTemplates();
     if (engine::Transform* marks = MapMarksListTransform.Get())
         for (int i = 0; i < marks->ChildCount(); ++i) marks->GetChild(i)->gameObject().SetActive(false);
     if (!SerializedQwests.empty() || !SerializedQwestsPath.empty()) LoadQwests();
+    InitAchievements();
+}
+
+void GameEventManager::SubscribeUi() {
+    if (uiSubscribed || !IsInitialized() || &Instance() != this) return;
+    UIGame* ui = UIGame::Instance();
+    if (!ui) return;
+    uiSubscribed = true;
+    ui->OnExitInMenu.Add(*this, [this] { SaveAchievements(); });
+    ui->OnPausePanelOpen.Add(*this, [this] { SaveAchievements(); });
+}
+
+// ---- achievements
+
+void GameEventManager::InitAchievements() {
+    allAchievements.clear();
+    activeAchievements.clear();
+    for (Achievement* achievement : gameObject().GetComponentsInChildren<Achievement>(true)) {
+        achievement->Init();
+        allAchievements.emplace_back(achievement);
+    }
+    if (AchievmentsReset) SaveAchievements();
+    LoadAchievements();
+    for (const auto& achievement : allAchievements)
+        if (!achievement->achiveParams.isDone) activeAchievements.push_back(achievement);
+}
+
+void GameEventManager::SaveAchievements() {
+    for (const auto& achievement : allAchievements)
+        if (Achievement* a = achievement.Get()) a->SaveAchiev();
+}
+
+void GameEventManager::LoadAchievements() {
+    for (const auto& achievement : allAchievements)
+        if (Achievement* a = achievement.Get()) a->LoadAchiev();
 }
 
 void GameEventManager::EnsureTriggerTemplates() {

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneInstance.h"
 #include "common/IEvent.h"
+#include "missions/Achievement.h"
 #include "missions/QuestTriggers.h"
 #include "missions/Qwest.h"
 
@@ -18,7 +19,9 @@ class GameEventManager : public engine::Behaviour,
                                                       engine::WhenMissing::Throw> {
 public:
     // The sink: forwards each event to the current task of the active quests (only the timed
-    // quest's while one runs), over a copy of the list so handlers may change it.
+    // quest's while one runs), then to the unfinished achievements, each over a copy of its list
+    // so handlers may change it. Levels, collections, shop visits and drowned vehicles go to
+    // achievements only, bought items to quests only; quests hear every death as None.
     class GameEvent : public IEvent {
     public:
         void PlayerDeadEvent(DethType type) override;
@@ -28,8 +31,11 @@ public:
         void PointReachedByVehicleEvent(engine::Vector3 position, BaseTask* task, DrivableVehicle* vehicle) override;
         void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
         void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
+        void PickUpCollectionEvent(const std::string& collection) override;
+        void GetLevelEvent(int level) override;
+        void GetShopEvent() override;
+        void VehicleDrawingEvent(DrivableVehicle* vehicle) override;
         void BuyItemEvent(GameItem* item) override;
-        // Levels, collections, shop visits and drowned vehicles go to achievements only.
     };
 
     std::shared_ptr<IEvent> Event = std::make_shared<GameEvent>();
@@ -53,6 +59,16 @@ public:
     std::vector<std::shared_ptr<Qwest>> allQwests;
     std::vector<std::shared_ptr<Qwest>> nextQuests;
     engine::Ref<QwestStart> qwestStart;  // the start trigger taken last
+
+    // The achievements: every one below the manager, and those not done yet (the only ones that
+    // hear events). With AchievmentsReset their initial progress overwrites the stored one.
+    bool AchievmentsReset = false;
+    std::vector<engine::Ref<Achievement>> allAchievements;
+    std::vector<engine::Ref<Achievement>> activeAchievements;
+    // Gathers the achievements below the manager, initialises and loads them (also at creation).
+    void InitAchievements();
+    void SaveAchievements();
+    void LoadAchievements();
     // Whether the HUD quest arrow shows a target, and which (set by RefreshQwestArrow).
     bool ArrowShown = false;
     engine::Ref<engine::Transform> ArrowTarget;
@@ -89,9 +105,19 @@ public:
     bool QuestsShown() const { return questsShown; }
 
     void Awake() override;
+    void Start() override { SubscribeUi(); }
+    void OnApplicationPause(bool paused) override {
+        if (paused) SaveAchievements();
+    }
+    void OnApplicationQuit() override { SaveAchievements(); }
     void OnDestroy() override;
 
 private:
+    // The UI root's pause panel and exit to the menu save the achievements (the scene's hub only;
+    // at Start when the UI is built after it).
+    void SubscribeUi();
+    bool uiSubscribed = false;
+    void ByByPass(const std::function<void(Achievement&)>& action);
     bool qwestsLoaded = false;
     void EnsureTriggerTemplates();
     void ByPass(const std::function<void(BaseTask&)>& action);

@@ -313,10 +313,26 @@ void MassacreTask::Describe(engine::RecordBuilder<MassacreTask>& r) {
 void ComboTask::TaskStart() {
     BaseTask::TaskStart();
     best = 0;  // each attempt counts its own combos
+    if (IComboReports* combos = Services::Current().comboReports.Get(); combos && !subscription)
+        subscription = combos->SubscribeCombo(WeaponDependent, [this](const std::string& weapon, int multiplier) { OnCombo(weapon, multiplier); });
+}
+
+void ComboTask::Finished() {
+    BaseTask::Finished();
+    if (IComboReports* combos = Services::Current().comboReports.Get()) {
+        if (subscription) combos->UnsubscribeCombo(subscription);
+        combos->ShowComboMeter(0, "", true);
+    }
+    subscription = 0;
 }
 
 void ComboTask::OnCombo(const std::string& weapon, int multiplier) {
-    if (WeaponDependent && RequiredWeapon != "Any" && weapon != RequiredWeapon) return;
+    IComboReports* combos = Services::Current().comboReports.Get();
+    if (WeaponDependent && RequiredWeapon != "Any" && weapon != RequiredWeapon) {
+        if (combos) combos->ShowComboMeter(0, "", true);
+        return;
+    }
+    if (combos) combos->ShowComboMeter(multiplier, weapon, false);
     if (multiplier <= best) return;
     best = multiplier;
     if (best >= RequiredComboCount) Succeed();

@@ -157,7 +157,9 @@ public:
     bool WeaponDependent = true;
     std::string RequiredWeapon = "Any";
     int32_t RequiredComboCount = 10;
+    // Listens to the combo counter (the weapon's streak when WeaponDependent, else the overall one).
     void TaskStart() override;
+    void Finished() override;
     // A combo report of the combo counter: the weapon's name and the multiplier reached.
     void OnCombo(const std::string& weapon, int multiplier);
     std::string TaskStatus() const override;
@@ -165,6 +167,7 @@ public:
 
 private:
     int best = 0;
+    int subscription = 0;
 };
 
 // Get into a vehicle of a model and kind.

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "framework/ItemsManager.h"
 #include "framework/PoolManager.h"
+#include "ui/Dialogs.h"
 
 namespace {
 std::string TwoDigits(int value) {
@@ -60,6 +61,18 @@ void PowerUpTimeStatusItem::Update() {
         lastRemSec = seconds;
     }
     if (engine::Image* fill = Filler.Get()) fill->SetFillAmount(FillFor(remainingTime, powerUp->Duration));
+}
+
+void PowerUpTimeStatusItem::OnPointerClick(engine::PointerEventData&) {
+    if (ShowDescriptionOnClick) ShowDescription();
+}
+
+void PowerUpTimeStatusItem::ShowDescription() {
+    GameItemPowerUp* powerUp = PowerUp(CurrentPowerUp);
+    UIDescriptor* descriptor = UIDescriptor::Instance();
+    auto* rect = GetComponent<engine::RectTransform>();
+    if (!powerUp || !descriptor || !rect) return;
+    descriptor->ShowInfo(*rect, DescriptionFor(*powerUp, remainingTime), DescriptionShowedTime);
 }
 
 // --- the panel -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/GameItems.h"
@@ -13,8 +14,9 @@
 
 // One running power-up on the HUD: its icon, a fill that grows as the time runs out and the time
 // left ("2m" from a minute up, else two-digit seconds). It follows its own countdown per frame
-// and snaps back to the item's stored seconds when they drift apart by more than 4.
-class PowerUpTimeStatusItem : public engine::Behaviour {
+// and snaps back to the item's stored seconds when they drift apart by more than 4. A tap shows
+// the item's description with the time left beside it for 3 seconds.
+class PowerUpTimeStatusItem : public engine::Behaviour, public engine::IPointerClickHandler {
 public:
     static constexpr float MaxTimeDiff = 4;
     static constexpr float DescriptionShowedTime = 3;
@@ -30,6 +32,8 @@ public:
 
     void Init(const GameItemPowerUp& powerUp);
     void Update() override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
+    void ShowDescription();
 
     // The timer text for seconds left ("2m" at 150, "59" at 59.5, "00" at or below 0).
     static std::string TimerTextFor(float seconds);

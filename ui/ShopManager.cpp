@@ -1,5 +1,7 @@
 #include "ui/ShopManager.h"
 
+#include "common/Services.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -307,8 +309,12 @@ void ShopManager::Disable() {
     if (lastWeaponItemThatHasBeenClicked && !BoughtAlredy(lastWeaponItemThatHasBeenClicked) && lastLegalWeaponItem) {
         StuffManager::EquipWeapon(lastLegalWeaponItem, 2, false);
     }
+    // A model looked at while browsing goes; the stored one is put back on.
     int stored = Preferences::Instance().CharacterModelIndex();
-    if (stored != shownCharacterModel) shownCharacterModel = stored;
+    ICharacterModels* models = Services::Current().characterModels.Get();
+    const int shown = models ? models->ShownCharacterModel() : shownCharacterModel;
+    if (stored != shown && models) models->SetCharacterModel(stored, true);
+    shownCharacterModel = stored;
     findWeaponUponEnable = true;
     if (lastGameItem && !BoughtAlredy(lastGameItem)) StuffManager::OnlyUnequipSkin(lastGameItem, true, false);
     lastGameItem = nullptr;
@@ -341,7 +347,10 @@ void ShopManager::SelectItem(GameItem* item) {
         lastWeaponItemThatHasBeenClicked = item;
     }
     findWeaponUponEnable = false;
-    if (auto* model = AsModel(item)) shownCharacterModel = model->characterModelIndex;
+    if (auto* model = AsModel(item)) {
+        shownCharacterModel = model->characterModelIndex;
+        if (ICharacterModels* models = Services::Current().characterModels.Get()) models->SetCharacterModel(model->characterModelIndex, false);
+    }
     if (ShowDebug) engine::Log::Info("item selected " + item->ShopVariables.Name);
     if (item->ShopVariables.price == 0 && ItemAvailableForBuy(item) && !AsModel(item)) {
         Give(item, false);

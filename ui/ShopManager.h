@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/ui/Button.h"
 #include "framework/GameItem.h"
 
 namespace Game::Shop {}
@@ -97,6 +98,8 @@ public:
     int shownCharacterModel = 0;
     std::vector<int32_t> AmmoIDs;
 
+    // The screen's button that a newly equipped weapon clicks (its listeners are the screen's).
+    engine::Ref<engine::Button> DWSH;
     engine::Ref<engine::GameObject> BuyGemsPanel;
     engine::Ref<engine::GameObject> BuyMoneyPanel;
     // What the exchange must still bring in (list price minus balance), and the item it buys.

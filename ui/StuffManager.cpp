@@ -146,6 +146,9 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
             } else if (IItemDialog* dialog = Services::Current().itemDialog.Get(); ShopManager::shopOpen && dialog) {
                 dialog->OpenDialogPanel(*weapon);
             }
+            if (!wasEquipped)
+                if (ShopManager* shop = ShopManager::Instance())
+                    if (engine::Button* button = shop->DWSH.Get()) button->Click();
             break;
         }
         case ItemsTypes::PatronContainer:

@@ -94,8 +94,8 @@ protected:
 TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     auto first = First();
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(Hub().allQwests.size(), 3u);  // the two jobs and the spontaneous street run
-    ASSERT_EQ(Hub().availableQwests.size(), 1u);  // the follow-up waits for its parent
+    ASSERT_EQ(Hub().allQwests.size(), 4u);  // the two jobs, the lost phones and the spontaneous street run
+    ASSERT_EQ(Hub().availableQwests.size(), 1u);  // the follow-ups wait for their parent
     int32_t money = PlayerInfoManager::Money();
 
     Walk(first->StartPosition.V());
@@ -121,8 +121,9 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     EXPECT_TRUE(Hub().ActiveQwests.empty());
     EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
     EXPECT_EQ(QwestProfile::QwestStatus().count("FirstJob"), 1u);
-    ASSERT_EQ(Hub().availableQwests.size(), 1u);
+    ASSERT_EQ(Hub().availableQwests.size(), 2u);
     EXPECT_EQ(Hub().availableQwests[0]->Name, "SecondJob");
+    EXPECT_EQ(Hub().availableQwests[1]->Name, "LostPhones");
     bool finished = false;
     for (auto& m : QuestServices::Messages()) finished |= m.type == QuestMessage::QuestFinished && m.text == "First job";
     EXPECT_TRUE(finished);
