@@ -6,10 +6,10 @@
 #include "content/CityLayout.h"
 #include "content/HudStyle.h"
 #include "content/RadioPanel.h"
+#include "content/SettingsPanels.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -24,9 +24,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-
-// Above the settings pages and the dialogs: the notice says why the screen waits.
-constexpr int kWaitingPanelOrder = 30;
 
 std::shared_ptr<engine::AudioClip> Clip(const char* name) { return engine::AudioClip::Load(std::string("Audio/") + name); }
 
@@ -124,19 +121,21 @@ void BuildSound(const CityLayout& city) {
 }
 
 void BuildQuality(const CityLayout&) {
-    // The notice over everything on the HUD while a quality level is applied (also while paused).
+    // The notice is drawn on the settings page, above its card, where a step is chosen; the start's
+    // own application of the stored settings happens behind it while the page is closed.
     GameObject* hud = GameObject::Find("HUD");
+    engine::Transform* page = hud ? hud->transform().Find(std::string("PausePanel/") + kSettingsPanel) : nullptr;
     GameObject* uiRoot = GameObject::Find("UI");
     GameObject* controller = hud ? engine::CreateUIObject("WaitingPanelController", &hud->transform())
                                  : Child("WaitingPanelController", uiRoot ? uiRoot : GameObject::Create("UI"));
-    GameObject* panel = hud ? engine::CreateUIObject("WaitingPanel", &controller->transform()) : Child("WaitingPanel", controller);
-    if (hud) {
-        hud::Place(*panel, {0.5f, 0.5f}, {0, 300}, {760, 90});
-        panel->AddComponent<engine::Image>()->SetColor({0.05f, 0.06f, 0.09f, 0.92f});
-        auto* order = panel->AddComponent<engine::Canvas>();
-        order->SetOverrideSorting(true);
-        order->SetSortingOrder(kWaitingPanelOrder);
-        hud::Label(*panel, "Text", {0.5f, 0.5f}, {0, 0}, {740, 80}, "Applying quality settings...", 34);
+    GameObject* panel = page ? engine::CreateUIObject("WaitingPanel", page) : Child("WaitingPanel", controller);
+    if (page) {
+        // It only tells: it takes no touches.
+        hud::Place(*panel, {0.5f, 1}, {0, -14}, {760, 84});
+        auto* back = panel->AddComponent<engine::Image>();
+        back->SetColor({0.05f, 0.06f, 0.09f, 0.92f});
+        back->SetRaycastTarget(false);
+        hud::Label(*panel, "Text", {0.5f, 0.5f}, {0, 0}, {740, 76}, "Applying quality settings...", 34)->SetRaycastTarget(false);
     } else {
         panel->AddComponent<engine::Text>()->SetText("Applying quality settings...");
     }

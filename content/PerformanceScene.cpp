@@ -147,8 +147,8 @@ void BuildPerformanceScene(engine::Scene) {
     Label(*screen, "Hint", {0.5f, 0.5f}, {0, 60}, {1400, 60}, "This runs once, on the first start.", 34);
     detecting->ProgressBar.Reset(ProgressBar(*screen));
     detecting->ProgressText.Reset(Label(*screen, "ProgressText", {0.5f, 0.5f}, {0, -110}, {400, 60}, "0%", 40));
-    Label(*screen, "MemoryLabel", {0.5f, 0}, {-150, 40}, {400, 50}, "Memory (MB):", 30, engine::TextAnchor::MiddleRight);
-    detecting->Test.Reset(Label(*screen, "Memory", {0.5f, 0}, {170, 40}, {300, 50}, "", 30, engine::TextAnchor::MiddleLeft));
+    Label(*screen, "MemoryLabel", {0.5f, 0}, {-160, 40}, {400, 50}, "Memory (MB):", 30, engine::TextAnchor::MiddleRight);
+    detecting->Test.Reset(Label(*screen, "Memory", {0.5f, 0}, {200, 40}, {300, 50}, "", 30, engine::TextAnchor::MiddleLeft));
     detecting->ResultPanel.Reset(ResultPanel(*screen, *detecting));
     DebugOverlay(*screen, *detecting);
     engine::Log::Info("PerformanceDetecting scene: " + std::to_string(detecting->TestGroups.size()) + " test groups");

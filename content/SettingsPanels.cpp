@@ -132,8 +132,8 @@ public:
 
 void DistanceRow(GameObject& card, float y) {
     RowLabel(card, "DrawDistanceLabel", y, "Draw distance");
-    engine::Slider* slider = Track(card, "DrawDistance", {90, y}, 500);
-    engine::Text* value = Label(card, "DrawDistanceValue", {0.5f, 0.5f}, {440, y}, {160, 60}, "", 32);
+    engine::Slider* slider = Track(card, "DrawDistance", {120, y}, 500);
+    engine::Text* value = Label(card, "DrawDistanceValue", {0.5f, 0.5f}, {470, y}, {160, 60}, "", 32);
     auto* shown = slider->gameObject().AddComponent<DistanceText>();
     shown->slider.Reset(slider);
     shown->text.Reset(value);

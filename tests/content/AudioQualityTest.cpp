@@ -73,7 +73,7 @@ TEST_F(AudioQualitySceneTest, GameScenePlaysEverySoundTypeAndAppliesQuality) {
     EXPECT_NO_THROW(QualityManager::Instance());
     Seconds(3.5f, 0.02f);  // behind the waiting panel
     EXPECT_EQ(engine::Shader::GlobalMaximumLod(), 600);
-    engine::Transform* panel = engine::GameObject::Find("HUD")->transform().Find("WaitingPanelController/WaitingPanel");
+    engine::Transform* panel = engine::GameObject::Find("HUD")->transform().Find("PausePanel/SettingsPanel/WaitingPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->gameObject().ActiveSelf());
     EXPECT_NE(engine::GameObject::Find("AudioSorses"), nullptr);  // the ambient zones set up

@@ -42,13 +42,15 @@ TEST_P(DeveloperAidsScenario, TheKillKeyKillsInEveryBuildAndTheButtonShowsOnlyIn
     engine::Transform* button = hud->transform().Find("KillButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->gameObject().ActiveSelf(), GetParam());
-    ASSERT_NE(Player(), nullptr);
-    ASSERT_FALSE(Player()->IsDead());
+    engine::Ref<HitEntity> player(Player());
+    ASSERT_TRUE(player);
+    ASSERT_FALSE(player->IsDead());
     engine::Input::SetKey(engine::KeyCode::KeypadMinus, true);
     Frames(1);
     engine::Input::SetKey(engine::KeyCode::KeypadMinus, false);
     Frames(1);
-    EXPECT_TRUE(Player()->IsDead());
+    ASSERT_TRUE(player) << "the body stays for the death screen";
+    EXPECT_TRUE(player->IsDead());
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, DeveloperAidsScenario, testing::Values(false, true),

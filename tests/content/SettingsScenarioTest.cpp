@@ -135,7 +135,7 @@ TEST_F(SettingsScenario, QualityStepsAndTheDrawDistanceApplyAndComeBackWithTheNe
     Seconds(3.5f);  // the start's own waiting panel is over
     OpenSettings();
     Click(Setting("QualityUltra"));
-    GameObject* waiting = Under("HUD", "WaitingPanelController/WaitingPanel");
+    GameObject* waiting = Under("HUD", "PausePanel/SettingsPanel/WaitingPanel");
     ASSERT_NE(waiting, nullptr);
     EXPECT_TRUE(waiting->ActiveSelf()) << "the notice shows while the level is applied, also while paused";
     Seconds(2.2f);
