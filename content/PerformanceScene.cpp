@@ -54,7 +54,7 @@ engine::Slider* ProgressBar(GameObject& screen) {
 GameObject* ResultPanel(GameObject& screen, PerformanceDetecting& detecting) {
     GameObject* panel = engine::CreateUIObject("ResultPanel", &screen.transform());
     Place(*panel, {0.5f, 0.5f}, {0, 0}, {1100, 520});
-    panel->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.97f});
+    panel->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 1});
     Label(*panel, "Message", {0.5f, 0.5f}, {0, 130}, {1000, 180},
           "This device may be too slow for the city.\nPlay anyway, or try the bonus game?", 40);
     engine::Ref<PerformanceDetecting> d(&detecting);

@@ -19,9 +19,13 @@ GameObject* HudPanel() {
     return panel ? &panel->gameObject() : nullptr;
 }
 
+// A press-and-hold target, not a button: the touch's down and up go to the tuner alone.
 void Tune(GameObject& panel, const char* name, float x, const char* text, float direction) {
-    engine::Button* button = hud::ButtonWith(panel, name, {0.5f, 0.5f}, {x, 0}, {70, 80}, text);
-    button->gameObject().AddComponent<RadioTuneButton>()->Direction = direction;
+    GameObject* arrow = engine::CreateUIObject(name, &panel.transform());
+    Place(*arrow, {0.5f, 0.5f}, {x, 0}, {70, 80});
+    arrow->AddComponent<engine::Image>()->SetColor(hud::kBox);
+    hud::Label(*arrow, "Label", {0.5f, 0.5f}, {0, 0}, {70, 80}, text, 34)->SetRaycastTarget(false);
+    arrow->AddComponent<RadioTuneButton>()->Direction = direction;
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void DistanceRow(GameObject& card, float y) {
 void AutoAimRow(GameObject& card, float y) {
     RowLabel(card, "AutoAimLabel", y, "Auto-aim");
     engine::Toggle* toggle = Switch(card, "AutoAimToggle", {kControlX, y});
-    toggle->gameObject().AddComponent<AutoAimSwitch>()->toggle.Reset(toggle);
+    toggle->gameObject().AddComponent<AutoAimSwitch>();
 }
 
 // The credits: every station that has tracks, its logo and name, then its tracks.
@@ -189,6 +189,7 @@ void PauseSubPanels::Show(GameObject* shown) {
 }
 
 void AutoAimSwitch::Awake() {
+    if (!toggle) toggle.Reset(GetComponent<engine::Toggle>());
     if (engine::Toggle* t = toggle.Get())
         t->OnValueChanged().AddListener(*this, [](bool on) {
             TargetManager* targeting = TargetManager::Instance();

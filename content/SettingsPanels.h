@@ -24,8 +24,8 @@ public:
     void Show(engine::GameObject* shown);
 };
 
-// The settings' auto-aim switch: shows the targeting's choice when it opens and changes it when
-// flipped (the choice is stored by the targeting).
+// The settings' auto-aim switch (the toggle on its object): shows the targeting's choice when it
+// opens and changes it when flipped (the choice is stored by the targeting).
 class AutoAimSwitch : public engine::Behaviour {
 public:
     engine::Ref<engine::Toggle> toggle;

@@ -33,6 +33,7 @@
 #include "ui/UIGame.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/VehicleSpecific.h"
 #include "weapons/TargetManager.h"
 
 namespace {
@@ -277,6 +278,15 @@ TEST_F(SettingsScenario, ATimedQuestPlaysTheTimerTrackInPlaceOfTheRadio) {
     // Ending a countdown that is not running leaves the radio playing.
     timer->QwestCanceled(nullptr);
     EXPECT_TRUE(source->IsPlaying());
+
+    // In a vehicle without a radio the end of the timer track leaves the music off.
+    ASSERT_TRUE(car->VehicleSpecificPrefab);
+    car->VehicleSpecificPrefab->HasRadio = false;
+    timer->StartCountdown(60, nullptr);
+    timer->QwestCanceled(nullptr);
+    EXPECT_FALSE(RadioManager::Instance()->isPlay);
+    EXPECT_FALSE(source->IsPlaying());
+    car->VehicleSpecificPrefab->HasRadio = true;  // the specifics are shared by the model's cars
 }
 
 }  // namespace
