@@ -62,6 +62,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.help = true;
             continue;
         }
+        if (a == "--dev") {
+            o.dev = true;
+            continue;
+        }
         if (a != "--seconds" && a != "--frame-time" && a != "--data" && a != "--resources" && a != "--play" && a != "--shots") {
             result.error = "unknown option " + std::string(a);
             break;
@@ -103,10 +107,11 @@ long long FrameCount(const Options& options) { return std::llround(options.secon
 
 std::string Usage(std::string_view program) {
     return "usage: " + std::string(program) +
-           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--play SCRIPT [--shots DIR]]\n"
+           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--play SCRIPT [--shots DIR]] [--dev]\n"
            "  runs N seconds (default 10, at most " + Describe(kMaxSeconds) + ") of S-second frames (default 1/60, " +
            Describe(kMinFrameTime) + ".." + Describe(kMaxFrameTime) + ")\n"
-           "  --play plays a playtest script (docs/playing.md) instead; its screenshots go to --shots (default .)\n";
+           "  --play plays a playtest script (docs/playing.md) instead; its screenshots go to --shots (default .)\n"
+           "  --dev runs as a development build (the developer aids of docs/framework-devtools.md)\n";
 }
 
 }  // namespace app

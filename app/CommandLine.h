@@ -16,6 +16,7 @@ struct Options {
     std::string playScript;      // a playtest script to play instead of the plain run
     std::string shotFolder = "."; // where a playtest's screenshots go
     bool help = false;
+    bool dev = false;            // a development build: the kill button, the camera's mode key, the stress aids
 };
 
 inline constexpr double kMaxSeconds = 24 * 60 * 60;

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage("game").c_str(), stdout);
         return 0;
     }
+    engine::Application::SetDevelopmentBuild(options.dev);
     if (!options.dataFolder.empty()) engine::Application::SetPersistentDataPath(options.dataFolder);
     if (!options.resourcesFolder.empty()) engine::Application::SetResourcesPath(options.resourcesFolder);
     // Nothing could be saved: stop before a whole run is played for nothing.
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     // The store opens before the first scene, so what it finds in the file is said up front.
     engine::PlayerPrefs::Store();
     content::RegisterScenes();
+    // A playtest of the city plays a later start unless it asks for the first one.
+    if (!options.playScript.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
     engine::Driver driver;
     engine::World& world = driver.GetWorld();
     world.Scenes().LoadScene(content::kStartupScene);

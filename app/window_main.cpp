@@ -22,9 +22,10 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: game_window [--width W] [--height H] [--scene NAME] [--data DIR] [--resources DIR]\n"
-                 "                   [--screenshot FILE --frames N] [--play SCRIPT [--shots DIR]] [--no-vsync] [--no-audio] [--hidden]\n"
+                 "                   [--screenshot FILE --frames N] [--play SCRIPT [--shots DIR]] [--no-vsync] [--no-audio] [--hidden] [--dev]\n"
                  "  opens the game in a window; with --screenshot runs N frames and writes the last as PNG;\n"
-                 "  with --play plays a playtest script (docs/playing.md), its screenshots going to --shots\n");
+                 "  with --play plays a playtest script (docs/playing.md), its screenshots going to --shots;\n"
+                 "  --dev runs as a development build (the developer aids of docs/framework-devtools.md)\n");
 }
 
 // Whole numbers of the window options, through the shared strict number parser.
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
         else if (a == "--data" || a == "--resources" || a == "--play" || a == "--shots") {
             shared.push_back(argv[i]);
             shared.push_back(argv[++i]);
-        } else if (a == "--no-vsync") options.vsync = false;
+        } else if (a == "--dev") shared.push_back(argv[i]);
+        else if (a == "--no-vsync") options.vsync = false;
         else if (a == "--no-audio") options.audio = false;
         else if (a == "--hidden") options.hidden = true;
         else if (a == "--help" || a == "-h") {
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game_window: %s\n", common.error.c_str());
         return 2;
     }
+    engine::Application::SetDevelopmentBuild(common.options.dev);
     if (!common.options.dataFolder.empty()) engine::Application::SetPersistentDataPath(common.options.dataFolder);
     if (!common.options.resourcesFolder.empty()) engine::Application::SetResourcesPath(common.options.resourcesFolder);
     // Nothing could be saved: stop before a whole run is played for nothing.
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
 
     engine::Log::AddStderrSink();
     content::RegisterScenes();
+    // A playtest of the city plays a later start unless it asks for the first one.
+    if (!playPath.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
     // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
     if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;
     if (!playPath.empty()) options.fixedFrameTime = play.script.frameTime;

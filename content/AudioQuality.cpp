@@ -4,17 +4,17 @@
 #include <utility>
 
 #include "content/CityLayout.h"
-#include "content/Scenes.h"
+#include "content/HudStyle.h"
+#include "content/RadioPanel.h"
+#include "content/SettingsPanels.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AmbientSoundPoint.h"
 #include "framework/MusicList.h"
-#include "framework/PerformanceDetecting.h"
 #include "framework/QualityManager.h"
 #include "framework/RadioManager.h"
 #include "framework/SoundManager.h"
@@ -99,6 +99,9 @@ void Music(GameObject* managers) {
     radio->m_Stations = ListAssets::Create<MusicList>();
     radio->m_Stations->Add(RadioStation{"City Pop", {"RadioCityPop", {}}, {Clip("RadioCityPop1"), Clip("RadioCityPop2")}});
     radio->m_Stations->Add(RadioStation{"Harbour FM", {"RadioHarbour", {}}, {Clip("RadioHarbour1"), Clip("RadioHarbour2")}});
+    JoinRadioPanel(radio->gameObject());
+    // The credits list the radio's music.
+    if (auto* credits = engine::FindObjectOfType<CreditsManager>(true)) credits->m_StationList = radio->m_Stations;
 }
 
 GameObject* Managers() {
@@ -118,54 +121,27 @@ void BuildSound(const CityLayout& city) {
 }
 
 void BuildQuality(const CityLayout&) {
-    GameObject* panelRoot = GameObject::Find("UI");
-    if (!panelRoot) panelRoot = GameObject::Create("UI");
-    GameObject* controller = Child("WaitingPanelController", panelRoot);
-    GameObject* panel = Child("WaitingPanel", controller);
-    panel->AddComponent<engine::Text>()->SetText("Applying quality settings...");
+    // The notice is drawn on the settings page, above its card, where a step is chosen; the start's
+    // own application of the stored settings happens behind it while the page is closed.
+    GameObject* hud = GameObject::Find("HUD");
+    engine::Transform* page = hud ? hud->transform().Find(std::string("PausePanel/") + kSettingsPanel) : nullptr;
+    GameObject* uiRoot = GameObject::Find("UI");
+    GameObject* controller = hud ? engine::CreateUIObject("WaitingPanelController", &hud->transform())
+                                 : Child("WaitingPanelController", uiRoot ? uiRoot : GameObject::Create("UI"));
+    GameObject* panel = page ? engine::CreateUIObject("WaitingPanel", page) : Child("WaitingPanel", controller);
+    if (page) {
+        // It only tells: it takes no touches.
+        hud::Place(*panel, {0.5f, 1}, {0, -14}, {760, 84});
+        auto* back = panel->AddComponent<engine::Image>();
+        back->SetColor({0.05f, 0.06f, 0.09f, 0.92f});
+        back->SetRaycastTarget(false);
+        hud::Label(*panel, "Text", {0.5f, 0.5f}, {0, 0}, {740, 76}, "Applying quality settings...", 34)->SetRaycastTarget(false);
+    } else {
+        panel->AddComponent<engine::Text>()->SetText("Applying quality settings...");
+    }
     panel->SetActive(false);
     controller->AddComponent<WaitingPanelController>()->PanelWaiting = engine::Ref<GameObject>(panel);
     Child("QualityManager", Managers())->AddComponent<QualityManager>();
-}
-
-void BuildPerformanceScene(engine::Scene) {
-    GameObject* root = GameObject::Create("PerformanceDetecting");
-    // The load of the instantiate test: small boxes at a few points.
-    GameObject* box = engine::Templates::Get("BenchmarkBox");
-    if (!box) {
-        box = engine::Templates::Create("BenchmarkBox");
-        box->AddComponent<engine::BoxCollider>(Vector3(0.5f, 0.5f, 0.5f));
-    }
-    auto* load = Child("InstantiateTest", root)->AddComponent<InstantiateTest>();
-    load->IsNotReturnResults = true;
-    load->DetectingTime = 3;
-    load->InstantiateObjectsCount = 300;
-    load->MaxObjectOnScene = 100;
-    load->InstantiateObjects.emplace_back(box);
-    for (int i = 0; i < 4; ++i) {
-        GameObject* point = Child(("Point_" + std::to_string(i)).c_str(), root);
-        point->transform().SetPosition(Vector3(static_cast<float>(i) * 2.0f, 1, 0));
-        load->InstantiatePoints.emplace_back(&point->transform());
-    }
-    auto* fps = Child("FpsTest", root)->AddComponent<FpsTest>();
-    fps->DetectingTime = 3;
-    auto* cpu = Child("CPUTest", root)->AddComponent<CPUTest>();
-    cpu->DetectingTime = 2;
-
-    auto* detecting = root->AddComponent<PerformanceDetecting>();
-    detecting->MainMenuLoader = kGameScene;  // the game stands in for the menu until the menu exists
-    detecting->BonusGameLoader = kGameScene;
-    detecting->TestGroups.push_back(TestGroup{"Frames under load", {engine::Ref<PerformanceTest>(load), engine::Ref<PerformanceTest>(fps)}});
-    detecting->TestGroups.push_back(TestGroup{"Processor", {engine::Ref<PerformanceTest>(cpu)}});
-    GameObject* panel = Child("ResultPanel", root);
-    panel->AddComponent<engine::Text>()->SetText("This device is too slow for the game. Play anyway?");
-    panel->SetActive(false);
-    detecting->ResultPanel = engine::Ref<GameObject>(panel);
-    GameObject* bar = Child("ProgressBar", root);
-    detecting->ProgressBar = engine::Ref<engine::Slider>(bar->AddComponent<engine::Slider>());
-    detecting->ProgressText = engine::Ref<engine::Text>(Child("ProgressText", root)->AddComponent<engine::Text>());
-    detecting->Test = engine::Ref<engine::Text>(Child("Memory", root)->AddComponent<engine::Text>());
-    engine::Log::Info("PerformanceDetecting scene: " + std::to_string(detecting->TestGroups.size()) + " test groups");
 }
 
 }  // namespace content

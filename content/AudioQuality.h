@@ -10,8 +10,6 @@ namespace content {
 void BuildSound(const CityLayout& city);
 // QualityManager and the waiting panel it applies the stored settings behind.
 void BuildQuality(const CityLayout& city);
-// The "PerformanceDetecting" scene: FPS, instantiate and CPU test groups and the too-slow panel.
-void BuildPerformanceScene(engine::Scene scene);
 
 // The names the scene objects go by.
 inline constexpr const char* kPointSoundTemplate = "PointSound";

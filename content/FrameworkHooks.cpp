@@ -31,7 +31,9 @@
 #include "ui/ShopManager.h"
 #include "weapons/AmmoManager.h"
 #include "ui/UIGame.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/GarageManager.h"
+#include "vehicles/VehicleSpecific.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 namespace content {
@@ -152,10 +154,11 @@ void JoinFrameworkHooks() {
     GameHooks::RadioNameMessage = [](const std::string& name) {
         if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, name);
     };
-    // Every vehicle of the game has a radio until the vehicle specifics say otherwise.
+    // The vehicle's specifics say whether it has a radio, as they do when the player gets in.
     GameHooks::PlayerInRadioVehicle = [] {
         PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-        return interactions && interactions->inVehicle;
+        DrivableVehicle* vehicle = interactions && interactions->inVehicle ? interactions->LastDrivableVehicle.Get() : nullptr;
+        return vehicle && vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio;
     };
     GameHooks::RigCamera = []() -> engine::Camera* {
         if (CameraManager* rig = CameraManager::Instance())

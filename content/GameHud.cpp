@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 #include "content/AbilityButtons.h"
+#include "content/RadioPanel.h"
+#include "content/SettingsPanels.h"
 #include "content/StatBars.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
@@ -22,29 +24,11 @@
 namespace content {
 using engine::GameObject;
 using engine::Vector2;
+using hud::ButtonWith;
+using hud::Label;
 using hud::Place;
 
 namespace {
-
-engine::Text* Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text,
-                    int fontSize = 30, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    GameObject* o = engine::CreateUIObject(name, &parent.transform());
-    Place(*o, anchor, position, size);
-    auto* label = o->AddComponent<engine::Text>();
-    label->SetText(text);
-    hud::Readable(*label, fontSize, alignment);
-    return label;
-}
-
-engine::Button* ButtonWith(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, const char* text,
-                           engine::Color color = hud::kBox) {
-    GameObject* o = engine::CreateUIObject(name, &parent.transform());
-    Place(*o, anchor, position, size);
-    o->AddComponent<engine::Image>()->SetColor(color);
-    auto* button = o->AddComponent<engine::Button>();
-    Label(*o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, 34);
-    return button;
-}
 
 // An icon and its number, in a row from the top-left corner.
 void Counter(GameObject& hud, const char* name, float y, PlayerInfoType type, const char* icon, const char* prefix) {
@@ -115,21 +99,21 @@ void BuildGameHud(GameObject& uiRoot) {
     OnTop(*panel, kPausePanelOrder);
     // The card rises into place while fading in each time the panel opens.
     GameObject* card = engine::CreateUIObject("PauseCard", &panel->transform());
-    Place(*card, {0.5f, 0.5f}, {0, 0}, {480, 400});
+    Place(*card, {0.5f, 0.5f}, {0, 0}, {480, 520});
     card->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.92f});
     card->AddComponent<engine::CanvasGroup>();
-    Label(*card, "Title", {0.5f, 0.5f}, {0, 140}, {440, 70}, "PAUSED", 52)->SetFontStyle(engine::Text::FontStyle::Bold);
+    Label(*card, "Title", {0.5f, 0.5f}, {0, 200}, {440, 70}, "PAUSED", 52)->SetFontStyle(engine::Text::FontStyle::Bold);
     // A bar under the title slowly cycling through the HUD's accent colours.
     GameObject* accent = engine::CreateUIObject("AccentBar", &card->transform());
-    Place(*accent, {0.5f, 0.5f}, {0, 92}, {340, 8});
+    Place(*accent, {0.5f, 0.5f}, {0, 152}, {340, 8});
     accent->AddComponent<engine::Image>();
     auto* cycle = accent->AddComponent<UIGradient>();
     cycle->m_Gradient.SetKeys({{{0.2f, 0.6f, 1, 1}, 0}, {{0.6f, 0.3f, 1, 1}, 0.5f}, {{1, 0.5f, 0.2f, 1}, 1}}, {{1, 0}, {1, 1}});
     cycle->animCurve = engine::AnimationCurve({engine::Keyframe(0, 0, 0, 0), engine::Keyframe(2, 1, 0, 0), engine::Keyframe(4, 0, 0, 0)});
     cycle->animCurve.postWrapMode = engine::WrapMode::Loop;
     // The way on stands out; the way out is plainer.
-    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 10}, {360, 90}, "Resume", {0.16f, 0.42f, 0.8f, 1});
-    engine::Button* menu = ButtonWith(*card, "MenuButton", {0.5f, 0.5f}, {0, -110}, {360, 90}, "Main Menu", {0.24f, 0.26f, 0.32f, 1});
+    engine::Button* resume = ButtonWith(*card, "ResumeButton", {0.5f, 0.5f}, {0, 70}, {360, 90}, "Resume", {0.16f, 0.42f, 0.8f, 1});
+    engine::Button* menu = ButtonWith(*card, "MenuButton", {0.5f, 0.5f}, {0, -170}, {360, 90}, "Main Menu", {0.24f, 0.26f, 0.32f, 1});
     auto* present = card->AddComponent<Game::UI::PresentationUIComponent>();
     auto rise = std::make_shared<Game::UI::PresentationConfig>();
     rise->config.alphaCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -143,6 +127,8 @@ void BuildGameHud(GameObject& uiRoot) {
     auto* pause = pauseObject->AddComponent<engine::Button>();
     hud::Icon(*pauseObject, "Pause", 18);
     Shine(*pauseObject);
+    // Settings sits between the way on and the way out; its panels open over the pause panel.
+    BuildSettingsPanels(*panel, *card, {0, -50});
     panel->SetActive(false);
     if (ui) {
         ui->PauseGamePanel.Reset(panel);
@@ -161,6 +147,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildPowerUpStatus(*hud);
     BuildAbilityButtons(*hud);
     BuildStatBars(*hud);
+    BuildRadioPanel(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

@@ -23,6 +23,7 @@
 #include "content/CityTraffic.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
+#include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
 #include "content/QuestHud.h"
 #include "content/ServicesJoin.h"
@@ -31,6 +32,7 @@
 #include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -153,6 +155,8 @@ void CameraRig(const CityLayout& city) {
     camera::CameraRig rig = camera::BuildCameraRig(player ? &player->transform() : nullptr);
     if (EffectManager* effects = rig.effects.Get()) TuneCameraEffects(*effects);
     if (rig.camera) {
+        // The ears ride with the eye: without a listener the mixer plays nothing.
+        if (!rig.camera->GetComponent<engine::AudioListener>()) rig.camera->gameObject().AddComponent<engine::AudioListener>();
         rig.camera->transform().SetPosition(city.desc.start.V() + Vector3(0, 2.2f, -4.5f));
         rig.camera->transform().SetForward(Vector3(0, -0.25f, 1));
         // The traffic lights' blockers stop cars, not the eye: the window would draw them as walls.
@@ -186,8 +190,19 @@ void Traffic(const CityLayout& city) {
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
-    aids->AddComponent<PlayerKiller>();
+    aids->SetActive(false);  // the killer wakes with its button set
+    auto* killer = aids->AddComponent<PlayerKiller>();
     aids->AddComponent<SkyboxRotate>();
+    // The kill button sits left of the pause button; the killer shows it in development builds only.
+    if (GameObject* hud = GameObject::Find("HUD")) {
+        engine::Button* button = hud::ButtonWith(*hud, "KillButton", {1, 1}, {-140, -24}, {100, 100}, "Kill", {0.55f, 0.1f, 0.1f, 0.85f});
+        killer->KillButton.Reset(&button->gameObject());
+        engine::Ref<PlayerKiller> k(killer);
+        button->OnClick().AddListener(*killer, [k] {
+            if (k) k->KillPlayer();
+        });
+    }
+    aids->SetActive(true);
 }
 
 }  // namespace

@@ -44,4 +44,24 @@ void Place(engine::GameObject& o, engine::Vector2 anchor, engine::Vector2 positi
     rect->SetAnchoredPosition(position);
 }
 
+engine::Text* Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                    const char* text, int fontSize, engine::TextAnchor alignment) {
+    engine::GameObject* o = engine::CreateUIObject(name, &parent.transform());
+    Place(*o, anchor, position, size);
+    auto* label = o->AddComponent<engine::Text>();
+    label->SetText(text);
+    Readable(*label, fontSize, alignment);
+    return label;
+}
+
+engine::Button* ButtonWith(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
+                           engine::Vector2 size, const char* text, engine::Color color) {
+    engine::GameObject* o = engine::CreateUIObject(name, &parent.transform());
+    Place(*o, anchor, position, size);
+    o->AddComponent<engine::Image>()->SetColor(color);
+    auto* button = o->AddComponent<engine::Button>();
+    Label(*o, "Label", {0.5f, 0.5f}, {0, 0}, size, text, 34);
+    return button;
+}
+
 }  // namespace content::hud

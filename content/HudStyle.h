@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,15 +27,22 @@ engine::Image& Icon(engine::GameObject& parent, const char* sprite, float inset)
 // A rectangle anchored and pivoted at the same point of its parent (0..1 per axis).
 void Place(engine::GameObject& o, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
 
+inline constexpr engine::Color kBox{0.08f, 0.09f, 0.12f, 0.72f};    // a button's backing
+inline constexpr engine::Color kAccent{0.25f, 0.65f, 1, 1};
+
+// A readable label placed in `parent`.
+engine::Text* Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                    const char* text, int fontSize = 30, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A button with a backing of `color` and a centred label.
+engine::Button* ButtonWith(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
+                           engine::Vector2 size, const char* text, engine::Color color = kBox);
+
 // Room along the bottom edge. The narrowest screen the HUD fits, 800 x 600, is 1663 canvas units
 // wide; the bottom-right cluster (the weapon in hand and the run button beside it) reaches 455 in
 // from the right edge, so what sits centred at the bottom stays within kBottomCentreMaxWidth.
 inline constexpr float kNarrowestCanvasWidth = 1663;
 inline constexpr float kBottomRightReach = 455;
 inline constexpr float kBottomCentreMaxWidth = kNarrowestCanvasWidth - 2 * (kBottomRightReach + 16);
-
-inline constexpr engine::Color kBox{0.08f, 0.09f, 0.12f, 0.72f};    // a button's backing
-inline constexpr engine::Color kAccent{0.25f, 0.65f, 1, 1};
 
 }  // namespace hud
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "weapons/TargetManager.h"
 #include "character/Transformer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -14,6 +15,9 @@
 #include "engine/play/UiElements.h"
 #include "engine/render/Camera.h"
 #include "framework/PlayerInfoManager.h"
+#include "framework/QualityManager.h"
+#include "framework/RadioManager.h"
+#include "framework/SoundManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/Searches.h"
 #include "ui/GameplayUtils.h"
@@ -203,6 +207,28 @@ void AddGame(engine::play::ProbeRegistry& r) {
         GameObject* panel = engine::play::FindElement("HUD/PausePanel");
         return Value(panel != nullptr && panel->ActiveInHierarchy());
     });
+    r.Add("settings.shown", "whether the settings page of the pause panel is shown", [] {
+        GameObject* page = engine::play::FindElement("HUD/PausePanel/SettingsPanel");
+        return Value(page != nullptr && page->ActiveInHierarchy());
+    });
+    r.Add("volume.sound", "the sound volume setting (0..1)", [] { return Number(SoundManager::instance().GetSoundValue()); });
+    r.Add("volume.music", "the music volume setting (0..1)", [] { return Number(SoundManager::instance().GetMusicValue()); });
+    r.Add("quality.level", "the stored quality level (6 Low .. 9 Ultra)", [] { return Number(QualityManager::QualityLevel()); });
+    r.Add("camera.farClip", "the main camera's far clip distance", [] {
+        engine::Camera* camera = engine::Camera::Main();
+        return camera ? Number(camera->FarClipPlane()) : Value{};
+    });
+    r.Add("autoAim", "whether auto-aim is on", [] {
+        TargetManager* targeting = TargetManager::Instance();
+        return targeting ? Value(targeting->UseAutoAim()) : Value{};
+    });
+    r.Add("radio.station", "the station the car radio's panel shows (\"off\" while the radio is off)", [] {
+        RadioManager* radio = RadioManager::Instance();
+        GameObject* name = engine::play::FindElement("HUD/RadioPanel/StationName");
+        if (!radio || !radio->isPlay || !name) return Value(std::string("off"));
+        return Value(name->GetComponent<engine::Text>()->GetText());
+    });
+    r.Add("scene", "the active scene's name", [] { return Value(engine::SceneManager::Instance().GetActiveScene().Name()); });
     r.Add("time.scale", "the game's time scale", [] { return Number(engine::Time::TimeScale()); });
     r.Add("time.game", "game seconds since the start", [] { return Number(engine::Time::GameTime()); });
     r.Add("money", "the player's money", [] { return Number(PlayerInfoManager::Money()); });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/AudioQuality.h"
+#include "content/PerformanceScene.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
 #include "engine/core/Behaviour.h"
@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
+#include "framework/PerformanceDetecting.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/Quillora.h"
@@ -38,10 +39,12 @@ void AddAdsManagers(const char* nextScene) {
 }
 
 // The ad facade runs the start-up and releases the held next scene; until the menu exists that
-// is the game, and the game scene's start stands in for the menu's call of initQuillora.
+// is the game, and the game scene's start stands in for the menu's call of initQuillora. The very
+// first start, with no device check stored, goes to the check instead, which then opens the menu
+// (the menu sends a later start with the check still owed there too).
 void BuildStartup(engine::Scene) {
     EnsureKeptAliveManagers();
-    AddAdsManagers(kGameScene);
+    AddAdsManagers(PerformanceDetecting::Detected() ? kGameScene : kPerformanceScene);
 }
 
 void BuildGameAsMenu(engine::Scene scene) {
@@ -51,14 +54,19 @@ void BuildGameAsMenu(engine::Scene scene) {
 
 // Until the menu has screens of its own the game stands in for it, as at start-up: leaving the
 // game for the menu starts the game afresh instead of ending on an empty screen.
+// A start whose device check is still owed goes to the check first (PerformanceDetectingManager).
 class GameInsteadOfMenu : public engine::Behaviour {
 public:
-    void Start() override { engine::SceneManager::Instance().LoadScene(kGameScene); }
+    void Start() override {
+        if (PerformanceDetecting::Detected()) engine::SceneManager::Instance().LoadScene(kGameScene);
+    }
 };
 
 void BuildMenu(engine::Scene) {
     engine::Log::Info(std::string(kMenuScene) + " scene: the game stands in for it");
-    engine::GameObject::Create("GameInsteadOfMenu")->AddComponent<GameInsteadOfMenu>();
+    engine::GameObject* menu = engine::GameObject::Create("GameInsteadOfMenu");
+    menu->AddComponent<PerformanceDetectingManager>();
+    menu->AddComponent<GameInsteadOfMenu>();
 }
 
 engine::SceneBuilder Empty(const char* name) {
@@ -66,6 +74,10 @@ engine::SceneBuilder Empty(const char* name) {
 }
 
 }  // namespace
+
+void SkipFirstStartCheck() {
+    if (!PerformanceDetecting::Detected()) PerformanceDetecting::StoreDetected();
+}
 
 void RegisterScenes() {
     JoinFrameworkHooks();

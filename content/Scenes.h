@@ -12,4 +12,8 @@ inline constexpr const char* kPerformanceScene = "PerformanceDetecting";
 // Registers the builders of every scene and joins the framework hooks (idempotent).
 void RegisterScenes();
 
+// A start after the first on this device: the first start's device check counts as done (a
+// playtest of the city starts there; the check's own playtest asks for the first start).
+void SkipFirstStartCheck();
+
 }  // namespace content

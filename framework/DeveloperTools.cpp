@@ -45,12 +45,12 @@ void PlayerKiller::Awake() {
     if (engine::GameObject* button = KillButton.Get()) button->SetActive(Application::IsDevelopmentBuild());
 }
 
+// The key (and the handler of the button, shown only in a development build) works in every build.
 void PlayerKiller::Update() {
-    if (Application::IsDevelopmentBuild() && engine::Input::GetKeyDown(KillKey)) KillPlayer();
+    if (engine::Input::GetKeyDown(KillKey)) KillPlayer();
 }
 
 void PlayerKiller::KillPlayer() {
-    if (!Application::IsDevelopmentBuild()) return;
     if (!GameHooks::KillPlayer) {
         engine::Log::Error("PlayerKiller: no KillPlayer hook is joined");
         return;
@@ -59,7 +59,7 @@ void PlayerKiller::KillPlayer() {
 }
 
 void SkyboxRotate::FixedUpdate() {
-    if (Application::IsDevelopmentBuild()) engine::RenderSettings::SetSkyboxRotation(engine::Time::GameTime() * DegreesPerSecond);
+    engine::RenderSettings::SetSkyboxRotation(engine::Time::GameTime() * DegreesPerSecond);
 }
 
 void Spawner::Start() {

@@ -14,9 +14,10 @@ class Collider;
 class Mesh;
 }  // namespace engine
 
-// Developer aids. None of them takes part in the game's rules, and each does its work only in a
-// development build (engine::Application::IsDevelopmentBuild): a shipped build that still carries
-// them in a scene gets no kill key, no stress test and no test messages.
+// Developer aids. None of them takes part in the game's rules. The kill key and the sky rotation
+// work in every build; the kill button shows, and the stress test, the test messages and the editor
+// drawings work, only in a development build (engine::Application::IsDevelopmentBuild, the
+// executables' --dev).
 
 // Editor drawings, kept as line segments so a test or a debug overlay can read what would be shown.
 struct GizmoLines {
@@ -32,7 +33,7 @@ struct GizmoLines {
     void WireCube(const engine::Matrix4x4& placement, const engine::Color& color);
 };
 
-// Kills the player on a key, and shows its on-screen button, in development builds.
+// Kills the player on a key in every build; its on-screen button shows in development builds.
 class PlayerKiller : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> KillButton;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <regex>
@@ -200,12 +201,20 @@ std::vector<std::string> CPUTest::Chunks(const std::string& sequence) const {
 // ---- PerformanceDetecting ----
 
 bool PerformanceDetecting::Detected() { return BaseProfile::ResolveValue<bool>(kPerformanceDetected, false); }
+void PerformanceDetecting::StoreDetected() { BaseProfile::StoreValue(true, kPerformanceDetected); }
 
 float PerformanceDetecting::CalcResult() const {
     if (testResults.empty()) return std::numeric_limits<float>::quiet_NaN();
     float sum = 0;
     for (const auto& [test, score] : testResults) sum += score;
     return sum / static_cast<float>(testResults.size());
+}
+
+std::array<std::string, 3> PerformanceDetecting::DebugLines() const {
+    char average[32] = "NaN";
+    if (const float value = CalcResult(); !std::isnan(value)) std::snprintf(average, sizeof average, "%g", static_cast<double>(value));
+    return {std::string("Result: ") + average, "Test ended: " + std::to_string(testResults.size()),
+            "RAM: " + (Test ? Test->GetText() : std::string())};
 }
 
 void PerformanceDetecting::Start() { Init(); }
@@ -279,7 +288,7 @@ void PerformanceDetecting::Conclude(float res) {
         if (!(res > row.threshold)) continue;
         QualityManager::ChangeQuality(row.level, false);
         if (GameHooks::BenchmarkResult) GameHooks::BenchmarkResult(row.name, row.value);
-        BaseProfile::StoreValue(true, kPerformanceDetected);
+        StoreDetected();
         if (ResultPanel) ResultPanel->SetActive(false);
         Load(MainMenuLoader);
         return;
@@ -295,7 +304,7 @@ void PerformanceDetecting::Interstitial() {
 
 void PerformanceDetecting::PlayAnyway() {
     if (ResultPanel) ResultPanel->SetActive(false);
-    BaseProfile::StoreValue(true, kPerformanceDetected);
+    StoreDetected();
     Interstitial();
     Load(MainMenuLoader);
 }

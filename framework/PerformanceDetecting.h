@@ -123,8 +123,12 @@ public:
 
     // Stored under the value name "PerformanceDetected".
     static bool Detected();
+    static void StoreDetected();
 
     float CalcResult() const;  // NaN with no scores
+    // The three lines of the debug overlay: "Result: " the average, "Test ended: " the number of
+    // recorded scores, "RAM: " the memory text.
+    std::array<std::string, 3> DebugLines() const;
     void EndTest(float result, PerformanceTest* test);
     void PlayAnyway();
     void PlayBonusGame();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "framework/RadioManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 
@@ -14,6 +15,8 @@ void QwestTimerManager::StartCountdown(float timerValue, Qwest* qwest) {
     currentQwest = qwest;
     displayedMin = displayedSec = -1;  // the first refresh always writes the text
     UpdateDisplayedTime();
+    // The timer track plays over the countdown; the radio waits for it.
+    if (BackgroundMusic* music = BackgroundMusic::instance()) music->PlayTimeQuestClip();
 }
 
 void QwestTimerManager::FixedUpdate() {
@@ -46,11 +49,14 @@ void QwestTimerManager::UpdateDisplayedTime() {
 }
 
 void QwestTimerManager::EndCountdown() {
+    const bool wasCounting = countdown;
     countdown = false;
     TimerText.clear();
     currentTimerValue = 0;
     currentQwest = nullptr;
     displayedMin = displayedSec = 0;
+    if (wasCounting)
+        if (BackgroundMusic* music = BackgroundMusic::instance()) music->StopTimeQuestClip();
 }
 
 void QwestTimerManager::AddAdditionalTime(float seconds) { currentTimerValue += seconds; }

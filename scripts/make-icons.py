@@ -18,6 +18,8 @@ RIM = (20, 22, 28)
 GOLD = (255, 200, 40)
 GEM = (90, 220, 255)
 RED = (255, 90, 70)
+POP = (255, 110, 200)
+SEA = (70, 170, 255)
 
 
 def png(path, w, h, rgba):
@@ -152,7 +154,15 @@ def main():
                  polygon([(0.62, 0.55), (0.92, 0.42), (0.84, 0.62), (0.62, 0.7)])])
     draw("Land", [polygon([(0.5, 0.72), (0.7, 0.46), (0.57, 0.46), (0.57, 0.14), (0.43, 0.14), (0.43, 0.46), (0.3, 0.46)]),
                   box(0.5, 0.84, 0.34, 0.04, round_=0.02)])
-
+    # The radio stations' logos, a symbol set into a coloured disc: a note for the pop station, a
+    # sail over waves for the harbour.
+    def badge(name, colour, symbol):
+        hole = lambda x, y: min(f(x, y) for f in symbol) - 0.03
+        draw(name, [(cut(circle(0.5, 0.5, 0.42), hole), colour)] + symbol)
+    badge("RadioCityPop", POP, [circle(0.42, 0.66, 0.09), segment(0.5, 0.66, 0.5, 0.26, 0.03),
+                                polygon([(0.5, 0.24), (0.68, 0.32), (0.68, 0.42), (0.5, 0.34)])])
+    badge("RadioHarbour", SEA, [polygon([(0.52, 0.2), (0.52, 0.58), (0.74, 0.58)]), polygon([(0.46, 0.3), (0.46, 0.58), (0.3, 0.58)]),
+                                ring(0.38, 0.72, 0.1, 0.025, 0, 180), ring(0.62, 0.72, 0.1, 0.025, 0, 180)])
 
 if __name__ == "__main__":
     main()

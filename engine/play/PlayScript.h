@@ -122,6 +122,9 @@ struct Script {
     std::string name;
     float frameTime = 1.0f / 60;
     int frames = 0;
+    // The run is the game's very first start on the device, first-start steps included; by
+    // default a script plays a start after those (the executable decides what they are).
+    bool firstStart = false;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;

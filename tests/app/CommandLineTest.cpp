@@ -37,6 +37,8 @@ TEST(CommandLineTest, GoodCommandLineGivesItsOptionsAndFrameCount) {
     // The longest run at the shortest frame stays a plain integer count.
     EXPECT_EQ(app::FrameCount(Parse({"--seconds", "86400", "--frame-time", "0.0001"}).options), 864000000);
     EXPECT_TRUE(Parse({"--help"}).options.help);
+    EXPECT_FALSE(Parse({}).options.dev);
+    EXPECT_TRUE(Parse({"--seconds", "1", "--dev"}).options.dev);
 }
 
 TEST(CommandLineTest, EachFaultIsOneLineNamingTheArgument) {

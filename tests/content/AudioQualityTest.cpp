@@ -1,10 +1,17 @@
 // The game scene's sound and quality managers, and the benchmark scene played headless.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "content/AudioQuality.h"
+#include "content/PerformanceScene.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Shader.h"
 #include "framework/PerformanceDetecting.h"
@@ -29,7 +36,25 @@ protected:
         WorldTest::TearDown();
         testing_support::ResetProcessState();
     }
+    engine::Scene Active() { return world().Scenes().GetActiveScene(); }
+    static engine::GameObject* Ui(const char* path) {
+        engine::GameObject* root = engine::GameObject::Find("BenchmarkUI");
+        engine::Transform* t = root ? root->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+    static void Click(const char* path) {
+        engine::GameObject* o = Ui(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<engine::Button>()->Click();
+    }
+    void Device(int memory) {
+        PerformanceDevice device = PerformanceDevice::Current();
+        device.memoryMB = [memory] { return memory; };
+        device.nowMilliseconds = [this] { return clock += 1.0; };  // 1 ms of work per step
+        PerformanceDevice::Set(device);
+    }
     PerformanceDevice saved;
+    double clock = 0;
 };
 
 TEST_F(AudioQualitySceneTest, GameScenePlaysEverySoundTypeAndAppliesQuality) {
@@ -48,7 +73,7 @@ TEST_F(AudioQualitySceneTest, GameScenePlaysEverySoundTypeAndAppliesQuality) {
     EXPECT_NO_THROW(QualityManager::Instance());
     Seconds(3.5f, 0.02f);  // behind the waiting panel
     EXPECT_EQ(engine::Shader::GlobalMaximumLod(), 600);
-    engine::Transform* panel = engine::GameObject::Find("UI")->transform().Find("WaitingPanelController/WaitingPanel");
+    engine::Transform* panel = engine::GameObject::Find("HUD")->transform().Find("PausePanel/SettingsPanel/WaitingPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->gameObject().ActiveSelf());
     EXPECT_NE(engine::GameObject::Find("AudioSorses"), nullptr);  // the ambient zones set up
@@ -65,6 +90,66 @@ TEST_F(AudioQualitySceneTest, BenchmarkSceneConcludesAndGoesOn) {
     EXPECT_TRUE(PerformanceDetecting::Detected());
     EXPECT_GE(QualityManager::QualityLevel(), 7);  // 60 frames a second and a quick processor
     EXPECT_EQ(world().Scenes().GetActiveScene().Name(), content::kGameScene);
+}
+
+// The very first start goes through the device check, which picks the step, stores its result
+// and opens the menu, which goes on to the game.
+TEST_F(AudioQualitySceneTest, TheFirstStartChecksTheDeviceOnItsScreenThenPlays) {
+    Device(2048);
+    world().Scenes().LoadScene(content::kStartupScene);
+    Seconds(1);
+    ASSERT_EQ(Active().Name(), content::kPerformanceScene);
+    Seconds(1);
+    engine::GameObject* bar = Ui("ProgressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->ActiveInHierarchy());
+    EXPECT_NE(Ui("ProgressText")->GetComponent<engine::Text>()->GetText(), "0%");
+    EXPECT_EQ(Ui("Memory")->GetComponent<engine::Text>()->GetText(), "2048");
+    EXPECT_FALSE(Ui("DebugOverlay")->ActiveSelf()) << "the overlay is a development aid";
+    Seconds(6);
+    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_TRUE(PerformanceDetecting::Detected());
+    EXPECT_GE(QualityManager::QualityLevel(), 7);
+}
+
+// Too slow: the panel's buttons go on. The bonus game stores nothing, so the next menu start checks
+// again; playing anyway stores the result and the menu goes straight to the game after it.
+TEST_F(AudioQualitySceneTest, TheTooSlowPanelsButtonsGoOnAndOnlyPlayingAnywayIsRemembered) {
+    Device(300);
+    world().Scenes().LoadScene(content::kPerformanceScene);
+    Frames(2);
+    ASSERT_NE(Ui("ResultPanel"), nullptr);
+    EXPECT_TRUE(Ui("ResultPanel")->ActiveSelf());
+    Click("ResultPanel/PlayBonusGame");
+    Frames(2);
+    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_FALSE(PerformanceDetecting::Detected());
+
+    world().Scenes().LoadScene(content::kMenuScene);
+    Frames(3);
+    ASSERT_EQ(Active().Name(), content::kPerformanceScene) << "the menu sends an unchecked start to the check";
+    Frames(2);
+    Click("ResultPanel/PlayAnyway");
+    Frames(3);
+    EXPECT_TRUE(PerformanceDetecting::Detected());
+    EXPECT_EQ(Active().Name(), content::kGameScene);
+    world().Scenes().LoadScene(content::kMenuScene);
+    Frames(3);
+    EXPECT_EQ(Active().Name(), content::kGameScene);
+}
+
+TEST_F(AudioQualitySceneTest, ADevelopmentBuildDrawsTheChecksDebugLines) {
+    engine::Application::SetDevelopmentBuild(true);
+    Device(300);
+    world().Scenes().LoadScene(content::kPerformanceScene);
+    Frames(2);
+    engine::GameObject* overlay = Ui("DebugOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->ActiveInHierarchy());
+    std::vector<std::string> lines;
+    for (auto* text : overlay->GetComponentsInChildren<engine::Text>()) lines.push_back(text->GetText());
+    const std::vector<std::string> expected{"Result: NaN", "Result: NaN", "Test ended: 0", "Test ended: 0", "RAM: 300", "RAM: 300"};
+    EXPECT_EQ(lines, expected) << "each line over its shadow";
 }
 
 }  // namespace

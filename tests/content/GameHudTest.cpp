@@ -180,6 +180,7 @@ TEST_F(GameHudTest, PauseKeyLeavesADialogsPauseAlone) {
 // The panel's way to the menu asks first; yes leaves with the pause ended, and the game comes
 // back in the menu's place.
 TEST_F(GameHudTest, MainMenuAsksThenLeavesUnpaused) {
+    content::SkipFirstStartCheck();  // a player in the game has had his device checked
     ButtonNamed("PauseButton")->Click();
     ButtonNamed("MenuButton")->Click();
     UniversalYesNoPanel* dialog = UniversalYesNoPanel::Instance();

@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(GameSceneTest, StartupLoadsGameAndTheOthersExist) {
+    content::SkipFirstStartCheck();  // a later start: the device was checked on the first
     world().Scenes().LoadScene(content::kStartupScene);
     EXPECT_EQ(Active().Name(), content::kStartupScene);
     Seconds(1);  // the facade's start-up (consent, analytics) releases the held game scene
@@ -128,6 +129,7 @@ TEST_F(GameSceneTest, BrokenCityFileStillGivesAPlayableScene) {
 }
 
 TEST_F(GameSceneTest, TenSecondsHeadlessWithoutErrorsAndThePlayerStands) {
+    content::SkipFirstStartCheck();
     world().Scenes().LoadScene(content::kStartupScene);
     Seconds(10);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0);

@@ -50,28 +50,26 @@ protected:
     std::vector<std::string> posted;
 };
 
-TEST_P(DeveloperToolsTest, KillKeyAndButtonWorkOnlyInDevelopmentBuilds) {
+// In a release build the button is hidden, but the key (and the button's handler) still kill.
+TEST_P(DeveloperToolsTest, KillKeyWorksInEveryBuildAndTheButtonShowsInDevelopmentBuilds) {
     GameObject* button = GameObject::Create("KillButton");
     auto* killer = GameObject::Create("aids")->AddComponent<PlayerKiller>();
     killer->KillButton = button;
     killer->Awake();  // the scene sets the button after creation; run the creation step again
     EXPECT_EQ(button->ActiveSelf(), Development());
     PressKillKey();
-    EXPECT_EQ(kills, Development() ? 1 : 0);
+    EXPECT_EQ(kills, 1);
     killer->KillPlayer();  // the button's handler
-    EXPECT_EQ(kills, Development() ? 2 : 0);
+    EXPECT_EQ(kills, 2);
     Frames(3);  // holding nothing kills nothing more
-    EXPECT_EQ(kills, Development() ? 2 : 0);
+    EXPECT_EQ(kills, 2);
 }
 
-TEST_P(DeveloperToolsTest, SkyTurnsWithTheGameTime) {
+TEST_P(DeveloperToolsTest, SkyTurnsWithTheGameTimeInEveryBuild) {
     GameObject::Create("sky")->AddComponent<SkyboxRotate>();
     Seconds(2);
-    float expected = Development() ? engine::Time::GameTime() * SkyboxRotate::DegreesPerSecond : 0;
-    EXPECT_NEAR(engine::RenderSettings::SkyboxRotation(), expected, 0.35f * 0.05f);
-    if (Development()) {
-        EXPECT_GT(engine::RenderSettings::SkyboxRotation(), 0.6f);
-    }
+    EXPECT_NEAR(engine::RenderSettings::SkyboxRotation(), engine::Time::GameTime() * SkyboxRotate::DegreesPerSecond, 0.35f * 0.05f);
+    EXPECT_GT(engine::RenderSettings::SkyboxRotation(), 0.6f);
 }
 
 TEST_P(DeveloperToolsTest, SpawnerCreatesItsCopiesAndFlipsAHundredAFrame) {
