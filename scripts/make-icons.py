@@ -152,6 +152,20 @@ def main():
                  polygon([(0.62, 0.55), (0.92, 0.42), (0.84, 0.62), (0.62, 0.7)])])
     draw("Land", [polygon([(0.5, 0.72), (0.7, 0.46), (0.57, 0.46), (0.57, 0.14), (0.43, 0.14), (0.43, 0.46), (0.3, 0.46)]),
                   box(0.5, 0.84, 0.34, 0.04, round_=0.02)])
+    # The touch controls: the move stick's ring and thumb (tinted and faded by the HUD), aim, jump,
+    # the steering wheel and the two pedals.
+    draw("StickBase", [ring(0.5, 0.5, 0.44, 0.035), ring(0.5, 0.5, 0.22, 0.012)], rim_width=0.025)
+    draw("StickThumb", [cut(circle(0.5, 0.5, 0.42), ring(0.5, 0.5, 0.3, 0.02))], rim_width=0.03)
+    draw("Aim", [ring(0.5, 0.5, 0.3, 0.035), circle(0.5, 0.5, 0.07), segment(0.5, 0.08, 0.5, 0.28, 0.03),
+                 segment(0.5, 0.72, 0.5, 0.92, 0.03), segment(0.08, 0.5, 0.28, 0.5, 0.03), segment(0.72, 0.5, 0.92, 0.5, 0.03)],
+         ink=RED)
+    draw("Jump", [polygon([(0.5, 0.12), (0.76, 0.42), (0.6, 0.42), (0.6, 0.66), (0.4, 0.66), (0.4, 0.42), (0.24, 0.42)]),
+                  box(0.5, 0.82, 0.3, 0.045, round_=0.02)])
+    draw("Wheel", [ring(0.5, 0.5, 0.42, 0.05), circle(0.5, 0.5, 0.1), segment(0.12, 0.5, 0.4, 0.5, 0.04),
+                   segment(0.6, 0.5, 0.88, 0.5, 0.04), segment(0.5, 0.6, 0.5, 0.9, 0.04), box(0.5, 0.1, 0.05, 0.04)])
+    draw("Gas", [box(0.5, 0.5, 0.22, 0.38, round_=0.06), (segment(0.38, 0.3, 0.62, 0.3, 0.02), RIM),
+                 (segment(0.38, 0.5, 0.62, 0.5, 0.02), RIM), (segment(0.38, 0.7, 0.62, 0.7, 0.02), RIM)])
+    draw("Brake", [box(0.5, 0.56, 0.34, 0.24, round_=0.06), (box(0.5, 0.56, 0.2, 0.025), RIM)], ink=RED)
 
 
 if __name__ == "__main__":
