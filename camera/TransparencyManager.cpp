@@ -50,6 +50,13 @@ bool TransparencyManager::IsTracked(const GameObject& obj) const {
     return std::any_of(objects.begin(), objects.end(), [&](const TransObject& o) { return o.obj.Get() == &obj; });
 }
 
+std::vector<GameObject*> TransparencyManager::TrackedObjects() const {
+    std::vector<GameObject*> out;
+    for (const TransObject& o : objects)
+        if (o.obj) out.push_back(o.obj.Get());
+    return out;
+}
+
 void TransparencyManager::UpdateObject(GameObject& obj) {
     for (TransObject& o : objects)
         if (o.obj.Get() == &obj) {

@@ -36,6 +36,8 @@ public:
 
     bool IsTracked(const engine::GameObject& obj) const;
     size_t TrackedCount() const { return objects.size(); }
+    // The objects being faded or fading back, in the order they were first reported.
+    std::vector<engine::GameObject*> TrackedObjects() const;
 
     float TransparencyMax = 0.5f;
     float TransparencyFadeOut = 0.2f;
