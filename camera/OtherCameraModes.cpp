@@ -5,6 +5,7 @@
 
 #include "camera/CameraCollision.h"
 #include "engine/input/Cursor.h"
+#include "common/Debug.h"
 #include "common/Math.h"
 #include "controls/InputManager.h"
 #include "engine/core/Time.h"
@@ -150,6 +151,31 @@ void DebugCameraMode::PostUpdate() {
 void FPSCameraMode::Init() {
     CameraMode::Init();
     config = GetComponent<FPSConfig>();
+}
+
+void FPSCameraMode::OnActivate() {
+    activateTimeout = 1.0f;
+    active_ = true;
+    ShowHidden();
+    if (Target && config && config->GetBool("HideTarget")) {
+        hidden_ = engine::Ref<engine::GameObject>(&Target->gameObject());
+        camera::Debug::SetVisible(hidden_.Get(), false, true);
+    }
+}
+
+void FPSCameraMode::OnDeactivate() {
+    active_ = false;
+    ShowHidden();
+}
+
+void FPSCameraMode::SetCameraTarget(engine::Transform* target) {
+    CameraMode::SetCameraTarget(target);
+    if (active_) OnActivate();
+}
+
+void FPSCameraMode::ShowHidden() {
+    if (hidden_) camera::Debug::SetVisible(hidden_.Get(), true, true);
+    hidden_.Reset();
 }
 
 void FPSCameraMode::PostUpdate() {

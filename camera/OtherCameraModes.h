@@ -62,17 +62,23 @@ public:
 };
 
 // First person at the target plus "TargetOffset", turned by the Rotate input (x 0.01) inside the
-// pitch limits; looks along the target for 1 s after activation; can hide the target's renderers
-// ("HideTarget", when the engine has renderers to hide).
+// pitch limits; looks along the target for 1 s after activation. With "HideTarget" the target's
+// renderers are switched off while the mode is current (the camera sits inside the body) and back
+// on when it is left or the target changes.
 class FPSCameraMode : public CameraMode {
 public:
     Modes2::Type Type() const override { return Modes2::Type::FPS; }
     void Init() override;
-    void OnActivate() override { activateTimeout = 1.0f; }
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void SetCameraTarget(engine::Transform* target) override;
     void PostUpdate() override;
 
 private:
+    void ShowHidden();
     float rotX = 0, rotY = 0, activateTimeout = 0;
+    bool active_ = false;
+    engine::Ref<engine::GameObject> hidden_;
 };
 
 // Turns the camera (optionally from a start position) to look at a point within a time, then

@@ -4,19 +4,24 @@
 #include <cmath>
 
 #include "common/CameraInstance.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/MeshRenderer.h"
 
 using engine::GameObject;
 using engine::Ref;
 
 namespace {
-std::unique_ptr<camera::ISeeThroughMaterials>& MaterialModel() {
-    static std::unique_ptr<camera::ISeeThroughMaterials> model = std::make_unique<camera::OwnedSeeThroughMaterials>();
-    return model;
-}
 constexpr float kDoneDifference = 1e-4f;
+
+float AlphaOf(const std::shared_ptr<engine::Material>& material) { return material ? material->GetColor().a : 1.0f; }
+
+void SetAlphaOf(const std::shared_ptr<engine::Material>& material, float alpha) {
+    if (!material) return;
+    engine::Color c = material->GetColor();
+    c.a = alpha;
+    material->SetColor(c);
+}
 }  // namespace
 
 TransparencyManager* TransparencyManager::LocateInstance() {
@@ -26,19 +31,16 @@ TransparencyManager* TransparencyManager::LocateInstance() {
     return m;
 }
 
-void TransparencyManager::SetMaterials(std::unique_ptr<camera::ISeeThroughMaterials> materials) {
-    if (materials) MaterialModel() = std::move(materials);
+std::shared_ptr<engine::Material> TransparencyManager::SharedMaterialOf(const GameObject& obj) {
+    const engine::MeshRenderer* renderer = obj.GetComponent<engine::MeshRenderer>();
+    // The collider's object often carries no renderer of its own: its visual is a child.
+    if (!renderer) renderer = obj.GetComponentInChildren<engine::MeshRenderer>(true);
+    return renderer ? renderer->SharedMaterial() : nullptr;
 }
 
-const camera::ISeeThroughMaterials& TransparencyManager::Materials() { return *MaterialModel(); }
+float TransparencyManager::GetAlpha(const GameObject& obj) { return AlphaOf(SharedMaterialOf(obj)); }
 
-float TransparencyManager::GetAlpha(const GameObject& obj) {
-    return Materials().GetAlpha(Materials().SharedMaterial(obj));
-}
-
-void TransparencyManager::SetAlpha(const GameObject& obj, float alpha) {
-    Materials().SetAlpha(Materials().SharedMaterial(obj), alpha);
-}
+void TransparencyManager::SetAlpha(const GameObject& obj, float alpha) { SetAlphaOf(SharedMaterialOf(obj), alpha); }
 
 void TransparencyManager::Awake() { RegisterInstance(); }
 
@@ -46,6 +48,13 @@ void TransparencyManager::OnDestroy() { UnregisterInstance(); }
 
 bool TransparencyManager::IsTracked(const GameObject& obj) const {
     return std::any_of(objects.begin(), objects.end(), [&](const TransObject& o) { return o.obj.Get() == &obj; });
+}
+
+std::vector<GameObject*> TransparencyManager::TrackedObjects() const {
+    std::vector<GameObject*> out;
+    for (const TransObject& o : objects)
+        if (o.obj) out.push_back(o.obj.Get());
+    return out;
 }
 
 void TransparencyManager::UpdateObject(GameObject& obj) {
@@ -57,8 +66,8 @@ void TransparencyManager::UpdateObject(GameObject& obj) {
         }
     TransObject o;
     o.obj = &obj;
-    o.material = Materials().SharedMaterial(obj);
-    o.ownAlpha = Materials().GetAlpha(o.material);
+    o.material = SharedMaterialOf(obj);
+    o.ownAlpha = AlphaOf(o.material);
     if (o.material) {
         auto it = std::find_if(originals.begin(), originals.end(),
                                [&](const Original& r) { return r.material == o.material; });
@@ -84,13 +93,12 @@ void TransparencyManager::Untrack(size_t index) {
 
 void TransparencyManager::Update() {
     const float dt = engine::Time::DeltaTime();
-    const auto& model = Materials();
     for (size_t i = 0; i < objects.size(); ++i) {
         TransObject& o = objects[i];
         o.fadeoutTimer += dt;
         // A destroyed occluder is no longer in the way: its material fades back like any other.
         if (o.fadeoutTimer > fadeoutTimerMax || !o.obj) o.fadeIn = false;
-        float a = model.GetAlpha(o.material);
+        float a = AlphaOf(o.material);
         if (o.fadeIn) {
             a = engine::Mathf::SmoothDamp(a, TransparencyMax, fadeVelocity, TransparencyFadeIn, engine::Mathf::Infinity, dt);
         } else {
@@ -99,20 +107,15 @@ void TransparencyManager::Update() {
             // The smoothing approaches the original without ever landing on it exactly in floats,
             // so "done" is a difference no colour can show.
             if (std::fabs(a - original) <= kDoneDifference) {
-                model.SetAlpha(o.material, original);
+                SetAlphaOf(o.material, original);
                 Untrack(i);
                 return;  // the others continue next frame
             }
         }
-        model.SetAlpha(o.material, a);
+        SetAlphaOf(o.material, a);
     }
 }
 
 void TransparencyManager::OnApplicationQuit() {
-    for (const Original& r : originals) Materials().SetAlpha(r.material, r.originalAlpha);
+    for (const Original& r : originals) SetAlphaOf(r.material, r.originalAlpha);
 }
-
-namespace {
-// The rig's own colour model: a test's model may point at that test's objects.
-[[maybe_unused]] const bool kResetsMaterials = engine::ProcessState::OnReset([] { TransparencyManager::SetMaterials(std::make_unique<camera::OwnedSeeThroughMaterials>()); });
-}  // namespace

@@ -2,12 +2,14 @@
 #include <memory>
 #include <vector>
 
-#include "camera/SeeThroughMaterial.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/render/Material.h"
 
 // Fades the shared material of objects between the camera and the character to
 // TransparencyMax while they are reported (at least every 0.1 s), then back to their original alpha.
+// The material is the shared one of the object's mesh renderer (or, for an object whose visual is
+// a child, of the first mesh renderer below it), so every object drawn with it fades together.
 // The original alpha is kept per material: two occluders sharing one material both return it to
 // the alpha it had before either faded it.
 class TransparencyManager
@@ -23,9 +25,8 @@ public:
     // Instance() without a registered manager: the first under the camera root, else a new child
     // "TransparencyManager" there; registered. Never null.
     static TransparencyManager* LocateInstance();
-    // Replaces the material model (the rig's own colour model by default).
-    static void SetMaterials(std::unique_ptr<camera::ISeeThroughMaterials> materials);
-    static const camera::ISeeThroughMaterials& Materials();
+    // The shared material the fade changes for the object; null without a mesh renderer or material.
+    static std::shared_ptr<engine::Material> SharedMaterialOf(const engine::GameObject& obj);
 
     // The object occludes this frame: start or keep fading it in.
     void UpdateObject(engine::GameObject& obj);
@@ -35,6 +36,8 @@ public:
 
     bool IsTracked(const engine::GameObject& obj) const;
     size_t TrackedCount() const { return objects.size(); }
+    // The objects being faded or fading back, in the order they were first reported.
+    std::vector<engine::GameObject*> TrackedObjects() const;
 
     float TransparencyMax = 0.5f;
     float TransparencyFadeOut = 0.2f;
@@ -46,7 +49,7 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    using Handle = camera::ISeeThroughMaterials::MaterialHandle;
+    using Handle = std::shared_ptr<engine::Material>;
     struct TransObject {
         engine::Ref<engine::GameObject> obj;
         Handle material;  // null: the object has none, nothing to fade

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace camera {
 
@@ -24,6 +25,25 @@ void Debug::SetActiveRecursively(engine::GameObject* obj, bool status) {
 void Debug::EnableCollider(engine::GameObject* obj, bool status) {
     if (!obj) return;
     for (engine::Collider* c : obj->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(status);
+}
+
+void Debug::SetVisible(engine::GameObject* obj, bool status, bool includeInactive) {
+    if (!obj) return;
+    for (engine::MeshRenderer* r : obj->GetComponentsInChildren<engine::MeshRenderer>(includeInactive)) r->SetEnabled(status);
+    for (engine::SkinnedMeshRenderer* r : obj->GetComponentsInChildren<engine::SkinnedMeshRenderer>(includeInactive))
+        r->SetEnabled(status);
+}
+
+engine::Vector3 Debug::GetCentroid(const engine::GameObject* obj) {
+    if (!obj) return engine::Vector3::Zero();
+    const auto meshes = obj->GetComponentsInChildren<engine::MeshRenderer>();
+    if (!meshes.empty()) {
+        engine::Vector3 sum;
+        for (const engine::MeshRenderer* r : meshes) sum += r->GetBounds().center;
+        return sum / static_cast<float>(meshes.size());
+    }
+    if (const auto* skinned = obj->GetComponentInChildren<engine::SkinnedMeshRenderer>()) return skinned->GetBounds().center;
+    return obj->transform().Position();
 }
 
 void Debug::Destroy(engine::GameObject* obj, bool /*allowDestroyingAssets*/) {

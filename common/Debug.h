@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/math/Vector3.h"
+
 namespace engine {
 class GameObject;
 }
@@ -18,6 +20,12 @@ public:
     static void SetActiveRecursively(engine::GameObject* obj, bool status);
     // Switches every collider on the object and below it.
     static void EnableCollider(engine::GameObject* obj, bool status);
+    // Switches every mesh and skinned-mesh renderer on the object and below it (inactive objects
+    // too when `includeInactive`); nothing when there is no object.
+    static void SetVisible(engine::GameObject* obj, bool status, bool includeInactive = false);
+    // The mean of the bounds centres of its mesh renderers (and those below it); else the bounds
+    // centre of its first skinned-mesh renderer; else its position. Zero without an object.
+    static engine::Vector3 GetCentroid(const engine::GameObject* obj);
     // Destroys the object (at the end of the frame).
     static void Destroy(engine::GameObject* obj, bool allowDestroyingAssets = false);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "camera/CameraCollision.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
@@ -40,6 +41,12 @@ public:
             slot->SetColor(c);
         }
         return slot;
+    }
+    // A material of its own: a see-through piece fades alone, not every box of its colour.
+    static std::shared_ptr<engine::Material> Own(const engine::Color& c) {
+        auto m = engine::Material::Create("Standard", "CitySeeThrough");
+        m->SetColor(c);
+        return m;
     }
 
 private:
@@ -92,7 +99,7 @@ void AddVisual(const CityBox& b, GameObject* go, CityMaterials& materials) {
     }
     visual->transform().SetLocalScale(scale);
     visual->AddComponent<engine::MeshFilter>(mesh);
-    visual->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials.For(b.color));
+    visual->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(b.seeThrough ? CityMaterials::Own(b.color) : materials.For(b.color));
 }
 
 GameObject* Box(const CityBox& b, engine::Transform* parent, CityMaterials& materials) {
@@ -101,6 +108,7 @@ GameObject* Box(const CityBox& b, engine::Transform* parent, CityMaterials& mate
     go->SetTag(b.tag);
     if (b.collider) go->AddComponent<engine::BoxCollider>(b.size);
     AddVisual(b, go, materials);
+    if (b.seeThrough) go->AddComponent<TransparentCollision>();
     return go;
 }
 

@@ -259,7 +259,9 @@ CityLayout GenerateCity(const CityDesc& descIn) {
                                    (d.buildingMaxHeight - d.buildingMinHeight) * rng.Value() * rng.Value() * centreFactor * 1.6f;
                     height = std::clamp(height, d.buildingMinHeight, d.buildingMaxHeight);
                     CityBox b = MakeBox("Building_" + id + "_" + std::to_string(gx + gz * g), CityPieceKind::Building, foot, 0.15f, height);
-                    if (height < 15) b.layer = "SimpleStaticObject";  // small houses: the cheap static layer
+                    // Small houses: the cheap static layer, and the camera looks through them rather
+                    // than pressing in against a low roof between it and the player.
+                    if (height < 15) b.layer = "SimpleStaticObject", b.seeThrough = true;
                     b.color = kFacades[rng.Range(0, 6)];
                     city.boxes.push_back(b);
                 }

@@ -21,6 +21,8 @@ struct CityBox {
     std::string tag = "Untagged";
     engine::Color color;
     bool collider = true;  // crossings are paint only
+    // The camera looks through it (fading it) instead of being pushed in front of it.
+    bool seeThrough = false;
 };
 
 struct WaterVolume {

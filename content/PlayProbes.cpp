@@ -1,7 +1,10 @@
 #include "content/PlayProbes.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "camera/TransparencyManager.h"
 #include "character/HitEntity.h"
 #include "character/PlayerManager.h"
 #include "weapons/TargetManager.h"
@@ -202,6 +205,16 @@ void AddCamera(engine::play::ProbeRegistry& r) {
 }
 
 void AddGame(engine::play::ProbeRegistry& r) {
+    r.Add("seeThrough", "the first object the camera sees through (faded or fading back), or \"none\"", [] {
+        TransparencyManager* fade = TransparencyManager::IsInitialized() ? TransparencyManager::Instance() : nullptr;
+        const auto tracked = fade ? fade->TrackedObjects() : std::vector<GameObject*>{};
+        return Value(tracked.empty() ? std::string("none") : tracked.front()->Name());
+    });
+    r.Add("seeThrough.alpha", "the alpha of the first object the camera sees through (1 when none)", [] {
+        TransparencyManager* fade = TransparencyManager::IsInitialized() ? TransparencyManager::Instance() : nullptr;
+        const auto tracked = fade ? fade->TrackedObjects() : std::vector<GameObject*>{};
+        return Number(tracked.empty() ? 1.0f : TransparencyManager::GetAlpha(*tracked.front()));
+    });
     r.Add("pause", "whether the game is paused", [] { return Value(GameplayUtils::OnPause()); });
     r.Add("pause.panel", "whether the pause panel is shown", [] {
         GameObject* panel = engine::play::FindElement("HUD/PausePanel");

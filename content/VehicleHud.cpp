@@ -4,8 +4,8 @@
 
 #include "character/PlayerManager.h"
 #include "content/HudStyle.h"
+#include "content/TouchControls.h"
 #include "controls/ButtonHandler.h"
-#include "controls/ControlPanel.h"
 #include "controls/ControlsPanelManager.h"
 #include "controls/ThirdPersonInput.h"
 #include "engine/anim/Animator.h"
@@ -48,19 +48,6 @@ engine::Text* Caption(GameObject& o, const std::string& text, Vector2 size) {
     return t;
 }
 
-// A panel of one way of moving, with a line saying which keys drive it.
-ControlPanel* Panel(engine::Transform& controls, const std::string& name, ControlsType type, const std::string& hint, bool shown) {
-    GameObject* go = engine::CreateUIObject(name, &controls);
-    Fill(*go);
-    go->AddComponent<engine::Animator>();
-    auto* panel = go->AddComponent<ControlPanel>();
-    panel->ControlsType = type;
-    // Above the weapon bar, clear of the buttons at the bottom right.
-    hud::Readable(*Caption(*Element("Hint", go->transform(), {0.5f, 0}, {0, 180}, {700, 44}), hint, {700, 44}), 24);
-    go->SetActive(shown);
-    return panel;
-}
-
 GameObject* Filled(const std::string& name, engine::Transform& parent) {
     GameObject* go = engine::CreateUIObject(name, &parent);
     Fill(*go);
@@ -98,17 +85,15 @@ void BuildVehicleHud(GameObject& uiRoot) {
     GameObject* controls = engine::CreateUIObject("Controls", &game->transform());
     Fill(*controls);
     auto* menu = controls->AddComponent<MenuPanelManager>();
-    ControlPanel* onFoot = Panel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Character), ControlsType::Character,
-                                 "WASD walk  Space jump  Shift sprint  G get in", true);
-    ControlPanel* car = Panel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Car), ControlsType::Car,
-                              "W/S throttle and brake  A/D steer  F fly  G get out", false);
+    ControlPanel* onFoot = BuildCharacterPanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Character));
+    ControlPanel* car = BuildCarPanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Car));
     menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
     controls->AddComponent<ControlsPanelManager>();
 
     // Each on the panel it belongs to: the panel switch takes it off screen with the panel. The
     // body's set-up shows or hides the vehicle buttons' slots (a robot has no get-in or get-out);
     // within a slot the interactions manager shows the button when there is a vehicle to take or leave.
-    GameObject* onGround = Filled(PlayerSetuper::OnGroundControls, onFoot->transform());
+    GameObject* onGround = &onFoot->transform().Find(PlayerSetuper::OnGroundControls)->gameObject();
     GameObject* getIn = VehicleButton(Filled(PlayerSetuper::GetInButton, onGround->transform())->transform(), "Button", "Get in");
     GameObject* getOut = VehicleButton(Filled(PlayerSetuper::GetOutButton, car->transform())->transform(), "Button", "Get out");
     TransformationButton(onGround->transform());

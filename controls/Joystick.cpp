@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "controls/WidgetAxes.h"
 #include "engine/core/Log.h"
@@ -34,7 +35,19 @@ void Joystick::OnEnable() {
 }
 
 void Joystick::OnDisable() {
-    ResetJoyStick();
+    // A stick no finger holds has written nothing since it was let go: what the axis holds now is
+    // another writer's (a key), and stays for the widget that takes the name over.
+    if (held_) {
+        ResetJoyStick();
+        // The finger's input ends with its stick, also where the next panel's stick took the name
+        // over (with the value) already.
+        for (const auto& [used, name] : {std::pair{useX, &horizontalAxisName}, std::pair{useY, &verticalAxisName}})
+            if (used)
+                if (auto holder = engine::VirtualInput::FindAxis(*name)) holder->Update(0);
+    } else {
+        if (Thumb) Thumb->SetAnchoredPosition(thumbStart_);
+        if (Base) Base->SetAnchoredPosition(baseStart_);
+    }
     controls::RemoveAxis(horizontalVirtualAxis);
     controls::RemoveAxis(verticalVirtualAxis);
 }
@@ -42,6 +55,7 @@ void Joystick::OnDisable() {
 void Joystick::OnApplicationFocus(bool) { ResetJoyStick(); }
 
 void Joystick::ResetJoyStick() {
+    held_ = false;
     if (Thumb) Thumb->SetAnchoredPosition(thumbStart_);
     if (Base) Base->SetAnchoredPosition(baseStart_);
     UpdateVirtualAxes(engine::Vector2::Zero());
@@ -91,6 +105,7 @@ engine::Vector2 Joystick::CalcInput(const engine::PointerEventData& pointer) {
 }
 
 void Joystick::OnPointerDown(engine::PointerEventData& eventData) {
+    held_ = true;
     if (StaticPosition) {
         OnDrag(eventData);
         return;
@@ -108,7 +123,10 @@ void Joystick::OnPointerDown(engine::PointerEventData& eventData) {
     }
 }
 
-void Joystick::OnDrag(engine::PointerEventData& eventData) { UpdateVirtualAxes(CalcInput(eventData)); }
+void Joystick::OnDrag(engine::PointerEventData& eventData) {
+    held_ = true;
+    UpdateVirtualAxes(CalcInput(eventData));
+}
 
 void Joystick::OnPointerUp(engine::PointerEventData&) { ResetJoyStick(); }
 

@@ -53,6 +53,7 @@ private:
     std::shared_ptr<engine::VirtualAxis> horizontalVirtualAxis;
     std::shared_ptr<engine::VirtualAxis> verticalVirtualAxis;
     bool started_ = false;
+    bool held_ = false;  // a finger (or the mouse) is on the stick
     engine::Vector2 thumbStart_;
     engine::Vector2 baseStart_;
 };

@@ -39,7 +39,9 @@ void Wheel::Start() {
 
 void Wheel::UpdateVirtualAxes(float value) {
     const float limit = MaxMinRotationAngle != 0 ? MaxMinRotationAngle : 1.0f;
-    WriteAxis(horizontalVirtualAxis, value / limit);
+    // The angle counts counter-clockwise, the steering axis to the right (as the D key and the
+    // move stick): a wheel turned left steers left.
+    WriteAxis(horizontalVirtualAxis, -value / limit);
 }
 
 void Wheel::OnPointerDown(engine::PointerEventData& eventData) {

@@ -11,13 +11,14 @@
 namespace controls {
 
 // The steering wheel: the finger turns it about its centre, up to MaxMinRotationAngle either
-// way, and "Horizontal" follows the angle (-1 .. 1). Released, it springs back to straight.
+// way, and "Horizontal" follows the angle (-1 .. 1, positive when turned clockwise: right).
+// Released, it springs back to straight.
 class Wheel : public engine::Behaviour,
               public engine::IPointerDownHandler,
               public engine::IPointerUpHandler,
               public engine::IDragHandler {
 public:
-    // axis = value / MaxMinRotationAngle.
+    // axis = -value / MaxMinRotationAngle (value counter-clockwise, the axis to the right).
     void UpdateVirtualAxes(float value);
     // One physics step of the spring back and of the wheel image's turn.
     void TurnWheel();

@@ -6,8 +6,14 @@
 namespace controls {
 
 std::shared_ptr<engine::VirtualAxis> RegisterAxis(const std::string& name) {
-    if (engine::VirtualInput::AxisExists(name)) engine::VirtualInput::UnregisterVirtualAxis(name);
-    return engine::VirtualInput::RegisterAxis(name);
+    float held = 0;
+    if (engine::VirtualInput::AxisExists(name)) {
+        if (auto previous = engine::VirtualInput::FindAxis(name)) held = previous->Value();
+        engine::VirtualInput::UnregisterVirtualAxis(name);
+    }
+    auto axis = engine::VirtualInput::RegisterAxis(name);
+    if (axis && held != 0) axis->Update(held);
+    return axis;
 }
 
 void RemoveAxis(std::shared_ptr<engine::VirtualAxis>& axis) {

@@ -10,7 +10,8 @@
 namespace controls {
 
 // Registers the axis under the name. A widget of a panel being shown takes the name over from one
-// that still holds it, so the shown panel always writes.
+// that still holds it, with its value (what a key or a finger holds there goes on), so the shown
+// panel always writes.
 std::shared_ptr<engine::VirtualAxis> RegisterAxis(const std::string& name);
 // Unregisters the axis (only when it still holds its name) and forgets it.
 void RemoveAxis(std::shared_ptr<engine::VirtualAxis>& axis);

@@ -163,6 +163,21 @@ def main():
                                 polygon([(0.5, 0.24), (0.68, 0.32), (0.68, 0.42), (0.5, 0.34)])])
     badge("RadioHarbour", SEA, [polygon([(0.52, 0.2), (0.52, 0.58), (0.74, 0.58)]), polygon([(0.46, 0.3), (0.46, 0.58), (0.3, 0.58)]),
                                 ring(0.38, 0.72, 0.1, 0.025, 0, 180), ring(0.62, 0.72, 0.1, 0.025, 0, 180)])
+    # The touch controls: the move stick's ring and thumb (tinted and faded by the HUD), aim, jump,
+    # the steering wheel and the two pedals.
+    draw("StickBase", [ring(0.5, 0.5, 0.44, 0.035), ring(0.5, 0.5, 0.22, 0.012)], rim_width=0.025)
+    draw("StickThumb", [cut(circle(0.5, 0.5, 0.42), ring(0.5, 0.5, 0.3, 0.02))], rim_width=0.03)
+    draw("Aim", [ring(0.5, 0.5, 0.3, 0.035), circle(0.5, 0.5, 0.07), segment(0.5, 0.08, 0.5, 0.28, 0.03),
+                 segment(0.5, 0.72, 0.5, 0.92, 0.03), segment(0.08, 0.5, 0.28, 0.5, 0.03), segment(0.72, 0.5, 0.92, 0.5, 0.03)],
+         ink=RED)
+    draw("Jump", [polygon([(0.5, 0.12), (0.76, 0.42), (0.6, 0.42), (0.6, 0.66), (0.4, 0.66), (0.4, 0.42), (0.24, 0.42)]),
+                  box(0.5, 0.82, 0.3, 0.045, round_=0.02)])
+    draw("Wheel", [ring(0.5, 0.5, 0.42, 0.05), circle(0.5, 0.5, 0.1), segment(0.12, 0.5, 0.4, 0.5, 0.04),
+                   segment(0.6, 0.5, 0.88, 0.5, 0.04), segment(0.5, 0.6, 0.5, 0.9, 0.04), box(0.5, 0.1, 0.05, 0.04)])
+    draw("Gas", [box(0.5, 0.5, 0.22, 0.38, round_=0.06), (segment(0.38, 0.3, 0.62, 0.3, 0.02), RIM),
+                 (segment(0.38, 0.5, 0.62, 0.5, 0.02), RIM), (segment(0.38, 0.7, 0.62, 0.7, 0.02), RIM)])
+    draw("Brake", [box(0.5, 0.56, 0.34, 0.24, round_=0.06), (box(0.5, 0.56, 0.2, 0.025), RIM)], ink=RED)
+
 
 if __name__ == "__main__":
     main()

@@ -488,8 +488,10 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent_);
+    // Both sides of what is see-through: a faded house with the camera inside it still shows its
+    // walls as glass, instead of vanishing with its faces turned away.
     glDisable(GL_CULL_FACE);
+    DrawItems(transparent_);
     if (!strips_.empty()) {
         SetSceneUniforms(unlit_, viewProj, eye);
         glBindVertexArray(stripVao_);

@@ -61,7 +61,7 @@ void PlayRunner::Inject(const InputStep& in) {
             if (!in.name.empty()) {
                 std::optional<Rect> r = ElementRect(in.name);
                 if (r) {
-                    at = Vector2(r->x + r->width / 2, r->y + r->height / 2);
+                    at = Vector2(r->x + r->width * (0.5f + in.offset.x), r->y + r->height * (0.5f + in.offset.y));
                 } else if (in.phase != InputStep::Phase::Up) {
                     // A release goes where the press went; only a press or move on nothing is a fault.
                     Fail("pointer at frame " + std::to_string(frame_) + ": element '" + in.name + "' is missing or hidden");

@@ -186,7 +186,7 @@ private:
             in.value = static_cast<float>(Number(step, "value", "an axis step"));
             s.inputs.push_back(in);
         } else if (step.contains("pointer") || step.contains("tap")) {
-            Only(step, {"frame", "pointer", "tap", "at", "element", "finger", "hold"}, "pointer");
+            Only(step, {"frame", "pointer", "tap", "at", "element", "offset", "finger", "hold"}, "pointer");
             InputStep in;
             in.frame = frame, in.kind = InputStep::Kind::Pointer;
             if (step.contains("finger")) {
@@ -202,8 +202,17 @@ private:
                 else if (phase == "move") in.phase = InputStep::Phase::Move;
                 else if (phase == "up") in.phase = InputStep::Phase::Up;
                 else throw Fault{"'pointer' is down, move or up, not '" + phase + "'"};
-                if (step.contains("element")) in.name = Text(step, "element", "a pointer step");
-                else if (step.contains("at")) {
+                if (step.contains("element")) {
+                    in.name = Text(step, "element", "a pointer step");
+                    if (step.contains("offset")) {
+                        const json& o = step["offset"];
+                        if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
+                            throw Fault{"'offset' is [x, y] from the element's centre, in its width and height"};
+                        in.offset = Vector2(o[0].get<float>(), o[1].get<float>());
+                    }
+                } else if (step.contains("offset")) {
+                    throw Fault{"'offset' goes with 'element'"};
+                } else if (step.contains("at")) {
                     const json& at = step["at"];
                     if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
                         throw Fault{"'at' is [x, y] in pixels from the bottom-left"};

@@ -59,6 +59,7 @@ struct InputStep {
     std::string name;           // button, axis, or the element of a pointer event
     float value = 0;            // axis
     Vector2 at;                 // pointer, when no element is named
+    Vector2 offset;             // pointer on an element: from its centre, in its width and height
     int finger = 0;             // 0 is the mouse
 };
 

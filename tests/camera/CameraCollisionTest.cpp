@@ -1,7 +1,8 @@
 #include <memory>
 
-#include "camera/SeeThroughMaterial.h"
 #include "camera/TransparencyManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/camera/RigTestSupport.h"
 
 using camera_test::RigTest;
@@ -136,12 +137,18 @@ TEST_F(CameraCollisionTest, TheNearClipPlaneDropsBelowTwoUnits) {
 
 class SeeThroughTest : public CameraCollisionTest {
 protected:
-    engine::GameObject* Occluder(const Vector3& at, std::shared_ptr<camera::SharedColorMaterial> material) {
+    // A see-through wall drawn with the shared material; `onChild` puts the visual on a child, as
+    // the city does.
+    engine::GameObject* Occluder(const Vector3& at, std::shared_ptr<engine::Material> material, bool onChild = false) {
         auto* go = Wall(at, {20, 20, 0.2f}, "Glass");
         go->AddComponent<TransparentCollision>();
-        go->AddComponent<camera::FadeRenderer>(std::move(material));
+        engine::GameObject* visual = onChild ? engine::GameObject::Create("Visual", &go->transform()) : go;
+        visual->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+        visual->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
         return go;
     }
+    float Alpha() const { return glass->GetColor().a; }
+    void SetAlpha(float a) { glass->SetColor({0.6f, 0.7f, 0.8f, a}); }
     // Reports the occluders for `seconds`, one collision query a frame.
     void Occlude(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60) {
@@ -151,34 +158,40 @@ protected:
     }
     // Out of the way of the rig's own camera too.
     static void Remove(engine::GameObject* go) { go->transform().SetPosition({0, 500, 0}); }
-    std::shared_ptr<camera::SharedColorMaterial> glass = std::make_shared<camera::SharedColorMaterial>();
+    std::shared_ptr<engine::Material> glass = engine::Material::Create("Standard", "Glass");
 };
 
 TEST_F(SeeThroughTest, AnOccluderFadesWhileInTheWayAndReturnsAfterwardsWithoutPushingTheCamera) {
-    glass->color.a = 0.9f;
-    auto* go = Occluder({0, 0, -2}, glass);
-    Occlude(0.4f);
-    EXPECT_FLOAT_EQ(allowed, 5.0f);
-    EXPECT_NEAR(glass->color.a, 0.5f, 0.02f);
-    Remove(go);
-    Seconds(1.0f);
-    EXPECT_NEAR(glass->color.a, 0.9f, 0.01f);
-    Seconds(5);
-    EXPECT_FLOAT_EQ(glass->color.a, 0.9f);
-    EXPECT_EQ(rig.transparency->TrackedCount(), 0u);
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "visual on a child" : "visual on the collider's object");
+        SetAlpha(0.9f);
+        auto* go = Occluder({0, 0, -2}, glass, onChild);
+        Occlude(0.4f);
+        EXPECT_FLOAT_EQ(allowed, 5.0f);
+        EXPECT_NEAR(Alpha(), 0.5f, 0.02f);
+        // Only the alpha changes: the colour the wall is painted stays.
+        EXPECT_FLOAT_EQ(glass->GetColor().r, 0.6f);
+        Remove(go);
+        Seconds(1.0f);
+        EXPECT_NEAR(Alpha(), 0.9f, 0.01f);
+        Seconds(5);
+        EXPECT_FLOAT_EQ(Alpha(), 0.9f);
+        EXPECT_EQ(rig.transparency->TrackedCount(), 0u);
+        engine::DestroyImmediate(go);
+    }
 }
 
 TEST_F(SeeThroughTest, TwoOccludersSharingAMaterialGiveItBackItsAlphaBeforeEitherFaded) {
     auto* first = Occluder({0, 0, -2}, glass);
     Occlude(0.4f);
-    ASSERT_NEAR(glass->color.a, 0.5f, 0.02f);
+    ASSERT_NEAR(Alpha(), 0.5f, 0.02f);
     // The second starts being in the way while the first has the material faded.
     auto* second = Occluder({0, 0, -3}, glass);
     engine::DestroyImmediate(first);
     Occlude(0.3f);
     Remove(second);
     Seconds(8);
-    EXPECT_FLOAT_EQ(glass->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(Alpha(), 1.0f);
     EXPECT_EQ(rig.transparency->TrackedCount(), 0u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "camera/CameraConfigs.h"
 #include "camera/ToolkitCameraModes.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/camera/RigTestSupport.h"
 
 using camera_test::Finite;
@@ -79,6 +80,29 @@ TEST_F(ToolkitModesTest, OrbitCameraKeepsItsPitchInsideTheLimitsAndItsDistance) 
     // The camera's direction from the orbit point keeps a pitch of at most 80 degrees.
     const float pitch = std::asin(std::abs(offset.y) / offset.Magnitude()) * engine::Mathf::Rad2Deg;
     EXPECT_LE(pitch, 80.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolkitModesTest, FirstPersonHidesTheTargetsRenderersWhileCurrentAndShowsThemAfter) {
+    engine::GameObject* body = engine::GameObject::Create("Body", &target->transform());
+    body->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+    auto* renderer = body->AddComponent<engine::MeshRenderer>();
+    auto* fps = Add<FPSCameraMode, FPSConfig>("FPS");
+    Seconds(0.1f);
+    rig.manager->SetMode(fps, true);
+    Seconds(0.1f);
+    EXPECT_FALSE(renderer->Enabled()) << "the camera inside the body does not see it";
+    rig.manager->SetMode(rig.thirdPerson.Get(), true);
+    Seconds(0.1f);
+    EXPECT_TRUE(renderer->Enabled());
+    // Without "HideTarget" the body stays drawn.
+    ConfigOf<FPSConfig>(fps).SetBool("Default", "HideTarget", false);
+    rig.manager->SetMode(fps, true);
+    Seconds(0.1f);
+    EXPECT_TRUE(renderer->Enabled());
 }
 
 }  // namespace

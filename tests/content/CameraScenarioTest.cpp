@@ -1,13 +1,15 @@
 // The on-foot camera in the game scene as a player meets it: standing, walking backwards after a
-// look around, and with the back to a wall.
+// look around, with the back to a wall, and with a small house between it and the player.
 #include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "camera/CameraCollision.h"
 #include "camera/CameraConfigs.h"
 #include "camera/CameraManager.h"
 #include "camera/ThirdPersonCameraMode.h"
+#include "camera/TransparencyManager.h"
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
@@ -47,6 +49,27 @@ protected:
         return v.Normalized();
     }
     static float YawDeg(const Vector3& v) { return std::atan2(v.x, v.z) * kDeg; }
+    // The building nearest to the player whose camera class is solid (or see-through).
+    engine::BoxCollider* NearestBuilding(bool seeThrough) const {
+        engine::BoxCollider* best = nullptr;
+        float bestDistance = 1e9f;
+        for (auto* c : engine::FindObjectsOfType<engine::BoxCollider>()) {
+            if (c->gameObject().Name().rfind("Building_", 0) != 0) continue;
+            if ((c->gameObject().GetComponent<TransparentCollision>() != nullptr) != seeThrough) continue;
+            const float d = (c->GetBounds().center - Feet()).Magnitude();
+            if (d < bestDistance) bestDistance = d, best = c;
+        }
+        return best;
+    }
+    // Stands the player `gap` units in front of the building's south face, facing away from it:
+    // the camera behind him is toward the building.
+    void BackTo(const engine::Bounds& wall, float gap) {
+        const Vector3 at(wall.center.x, Feet().y, wall.Min().z - gap);
+        player->transform().SetPosition(at);
+        player->transform().SetForward(Vector3(0, 0, -1));
+        player->rigidbody->SetVelocity(Vector3::Zero());
+        player->dontGoThroughThings->SetPrevPostion(at);
+    }
     // A look around as a mouse gives it: a few frames of small turns, then rest.
     void LookAround(float x, float y) {
         for (int i = 0; i < 10; ++i) {
@@ -132,22 +155,12 @@ TEST_F(CameraScenarioTest, HeldBackThePlayerWalksTowardTheCameraWhichDoesNotSwin
 // With the back to a wall the camera stays between the player and the wall, never inside it, and
 // once the look input rests it settles at one height instead of hopping between heights.
 TEST_F(CameraScenarioTest, NearAWallTheCameraStaysOutOfItAndSettles) {
-    engine::Bounds wall;
-    float best = 1e9f;
-    for (auto* c : engine::FindObjectsOfType<engine::BoxCollider>()) {
-        if (c->gameObject().Name().rfind("Building_", 0) != 0) continue;
-        const engine::Bounds b = c->GetBounds();
-        const float d = (b.center - Feet()).Magnitude();
-        if (d < best) best = d, wall = b;
-    }
-    ASSERT_LT(best, 1e9f);
+    engine::BoxCollider* building = NearestBuilding(false);
+    ASSERT_NE(building, nullptr);
+    const engine::Bounds wall = building->GetBounds();
     // One unit in front of the building's south face, facing away from it (the mode puts the
     // camera behind the body for its first second, so toward the wall).
-    const Vector3 at(wall.center.x, Feet().y, wall.Min().z - 1.0f);
-    player->transform().SetPosition(at);
-    player->transform().SetForward(Vector3(0, 0, -1));
-    player->rigidbody->SetVelocity(Vector3::Zero());
-    player->dontGoThroughThings->SetPrevPostion(at);
+    BackTo(wall, 1.0f);
 
     auto inside = [&] { return wall.Contains(CamAt()); };
     Frames(30);  // the followed point is smoothed over the last steps: a teleport takes a few
@@ -184,6 +197,39 @@ TEST_F(CameraScenarioTest, NearAWallTheCameraStaysOutOfItAndSettles) {
         }
         EXPECT_LT(drift, 0.02f) << "still moving up and down a second later";
     }
+}
+
+// A small house between the camera and the player fades while it is in the way, without pulling
+// the camera in front of it, and comes back to its own colour once the player walks off.
+TEST_F(CameraScenarioTest, ASmallHouseInTheWayFadesAndComesBack) {
+    engine::BoxCollider* house = NearestBuilding(true);
+    ASSERT_NE(house, nullptr) << "the city has see-through houses";
+    const std::shared_ptr<engine::Material> material = TransparencyManager::SharedMaterialOf(house->gameObject());
+    ASSERT_NE(material, nullptr);
+    const engine::Color before = material->GetColor();
+    // Its material is its own: the other boxes of its colour stay as they are.
+    engine::BoxCollider* other = NearestBuilding(false);
+    ASSERT_NE(other, nullptr);
+    const std::shared_ptr<engine::Material> otherMaterial = TransparencyManager::SharedMaterialOf(other->gameObject());
+    ASSERT_NE(otherMaterial, material);
+
+    const engine::Bounds wall = house->GetBounds();
+    BackTo(wall, 1.5f);
+    Frames(90);
+    EXPECT_GT(CamAt().z, wall.Min().z) << "the camera keeps its distance, past the house's face";
+    EXPECT_NEAR(material->GetColor().a, 0.5f, 0.05f) << "faded while in the way";
+    EXPECT_FLOAT_EQ(material->GetColor().r, before.r);
+    EXPECT_FLOAT_EQ(otherMaterial->GetColor().a, 1.0f);
+
+    // Off into the street, with the house in front of him: it is no longer between.
+    const Vector3 street(wall.center.x, Feet().y, wall.Min().z - 12.0f);
+    player->transform().SetPosition(street);
+    player->transform().SetForward(Vector3(0, 0, 1));
+    player->rigidbody->SetVelocity(Vector3::Zero());
+    player->dontGoThroughThings->SetPrevPostion(street);
+    Frames(120);
+    EXPECT_FLOAT_EQ(material->GetColor().a, before.a) << "back to its own alpha";
+    EXPECT_FALSE(TransparencyManager::Instance()->IsTracked(house->gameObject()));
 }
 
 }  // namespace

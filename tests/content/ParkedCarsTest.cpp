@@ -58,7 +58,7 @@ TEST_F(ParkedCarsTest, EveryParkingPlaceHoldsACarAndOneCanBeDrivenAway) {
     EXPECT_NEAR(parked.y, places->transform().GetChild(0)->Position().y, 0.3f);  // on the ground
     car->Drive(PlayerInteractionsManager::Instance()->Player.Get());
     ASSERT_NE(car->controller.Get(), nullptr);
-    engine::VirtualInput::RegisterAxis("Vertical")->Update(1);
+    engine::VirtualInput::SetAxis("Vertical", 1);  // the HUD's move stick holds the name
     Frames(100, 0.02f);
     EXPECT_GT(car->Speed(), 15);
     EXPECT_GT(engine::Vector3::Distance(car->transform().Position(), parked), 5);

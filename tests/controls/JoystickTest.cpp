@@ -97,3 +97,32 @@ TEST_F(JoystickTest, DebugLinesOnlyWithTheGameDebugSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key held through a switch of panels keeps moving the player: the stick of the panel shown
+// takes the name over with its value, and a stick no finger holds gives nothing back when hidden.
+// One held by a finger does: the finger's input ends with its panel.
+TEST_F(JoystickTest, AKeyHeldThroughAPanelSwitchKeepsItsValueAFingerDoesNot) {
+    engine::VirtualInput::SetAxis("Vertical", 1);  // W, as the key map writes it
+    world().HoldActivation();
+    auto* other = Element("OtherStick", {1200, 300}, {500, 500})->gameObject().AddComponent<Joystick>();
+    other->SetEnabled(false);
+    world().ReleaseActivation();
+    other->SetEnabled(true);  // the new panel's stick first, then the old one goes
+    stick->SetEnabled(false);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Vertical"), 1.0f);
+
+    stick->SetEnabled(true);
+    other->SetEnabled(false);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Vertical"), 1.0f);
+    Down({300, 300});
+    MoveTo({300, 350});
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Vertical"), 0.5f);
+    other->SetEnabled(true);
+    stick->SetEnabled(false);  // hidden under the finger
+    ASSERT_TRUE(engine::VirtualInput::AxisExists("Vertical"));
+    EXPECT_FLOAT_EQ(engine::VirtualInput::GetAxis("Vertical"), 0.0f) << "the new stick does not walk on for the finger";
+}
+
+}  // namespace

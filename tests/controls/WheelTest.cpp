@@ -45,7 +45,7 @@ TEST_F(WheelTest, OneAndAHalfTurnsCounterClockwiseReachTheStop) {
     Down(OnRim(0));
     Turn(0, 540);
     EXPECT_FLOAT_EQ(wheel->CurrentAngle(), 540);
-    EXPECT_FLOAT_EQ(Controls::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Horizontal"), -1.0f);  // full left, as the A key steers
     Turn(540, 630);  // further that way: held at the stop
     EXPECT_FLOAT_EQ(wheel->CurrentAngle(), 540);
     Turn(630, 600);  // back: off the stop at once
@@ -58,7 +58,7 @@ TEST_F(WheelTest, ClockwiseTurnsSteerRightAndReleaseSpringsBack) {
     Down(OnRim(90));
     Turn(90, -90);
     EXPECT_FLOAT_EQ(wheel->CurrentAngle(), -180);
-    EXPECT_FLOAT_EQ(Controls::GetAxis("Horizontal"), -180.0f / 540.0f);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Horizontal"), 180.0f / 540.0f);  // right, as the D key steers
     Up(OnRim(-90));
     EXPECT_FALSE(wheel->IsSteering());
     EXPECT_EQ(ScreenPos(*image), centre);
@@ -71,7 +71,7 @@ TEST_F(WheelTest, ClockwiseTurnsSteerRightAndReleaseSpringsBack) {
         EXPECT_NEAR(wheel->CurrentAngle(), expected, 1e-3f);
     }
     EXPECT_GT(wheel->CurrentAngle(), -180 * 0.4f);
-    EXPECT_NEAR(Controls::GetAxis("Horizontal"), wheel->CurrentAngle() / 540.0f, 1e-6f);
+    EXPECT_NEAR(Controls::GetAxis("Horizontal"), -wheel->CurrentAngle() / 540.0f, 1e-6f);
 }
 
 TEST_F(WheelTest, ATouchOffTheRimMovesTheWheelUnderTheFinger) {

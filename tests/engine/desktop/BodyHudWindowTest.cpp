@@ -8,80 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
-#include "engine/core/Application.h"
-#include "engine/core/Driver.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/desktop/DesktopApp.h"
-#include "engine/math/Rect.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "tests/engine/desktop/PixelCheck.h"
+#include "tests/engine/desktop/HudWindow.h"
 #include "ui/UIEffects.h"
 
 namespace {
 using namespace engine;
 using namespace desktop_test;
 
-Rect WorldRect(RectTransform& rect) {
-    auto c = rect.GetWorldCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector3& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    return Rect::MinMaxRect(x0, y0, x1, y1);
-}
-Rect ScreenRect(const char* name) {
-    GameObject* o = GameObject::Find(name);
-    return o ? WorldRect(*o->GetComponent<RectTransform>()) : Rect{};
-}
-
-class BodyHudWindowTest : public ::testing::TestWithParam<std::pair<int, int>> {
+class BodyHudWindowTest : public ::testing::TestWithParam<std::pair<int, int>>, protected HudWindow {
 protected:
-    void Open(int width, int height) {
-        Application::SetPersistentDataPath(testing::TempDir() + "desktop-body-hud-data");
-        content::RegisterScenes();
-        app_ = std::make_unique<DesktopApp>(driver_.GetWorld());
-        DesktopOptions o;
-        o.width = width, o.height = height;
-        o.vsync = false, o.audio = false, o.fixedFrameTime = 1.0f / 60.0f;
-        ASSERT_EQ(app_->Open(o), DesktopApp::OpenError::None);
-        driver_.GetWorld().Scenes().LoadScene(content::kGameScene);
-        ASSERT_TRUE(app_->RunFrames(10));
-    }
-    // The bounding box of the pixels that change when `o` is switched off, looked for within
-    // `margin` pixels around `r` (the world behind may still flicker elsewhere); `count` = how many.
-    Rect DrawnArea(GameObject& o, const Rect& r, int& count, float margin = 24) {
-        auto frame = [this] {
-            EXPECT_TRUE(app_->RunFrames(1));
-            return app_->ReadPixels();
-        };
-        ImageFile with = frame();
-        o.SetActive(false);
-        ImageFile without = frame();
-        o.SetActive(true);
-        count = 0;
-        int x0 = with.width, y0 = with.height, x1 = -1, y1 = -1;
-        const int xs = std::max(0, static_cast<int>(r.XMin() - margin)), xe = std::min(with.width, static_cast<int>(r.XMax() + margin));
-        const int ys = std::max(0, static_cast<int>(r.YMin() - margin)), ye = std::min(with.height, static_cast<int>(r.YMax() + margin));
-        for (int y = ys; y < ye; ++y)
-            for (int x = xs; x < xe; ++x) {
-                Rgb a = At(with, x, y), b = At(without, x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 6) continue;
-                ++count;
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-        return count ? Rect::MinMaxRect(x0, y0, x1 + 1, y1 + 1) : Rect{};
-    }
-    void ExpectInside(const Rect& drawn, const Rect& r, const std::string& name) {
-        EXPECT_GE(drawn.XMin(), std::floor(r.XMin()) - 1) << name;
-        EXPECT_GE(drawn.YMin(), std::floor(r.YMin()) - 1) << name;
-        EXPECT_LE(drawn.XMax(), std::ceil(r.XMax()) + 1) << name;
-        EXPECT_LE(drawn.YMax(), std::ceil(r.YMax()) + 1) << name;
-    }
-
-    Driver driver_;
-    std::unique_ptr<DesktopApp> app_;
+    void Open(int width, int height) { HudWindow::Open(width, height, "desktop-body-hud-data"); }
 };
 
 TEST_P(BodyHudWindowTest, BarsAndFlyButtonAreDrawnInTheirPlaces) {

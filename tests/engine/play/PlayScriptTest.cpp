@@ -57,6 +57,19 @@ TEST(PlayScriptTest, ReadsEveryStepKind) {
     ASSERT_EQ(s.traces.size(), 1u);
 }
 
+// A drag on an on-screen stick goes to a point of the element, whatever the screen's size.
+TEST(PlayScriptTest, APointerOnAnElementMayStandOffItsCentre) {
+    ScriptResult r = ParseScript(R"({"name": "drag", "frames": 10, "steps": [
+        {"frame": 1, "pointer": "down", "element": "Stick"},
+        {"frame": 2, "pointer": "move", "element": "Stick", "offset": [0.25, 0.5]}]})",
+                                 "drag.json", TestProbes());
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.script.inputs.size(), 2u);
+    EXPECT_EQ(r.script.inputs[0].offset, engine::Vector2::Zero());
+    EXPECT_EQ(r.script.inputs[1].offset, engine::Vector2(0.25f, 0.5f));
+    EXPECT_EQ(r.script.inputs[1].phase, InputStep::Phase::Move);
+}
+
 TEST(PlayScriptTest, BadScriptsGiveOneLineNamingTheFault) {
     const ProbeRegistry probes = TestProbes();
     struct Case {
@@ -81,6 +94,10 @@ TEST(PlayScriptTest, BadScriptsGiveOneLineNamingTheFault) {
          "unknown field 'equal' in a check step"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "pointer": "press", "at": [1, 2]}]})", "'pointer' is down, move or up"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "pointer": "down"}]})", "needs 'at' or 'element'"},
+        {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "pointer": "move", "at": [1, 2], "offset": [0, 1]}]})",
+         "'offset' goes with 'element'"},
+        {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "pointer": "move", "element": "Stick", "offset": 1}]})",
+         "'offset' is [x, y] from the element's centre"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "steer": "s", "toward": [1, 2]}]})", "needs 'until'"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "until": 5, "steer": "s", "toward": "nowhere"}]})",
          "unknown probe 'nowhere'"},
