@@ -11,6 +11,7 @@
 #include "common/IEvent.h"
 #include "common/Services.h"
 #include "content/CombatPickups.h"
+#include "content/FrameworkHooks.h"
 #include "content/ItemsSetup.h"
 #include "engine/core/Resources.h"
 #include "framework/GameItems.h"
@@ -33,6 +34,11 @@ namespace content {
 const OpenService kOpenServices[] = {
     {"banners", "the ad banner manager (the ad facade has no banner view yet)"},
     {"itemDialog", "the shop's item dialog panel"},
+    {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
+    {"questPickups", "the pickup manager's quest pickups (its QuestPickUp templates)"},
+    {"trafficLimitsView", "TrafficManager's population limits on the settings panel's traffic slider"},
+    {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
+    {"questOffers", "the help-offer manager's Time help and QwestCompleteViewController's buy panel"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
@@ -280,10 +286,6 @@ private:
     }
 };
 
-template <class I, class Impl>
-void JoinOnce(ServiceSlot<I>& slot) {
-    if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
-}
 
 }  // namespace
 
@@ -306,6 +308,8 @@ void JoinServices(Services& table) {
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
+    JoinQuestServices(table);
+    JoinFrameworkServices(table);
 }
 
 void JoinServices() { JoinServices(Services::Current()); }
