@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class Rigidbody;
 class Transform;
 }
 
@@ -23,6 +24,8 @@ public:
     // Signed forward speed, km/h.
     virtual float Speed() = 0;
     virtual engine::Transform& VehicleTransform() = 0;
+    // The body that carries the vehicle's mass, or null.
+    virtual engine::Rigidbody* MainRigidbody() = 0;
     // Whether the door on the driver's side is blocked; offset: where the driver gets out instead.
     virtual bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
                                      engine::Vector3& offset, bool horizontalCheckOnly) = 0;

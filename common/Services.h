@@ -92,6 +92,8 @@ public:
     virtual bool InVehicle() const = 0;
     virtual void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) = 0;
     virtual void InstantExitVehicle(bool asTransformer) = 0;
+    // Seats the player in the vehicle at once (a robot's car form: asTransformer).
+    virtual void InstantEnterVehicle(IDrivable& vehicle, bool asTransformer) = 0;
     // The vehicle the player last came near or drove, or null.
     virtual IDrivable* LastVehicle() const = 0;
     virtual bool IsAbleToInteractWithVehicle() = 0;

@@ -23,6 +23,7 @@
 #include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/TargetManager.h"
@@ -97,6 +98,10 @@ public:
     }
     void InstantExitVehicle(bool asTransformer) override {
         if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
+    }
+    void InstantEnterVehicle(IDrivable& vehicle, bool asTransformer) override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        if (auto* drivable = dynamic_cast<DrivableVehicle*>(&vehicle); pim && drivable) pim->InstantEnterVehicle(drivable, asTransformer);
     }
     IDrivable* LastVehicle() const override {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();

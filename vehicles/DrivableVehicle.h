@@ -129,7 +129,7 @@ public:
     void RemoveObstacle();
 
     // ---- other operations ----
-    engine::Rigidbody* MainRigidbody();
+    engine::Rigidbody* MainRigidbody() override;
     // The status on the vehicle's object or below it (cached), or null.
     VehicleStatus* GetVehicleStatus() const;
     VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
