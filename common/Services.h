@@ -94,6 +94,8 @@ public:
     virtual void InstantExitVehicle(bool asTransformer) = 0;
     // Seats the player in the vehicle at once (a robot's car form: asTransformer).
     virtual void InstantEnterVehicle(IDrivable& vehicle, bool asTransformer) = 0;
+    // The player died at the wheel: the vehicle lets him go before his death runs.
+    virtual void DieInCar() = 0;
     // The vehicle the player last came near or drove, or null.
     virtual IDrivable* LastVehicle() const = 0;
     virtual bool IsAbleToInteractWithVehicle() = 0;

@@ -99,6 +99,9 @@ public:
     void InstantExitVehicle(bool asTransformer) override {
         if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
     }
+    void DieInCar() override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->DieInCar();
+    }
     void InstantEnterVehicle(IDrivable& vehicle, bool asTransformer) override {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
         if (auto* drivable = dynamic_cast<DrivableVehicle*>(&vehicle); pim && drivable) pim->InstantEnterVehicle(drivable, asTransformer);
