@@ -13,7 +13,7 @@
 
 class AnimationController;
 class DontGoThroughThings;
-class DrivableVehicle;
+class IDrivable;
 class DriverStatus;
 class SurfaceSensor;
 class CameraMode;
@@ -138,13 +138,13 @@ public:
     void MoveToCarFunction(const engine::Vector2& moveInput);
 
     // ---- vehicles, death and life
-    void GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle, bool crash);
-    void EnterToVehicleInstantly(DrivableVehicle* vehicle);
-    void ForcedOutOfTheVehicle(const engine::Vector3& offset, DrivableVehicle* vehicle);
+    void GetInOutVehicle(bool isInOut, bool force, IDrivable* vehicle, bool crash);
+    void EnterToVehicleInstantly(IDrivable* vehicle);
+    void ForcedOutOfTheVehicle(const engine::Vector3& offset, IDrivable* vehicle);
     void ApplyOffset(const engine::Vector3& offset);
     void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
-                            bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle);
-    void ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
+                            bool jumpInAir, bool revertYRotateOnFinish, IDrivable* vehicle);
+    void ProceedDriverStatus(IDrivable* vehicle, bool isGettingIn, float delayedActivateTime);
     void DelayedDriverStatusActivator();
     void ResetRotation() override;
     void OnDie() override;

@@ -9,6 +9,8 @@
 #include "character/Ragdoll.h"
 #include "character/Transformer.h"
 #include "character/WaterSensor.h"
+#include "common/Drivable.h"
+#include "common/Services.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -16,9 +18,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
-#include "vehicles/DrivableVehicle.h"
-#include "vehicles/VehicleSpecific.h"
-#include "vehicles/PlayerInteractionsManager.h"
 
 using engine::Vector3;
 
@@ -33,7 +32,7 @@ void SetSensorActive(Player& p, bool on) {
 }
 }  // namespace
 
-void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle, bool crash) {
+void Player::GetInOutVehicle(bool isInOut, bool force, IDrivable* vehicle, bool crash) {
     AnimationController* ac = Controller();
     if (ac) ac->SetEnabled(!isInOut);
     if (collider) collider->SetEnabled(!isInOut);
@@ -53,7 +52,7 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
             EnterToVehicleInstantly(vehicle);
             MoveToCarTimer = 0;
         } else {
-            vehicle->AnimateGetInOut = true;
+            vehicle->SetAnimateGetInOut(true);
             bool left = vehicle->PointOnTheLeft(transform().Position());
             if (ac) ac->GetInOutVehicle(vehicle->GetVehicleType(), true, force, left, false, false);
         }
@@ -64,7 +63,7 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
             ForcedOutOfTheVehicle(offset, vehicle);
             vehicle->ResetDriver();
         } else {
-            vehicle->AnimateGetInOut = true;
+            vehicle->SetAnimateGetInOut(true);
             bool left = vehicle->PointOnTheLeft(transform().Position() + offset);
             if (!IsTransformer)
                 transform().SetPosition(vehicle->GetExitPosition(vehicle->GetVehicleType() == VehicleType::Motorbike ? false : left));
@@ -79,13 +78,13 @@ void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle,
     PlayerGetInOutVehicleEvent.Raise(isInOut);
 }
 
-void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
+void Player::EnterToVehicleInstantly(IDrivable* vehicle) {
     engine::Animator* animator = BodyAnimator(*this);
-    if (vehicle) vehicle->AnimateGetInOut = false;
+    if (vehicle) vehicle->SetAnimateGetInOut(false);
     if (animator) animator->SetEnabled(false);
     if (!vehicle) return;
-    if (!IsTransformer && !vehicle->VehiclePoints.EnterFromPositions.empty() && vehicle->VehiclePoints.EnterFromPositions[0]) {
-        transform().SetPosition(vehicle->VehiclePoints.EnterFromPositions[0]->Position());
+    if (engine::Transform* door = vehicle->EnterFromPosition(); !IsTransformer && door) {
+        transform().SetPosition(door->Position());
         transform().SetRotation(engine::Quaternion::Identity());
     }
     if (vehicle->IsControlsPlayerAnimations()) return;
@@ -93,12 +92,12 @@ void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
     // The seat pose (hips onto the driver's, skeleton fitted) is the vehicle side's.
 }
 
-void Player::ForcedOutOfTheVehicle(const Vector3& offset, DrivableVehicle* vehicle) {
+void Player::ForcedOutOfTheVehicle(const Vector3& offset, IDrivable* vehicle) {
     transform().SetParent(nullptr);
     if (engine::Animator* animator = BodyAnimator(*this)) animator->Rebind();
-    if (vehicle) vehicle->AnimateGetInOut = false;
+    if (vehicle) vehicle->SetAnimateGetInOut(false);
     SetEnabled(true);
-    if (vehicle) transform().SetPosition(vehicle->transform().Position() + offset);
+    if (vehicle) transform().SetPosition(vehicle->VehicleTransform().Position() + offset);
     if (AnimationController* ac = Controller()) {
         ac->ExitAnimStart();
         ac->ExitAnimEnd();
@@ -115,7 +114,7 @@ engine::Routine Player::ApplyOffsetRoutine(Vector3 offset) {
 }
 
 void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool /*lookOnVehicleFirst*/,
-                                bool jumpInAir, bool revertYRotateOnFinish, DrivableVehicle* vehicle) {
+                                bool jumpInAir, bool revertYRotateOnFinish, IDrivable* vehicle) {
     if (IsTransformer) return;
     // The player himself is switched off while seated and by the exit animation's start, and a
     // switched-off behaviour runs no routines: the jump runs on his animation controller (same
@@ -135,12 +134,15 @@ engine::Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool 
         ac->ExitAnimStart();
     }
     if (engine::Animator* animator = BodyAnimator(*this)) animator->SetEnabled(true);
-    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    engine::Ref<DrivableVehicle> vehicle(pim ? pim->LastDrivableVehicle.Get() : nullptr);
-    if (ac && vehicle) ac->GetInOutVehicle(vehicle->GetVehicleType(), false, false, true, true, jumpInAir);
+    const IPlayerInteractions* pim = Services::Current().interactions.Get();
+    IDrivable* last = pim ? pim->LastVehicle() : nullptr;
+    // Held weakly across the frame: the vehicle may be gone by then.
+    engine::Ref<engine::Component> held(dynamic_cast<engine::Component*>(last));
+    if (ac && last) ac->GetInOutVehicle(last->GetVehicleType(), false, false, true, true, jumpInAir);
     co_await engine::WaitForFixedUpdate{};
-    if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !Dead)
-        transform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->Position());
+    IDrivable* vehicle = dynamic_cast<IDrivable*>(held.Get());
+    if (engine::Transform* jumpOut = vehicle ? vehicle->JumpOutPosition() : nullptr; jumpOut && !Dead)
+        transform().SetPosition(jumpOut->Position());
     if (CameraManager* cm = CameraManager::Instance()) cm->SetCameraTarget(&transform());
     co_await engine::WaitForSeconds{animationTimeLength};
     transform().SetParent(nullptr);
@@ -160,7 +162,7 @@ void Player::ResetRotation() { transform().SetRotation(engine::Quaternion::Euler
 // ---------------------------------------------------------------------------------------------
 // Driver status
 
-void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime) {
+void Player::ProceedDriverStatus(IDrivable* vehicle, bool isGettingIn, float delayedActivateTime) {
     if (!isGettingIn) {
         if (InitiatedDriverStatus && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(InitiatedDriverStatus.Get());
         InitiatedDriverStatus = {};
@@ -176,14 +178,13 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
         (void)PoolManager::Instance().ReturnToPool(go);
         return;
     }
-    go->transform().SetParent(&vehicle->transform(), false);
-    go->transform().SetLocalPosition(vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->PlayerDriverStatusPosition
-                                                                    : Vector3::Zero());
+    go->transform().SetParent(&vehicle->VehicleTransform(), false);
+    go->transform().SetLocalPosition(vehicle->PlayerDriverStatusPosition());
     initiatedDriverStatusGO = engine::Ref<engine::GameObject>(go);
     InitiatedDriverStatus = engine::Ref<DriverStatus>(status);
     status->RelayTo(vehicle);
-    status->Init(gameObject(), vehicle->DriverIsVulnerable);
-    vehicle->CurrentDriver = engine::Ref<HitEntity>(status);
+    status->Init(gameObject(), vehicle->IsDriverVulnerable());
+    vehicle->SetDriver(status);
     if (delayedActivateTime > 0) {
         go->SetActive(false);
         Invoke("DelayedDriverStatusActivator", delayedActivateTime);
@@ -210,8 +211,8 @@ void Player::OnDieAction(bool notDie) {
     // initialises the transformer again.
     if (IsTransformer)
         if (auto* robot = GetComponent<Transformer>()) robot->DeInit();
-    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
-    if (pim && pim->inVehicle) {
+    IPlayerInteractions* pim = Services::Current().interactions.Get();
+    if (pim && pim->InVehicle()) {
         ++deathRequests_;
         pim->DieInCar();
     } else {

@@ -7,6 +7,9 @@
 #include "character/AnimationController.h"
 #include "character/DontGoThroughThings.h"
 #include "character/HitEntity.h"
+#include "common/Drivable.h"
+#include "common/Services.h"
+#include "common/SharedHealth.h"
 #include "controls/InputManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
@@ -20,9 +23,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
-#include "vehicles/DrivableVehicle.h"
-#include "vehicles/PlayerInteractionsManager.h"
-#include "vehicles/VehicleStatus.h"
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
 
@@ -30,8 +30,9 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-DrivableVehicle* VehicleOf(GameObject* car) { return car ? car->GetComponentInChildren<DrivableVehicle>(true) : nullptr; }
-VehicleStatus* StatusOf(GameObject* car) { return car ? car->GetComponentInChildren<VehicleStatus>(true) : nullptr; }
+IDrivable* VehicleOf(GameObject* car) { return car ? car->GetComponentInChildren<IDrivable>(true) : nullptr; }
+ISharedHealth* StatusOf(GameObject* car) { return car ? car->GetComponentInChildren<ISharedHealth>(true) : nullptr; }
+IPlayerInteractions* Interactions() { return Services::Current().interactions.Get(); }
 }  // namespace
 
 void Transformer::Debug(const char* text) const {
@@ -101,7 +102,7 @@ void Transformer::DeInit() {
     if (transformationModel) transformationModel->SetActive(false);
     // A car form left behind (the robot died at its wheel) keeps no hold on the robot's health.
     if (InCarForm())
-        if (VehicleStatus* status = StatusOf(car.Get()); status && status->SharedHealthOwner() == owner.Get()) status->ShareHealth(nullptr);
+        if (ISharedHealth* status = StatusOf(car.Get()); status && status->SharedHealthOwner() == owner.Get()) status->ShareHealth(nullptr);
     inited = false;
 }
 
@@ -121,7 +122,7 @@ void Transformer::FixedUpdate() {
     }
     // Whatever hurt the robot itself shows on the car's status too.
     if (InCarForm())
-        if (VehicleStatus* status = StatusOf(car.Get())) status->FollowSharedHealth();
+        if (ISharedHealth* status = StatusOf(car.Get())) status->FollowSharedHealth();
 }
 
 void Transformer::OnCollisionEnter(const engine::Collision& collision) { Effects(collision); }
@@ -196,7 +197,7 @@ engine::Routine Transformer::TransformToCarCorutine() {
     GameObject* made = nullptr;
     if (carPrefab && PoolManager::IsInitialized())
         made = PoolManager::Instance().GetFromPool(carPrefab.Get(), transform().Position() + InBodyAxes(carOffset), transform().Rotation());
-    DrivableVehicle* vehicle = VehicleOf(made);
+    IDrivable* vehicle = VehicleOf(made);
     if (!vehicle) {
         // No car to become: the robot stands up again rather than hang in car form without one.
         engine::Log::Error("Transformer '" + gameObject().Name() + "' has no car to turn into");
@@ -210,15 +211,15 @@ engine::Routine Transformer::TransformToCarCorutine() {
         co_return;
     }
     car = made;
-    if (VehicleStatus* status = vehicle->GetVehicleStatus()) {
+    if (ISharedHealth* status = StatusOf(made)) {
         if (owner) {
             status->ShareHealth(owner.Get());
-            status->Defence.Set(owner->Defence);
-            status->Faction = owner->Faction;
+            status->Entity().Defence.Set(owner->Defence);
+            status->Entity().Faction = owner->Faction;
         }
-        engine::Ref<VehicleStatus> held(status);
+        engine::Ref<HitEntity> held(&status->Entity());
         PoolManager::Instance().AddBeforeReturnEvent(made, [held](GameObject*) {
-            if (held) held->ShareHealth(nullptr);
+            if (auto* shared = dynamic_cast<ISharedHealth*>(held.Get())) shared->ShareHealth(nullptr);
         });
     }
     made->SetActive(true);
@@ -226,7 +227,7 @@ engine::Routine Transformer::TransformToCarCorutine() {
     transform().SetParent(&made->transform());
 
     if (isPlayer) {
-        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantEnterVehicle(vehicle, true);
+        if (IPlayerInteractions* pim = Interactions()) pim->InstantEnterVehicle(*vehicle, true);
         transformating = false;
         if (mainController) mainController->ExitAnimStart();
     } else {
@@ -244,7 +245,7 @@ void Transformer::LeaveCar(bool asTransformer) {
     if (isPlayer) {
         if (mainController) mainController->ExitAnimStart();
         if (dontGoThroughThings) dontGoThroughThings->SetPrevPostion(transform().Position());
-        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
+        if (IPlayerInteractions* pim = Interactions()) pim->InstantExitVehicle(asTransformer);
     }
     // The interaction manager detaches the player; an NPC (or a player without one) detaches here.
     transform().SetParent(nullptr);
@@ -255,7 +256,7 @@ void Transformer::LeaveCar(bool asTransformer) {
 void Transformer::ReleaseCar() {
     GameObject* c = car.Get();
     if (!c) return;
-    if (VehicleStatus* status = StatusOf(c)) status->ShareHealth(nullptr);
+    if (ISharedHealth* status = StatusOf(c)) status->ShareHealth(nullptr);
     if (!PoolManager::IsInitialized() || !PoolManager::Instance().ReturnToPool(c)) engine::Destroy(c);
 }
 

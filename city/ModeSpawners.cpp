@@ -1,11 +1,12 @@
 #include "city/ModeSpawners.h"
 
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/Preferences.h"
 
 namespace {
 void EndMode(int flag, const char* event, void (*clear)(int)) {
-    if (flag == 1 && GameHooks::AnalyticsEvent) GameHooks::AnalyticsEvent(event);
+    IGameModeSwitch* modes = Services::Current().gameMode.Get();
+    if (flag == 1 && modes) modes->LogEvent(event);
     clear(0);
 }
 }  // namespace

@@ -3,23 +3,31 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/Faction.h"
+#include "common/IEvent.h"
+#include "common/VehicleType.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;
 class Collider;
+class GameObject;
 class Transform;
 }
 class GameItem;
 class GameItemVehicle;
 class GameItemWeapon;
 class HitEntity;
+class BaseTask;
+class DrivableVehicle;
 class IDrivable;
 class IEvent;
 
@@ -84,6 +92,10 @@ public:
     virtual bool InVehicle() const = 0;
     virtual void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) = 0;
     virtual void InstantExitVehicle(bool asTransformer) = 0;
+    // Seats the player in the vehicle at once (a robot's car form: asTransformer).
+    virtual void InstantEnterVehicle(IDrivable& vehicle, bool asTransformer) = 0;
+    // The player died at the wheel: the vehicle lets him go before his death runs.
+    virtual void DieInCar() = 0;
     // The vehicle the player last came near or drove, or null.
     virtual IDrivable* LastVehicle() const = 0;
     virtual bool IsAbleToInteractWithVehicle() = 0;
@@ -268,6 +280,260 @@ public:
     virtual void ShowComboMeter(int multiplier, const std::string& weapon, bool off) = 0;
 };
 
+// ---- quests: the HUD feed, the shop, the vehicles, the searches' marks, the pickups, the offers ----
+
+// The kinds of HUD message the quests post to the in-game feed.
+enum class QuestMessage { QuestStart, QuestFinished, QuestFailed, AddQuestTime, Money, Gems, Experience, Item };
+
+// What a quest task reads of a vehicle it is told about.
+struct QuestVehicleFacts {
+    std::string modelName;  // the model of the vehicle's specifics
+    VehicleType type = VehicleType::Car;
+    engine::Vector3 position;  // of its main rigid body
+};
+
+// The in-game feed the quests post to (the UI's message feed).
+class IQuestFeed {
+public:
+    virtual ~IQuestFeed() = default;
+    virtual void PostMessage(QuestMessage type, const std::string& text) = 0;
+};
+
+// The dialog window a quest opens.
+class IQuestDialogs {
+public:
+    virtual ~IQuestDialogs() = default;
+    virtual void StartDialog(const std::string& text) = 0;
+};
+
+// The shop as the quests see it: an item's name and id (empty and 0 when the item is unknown),
+// whether it is bought, granting it (as a purchase or a reward).
+class IQuestShop {
+public:
+    virtual ~IQuestShop() = default;
+    virtual std::string ItemName(int itemId) const = 0;
+    virtual int ItemId(const GameItem* item) const = 0;
+    virtual bool IsBought(int itemId) const = 0;
+    virtual void Give(int itemId, bool purchase) = 0;
+};
+
+// The vehicles as the quests see them.
+class IQuestVehicles {
+public:
+    virtual ~IQuestVehicles() = default;
+    virtual QuestVehicleFacts VehicleFacts(const DrivableVehicle& vehicle) const = 0;
+    // Takes the vehicle out of the world once the player is out of it.
+    virtual void RemoveVehicle(DrivableVehicle& vehicle) = 0;
+    // The vehicle the player drives (or drove last), or null.
+    virtual DrivableVehicle* DrivenVehicle() const = 0;
+};
+
+// The screen marks of the searches: a new mark of a kind (its id), its target (null hides it),
+// removing it.
+class IQuestMarks {
+public:
+    virtual ~IQuestMarks() = default;
+    virtual int AddMark(const std::string& kind) = 0;
+    virtual void SetMarkTarget(int mark, engine::Transform* target) = 0;
+    virtual void RemoveMark(int mark) = 0;
+};
+
+// The quest pickups: drops one of a kind at a place for a task (false when no template has that
+// kind), and lists the pickups of a kind lying in the world (for the collect search).
+class IQuestPickups {
+public:
+    virtual ~IQuestPickups() = default;
+    virtual bool DropQuestPickup(QwestPickupType type, const engine::Vector3& position, BaseTask* task) = 0;
+    virtual int QuestPickupsInWorld(std::span<engine::Transform*> out, QwestPickupType type) = 0;
+};
+
+// The offers of the quests: the rewarded help of the countdown (more time), and the completion
+// panel's offer to buy an item.
+class IQuestOffers {
+public:
+    virtual ~IQuestOffers() = default;
+    virtual void OfferTimeHelp() = 0;
+    virtual void OfferToBuy(const std::string& message, int itemId, int price) = 0;
+};
+
+// ---- framework: the game modes, the benchmark, the player, the radio, the levels, the stash ----
+
+// What the game-mode switch changes in the folders above framework.
+class IGameModeSwitch {
+public:
+    virtual ~IGameModeSwitch() = default;
+    // An analytics event without parameters.
+    virtual void LogEvent(std::string_view eventName) = 0;
+    // Puts the in-game phone away.
+    virtual void CloseMobile() = 0;
+    // Shows (true) or hides the quest objects.
+    virtual void ShowQuests(bool shown) = 0;
+    // Both traffic limits to the density, truncated; and the two limits set directly.
+    virtual void SetTrafficDensity(float density) = 0;
+    virtual void SetTrafficLimits(int32_t pedestrians, int32_t vehicles) = 0;
+    // Adds the zombie (1) or dinosaur (2) spawner of the city population to the mode's holder.
+    virtual void AddModeSpawner(engine::GameObject& holder, int32_t mode) = 0;
+    // The player's body and the player manager's start point (null when absent).
+    virtual engine::GameObject* PlayerBody() const = 0;
+    virtual engine::Transform* PlayerStartPoint() const = 0;
+};
+
+// The benchmark's reach into analytics and the menu.
+class IBenchmarkFlow {
+public:
+    virtual ~IBenchmarkFlow() = default;
+    // The result for analytics (action type P): a value name and its value.
+    virtual void ReportResult(const std::string& name, int value) = 0;
+    // The menu opens no first panel while it sends a first start to the benchmark.
+    virtual void HideMenuFirstPanel() = 0;
+};
+
+// Where the player is, as framework's effects and sounds ask.
+class IPlayerPresence {
+public:
+    virtual ~IPlayerPresence() = default;
+    // Whether the player sits in a vehicle (the level-up effect stays off there).
+    virtual bool InVehicle() const = 0;
+    // The player's transform (ambient sound zones measure to it), or null before the player exists.
+    virtual engine::Transform* PlayerTransform() const = 0;
+};
+
+// The developer aids: kill the current player; post a message of a feed type to the on-screen feed.
+class IDeveloperAids {
+public:
+    virtual ~IDeveloperAids() = default;
+    virtual void KillPlayer() = 0;
+    virtual void PostMessage(int32_t messageType, std::string_view text) = 0;
+};
+
+// What the radio needs of the HUD feed and the vehicles.
+class IRadioHud {
+public:
+    virtual ~IRadioHud() = default;
+    // Announces a station in the on-screen message feed.
+    virtual void StationNameMessage(const std::string& stationName) = 0;
+    // Whether the player drives a vehicle that has a radio (the radio comes back after a timer track).
+    virtual bool PlayerInRadioVehicle() const = 0;
+};
+
+// The level just reached, for the quest hub and the achievements.
+class ILevelReports {
+public:
+    virtual ~ILevelReports() = default;
+    virtual void LevelReached(int32_t level) = 0;
+};
+
+// The pause-panel notification of the loaded game scene's UI root.
+class IPausePanel {
+public:
+    virtual ~IPausePanel() = default;
+    // Null when the scene's UI has none.
+    virtual engine::Event<>* PausePanelOpen() const = 0;
+};
+
+// The stash's offline listing: the scene objects of other subsystems switched by sector
+// (respawners, traffic lights, effect areas).
+class IStashableObjects {
+public:
+    virtual ~IStashableObjects() = default;
+    virtual std::vector<engine::GameObject*> StashableSceneObjects() const = 0;
+};
+
+// The traffic's view of the population limits (the settings' traffic slider shows the new ones).
+class ITrafficLimitsView {
+public:
+    virtual ~ITrafficLimitsView() = default;
+    virtual void TrafficLimitsChanged() = 0;
+};
+
+// ---- the item kinds: the templates' figures, the owned items, the body's abilities, the body swap ----
+
+// What the item kinds read and switch of the folders above framework.
+struct ItemServices {
+    struct WeaponFigures {
+        float damage = 0;
+        float attackDelay = 0;
+    };
+    struct VehicleFigures {
+        float maxSpeed = 0;
+        float acceleration = 0;
+    };
+    // The player's body as the body swap's clearance check reads it.
+    struct PlayerPose {
+        engine::Vector3 position, right, up, forward;
+        bool dead = false;
+        uint32_t obstacleLayers = 0;
+    };
+    // Body features the abilities switch.
+    enum class Feature {
+        SuperFly,
+        ExplosionImmunityInFly,
+        CollisionImmunityInFly,
+        Rope,
+        RopeInFly,
+        SuperKick,
+        LandingExplosion,
+        SuperheroLanding,
+        WallClimb,
+    };
+    // What an ability's switch-off resets afterwards.
+    enum class Reset { AnimationController, MoveState, FallImpact };
+};
+
+// The templates behind the items (the weapons, the vehicles, the ammunition manager). No figures
+// when the template is missing.
+class IItemTemplates {
+public:
+    virtual ~IItemTemplates() = default;
+    virtual std::optional<ItemServices::WeaponFigures> Weapon(const std::string& weapon) const = 0;
+    virtual std::optional<ItemServices::VehicleFigures> Vehicle(const std::string& vehicleTemplate) const = 0;
+    virtual void CreateAmmoContainer(GameItem& ammoItem) = 0;
+};
+
+// The shop's owned-item tables: the count held, and ownership.
+class IOwnedItems {
+public:
+    virtual ~IOwnedItems() = default;
+    virtual int32_t BoughtValue(int32_t id, bool inGems) const = 0;
+    virtual bool BoughtAlready(const GameItem& item) const = 0;
+};
+
+// The body's abilities and the HUD controls they show (the player's body, the ability buttons).
+class IAbilitySwitches {
+public:
+    virtual ~IAbilitySwitches() = default;
+    virtual void SetFeature(ItemServices::Feature feature, bool on) = 0;
+    virtual void ResetPlayer(ItemServices::Reset what) = 0;
+    // Shows or hides a control of the HUD by its object name.
+    virtual void ShowControl(const std::string& control, bool shown) = 0;
+};
+
+// The body swap (the player manager): the current body's pose (none without a player), another
+// body, the own one back.
+class IBodySwap {
+public:
+    virtual ~IBodySwap() = default;
+    virtual std::optional<ItemServices::PlayerPose> Player() const = 0;
+    virtual void SwitchPlayerBody(const std::string& bodyTemplate) = 0;
+    virtual void RestorePlayerBody() = 0;
+};
+
+// ---- ui: the game-sound mute of the pause, the screenshot ----
+
+// The audio side of the global pause (the listener and the sound manager); it hears every change.
+class IGameSoundMute {
+public:
+    virtual ~IGameSoundMute() = default;
+    virtual void SetGameSoundMuted(bool muted) = 0;
+};
+
+// The window's capture of the screen into a PNG file; false when it could not be written.
+class IScreenCapture {
+public:
+    virtual ~IScreenCapture() = default;
+    virtual bool Capture(const std::string& path, int width, int height) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -342,6 +608,32 @@ public:
     // The player's character models; the combo counter the combo task listens to.
     ServiceSlot<ICharacterModels> characterModels{*this, "characterModels"};
     ServiceSlot<IComboReports> comboReports{*this, "comboReports"};
+    // quests: the feed, the dialogs, the shop, the vehicles, the searches' marks, the pickups, the offers
+    ServiceSlot<IQuestFeed> questFeed{*this, "questFeed"};
+    ServiceSlot<IQuestDialogs> questDialogs{*this, "questDialogs"};
+    ServiceSlot<IQuestShop> questShop{*this, "questShop"};
+    ServiceSlot<IQuestVehicles> questVehicles{*this, "questVehicles"};
+    ServiceSlot<IQuestMarks> questMarks{*this, "questMarks"};
+    ServiceSlot<IQuestPickups> questPickups{*this, "questPickups"};
+    ServiceSlot<IQuestOffers> questOffers{*this, "questOffers"};
+    // framework: the game modes, the benchmark, the player, the aids, the radio, the levels, the stash
+    ServiceSlot<IGameModeSwitch> gameMode{*this, "gameMode"};
+    ServiceSlot<IBenchmarkFlow> benchmark{*this, "benchmark"};
+    ServiceSlot<IPlayerPresence> playerPresence{*this, "playerPresence"};
+    ServiceSlot<IDeveloperAids> developerAids{*this, "developerAids"};
+    ServiceSlot<IRadioHud> radio{*this, "radio"};
+    ServiceSlot<ILevelReports> levelReports{*this, "levelReports"};
+    ServiceSlot<IPausePanel> pausePanel{*this, "pausePanel"};
+    ServiceSlot<IStashableObjects> stashables{*this, "stashables"};
+    ServiceSlot<ITrafficLimitsView> trafficLimitsView{*this, "trafficLimitsView"};
+    // the item kinds: the templates, the owned items, the abilities, the body swap
+    ServiceSlot<IItemTemplates> itemTemplates{*this, "itemTemplates"};
+    ServiceSlot<IOwnedItems> ownedItems{*this, "ownedItems"};
+    ServiceSlot<IAbilitySwitches> abilities{*this, "abilities"};
+    ServiceSlot<IBodySwap> bodySwap{*this, "bodySwap"};
+    // ui: the pause's game-sound mute, the screenshot
+    ServiceSlot<IGameSoundMute> soundMute{*this, "soundMute"};
+    ServiceSlot<IScreenCapture> screenCapture{*this, "screenCapture"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

@@ -1,11 +1,10 @@
 #include "content/FrameworkHooks.h"
 
-#include "camera/CameraManager.h"
 #include "character/HitEntity.h"
 #include "city/FactionsManager.h"
 #include "city/ModeSpawners.h"
 #include "city/TrafficManager.h"
-#include "character/HitEntity.h"
+#include "common/Services.h"
 #include "content/CityBuilder.h"
 #include "content/ItemsSetup.h"
 #include "content/ServicesJoin.h"
@@ -15,16 +14,13 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "framework/DeveloperTools.h"
 #include "framework/GameHooks.h"
 #include "framework/SoundManager.h"
 #include "framework/GameItems.h"
-#include "framework/ItemHooks.h"
 #include "missions/DataMaster.h"
 #include "missions/GameEventManager.h"
 #include "services/Quillora.h"
-#include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/PlayerStoreProfile.h"
@@ -45,44 +41,53 @@ TrafficManager* Traffic() {
     return nullptr;
 }
 
-// The game-mode switch, the stash listing and the developer aids.
-void JoinGameModeHooks() {
-    GameHooks::AnalyticsEvent = [](std::string_view name) { Quillora::logEvent(name); };
-    GameHooks::CloseMobile = [] {
+// The game-mode switch: analytics, the phone, the quests, the traffic, the spawners, the player.
+class GameModeSwitch final : public IGameModeSwitch {
+public:
+    void LogEvent(std::string_view name) override { Quillora::logEvent(name); }
+    void CloseMobile() override {
         if (MenuPanelManager* menu = MenuPanelManager::Instance()) menu->CloseMobile();
-    };
-    GameHooks::QuestsShown = [](bool shown) {
+    }
+    void ShowQuests(bool shown) override {
         if (!GameEventManager::IsInitialized()) {
             engine::Log::Error("GameEventManager is not initialized");
             return;
         }
         if (shown) GameEventManager::Instance().DelayedQuestEnable();
         else GameEventManager::Instance().DelayedQuestDisable();
-    };
-    GameHooks::SetTrafficDensity = [](float density) {
+    }
+    void SetTrafficDensity(float density) override {
         if (TrafficManager* t = Traffic()) t->ChangeTrafficDensity(density);
-    };
-    GameHooks::SetTrafficLimits = [](int32_t pedestrians, int32_t vehicles) {
+    }
+    void SetTrafficLimits(int32_t pedestrians, int32_t vehicles) override {
         if (TrafficManager* t = Traffic()) {
             t->MaxCountPedestrians = pedestrians;
             t->MaxCountVehicles = vehicles;
         }
-    };
-    GameHooks::AddModeSpawner = [](engine::GameObject& holder, int32_t mode) {
+    }
+    void AddModeSpawner(engine::GameObject& holder, int32_t mode) override {
         if (mode == 1) holder.AddComponent<ZombieSpawner>();
         else if (mode == 2) holder.AddComponent<DinosaurSpawner>();
-    };
-    GameHooks::PlayerBody = [] { return engine::GameObject::Find(kPlayerTemplate); };
-    GameHooks::PlayerStartPoint = []() -> engine::Transform* {
+    }
+    engine::GameObject* PlayerBody() const override { return engine::GameObject::Find(kPlayerTemplate); }
+    engine::Transform* PlayerStartPoint() const override {
         engine::GameObject* start = engine::GameObject::Find(kStartPoint);
         return start ? &start->transform() : nullptr;
-    };
-    GameHooks::StashableSceneObjects = [] {
+    }
+};
+
+class StashableObjects final : public IStashableObjects {
+public:
+    std::vector<engine::GameObject*> StashableSceneObjects() const override {
         std::vector<engine::GameObject*> out;
         for (TrafficLight* light : engine::FindObjectsOfType<TrafficLight>(true)) out.push_back(&light->gameObject());
         return out;
-    };
-    GameHooks::KillPlayer = [] {
+    }
+};
+
+class DeveloperAids final : public IDeveloperAids {
+public:
+    void KillPlayer() override {
         engine::GameObject* player = engine::GameObject::Find(kPlayerTemplate);
         HitEntity* entity = player ? player->GetComponent<HitEntity>() : nullptr;
         if (!entity) {
@@ -90,14 +95,95 @@ void JoinGameModeHooks() {
             return;
         }
         entity->Die();
-    };
-    static_assert(static_cast<int32_t>(MessageType::Gems) == TestUI::GemsMessageType);
-    GameHooks::PostMessage = [](int32_t type, std::string_view text) {
+    }
+    void PostMessage(int32_t type, std::string_view text) override {
+        static_assert(static_cast<int32_t>(MessageType::Gems) == TestUI::GemsMessageType);
         if (InGameLogManager::IsInitialized())
             InGameLogManager::Instance().RegisterNewMessage(static_cast<MessageType>(type), std::string(text));
-    };
+    }
+};
+
+bool PlayerInVehicle() {
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+    return interactions && interactions->inVehicle;
 }
+
+class PlayerPresence final : public IPlayerPresence {
+public:
+    bool InVehicle() const override { return PlayerInVehicle(); }
+    engine::Transform* PlayerTransform() const override {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
+        return player ? &player->transform() : nullptr;
+    }
+};
+
+class RadioHud final : public IRadioHud {
+public:
+    void StationNameMessage(const std::string& name) override {
+        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, name);
+    }
+    // The vehicle's specifics say whether it has a radio, as they do when the player gets in.
+    bool PlayerInRadioVehicle() const override {
+        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+        DrivableVehicle* vehicle = interactions && interactions->inVehicle ? interactions->LastDrivableVehicle.Get() : nullptr;
+        return vehicle && vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio;
+    }
+};
+
+// A missing hub must not stop the level-up: it is logged and the level-up goes on.
+class LevelReports final : public ILevelReports {
+public:
+    void LevelReached(int32_t level) override {
+        if (!GameEventManager::IsInitialized()) {
+            engine::Log::Error("GameEventManager is not initialized");
+            return;
+        }
+        if (auto& sink = GameEventManager::Instance().Event) sink->GetLevelEvent(level);
+    }
+};
+
+class PausePanel final : public IPausePanel {
+public:
+    engine::Event<>* PausePanelOpen() const override {
+        UIGame* ui = UIGame::Instance();
+        return ui ? &ui->OnPausePanelOpen : nullptr;
+    }
+};
+
+// The global pause mutes the game's sound: the listener's pause stops what plays, and the sound
+// manager's in-game mute tells the sounds that follow the game-sound volume.
+class GameSoundMute final : public IGameSoundMute {
+public:
+    void SetGameSoundMuted(bool muted) override {
+        engine::AudioListener::SetPause(muted);
+        SoundManager::instance().SetGameSoundMuted(muted);
+    }
+};
+
+class BenchmarkFlow final : public IBenchmarkFlow {
+public:
+    void ReportResult(const std::string& name, int value) override { Quillora::logEventWithIntValueParameter(name, "P", value); }
+    void HideMenuFirstPanel() override {
+        MenuPanelManager* menu = MenuPanelManager::Instance();
+        if (!menu) return;
+        if (engine::Animator* first = menu->FirstOpen.Get()) first->gameObject().SetActive(false);
+        menu->FirstOpen = {};
+    }
+};
 }  // namespace
+
+void JoinFrameworkServices(Services& table) {
+    JoinOnce<IGameModeSwitch, GameModeSwitch>(table.gameMode);
+    JoinOnce<IStashableObjects, StashableObjects>(table.stashables);
+    JoinOnce<IDeveloperAids, DeveloperAids>(table.developerAids);
+    JoinOnce<IPlayerPresence, PlayerPresence>(table.playerPresence);
+    JoinOnce<IRadioHud, RadioHud>(table.radio);
+    JoinOnce<ILevelReports, LevelReports>(table.levelReports);
+    JoinOnce<IPausePanel, PausePanel>(table.pausePanel);
+    JoinOnce<IBenchmarkFlow, BenchmarkFlow>(table.benchmark);
+    JoinOnce<IGameSoundMute, GameSoundMute>(table.soundMute);
+}
 
 void JoinFrameworkHooks() {
     if (engine::World::Exists()) JoinServices();  // the current World's table of services
@@ -108,75 +194,6 @@ void JoinFrameworkHooks() {
     GameHooks::JoinReset(Step::Garage, [] { GarageManager::ClearGarageInfo(); });
     GameHooks::JoinReset(Step::Properties, [] { DataMaster::DeleteAllPropertys(); });
 
-    // A missing hub must not stop the level-up: it is logged and the level-up goes on.
-    GameHooks::LevelReached = [](int32_t level) {
-        if (!GameEventManager::IsInitialized()) {
-            engine::Log::Error("GameEventManager is not initialized");
-            return;
-        }
-        if (auto& sink = GameEventManager::Instance().Event) sink->GetLevelEvent(level);
-    };
-    GameHooks::PlayerInVehicle = [] {
-        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-        return interactions && interactions->inVehicle;
-    };
-    GameHooks::PausePanelOpen = []() -> engine::Event<>* {
-        UIGame* ui = UIGame::Instance();
-        return ui ? &ui->OnPausePanelOpen : nullptr;
-    };
-
-    // The item kinds read the shop's owned-item tables.
-    ItemHooks::BoughtValue = [](int32_t id, bool inGems) { return ShopManager::GetBIValue(id, inGems); };
-    ItemHooks::BoughtAlready = [](const GameItem& item) { return ShopManager::BoughtAlredy(&item); };
-    ItemHooks::CreateAmmoContainer = [](GameItem& item) {
-        auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
-        if (AmmoManager* manager = AmmoManager::Instance(); manager && ammo)
-            manager->CreateContainer(AmmoItem{ammo->ID, static_cast<AmmoTypes>(ammo->AmmoType), ammo->ShopVariables.PerStackAmount});
-    };
-
-    JoinGameModeHooks();
-    JoinQuestServices();
-    JoinItemHooks();
-
-    // The global pause mutes the game's sound: the listener's pause stops what plays, and the
-    // sound manager's in-game mute tells the sounds that follow the game-sound volume.
-    GameplayUtils::SoundMuteSink = [](bool muted) {
-        engine::AudioListener::SetPause(muted);
-        SoundManager::instance().SetGameSoundMuted(muted);
-    };
-
-    // Sound, radio, quality and the benchmark.
-    GameHooks::PlayerTransform = []() -> engine::Transform* {
-        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-        HitEntity* player = interactions ? interactions->Player.Get() : nullptr;
-        return player ? &player->transform() : nullptr;
-    };
-    GameHooks::RadioNameMessage = [](const std::string& name) {
-        if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, name);
-    };
-    // The vehicle's specifics say whether it has a radio, as they do when the player gets in.
-    GameHooks::PlayerInRadioVehicle = [] {
-        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-        DrivableVehicle* vehicle = interactions && interactions->inVehicle ? interactions->LastDrivableVehicle.Get() : nullptr;
-        return vehicle && vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio;
-    };
-    GameHooks::RigCamera = []() -> engine::Camera* {
-        if (CameraManager* rig = CameraManager::Instance())
-            if (engine::Camera* camera = rig->UnityCamera.Get()) return camera;
-        return engine::Camera::Main();
-    };
-    GameHooks::BenchmarkResult = [](const std::string& name, int value) {
-        Quillora::logEventWithIntValueParameter(name, "P", value);
-    };
-    GameHooks::ShowBenchmarkInterstitial = [] {
-        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(Placeholders::GamePlay, "Inter Ad");
-    };
-    GameHooks::HideMenuFirstPanel = [] {
-        MenuPanelManager* menu = MenuPanelManager::Instance();
-        if (!menu) return;
-        if (engine::Animator* first = menu->FirstOpen.Get()) first->gameObject().SetActive(false);
-        menu->FirstOpen = {};
-    };
 }
 
 }  // namespace content

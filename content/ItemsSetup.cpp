@@ -16,7 +16,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/ItemHooks.h"
+#include "content/ServicesJoin.h"
+#include "framework/GameItems.h"
+#include "ui/ShopManager.h"
 #include "ui/PlayerAbilityManager.h"
 #include "ui/PowerUpTimeStatus.h"
 #include "ui/StuffManager.h"
@@ -28,7 +30,7 @@
 
 namespace content {
 using engine::GameObject;
-using Feature = ItemHooks::Feature;
+using Feature = ItemServices::Feature;
 
 namespace {
 
@@ -88,13 +90,32 @@ WeaponItem ItemWeapon(const GameItemWeapon& item) {
     return WeaponItem{item.ID, engine::Ref<GameObject>(engine::Templates::Get(item.WeaponName))};
 }
 
-void JoinWeaponHooks() {
-    ItemHooks::Weapon = [](const std::string& name) -> std::optional<ItemHooks::WeaponFigures> {
-        Weapon* weapon = WeaponTemplate(name);
+class ItemTemplates final : public IItemTemplates {
+public:
+    std::optional<ItemServices::WeaponFigures> Weapon(const std::string& name) const override {
+        ::Weapon* weapon = WeaponTemplate(name);
         if (!weapon) return std::nullopt;
-        return ItemHooks::WeaponFigures{weapon->Damage, weapon->AttackDelay};
-    };
-}
+        return ItemServices::WeaponFigures{weapon->Damage, weapon->AttackDelay};
+    }
+    std::optional<ItemServices::VehicleFigures> Vehicle(const std::string& name) const override {
+        GameObject* prefab = name.empty() ? nullptr : engine::Templates::Get(name);
+        auto* vehicle = prefab ? prefab->GetComponentInChildren<DrivableVehicle>(true) : nullptr;
+        if (!vehicle) return std::nullopt;
+        return ItemServices::VehicleFigures{vehicle->MaxSpeed, vehicle->Acceleration};
+    }
+    void CreateAmmoContainer(GameItem& item) override {
+        auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
+        if (AmmoManager* manager = AmmoManager::Instance(); manager && ammo)
+            manager->CreateContainer(AmmoItem{ammo->ID, static_cast<AmmoTypes>(ammo->AmmoType), ammo->ShopVariables.PerStackAmount});
+    }
+};
+
+// The item kinds read the shop's owned-item tables.
+class OwnedItems final : public IOwnedItems {
+public:
+    int32_t BoughtValue(int32_t id, bool inGems) const override { return ShopManager::GetBIValue(id, inGems); }
+    bool BoughtAlready(const GameItem& item) const override { return ShopManager::BoughtAlredy(&item); }
+};
 
 // Before the player is armed there is no controller: the loadout alone changes and the arming
 // reads it.
@@ -139,46 +160,42 @@ public:
     }
 };
 
-void JoinVehicleHooks() {
-    ItemHooks::Vehicle = [](const std::string& name) -> std::optional<ItemHooks::VehicleFigures> {
-        GameObject* prefab = name.empty() ? nullptr : engine::Templates::Get(name);
-        auto* vehicle = prefab ? prefab->GetComponentInChildren<DrivableVehicle>(true) : nullptr;
-        if (!vehicle) return std::nullopt;
-        return ItemHooks::VehicleFigures{vehicle->MaxSpeed, vehicle->Acceleration};
-    };
-}
-
-void JoinBodyHooks() {
-    ItemHooks::SetFeature = [](Feature feature, bool on) {
+class AbilitySwitches final : public IAbilitySwitches {
+public:
+    void SetFeature(Feature feature, bool on) override {
         Features()[feature] = on;
         if (::Player* player = CurrentPlayer()) ApplyFeature(*player, feature, on);
-    };
-    ItemHooks::ResetPlayer = [](ItemHooks::Reset what) {
+    }
+    void ResetPlayer(ItemServices::Reset what) override {
         ::Player* player = CurrentPlayer();
         if (!player) return;
         switch (what) {
-            case ItemHooks::Reset::AnimationController:
+            case ItemServices::Reset::AnimationController:
                 if (AnimationController* controller = player->Controller()) controller->Reset();
                 break;
-            case ItemHooks::Reset::MoveState: player->ResetMoveState(); break;
-            case ItemHooks::Reset::FallImpact: player->UpdateOnFallImpact(); break;
+            case ItemServices::Reset::MoveState: player->ResetMoveState(); break;
+            case ItemServices::Reset::FallImpact: player->UpdateOnFallImpact(); break;
         }
-    };
+    }
     // A hidden control is not found by name among the active objects: the ability buttons are
     // looked up under their holder first.
-    ItemHooks::ShowControl = [](const std::string& control, bool shown) {
+    void ShowControl(const std::string& control, bool shown) override {
         GameObject* o = AbilityButton(control);
         if (!o) o = GameObject::Find(control);
         if (o) o->SetActive(shown);
         else engine::Log::Error("No HUD control '" + control + "' to " + (shown ? "show" : "hide"));
-    };
-    ItemHooks::Player = []() -> std::optional<ItemHooks::PlayerPose> {
+    }
+};
+
+class BodySwap final : public IBodySwap {
+public:
+    std::optional<ItemServices::PlayerPose> Player() const override {
         ::Player* player = CurrentPlayer();
         if (!player) return std::nullopt;
         const engine::Transform& t = player->transform();
-        return ItemHooks::PlayerPose{t.Position(), t.Right(), t.Up(), t.Forward(), player->IsDead(), PlayerGroundMask()};
-    };
-    ItemHooks::SwitchPlayerBody = [](const std::string& bodyTemplate) {
+        return ItemServices::PlayerPose{t.Position(), t.Right(), t.Up(), t.Forward(), player->IsDead(), PlayerGroundMask()};
+    }
+    void SwitchPlayerBody(const std::string& bodyTemplate) override {
         PlayerManager* players = Players();
         GameObject* prefab = engine::Templates::Get(bodyTemplate);
         if (!players || !prefab) {
@@ -186,24 +203,22 @@ void JoinBodyHooks() {
             return;
         }
         players->SwitchPlayer(prefab);
-    };
-    ItemHooks::RestorePlayerBody = [] {
+    }
+    void RestorePlayerBody() override {
         if (PlayerManager* players = Players()) players->ResetPlayer();
-    };
-}
+    }
+};
 
 }  // namespace
 
 void JoinItemServices(Services& table) {
-    if (!table.loadoutWeapons.Joined()) table.loadoutWeapons.Join(std::make_unique<LoadoutWeapons>());
-    if (!table.mainVehicle.Joined()) table.mainVehicle.Join(std::make_unique<MainVehicle>());
-    if (!table.statBonuses.Joined()) table.statBonuses.Join(std::make_unique<StatBonuses>());
-}
-
-void JoinItemHooks() {
-    JoinWeaponHooks();
-    JoinVehicleHooks();
-    JoinBodyHooks();
+    JoinOnce<ILoadoutWeapons, LoadoutWeapons>(table.loadoutWeapons);
+    JoinOnce<IMainVehicle, MainVehicle>(table.mainVehicle);
+    JoinOnce<IStatBonuses, StatBonuses>(table.statBonuses);
+    JoinOnce<IItemTemplates, ItemTemplates>(table.itemTemplates);
+    JoinOnce<IOwnedItems, OwnedItems>(table.ownedItems);
+    JoinOnce<IAbilitySwitches, AbilitySwitches>(table.abilities);
+    JoinOnce<IBodySwap, BodySwap>(table.bodySwap);
 }
 
 void BuildStuff(GameObject& managers) {

@@ -5,11 +5,9 @@ class Services;
 
 namespace content {
 
-// Joins the item kinds and the equipping to the weapons, the vehicles and the garage, the
-// player's body (features, resets, body swap, stat bonuses) and the HUD's controls.
-void JoinItemHooks();
-// The equipping's services: the player's weapons and ammunition, the garage's main vehicle, the
-// stat bonuses (part of JoinServices).
+// The item kinds' and the equipping's services: the templates' figures and the ammunition, the
+// shop's owned items, the player's weapons, the garage's main vehicle, the body's features,
+// resets, body swap and stat bonuses, the HUD's controls (part of JoinServices).
 void JoinItemServices(Services& table);
 
 // The scene step "Stuff": the equipping manager on the player's outfit rig, the saved outfit,

@@ -76,23 +76,26 @@ struct SearchMarks : engine::WorldModule {
 };
 SearchMarks& Marks() { return engine::World::Current().Module<SearchMarks>(); }
 
-void JoinSearchMarks() {
-    QuestServices::AddMark = [](const std::string& kind) {
+class SearchMarksJoin final : public IQuestMarks {
+public:
+    int AddMark(const std::string& kind) override {
         int id = Marks().next++;
         if (UIMarkManager* manager = UIMarkManager::Instance()) Marks().marks[id] = manager->AddDinamicMark(nullptr, kind);
         return id;
-    };
-    QuestServices::SetMarkTarget = [](int id, engine::Transform* target) {
+    }
+    void SetMarkTarget(int id, engine::Transform* target) override {
         auto it = Marks().marks.find(id);
         if (it != Marks().marks.end()) it->second->target = target;
-    };
-    QuestServices::RemoveMark = [](int id) {
+    }
+    void RemoveMark(int id) override {
         auto it = Marks().marks.find(id);
         if (it == Marks().marks.end()) return;
         if (UIMarkManager* manager = UIMarkManager::Instance()) manager->RemoveDinamicMarks(it->second);
         Marks().marks.erase(it);
-    };
-}
+    }
+};
+
+void JoinSearchMarks() { Services::Current().questMarks.Join(std::make_unique<SearchMarksJoin>()); }
 
 // A column of light standing on a trigger, without a collider of its own.
 void Column(GameObject& root, const Color& color, float height) {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "content/CombatPickups.h"
+#include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
-#include "missions/QuestServices.h"
 #include "weapons/Pickups.h"
 
 namespace content {
@@ -60,9 +60,18 @@ int QuestPickupsInWorld(std::span<engine::Transform*> out, QwestPickupType type)
     return written;
 }
 
-void JoinQuestPickups() {
-    QuestServices::DropQuestPickup = DropQuestPickup;
-    QuestServices::QuestPickupsInWorld = QuestPickupsInWorld;
-}
+namespace {
+class QuestPickups final : public IQuestPickups {
+public:
+    bool DropQuestPickup(QwestPickupType type, const engine::Vector3& position, BaseTask* task) override {
+        return content::DropQuestPickup(type, position, task);
+    }
+    int QuestPickupsInWorld(std::span<engine::Transform*> out, QwestPickupType type) override {
+        return content::QuestPickupsInWorld(out, type);
+    }
+};
+}  // namespace
+
+void JoinQuestPickups(Services& table) { JoinOnce<IQuestPickups, QuestPickups>(table.questPickups); }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 
 class BaseTask;
+class Services;
 
 namespace content {
 
@@ -14,7 +15,7 @@ namespace content {
 bool DropQuestPickup(QwestPickupType type, const engine::Vector3& position, BaseTask* task);
 // The quest pickups of a kind lying in the world (at most out.size()).
 int QuestPickupsInWorld(std::span<engine::Transform*> out, QwestPickupType type);
-// Gives both to the quests.
-void JoinQuestPickups();
+// Gives both to the quests (the questPickups slot).
+void JoinQuestPickups(Services& table);
 
 }  // namespace content

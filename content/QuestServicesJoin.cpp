@@ -2,6 +2,8 @@
 #include "content/QuestPickupsJoin.h"
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -9,6 +11,7 @@
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
+#include "content/ServicesJoin.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
 #include "vehicles/DrivableVehicle.h"
@@ -60,41 +63,57 @@ engine::Routine RemoveWhenLeft(engine::Ref<DrivableVehicle> vehicle) {
         if (!PoolManager::IsInitialized() || !PoolManager::Instance().ReturnToPool(object)) engine::Destroy(object);
     }
 }
-}  // namespace
 
-void JoinQuestServices() {
-    QuestServices::PostMessage = [](QuestMessage type, const std::string& text) {
+class QuestFeed final : public IQuestFeed {
+public:
+    void PostMessage(QuestMessage type, const std::string& text) override {
         if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(FeedType(type), text);
-    };
-    QuestServices::ItemName = [](int id) {
+    }
+};
+
+class QuestShop final : public IQuestShop {
+public:
+    std::string ItemName(int id) const override {
         GameItem* item = ItemsManager::Instance().GetItem(id);
         return item ? item->ShopVariables.Name : std::string();
-    };
-    QuestServices::ItemId = [](const GameItem* item) { return item ? item->ID : 0; };
-    QuestServices::IsBought = [](int id) { return ShopManager::BoughtAlredy(id); };
-    QuestServices::Give = [](int id, bool purchase) {
+    }
+    int ItemId(const GameItem* item) const override { return item ? item->ID : 0; }
+    bool IsBought(int id) const override { return ShopManager::BoughtAlredy(id); }
+    void Give(int id, bool purchase) override {
         GameItem* item = ItemsManager::Instance().GetItem(id);
         if (ShopManager* shop = ShopManager::Instance(); shop && item) shop->Give(item, purchase);
-    };
-    QuestServices::VehicleFacts = [](const DrivableVehicle* vehicle) {
+    }
+};
+
+class QuestVehicles final : public IQuestVehicles {
+public:
+    QuestVehicleFacts VehicleFacts(const DrivableVehicle& vehicle) const override {
         QuestVehicleFacts facts;
-        auto* v = const_cast<DrivableVehicle*>(vehicle);
-        auto model = static_cast<size_t>(v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->Name : VehicleList::None);
+        auto& v = const_cast<DrivableVehicle&>(vehicle);
+        auto model = static_cast<size_t>(v.VehicleSpecificPrefab ? v.VehicleSpecificPrefab->Name : VehicleList::None);
         facts.modelName = model < kVehicleModelNames.size() ? kVehicleModelNames[model] : "None";
-        facts.type = v->GetVehicleType();
-        engine::Rigidbody* body = v->MainRigidbody();
-        facts.position = body ? body->transform().Position() : v->transform().Position();
+        facts.type = v.GetVehicleType();
+        engine::Rigidbody* body = v.MainRigidbody();
+        facts.position = body ? body->transform().Position() : v.transform().Position();
         return facts;
-    };
-    QuestServices::DrivenVehicle = []() -> DrivableVehicle* {
+    }
+    DrivableVehicle* DrivenVehicle() const override {
         PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
         return interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
-    };
-    JoinQuestPickups();
-    QuestServices::RemoveVehicle = [](DrivableVehicle* vehicle) {
-        PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-        if (interactions && vehicle) interactions->StartCoroutine(RemoveWhenLeft(engine::Ref<DrivableVehicle>(vehicle)));
-    };
+    }
+    void RemoveVehicle(DrivableVehicle& vehicle) override {
+        if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
+            interactions->StartCoroutine(RemoveWhenLeft(engine::Ref<DrivableVehicle>(&vehicle)));
+    }
+};
+
+}  // namespace
+
+void JoinQuestServices(Services& table) {
+    JoinOnce<IQuestFeed, QuestFeed>(table.questFeed);
+    JoinOnce<IQuestShop, QuestShop>(table.questShop);
+    JoinOnce<IQuestVehicles, QuestVehicles>(table.questVehicles);
+    JoinQuestPickups(table);
 }
 
 // Opening the shop is no shop event: only what it sells or grants counts.

@@ -1,10 +1,12 @@
 #include "content/Scenes.h"
 
 #include <string>
+#include <utility>
 
 #include "content/PerformanceScene.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
+#include "content/ServicesJoin.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +75,15 @@ engine::SceneBuilder Empty(const char* name) {
     return [name](engine::Scene) { engine::Log::Info(std::string(name) + " scene: empty for now"); };
 }
 
+// Every scene starts with the World's services joined: the executables register the scenes before
+// their World exists.
+engine::SceneBuilder Joined(engine::SceneBuilder build) {
+    return [build = std::move(build)](engine::Scene scene) {
+        JoinServices();
+        build(scene);
+    };
+}
+
 }  // namespace
 
 void SkipFirstStartCheck() {
@@ -82,11 +93,11 @@ void SkipFirstStartCheck() {
 void RegisterScenes() {
     JoinFrameworkHooks();
     using engine::SceneManager;
-    SceneManager::Register(kStartupScene, 0, BuildStartup);
-    SceneManager::Register(kMenuScene, 1, BuildMenu);
-    SceneManager::Register(kCutsceneScene, 2, Empty(kCutsceneScene));
-    SceneManager::Register(kGameScene, 3, BuildGameAsMenu);
-    SceneManager::Register(kPerformanceScene, 4, BuildPerformanceScene);
+    SceneManager::Register(kStartupScene, 0, Joined(BuildStartup));
+    SceneManager::Register(kMenuScene, 1, Joined(BuildMenu));
+    SceneManager::Register(kCutsceneScene, 2, Joined(Empty(kCutsceneScene)));
+    SceneManager::Register(kGameScene, 3, Joined(BuildGameAsMenu));
+    SceneManager::Register(kPerformanceScene, 4, Joined(BuildPerformanceScene));
 }
 
 }  // namespace content

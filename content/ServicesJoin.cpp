@@ -11,6 +11,7 @@
 #include "common/IEvent.h"
 #include "common/Services.h"
 #include "content/CombatPickups.h"
+#include "content/FrameworkHooks.h"
 #include "content/ItemsSetup.h"
 #include "content/PlayerModelsJoin.h"
 #include "engine/core/Resources.h"
@@ -23,6 +24,7 @@
 #include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/TargetManager.h"
@@ -34,6 +36,10 @@ namespace content {
 const OpenService kOpenServices[] = {
     {"banners", "the ad banner manager (the ad facade has no banner view yet)"},
     {"itemDialog", "the shop's item dialog panel"},
+    {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
+    {"trafficLimitsView", "TrafficManager's population limits on the settings panel's traffic slider"},
+    {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
+    {"questOffers", "the help-offer manager's Time help and QwestCompleteViewController's buy panel"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
@@ -92,6 +98,13 @@ public:
     }
     void InstantExitVehicle(bool asTransformer) override {
         if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->InstantExitVehicle(asTransformer);
+    }
+    void DieInCar() override {
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) pim->DieInCar();
+    }
+    void InstantEnterVehicle(IDrivable& vehicle, bool asTransformer) override {
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        if (auto* drivable = dynamic_cast<DrivableVehicle*>(&vehicle); pim && drivable) pim->InstantEnterVehicle(drivable, asTransformer);
     }
     IDrivable* LastVehicle() const override {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
@@ -288,10 +301,6 @@ private:
     }
 };
 
-template <class I, class Impl>
-void JoinOnce(ServiceSlot<I>& slot) {
-    if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
-}
 
 }  // namespace
 
@@ -315,6 +324,8 @@ void JoinServices(Services& table) {
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
     JoinPlayerModelsAndCombos(table);
+    JoinQuestServices(table);
+    JoinFrameworkServices(table);
 }
 
 void JoinServices() { JoinServices(Services::Current()); }

@@ -1,8 +1,15 @@
 #pragma once
+#include <memory>
 
-class Services;
+#include "common/Services.h"
 
 namespace content {
+
+// Joins the adapter Impl into an empty slot; a slot already joined (a test's fake) keeps its own.
+template <class I, class Impl>
+void JoinOnce(ServiceSlot<I>& slot) {
+    if (!slot.Joined()) slot.Join(std::make_unique<Impl>());
+}
 
 // Fills the World's table of services with the owners of each interface (docs/architecture.md,
 // "The services table"). Every slot is joined here or named, with the class it waits for, in

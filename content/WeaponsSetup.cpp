@@ -22,7 +22,6 @@
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopItems.h"
 #include "vehicles/PlayerInteractionsManager.h"
-#include "vehicles/VehicleStatus.h"
 #include "weapons/AmmoManager.h"
 #include "weapons/Combos.h"
 #include "weapons/Weapon.h"
@@ -294,11 +293,6 @@ void RegisterCombatTemplates() {
     });
     MeleeHitAssistant::Register();
     RegisterCombatEffectTemplates();
-    VehicleStatus::StartExplosion = [](GameObject& object, HitEntity* initiator, const std::vector<GameObject*>& spared) {
-        auto* blast = object.GetComponent<Explosion>();
-        if (blast) blast->Init(initiator, spared);
-        return blast != nullptr;
-    };
     RegisterGuardedTemplate(kGrenadesTemplate, [](GameObject& root) { BuildThrown(root, kGrenadesTemplate, kGrenadeTemplate, WeaponNameList::FLASH); });
     RegisterGuardedTemplate(kAcidGrenadesTemplate, [](GameObject& root) {
         BuildThrown(root, kAcidGrenadesTemplate, kAcidGrenadeTemplate, WeaponNameList::FLASH);

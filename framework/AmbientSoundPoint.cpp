@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
 
@@ -26,8 +26,8 @@ engine::Routine AmbientSoundPoint::SetUpLater() {
 }
 
 void AmbientSoundPoint::SetUp() {
-    if (GameHooks::PlayerTransform)
-        if (engine::Transform* t = GameHooks::PlayerTransform()) player = engine::Ref<engine::Transform>(t);
+    if (const IPlayerPresence* presence = Services::Current().playerPresence.Get())
+        if (engine::Transform* t = presence->PlayerTransform()) player = engine::Ref<engine::Transform>(t);
     engine::GameObject* parent = engine::GameObject::Find(PointsParetName);
     if (!parent) parent = engine::GameObject::Create(PointsParetName);
     pointsParent = engine::Ref<engine::GameObject>(parent);

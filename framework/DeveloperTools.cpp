@@ -12,7 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 
 using engine::Application;
 using engine::Matrix4x4;
@@ -51,11 +51,12 @@ void PlayerKiller::Update() {
 }
 
 void PlayerKiller::KillPlayer() {
-    if (!GameHooks::KillPlayer) {
-        engine::Log::Error("PlayerKiller: no KillPlayer hook is joined");
+    IDeveloperAids* aids = Services::Current().developerAids.Get();
+    if (!aids) {
+        engine::Log::Error("PlayerKiller: no developer aids are joined");
         return;
     }
-    GameHooks::KillPlayer();
+    aids->KillPlayer();
 }
 
 void SkyboxRotate::FixedUpdate() {
@@ -79,7 +80,7 @@ void Spawner::Update() {
 void TestUI::Update() {
     if (!Application::IsDevelopmentBuild()) return;
     if (timer <= 0 && work) {
-        if (GameHooks::PostMessage) GameHooks::PostMessage(GemsMessageType, Message);
+        if (IDeveloperAids* aids = Services::Current().developerAids.Get()) aids->PostMessage(GemsMessageType, Message);
         timer = 1;
     } else {
         timer -= engine::Time::DeltaTime();

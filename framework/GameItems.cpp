@@ -8,37 +8,23 @@
 #include "engine/persist/WallClock.h"
 #include "engine/physics/Physics.h"
 #include "framework/BaseProfile.h"
-#include "framework/ItemHooks.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/Preferences.h"
 
-void ItemHooks::Clear() {
-    Weapon = nullptr;
-    CreateAmmoContainer = nullptr;
-    Vehicle = nullptr;
-    SetFeature = nullptr;
-    ResetPlayer = nullptr;
-    ShowControl = nullptr;
-    BoughtValue = nullptr;
-    BoughtAlready = nullptr;
-    Player = nullptr;
-    SwitchPlayerBody = nullptr;
-    RestorePlayerBody = nullptr;
-}
-
 namespace {
 
-using Feature = ItemHooks::Feature;
-using Reset = ItemHooks::Reset;
+using Feature = ItemServices::Feature;
+using Reset = ItemServices::Reset;
 
+Services& Table() { return Services::Current(); }
 void SetFeature(Feature feature, bool on) {
-    if (ItemHooks::SetFeature) ItemHooks::SetFeature(feature, on);
+    if (IAbilitySwitches* abilities = Table().abilities.Get()) abilities->SetFeature(feature, on);
 }
 void ResetPlayer(Reset what) {
-    if (ItemHooks::ResetPlayer) ItemHooks::ResetPlayer(what);
+    if (IAbilitySwitches* abilities = Table().abilities.Get()) abilities->ResetPlayer(what);
 }
 void ShowControl(const std::string& control, bool shown) {
-    if (ItemHooks::ShowControl && !control.empty()) ItemHooks::ShowControl(control, shown);
+    if (IAbilitySwitches* abilities = Table().abilities.Get(); abilities && !control.empty()) abilities->ShowControl(control, shown);
 }
 
 std::vector<std::weak_ptr<GameItemPowerUp>>& ActiveList() {
@@ -51,15 +37,16 @@ std::vector<std::weak_ptr<GameItemPowerUp>>& ActiveList() {
 // --- weapons, ammunition, bonuses, vehicles ----------------------------------------------------
 
 void GameItemWeapon::Init() {
-    if (!ItemHooks::Weapon) return;
-    auto figures = ItemHooks::Weapon(WeaponName);
+    const IItemTemplates* templates = Table().itemTemplates.Get();
+    if (!templates) return;
+    auto figures = templates->Weapon(WeaponName);
     if (!figures) return;
     maxDamage = std::min(std::max(maxDamage, figures->damage), DamageLimit);
     minAttackDelay = minAttackDelay == 0 ? figures->attackDelay : std::min(minAttackDelay, figures->attackDelay);
 }
 
 void GameItemAmmo::Init() {
-    if (ItemHooks::CreateAmmoContainer) ItemHooks::CreateAmmoContainer(*this);
+    if (IItemTemplates* templates = Table().itemTemplates.Get()) templates->CreateAmmoContainer(*this);
 }
 
 bool GameItemBonus::CanBeBought() const {
@@ -80,8 +67,9 @@ bool GameItemBonus::SameParametrWithOther(const std::vector<int32_t>& p) const {
 }
 
 void GameItemVehicle::Init() {
-    if (!ItemHooks::Vehicle) return;
-    auto figures = ItemHooks::Vehicle(VehiclePrefab);
+    const IItemTemplates* templates = Table().itemTemplates.Get();
+    if (!templates) return;
+    auto figures = templates->Vehicle(VehiclePrefab);
     if (!figures) return;
     maxSpeed = std::max(maxSpeed, figures->maxSpeed);
     maxAcceleration = std::max(maxAcceleration, figures->acceleration);
@@ -222,7 +210,8 @@ void GameItemPowerUp::Activate() { SwitchOn(); }
 void GameItemPowerUp::Deactivate() { SwitchOff(); }
 
 void GameItemPowerUp::ResetDuration() {
-    int32_t held = ItemHooks::BoughtValue ? ItemHooks::BoughtValue(ID, ShopVariables.gemPrice) : 0;
+    const IOwnedItems* owned = Table().ownedItems.Get();
+    int32_t held = owned ? owned->BoughtValue(ID, ShopVariables.gemPrice) : 0;
     // Saturated: a large count must not wrap the seconds negative.
     RemainingDuration = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(Duration) * held, 0, INT32_MAX));
     BaseProfile::StoreValue<int32_t>(RemainingDuration, DurationKey());
@@ -235,7 +224,8 @@ void GameItemPowerUp::OnBuy() {
 }
 
 void GameItemPowerUp::UpdateItem() {
-    if (!ItemHooks::BoughtAlready || !ItemHooks::BoughtAlready(*this)) return;
+    const IOwnedItems* owned = Table().ownedItems.Get();
+    if (!owned || !owned->BoughtAlready(*this)) return;
     // A value that went missing reads as the record's default (no cool-down, nothing left), so
     // the refill below gives the bought seconds back.
     auto read = [this](auto& field, const std::string& key, auto fallback) {
@@ -290,7 +280,8 @@ void GameItemPowerUp::StepActive(float deltaTime) {
 bool GameItemPlayerChanger::CanBeEquiped() const {
     if (RemainingDuration <= 0 && OnCoolDown(cdStartTime, Cooldawn)) return false;
     if (isActive) return true;
-    auto pose = ItemHooks::Player ? ItemHooks::Player() : std::nullopt;
+    const IBodySwap* swap = Table().bodySwap.Get();
+    auto pose = swap ? swap->Player() : std::nullopt;
     if (!pose) return false;
     const engine::Vector3 origin = pose->position + pose->up * 0.05f;
     const engine::Vector3& s = ModelSizeVector;
@@ -316,10 +307,10 @@ void GameItemPlayerChanger::Activate() {
         auto* changer = dynamic_cast<GameItemPlayerChanger*>(other);
         if (changer && changer != this) changer->Deactivate();
     }
-    if (ItemHooks::SwitchPlayerBody) ItemHooks::SwitchPlayerBody(NewPlayerPrefab);
+    if (IBodySwap* swap = Table().bodySwap.Get()) swap->SwitchPlayerBody(NewPlayerPrefab);
 }
 
 void GameItemPlayerChanger::Deactivate() {
     if (!SwitchOff()) return;
-    if (ItemHooks::RestorePlayerBody) ItemHooks::RestorePlayerBody();
+    if (IBodySwap* swap = Table().bodySwap.Get()) swap->RestorePlayerBody();
 }

@@ -9,7 +9,8 @@
 #include "framework/GameItem.h"
 
 // The item kinds. Each adds its data and overrides a few rules; what a kind needs of the game
-// above framework (weapon figures, the player's body, the shop's tables) goes through ItemHooks.
+// above framework (weapon figures, the player's body, the shop's tables) goes through the item
+// services of the World (common/Services.h).
 
 class GameItemWeapon : public GameItem {
 public:

@@ -4,18 +4,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/Preferences.h"
 
 namespace {
+IGameModeSwitch* Modes() { return Services::Current().gameMode.Get(); }
 void Analytics(std::string_view name) {
-    if (GameHooks::AnalyticsEvent) GameHooks::AnalyticsEvent(name);
+    if (IGameModeSwitch* modes = Modes()) modes->LogEvent(name);
 }
 void CloseMobile() {
-    if (GameHooks::CloseMobile) GameHooks::CloseMobile();
+    if (IGameModeSwitch* modes = Modes()) modes->CloseMobile();
 }
 void ShowQuests(bool shown) {
-    if (GameHooks::QuestsShown) GameHooks::QuestsShown(shown);
+    if (IGameModeSwitch* modes = Modes()) modes->ShowQuests(shown);
 }
 // A flag must read 0 or 1; anything else is logged and read as 0.
 int ReadFlag(int value, const char* name) {
@@ -55,7 +56,7 @@ void GameManager::SetGameMode(int32_t index) {
             currentGameModeExtras = holder;
             // The dinosaur spawner places the player at its own paths.
             if (index == Zombie) TeleportToStart();
-            if (GameHooks::AddModeSpawner) GameHooks::AddModeSpawner(*holder, index);
+            if (IGameModeSwitch* modes = Modes()) modes->AddModeSpawner(*holder, index);
             SetTrafficDensity(0);
             ShowQuests(false);
             Analytics(index == Zombie ? "ZombieMode_Started" : "DinosaurMode_Started");
@@ -86,7 +87,7 @@ void GameManager::OnApplicationQuit() { EndFlags(); }
 void GameManager::OnDestroy() { UnregisterInstance(); }
 
 void GameManager::TeleportPlayer(const engine::Transform& place) {
-    engine::GameObject* player = GameHooks::PlayerBody ? GameHooks::PlayerBody() : nullptr;
+    engine::GameObject* player = Modes() ? Modes()->PlayerBody() : nullptr;
     if (!player) {
         engine::Log::Error("GameManager: no player to teleport");
         return;
@@ -95,7 +96,7 @@ void GameManager::TeleportPlayer(const engine::Transform& place) {
 }
 
 void GameManager::TeleportToStart() {
-    engine::Transform* start = GameHooks::PlayerStartPoint ? GameHooks::PlayerStartPoint() : nullptr;
+    engine::Transform* start = Modes() ? Modes()->PlayerStartPoint() : nullptr;
     if (!start) {
         engine::Log::Error("GameManager: no player start point; the player stays where he is");
         return;
@@ -104,10 +105,10 @@ void GameManager::TeleportToStart() {
 }
 
 void GameManager::SetTrafficDensity(float density) {
-    if (GameHooks::SetTrafficDensity) GameHooks::SetTrafficDensity(density);
+    if (IGameModeSwitch* modes = Modes()) modes->SetTrafficDensity(density);
 }
 
 engine::Routine GameManager::delayfortraffic() {
     co_await engine::WaitForSeconds{TrafficDelay};
-    if (GameHooks::SetTrafficLimits) GameHooks::SetTrafficLimits(OpenWorldTraffic, OpenWorldTraffic);
+    if (IGameModeSwitch* modes = Modes()) modes->SetTrafficLimits(OpenWorldTraffic, OpenWorldTraffic);
 }

@@ -11,8 +11,8 @@
 // The game-mode switch of the game scene: reads the two mode flags of the preferences when it is
 // created and sets the scene up for the open world (0), zombie mode (1) or dinosaur mode (2).
 // The player, the traffic, the quests, the phone, the spawners and the analytics facade are
-// reached through GameHooks; an unjoined hook leaves that part out. Leaving the scene (disable or
-// quit) ends the mode and clears both flags, so they never outlive the scene.
+// reached through the game-mode service (common/Services.h); unjoined, that part is left out.
+// Leaving the scene (disable or quit) ends the mode and clears both flags, so they never outlive the scene.
 class GameManager : public engine::Behaviour,
                     public engine::SceneInstance<GameManager, engine::Registration::FirstWins,
                                                  engine::WhenMissing::FindInScene> {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/GameManager.h"
 #include "framework/PlayerInfoManager.h"
 
@@ -68,7 +68,7 @@ void LevelManager::LevelUp() {
     const int32_t level = counters->GetInfoValue(PlayerInfoType::LvL);
     // The receiver (the quest hub) reports its own absence; the experience reset and the
     // listeners follow whatever it does.
-    if (GameHooks::LevelReached) GameHooks::LevelReached(level);
+    if (ILevelReports* reports = Services::Current().levelReports.Get()) reports->LevelReached(level);
     OnLevelUpAction.Raise();
     if (GameManager::ShowDebugs) engine::Log::Info("new lvl: " + std::to_string(level));
 }

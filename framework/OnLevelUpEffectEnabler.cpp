@@ -1,7 +1,7 @@
 #include "framework/OnLevelUpEffectEnabler.h"
 
 #include "engine/core/Log.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/LevelManager.h"
 
 void OnLevelUpEffectEnabler::Awake() {
@@ -17,6 +17,6 @@ void OnLevelUpEffectEnabler::OnDestroy() {
 }
 
 void OnLevelUpEffectEnabler::Activate() {
-    if (GameHooks::PlayerInVehicle && GameHooks::PlayerInVehicle()) return;
+    if (const IPlayerPresence* presence = Services::Current().playerPresence.Get(); presence && presence->InVehicle()) return;
     if (Effect) Effect->SetActive(true);
 }

@@ -15,7 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "framework/BaseProfile.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/QualityManager.h"
 
 namespace {
@@ -287,19 +287,19 @@ void PerformanceDetecting::Conclude(float res) {
     for (const Row& row : rows) {
         if (!(res > row.threshold)) continue;
         QualityManager::ChangeQuality(row.level, false);
-        if (GameHooks::BenchmarkResult) GameHooks::BenchmarkResult(row.name, row.value);
+        if (IBenchmarkFlow* flow = Services::Current().benchmark.Get()) flow->ReportResult(row.name, row.value);
         StoreDetected();
         if (ResultPanel) ResultPanel->SetActive(false);
         Load(MainMenuLoader);
         return;
     }
     QualityManager::ChangeQuality(6, false);
-    if (GameHooks::BenchmarkResult) GameHooks::BenchmarkResult("QToSlow", 0);
+    if (IBenchmarkFlow* flow = Services::Current().benchmark.Get()) flow->ReportResult("QToSlow", 0);
     if (ResultPanel) ResultPanel->SetActive(true);
 }
 
 void PerformanceDetecting::Interstitial() {
-    if (GameHooks::ShowBenchmarkInterstitial) GameHooks::ShowBenchmarkInterstitial();
+    if (IInterstitialAds* ads = Services::Current().interstitials.Get()) ads->ShowInterstitial("GamePlay");
 }
 
 void PerformanceDetecting::PlayAnyway() {
@@ -342,6 +342,6 @@ void PerformanceDetecting::FixedUpdate() {
 
 void PerformanceDetectingManager::Start() {
     if (PerformanceDetecting::Detected()) return;
-    if (GameHooks::HideMenuFirstPanel) GameHooks::HideMenuFirstPanel();
+    if (IBenchmarkFlow* flow = Services::Current().benchmark.Get()) flow->HideMenuFirstPanel();
     if (engine::SceneManager::IsRegistered(BenchmarkScene)) engine::SceneManager::Instance().LoadScene(BenchmarkScene);
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "framework/BaseProfile.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 
 namespace {
 
@@ -269,7 +269,8 @@ void PlayerInfoManager::OnSceneLoaded(engine::Scene scene) {
     AddOnValueChangedEvent(PlayerInfoType::Gems, *this, [this](int32_t v) { OnGemsChanged(v); });
     AddOnValueChangedEvent(PlayerInfoType::Money, *this, [this](int32_t v) { OnMoneyChanged(v); });
     if (scene.Name() != kGameScene) return;
-    if (engine::Event<>* pausePanelOpen = GameHooks::PausePanelOpen ? GameHooks::PausePanelOpen() : nullptr)
+    const IPausePanel* panel = Services::Current().pausePanel.Get();
+    if (engine::Event<>* pausePanelOpen = panel ? panel->PausePanelOpen() : nullptr)
         pausePanelOpen->Add(*this, [this] { OnPausePanelOpen(); });
     else
         engine::Log::Warning("PlayerInfoManager: the game scene has no UIGame; opening the pause panel will not save");

@@ -10,7 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "framework/BaseProfile.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/Preferences.h"
 
 namespace {
@@ -35,7 +35,13 @@ int ClampCount(int value, int low, int high) {
     return value;
 }
 
-engine::Camera* RigCamera() { return GameHooks::RigCamera ? GameHooks::RigCamera() : nullptr; }
+// The camera rig's camera, else the main camera; none without the camera view.
+engine::Camera* RigCamera() {
+    const ICameraView* view = Services::Current().cameraView.Get();
+    if (!view) return nullptr;
+    engine::Camera* camera = view->ViewCamera();
+    return camera ? camera : engine::Camera::Main();
+}
 }  // namespace
 
 // An unknown stored level is no step at all: it reads as the lowest, the cheapest to draw, rather
@@ -123,11 +129,11 @@ void QualityManager::ApplyShaderLOD() {
 
 void QualityManager::SetCountVehicles(int value) {
     SetCountVehiclesValue(value);
-    if (GameHooks::TrafficLimitsChanged) GameHooks::TrafficLimitsChanged();
+    if (ITrafficLimitsView* view = Services::Current().trafficLimitsView.Get()) view->TrafficLimitsChanged();
 }
 void QualityManager::SetCountPedestrians(int value) {
     SetCountPedestriansValue(value);
-    if (GameHooks::TrafficLimitsChanged) GameHooks::TrafficLimitsChanged();
+    if (ITrafficLimitsView* view = Services::Current().trafficLimitsView.Get()) view->TrafficLimitsChanged();
 }
 
 void QualityManager::ChangeCameraCliping(float farClip) {

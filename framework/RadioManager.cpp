@@ -9,7 +9,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/math/Random.h"
 #include "framework/BaseProfile.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/SoundManager.h"
 
 // ---- RadioManager ----
@@ -74,7 +74,7 @@ void RadioManager::EnableStation() {
     if (!station) return;
     if (RadioLogoImage) RadioLogoImage->SetSprite(station->LogoSprite);
     if (RadioNameText) RadioNameText->SetText(station->Name);
-    if (GameHooks::RadioNameMessage) GameHooks::RadioNameMessage(station->Name);
+    if (IRadioHud* hud = Services::Current().radio.Get()) hud->StationNameMessage(station->Name);
     if (station->AudioClips.empty()) {
         TurnClipFromPlace(0, true);
         return;
@@ -226,7 +226,8 @@ void BackgroundMusic::StopTimeQuestClip() {
     engine::AudioSource* source = GetAudioSource();
     source->Stop();
     source->SetLoop(false);
-    if (radio && GameHooks::PlayerInRadioVehicle && GameHooks::PlayerInRadioVehicle()) radio->EnableRadio();
+    const IRadioHud* hud = Services::Current().radio.Get();
+    if (radio && hud && hud->PlayerInRadioVehicle()) radio->EnableRadio();
 }
 
 // ---- CreditsManager ----

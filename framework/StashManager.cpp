@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/PseudoDynamicObject.h"
 #include "framework/SectorManager.h"
 
@@ -66,8 +66,8 @@ int StashManager::UpdateObjects() {
         pseudoDynamic = static_cast<int>(props.size());
         for (PseudoDynamicObject* p : props) collect(&p->gameObject());
     }
-    if (GameHooks::StashableSceneObjects)
-        for (GameObject* go : GameHooks::StashableSceneObjects()) collect(go);
+    if (const IStashableObjects* stashables = Services::Current().stashables.Get())
+        for (GameObject* go : stashables->StashableSceneObjects()) collect(go);
 
     std::vector<Ref<GameObject>> listed;
     std::unordered_set<GameObject*> kept;

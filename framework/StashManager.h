@@ -31,8 +31,8 @@ public:
     void ToggleSectorsObjects(const std::vector<int32_t>& sectors, bool on);
 
     // The offline listing, run by the scene builder: the objects under RootCity carrying CityObject
-    // or PseudoDynamicObject, and the scene's stashable objects of other subsystems (joined
-    // through GameHooks). Entries already listed keep their place. Returns the number added.
+    // or PseudoDynamicObject, and the scene's stashable objects of other subsystems (the
+    // stashables service). Entries already listed keep their place. Returns the number added.
     int UpdateObjects();
 
     // The managed objects of a sector (empty for a sector without any), after the first run.

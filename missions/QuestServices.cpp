@@ -17,16 +17,22 @@ std::vector<std::string>& QuestServices::Dialogs() { return engine::World::Curre
 
 void QuestServices::Post(QuestMessage type, const std::string& text) {
     Messages().push_back({type, text});
-    if (PostMessage) PostMessage(type, text);
+    if (IQuestFeed* feed = Services::Current().questFeed.Get()) feed->PostMessage(type, text);
 }
 
 void QuestServices::Dialog(const std::string& text) {
     Dialogs().push_back(text);
-    if (StartDialog) StartDialog(text);
+    if (IQuestDialogs* dialogs = Services::Current().questDialogs.Get()) dialogs->StartDialog(text);
+}
+
+std::string QuestServices::NameOfItem(int itemId) {
+    const IQuestShop* shop = Services::Current().questShop.Get();
+    return shop ? shop->ItemName(itemId) : std::string();
 }
 
 QuestVehicleFacts QuestServices::FactsOf(const DrivableVehicle* vehicle) {
-    if (vehicle && VehicleFacts) return VehicleFacts(vehicle);
+    if (const IQuestVehicles* vehicles = Services::Current().questVehicles.Get(); vehicle && vehicles)
+        return vehicles->VehicleFacts(*vehicle);
     QuestVehicleFacts facts;
     facts.modelName = "None";
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
@@ -46,21 +52,3 @@ engine::Vector3 QuestServices::PlayerPosition() {
     return player->transform().Position();
 }
 
-void QuestServices::Reset() {
-    PostMessage = nullptr;
-    StartDialog = nullptr;
-    ItemName = nullptr;
-    ItemId = nullptr;
-    IsBought = nullptr;
-    Give = nullptr;
-    VehicleFacts = nullptr;
-    RemoveVehicle = nullptr;
-    DrivenVehicle = nullptr;
-    AddMark = nullptr;
-    SetMarkTarget = nullptr;
-    RemoveMark = nullptr;
-    DropQuestPickup = nullptr;
-    QuestPickupsInWorld = nullptr;
-    OfferTimeHelp = nullptr;
-    OfferToBuy = nullptr;
-}

@@ -12,6 +12,11 @@ bool IsPlayerCollider(engine::Collider& other) {
     return false;
 }
 
+DrivableVehicle* DrivenVehicle() {
+    const IQuestVehicles* vehicles = Services::Current().questVehicles.Get();
+    return vehicles ? vehicles->DrivenVehicle() : nullptr;
+}
+
 bool PlayerIsDriving() {
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
     // A vehicle with its controller: true from the moment the car takes him (when the quest hears
@@ -46,6 +51,6 @@ void QwestVehiclePoint::SetRadius(float radius) {
 
 void QwestVehiclePoint::OnTriggerEnter(engine::Collider& other) {
     if (!Task || !IsPlayerCollider(other) || !PlayerIsDriving() || !GameEventManager::IsInitialized()) return;
-    DrivableVehicle* vehicle = QuestServices::DrivenVehicle ? QuestServices::DrivenVehicle() : nullptr;
+    DrivableVehicle* vehicle = DrivenVehicle();
     if (auto& sink = GameEventManager::Instance().Event) sink->PointReachedByVehicleEvent(transform().Position(), Task, vehicle);
 }

@@ -100,7 +100,7 @@ void UniversalReward::GiveReward() const {
     std::string item = QuestServices::NameOfItem(ItemRewardID);
     if (!item.empty()) {
         QuestServices::Post(QuestMessage::Item, item);
-        if (QuestServices::Give) QuestServices::Give(ItemRewardID, false);
+        if (IQuestShop* shop = Services::Current().questShop.Get()) shop->Give(ItemRewardID, false);
     }
     if (!RelationRewards.empty() && FactionsManager::IsInitialized()) {
         // Through the manager, so every change raises the relation-changed event (the police stars

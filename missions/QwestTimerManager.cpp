@@ -23,9 +23,9 @@ void QwestTimerManager::FixedUpdate() {
     if (!countdown) return;
     if (currentTimerValue > 0) {
         currentTimerValue -= engine::Time::FixedDeltaTime();
-        if (currentTimerValue < kHelpOfferBelow && !helpOffered && QuestServices::OfferTimeHelp) {
+        if (currentTimerValue < kHelpOfferBelow && !helpOffered && Services::Current().questOffers.Get()) {
             helpOffered = true;
-            QuestServices::OfferTimeHelp();
+            Services::Current().questOffers.Get()->OfferTimeHelp();
         }
         UpdateDisplayedTime();
         if (currentTimerValue > 0) return;

@@ -6,6 +6,10 @@
 #include "engine/core/Time.h"
 #include "missions/QuestServices.h"
 
+namespace {
+IQuestMarks* Marks() { return Services::Current().questMarks.Get(); }
+}  // namespace
+
 SearchProcess::SearchProcess(Source source, int countMarks, std::string markType)
     : countMarks(std::max(countMarks, 0)), markType(std::move(markType)), source(std::move(source)) {}
 
@@ -16,13 +20,13 @@ void SearchProcess::Initialize() {
     initialized = true;
     marks.assign(countMarks, -1);
     targets.assign(countMarks, nullptr);
-    for (int i = 0; i < countMarks; ++i) marks[i] = QuestServices::AddMark ? QuestServices::AddMark(markType) : i;
+    for (int i = 0; i < countMarks; ++i) marks[i] = Marks() ? Marks()->AddMark(markType) : i;
 }
 
 void SearchProcess::SetTarget(int mark, engine::Transform* target) {
     if (targets[mark].Get() == target) return;
     targets[mark] = target;
-    if (QuestServices::SetMarkTarget) QuestServices::SetMarkTarget(marks[mark], target);
+    if (IQuestMarks* shown = Marks()) shown->SetMarkTarget(marks[mark], target);
 }
 
 void SearchProcess::Processing() {
@@ -44,8 +48,8 @@ void SearchProcess::Processing() {
 void SearchProcess::Release() {
     if (!initialized) return;
     initialized = false;
-    if (QuestServices::RemoveMark)
-        for (int id : marks) QuestServices::RemoveMark(id);
+    if (IQuestMarks* shown = Marks())
+        for (int id : marks) shown->RemoveMark(id);
     marks.clear();
     targets.clear();
 }

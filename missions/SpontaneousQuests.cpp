@@ -17,7 +17,8 @@ namespace {
 StartSpontaiousQuest* Spontaneous() {
     return StartSpontaiousQuest::IsInitialized() ? &StartSpontaiousQuest::Instance() : nullptr;
 }
-bool Bought(int32_t id) { return QuestServices::IsBought && QuestServices::IsBought(id); }
+bool Bought(int32_t id) { const IQuestShop* shop = Services::Current().questShop.Get();
+    return shop && shop->IsBought(id); }
 }  // namespace
 
 // ---- the offer
@@ -40,7 +41,7 @@ bool BuyItemReward::BuyItem() {
             sink->GetShopEvent();
             sink->BuyItemEvent(item);
         }
-    if (QuestServices::Give) QuestServices::Give(item->ID, true);
+    if (IQuestShop* shop = Services::Current().questShop.Get()) shop->Give(item->ID, true);
     return true;
 }
 
@@ -60,7 +61,7 @@ void QuestForBuyItem::MoveToTask(BaseTask* task) {
     StartSpontaiousQuest* s = Spontaneous();
     float discount = s ? s->discountValue : 1.0f;
     buyItemReward.price = static_cast<int32_t>(std::round(item->ShopVariables.price * discount));
-    if (QuestServices::OfferToBuy) QuestServices::OfferToBuy(kOfferMessage, item->ID, buyItemReward.price);
+    if (IQuestOffers* offers = Services::Current().questOffers.Get()) offers->OfferToBuy(kOfferMessage, item->ID, buyItemReward.price);
 }
 
 void QuestForBuyItem::Describe(engine::RecordBuilder<QuestForBuyItem>& r) {

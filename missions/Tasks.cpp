@@ -152,7 +152,7 @@ void LeaveACarAtPointTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
     if (engine::Vector3::Distance(facts.position, PointPosition.V()) < Range &&
         VehicleMatches(facts, SpecificVehicleName, VehicleType)) {
         // The vehicles take the car away once the player is out of it.
-        if (QuestServices::RemoveVehicle) QuestServices::RemoveVehicle(vehicle);
+        if (IQuestVehicles* vehicles = Services::Current().questVehicles.Get(); vehicles && vehicle) vehicles->RemoveVehicle(*vehicle);
         Succeed();
         return;
     }
@@ -175,7 +175,8 @@ void CollectItemsTask::TaskStart() {
     QwestPickupType type = PickupType;
     pickupSearch = searches.Add(
         [type](SearchProcess::Found out) {
-            return QuestServices::QuestPickupsInWorld ? QuestServices::QuestPickupsInWorld(out, type) : 0;
+            IQuestPickups* pickups = Services::Current().questPickups.Get();
+            return pickups ? pickups->QuestPickupsInWorld(out, type) : 0;
         },
         MarksCount, MarksTypePickUp);
     Faction faction = TargetFaction;
@@ -189,9 +190,10 @@ void CollectItemsTask::TaskStart() {
 // A killed enemy of the faction drops one item of the kind near where it fell; the pickups
 // report PickedQwestItemEvent with this task when taken.
 void CollectItemsTask::NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity*, HitEntity*) {
-    if (faction != TargetFaction || !QuestServices::DropQuestPickup) return;
+    IQuestPickups* pickups = Services::Current().questPickups.Get();
+    if (faction != TargetFaction || !pickups) return;
     engine::Vector2 c = engine::Random::InsideUnitCircle();
-    QuestServices::DropQuestPickup(PickupType, position + engine::Vector3(c.x, 1, c.y), this);
+    pickups->DropQuestPickup(PickupType, position + engine::Vector3(c.x, 1, c.y), this);
 }
 
 void CollectItemsTask::PickedQwestItemEvent(engine::Vector3, QwestPickupType type, BaseTask* task) {
@@ -411,7 +413,7 @@ void BuyGameItemTask::TaskStart() {
     BaseTask::TaskStart();
     // Only a single-purchase item already owned needs no purchase; others can be bought again.
     GameItem* item = ItemsManager::Instance().GetItem(ItemID);
-    if (item && item->ShopVariables.MaxAmount == 1 && QuestServices::IsBought && QuestServices::IsBought(ItemID)) {
+    if (item && item->ShopVariables.MaxAmount == 1 && Services::Current().questShop.Get() && Services::Current().questShop.Get()->IsBought(ItemID)) {
         Succeed();
         return;
     }
@@ -419,7 +421,7 @@ void BuyGameItemTask::TaskStart() {
 }
 
 void BuyGameItemTask::BuyItemEvent(GameItem* item) {
-    if (QuestServices::ItemId && QuestServices::ItemId(item) == ItemID) Succeed();
+    if (const IQuestShop* shop = Services::Current().questShop.Get(); shop && shop->ItemId(item) == ItemID) Succeed();
 }
 
 void BuyGameItemTask::Describe(engine::RecordBuilder<BuyGameItemTask>& r) {

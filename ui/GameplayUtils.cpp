@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Services.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -14,7 +15,7 @@ bool GameplayUtils::OnPause() { return engine::Time::TimeScale() == 0; }
 
 void GameplayUtils::SetMuted(bool muted) {
     soundMuted_ = muted;
-    if (SoundMuteSink) SoundMuteSink(muted);
+    if (IGameSoundMute* sink = Services::Current().soundMute.Get()) sink->SetGameSoundMuted(muted);
 }
 
 void GameplayUtils::PauseGame() {
@@ -35,8 +36,6 @@ void GameplayUtils::ResumeGame() {
 void GameplayUtils::Reset() {
     currentTimeScale_ = 1;
     soundMuted_ = false;
-    SoundMuteSink = nullptr;
-    ScreenCapture = nullptr;
 }
 
 std::string GameplayUtils::ScreenshotPath(int superSize, const engine::DateTime& t) {
@@ -53,11 +52,12 @@ std::string GameplayUtils::ScreenshotPath(int superSize, const engine::DateTime&
 bool GameplayUtils::PerformScreenshot(int superSize) {
     int s = superSize > 1 ? superSize : 1;
     std::string path = ScreenshotPath(s, engine::DateTime::Now());
-    if (!ScreenCapture) {
+    IScreenCapture* screen = Services::Current().screenCapture.Get();
+    if (!screen) {
         engine::Log::Error("Screenshot: no screen to capture, " + path + " not written");
         return false;
     }
-    if (!ScreenCapture(path, engine::Screen::Width() * s, engine::Screen::Height() * s)) {
+    if (!screen->Capture(path, engine::Screen::Width() * s, engine::Screen::Height() * s)) {
         engine::Log::Error("Screenshot: capture to " + path + " failed");
         return false;
     }

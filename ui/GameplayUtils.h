@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -18,16 +17,14 @@ public:
     static void ResumeGame();
     static float RememberedTimeScale() { return currentTimeScale_; }
 
-    // The game-sound mute the pause sets. The audio side joins the sink (it hears every change).
+    // The game-sound mute the pause sets; the audio side hears every change (the soundMute service).
     static bool GameSoundMuted() { return soundMuted_; }
-    static inline std::function<void(bool muted)> SoundMuteSink;
 
     // Writes a screenshot "<persistent data>/screen-<w>x<h>-<yyMMdd-HHmmss>.png" at superSize times
-    // the screen (superSize below 2 counts as 1). The window joins ScreenCapture; without it
+    // the screen (superSize below 2 counts as 1), through the screenCapture service; without it
     // nothing can be captured: logged, false.
     static bool PerformScreenshot(int superSize = 0);
     static std::string ScreenshotPath(int superSize, const engine::DateTime& localTime);
-    static inline std::function<bool(const std::string& path, int width, int height)> ScreenCapture;
 
     // Back to the start of the process (tests).
     static void Reset();

@@ -207,6 +207,14 @@ void DrivableVehicle::StopVehicle() {
     for (WheelCollider* w : GetComponentsInChildren<WheelCollider>(true)) w->brakeTorque = 10;
 }
 
+engine::Transform* DrivableVehicle::EnterFromPosition() const {
+    return VehiclePoints.EnterFromPositions.empty() ? nullptr : VehiclePoints.EnterFromPositions[0].Get();
+}
+
+Vector3 DrivableVehicle::PlayerDriverStatusPosition() const {
+    return VehicleSpecificPrefab ? VehicleSpecificPrefab->PlayerDriverStatusPosition : Vector3::Zero();
+}
+
 Vector3 DrivableVehicle::GetExitPosition(bool toLeft) const {
     const size_t i = toLeft ? 1 : 0;
     if (i < VehiclePoints.EnterFromPositions.size() && VehiclePoints.EnterFromPositions[i])

@@ -104,13 +104,14 @@ public:
     virtual VehicleType GetVehicleType() const { return m_vType; }
     // The model's name as the HUD feed and the quests show it ("None" without specifics).
     std::string ModelName() const;
-    virtual bool HasExitAnimation() const { return true; }
-    virtual bool HasEnterAnimation() const { return true; }
-    virtual bool IsControlsPlayerAnimations() const { return false; }
+    bool HasExitAnimation() const override { return true; }
+    bool HasEnterAnimation() const override { return true; }
+    bool IsControlsPlayerAnimations() const override { return false; }
+    void SetAnimateGetInOut(bool animate) override { AnimateGetInOut = animate; }
     virtual void ApplyStabilization(float /*force*/) {}
     virtual void CheckLocationOnGround() { OnGround = true; }
     virtual bool IsAbleToEnter();
-    bool PointOnTheLeft(const engine::Vector3& point);
+    bool PointOnTheLeft(const engine::Vector3& point) override;
     // The player takes the wheel: borrows the controller. Refused without a controller template,
     // while driven, and while the previous driver's release is still pending.
     virtual void Drive(HitEntity* driver);
@@ -120,7 +121,9 @@ public:
     virtual void StopVehicle();
     virtual void OnCollisionSpecific(const engine::Collision& /*collision*/) {}
     virtual void OpenVehicleDoor(VehicleDoor /*door*/, bool /*isGettingIn*/) {}
-    virtual engine::Vector3 GetExitPosition(bool toLeft) const;
+    engine::Vector3 GetExitPosition(bool toLeft) const override;
+    engine::Transform* EnterFromPosition() const override;
+    engine::Transform* JumpOutPosition() const override { return VehiclePoints.JumpOutPosition.Get(); }
     // Added to the player's driver status damage event while he drives; kinds that react override it.
     virtual void OnDriverStatusDamageEvent(float /*damage*/, HitEntity* /*owner*/) {}
     bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
@@ -129,7 +132,7 @@ public:
     void RemoveObstacle();
 
     // ---- other operations ----
-    engine::Rigidbody* MainRigidbody();
+    engine::Rigidbody* MainRigidbody() override;
     // The status on the vehicle's object or below it (cached), or null.
     VehicleStatus* GetVehicleStatus() const;
     VehicleSource* GetVehicleSource() { return vehicleSource.Get(); }
@@ -141,7 +144,10 @@ public:
     void ChangeSubstrate(bool isSubstrate);
     void ApplyCenterOfMass(engine::Transform* t);
     void CalculateInertiaTensor();
-    void ResetDriver();
+    void ResetDriver() override;
+    void SetDriver(HitEntity* driver) override { CurrentDriver = engine::Ref<HitEntity>(driver); }
+    bool IsDriverVulnerable() const override { return DriverIsVulnerable; }
+    engine::Vector3 PlayerDriverStatusPosition() const override;
     bool IsReleasePending() const { return releasePending; }
     // Ends a pending release now (the body goes back to the pool or explodes).
     void FinishRelease();

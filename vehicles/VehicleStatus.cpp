@@ -4,6 +4,7 @@
 
 #include "camera/CameraCollision.h"
 #include "character/DriverStatus.h"
+#include "common/Blast.h"
 #include "common/Services.h"
 #include "engine/math/Random.h"
 #include "framework/PoolManager.h"
@@ -215,6 +216,8 @@ void VehicleStatus::Initialization(bool setUpHealth, bool registerInManager) {
 }
 
 void VehicleStatus::OnDie() {
+    // Taken before the driver's death lets go of it: the blast spares the body whose death this is.
+    engine::Ref<HitEntity> sharedOwner = healthOwner_;
     if (HitEntity* driver = GetVehicleDriver(); driver && driver != this) {
         driver->LastHitOwner = LastHitOwner;
         if (IsPlayer(LastHitOwner.Get()))
@@ -242,11 +245,12 @@ void VehicleStatus::OnDie() {
             (void)pool.ReturnToPoolWithDelay(wreck, ReplacementDestroyTime);
         }
     }
-    if (GameObject* blast = pool.GetFromPool(Explosion.Get(), body.Position(), Quaternion::Identity())) {
+    // Started at once, the blast goes back to its pool itself; a template without one is never taken.
+    if (IBlast* blast = pool.GetFromPool<IBlast>(Explosion.Get(), body.Position(), Quaternion::Identity())) {
         std::vector<GameObject*> spared = {v ? &v->gameObject() : &gameObject()};
         if (GameObject* wreck = destroyedObject.Get()) spared.push_back(wreck);
-        if (!StartExplosion || !StartExplosion(*blast, LastHitOwner.Get(), spared))
-            (void)pool.ReturnToPoolWithDelay(blast, ReplacementDestroyTime);
+        if (HitEntity* owner = sharedOwner.Get()) spared.push_back(&owner->gameObject());
+        blast->StartBlast(LastHitOwner.Get(), spared);
     }
     DeInitOnExplosion();
 }

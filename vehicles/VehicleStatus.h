@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "character/HitEntity.h"
 #include "common/PooledAbove.h"
+#include "common/SharedHealth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -18,7 +18,7 @@ class DrivableVehicle;
 // death a pooled wreck, an explosion, the driver killed and the vehicle back in the pool. It also
 // keeps the camera from colliding with the player's vehicle. It works without a vehicle above it
 // (a bare damageable status).
-class VehicleStatus : public HitEntity, public IPooledAbove {
+class VehicleStatus : public HitEntity, public IPooledAbove, public ISharedHealth {
 public:
     enum class SmokeState : int32_t { None = 0, Low = 1, Medium = 2, Critical = 3 };
     struct Smoke {
@@ -40,13 +40,10 @@ public:
     engine::Vector3 DestroyOffset;
     engine::Ref<engine::GameObject> SmokePoint;
     std::vector<Smoke> CarSmokes;
-    engine::Ref<engine::GameObject> Explosion;  // explosion template
+    // The blast template (its IBlast goes off at the vehicle's death, sparing the vehicle, its wreck
+    // and the body whose health it shares).
+    engine::Ref<engine::GameObject> Explosion;
     float ReplacementDestroyTime = 5;
-    // Starts a blast taken from the pool for a destroyed vehicle, credited to `initiator` and
-    // sparing the objects listed (the weapons side installs it; the blast returns itself to the
-    // pool). Returns false when the object could not be started as a blast.
-    static inline std::function<bool(engine::GameObject& blast, HitEntity* initiator, const std::vector<engine::GameObject*>& spared)>
-        StartExplosion;
 
     SmokeState currentSmokeState = SmokeState::None;
     bool burned = false;
@@ -69,10 +66,11 @@ public:
     engine::GameObject* GetCurrentSmoke(SmokeState state) const;
     // The car form of a robot lives on the robot's health: hits and repairs change the robot's
     // stat and Health here follows it. Null gives the vehicle a full stat of its own again.
-    void ShareHealth(HitEntity* healthOwner);
-    HitEntity* SharedHealthOwner() const { return healthOwner_.Get(); }
+    void ShareHealth(HitEntity* healthOwner) override;
+    HitEntity* SharedHealthOwner() const override { return healthOwner_.Get(); }
     // Health takes the sharing entity's values (a no-op without one).
-    void FollowSharedHealth();
+    void FollowSharedHealth() override;
+    HitEntity& Entity() override { return *this; }
 
     void Initialization(bool setUpHealth, bool registerInManager) override;
     void OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,

@@ -34,10 +34,6 @@ protected:
         player = PlayerManager::Instance()->Player.Get();
         first = GameEventManager::Instance().FindByName("FirstJob");
     }
-    void TearDown() override {
-        QuestServices::Reset();
-        GameSceneScenario::TearDown();
-    }
     // Puts the player there as a teleport (the anti-tunnelling check is told), then lets physics see it.
     void Walk(const Vector3& to) {
         player->transform().SetPosition(to + Vector3(0, 0.2f, 0));

@@ -41,10 +41,6 @@ protected:
         body = &player->gameObject();
         interactions = PlayerInteractionsManager::Instance();
     }
-    void TearDown() override {
-        QuestServices::Reset();
-        WorldTest::TearDown();
-    }
     // Moves the player's body there and lets physics see it.
     void Walk(const Vector3& to) {
         body->transform().SetPosition(to);

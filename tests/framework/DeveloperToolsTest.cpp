@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "content/FrameworkHooks.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -16,7 +15,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "framework/EditorAnnotations.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -30,12 +30,12 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         Application::SetDevelopmentBuild(Development());
-        GameHooks::KillPlayer = [this] { ++kills; };
-        GameHooks::PostMessage = [this](int32_t type, std::string_view text) { posted.push_back(std::to_string(type) + " " + std::string(text)); };
+        auto& aids = testing_support::JoinFake<testing_support::DeveloperAidsFake>(Services::Current().developerAids);
+        aids.kill = [this] { ++kills; };
+        aids.post = [this](int32_t type, std::string_view text) { posted.push_back(std::to_string(type) + " " + std::string(text)); };
     }
     void TearDown() override {
         Application::SetDevelopmentBuild(false);
-        content::JoinFrameworkHooks();
         WorldTest::TearDown();
     }
     bool Development() const { return GetParam(); }

@@ -8,9 +8,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "framework/BaseProfile.h"
 #include "framework/GameItems.h"
-#include "framework/ItemHooks.h"
+#include "common/Services.h"
 #include "framework/ItemsManager.h"
 #include "framework/PlayerInfoManager.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 
@@ -36,13 +37,11 @@ protected:
         WorldTest::SetUp();
         testing_support::ResetProcessState();
         ItemsManager::DestroyInstance();
-        ItemHooks::Clear();
         GameItemWeapon::maxDamage = GameItemWeapon::minAttackDelay = 0;
         engine::WallClock::SetNowSource([this] { return now_; });
     }
     void TearDown() override {
         engine::WallClock::SetNowSource(nullptr);
-        ItemHooks::Clear();
         ItemsManager::DestroyInstance();
         WorldTest::TearDown();
     }
@@ -61,9 +60,10 @@ TEST_F(GameItems, ADuplicateIdIsRefusedNamingBothItemsAndTheFirstStays) {
 }
 
 TEST_F(GameItems, WeaponFiguresKeepTheBestDamageUpToTheLimitAndTheShortestDelay) {
-    ItemHooks::Weapon = [](const std::string& name) -> std::optional<ItemHooks::WeaponFigures> {
-        if (name == "Cannon") return ItemHooks::WeaponFigures{450, 2.0f};
-        if (name == "Pistol") return ItemHooks::WeaponFigures{20, 0.3f};
+    testing_support::JoinFake<testing_support::ItemTemplatesFake>(Services::Current().itemTemplates).weapon =
+        [](const std::string& name) -> std::optional<ItemServices::WeaponFigures> {
+        if (name == "Cannon") return ItemServices::WeaponFigures{450, 2.0f};
+        if (name == "Pistol") return ItemServices::WeaponFigures{20, 0.3f};
         return std::nullopt;
     };
     auto cannon = Make<GameItemWeapon>(1, "Cannon");
@@ -113,8 +113,9 @@ TEST_F(GameItems, PowerUpDrainsInThreeSecondStepsThenCoolsDownAndRefills) {
     auto drink = Make<GameItemPowerUp>(40, "Drink");
     ItemsManager::Instance().AssembleGameitems({drink});
     int32_t held = 2;
-    ItemHooks::BoughtValue = [&](int32_t, bool) { return held; };
-    ItemHooks::BoughtAlready = [](const GameItem&) { return true; };
+    auto& owned = testing_support::JoinFake<testing_support::OwnedItemsFake>(Services::Current().ownedItems);
+    owned.value = [&](int32_t, bool) { return held; };
+    owned.bought = [](const GameItem&) { return true; };
     drink->OnBuy();
     EXPECT_EQ(drink->RemainingDuration, 120);
     EXPECT_TRUE(drink->CanBeEquiped());
@@ -159,8 +160,9 @@ TEST_F(GameItems, EveryPowerUpPausesWhileTheShopIsOpen) {
 
 TEST_F(GameItems, MissingStoredTimesReadAsDefaultsWithAnError) {
     auto drink = Make<GameItemPowerUp>(40, "Drink");
-    ItemHooks::BoughtValue = [](int32_t, bool) { return 1; };
-    ItemHooks::BoughtAlready = [](const GameItem&) { return true; };
+    auto& owned = testing_support::JoinFake<testing_support::OwnedItemsFake>(Services::Current().ownedItems);
+    owned.value = [](int32_t, bool) { return 1; };
+    owned.bought = [](const GameItem&) { return true; };
     EXPECT_NO_THROW(drink->UpdateItem());
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "duration40"));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "cdStart40"));
@@ -174,8 +176,8 @@ TEST_F(GameItems, TheBodySwapNeedsRoomOnEverySide) {
     changer->RemainingDuration = 60;
     ItemsManager::Instance().AssembleGameitems({changer});
     bool dead = false;
-    ItemHooks::Player = [&]() -> std::optional<ItemHooks::PlayerPose> {
-        return ItemHooks::PlayerPose{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, dead, obstacles};
+    testing_support::JoinFake<testing_support::BodySwapFake>(Services::Current().bodySwap).pose = [&]() -> std::optional<ItemServices::PlayerPose> {
+        return ItemServices::PlayerPose{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, dead, obstacles};
     };
     EXPECT_TRUE(changer->CanBeEquiped());
     struct Case {

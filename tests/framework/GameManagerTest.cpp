@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "content/FrameworkHooks.h"
 #include "engine/persist/PlayerPrefs.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/Preferences.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 
@@ -26,18 +26,18 @@ protected:
         player = GameObject::Create("Player");
         start = GameObject::Create("Start");
         start->transform().SetPosition(engine::Vector3(5, 0, 5));
-        GameHooks::AnalyticsEvent = [this](std::string_view e) { Note(std::string(e)); };
-        GameHooks::CloseMobile = [this] { Note("phone away"); };
-        GameHooks::QuestsShown = [this](bool shown) { Note(shown ? "quests shown" : "quests hidden"); };
-        GameHooks::SetTrafficDensity = [this](float d) { Note("density " + std::to_string(static_cast<int>(d))); };
-        GameHooks::SetTrafficLimits = [this](int32_t p, int32_t v) { Note("limits " + std::to_string(p) + "/" + std::to_string(v)); };
-        GameHooks::AddModeSpawner = [this](GameObject&, int32_t mode) { Note("spawner " + std::to_string(mode)); };
-        GameHooks::PlayerBody = [this] { return player; };
-        GameHooks::PlayerStartPoint = [this] { return &start->transform(); };
+        auto& modes = testing_support::JoinFake<testing_support::GameModeFake>(Services::Current().gameMode);
+        modes.event = [this](std::string_view e) { Note(std::string(e)); };
+        modes.closeMobile = [this] { Note("phone away"); };
+        modes.quests = [this](bool shown) { Note(shown ? "quests shown" : "quests hidden"); };
+        modes.density = [this](float d) { Note("density " + std::to_string(static_cast<int>(d))); };
+        modes.limits = [this](int32_t p, int32_t v) { Note("limits " + std::to_string(p) + "/" + std::to_string(v)); };
+        modes.spawner = [this](GameObject&, int32_t mode) { Note("spawner " + std::to_string(mode)); };
+        modes.body = [this] { return player; };
+        modes.start = [this] { return &start->transform(); };
     }
     void TearDown() override {
         WorldTest::TearDown();
-        content::JoinFrameworkHooks();
         Preferences::DestroyInstance();
         engine::PlayerPrefs::Close();
     }

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/PerformanceDetecting.h"
 #include "framework/QualityManager.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 
@@ -35,13 +36,12 @@ protected:
         device.memoryMB = [this] { return memory; };
         device.readAvailableInput = [] { return std::string(">header\nacgt\n"); };
         PerformanceDevice::Set(device);
-        GameHooks::BenchmarkResult = [this](const std::string& name, int value) {
+        testing_support::JoinFake<testing_support::BenchmarkFake>(Services::Current().benchmark).result = [this](const std::string& name, int value) {
             sent = name;
             sentValue = value;
         };
     }
     void TearDown() override {
-        GameHooks::BenchmarkResult = nullptr;
         PerformanceDevice::Set(saved);
         WorldTest::TearDown();
         testing_support::ResetProcessState();

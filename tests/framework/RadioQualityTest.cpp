@@ -10,11 +10,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "framework/BaseProfile.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/Preferences.h"
 #include "framework/QualityManager.h"
 #include "framework/RadioManager.h"
 #include "framework/SoundManager.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 
@@ -28,8 +29,6 @@ protected:
         WorldTest::SetUp();
     }
     void TearDown() override {
-        GameHooks::PlayerInRadioVehicle = nullptr;
-        GameHooks::RigCamera = nullptr;
         WorldTest::TearDown();
         testing_support::ResetProcessState();
     }
@@ -100,7 +99,7 @@ TEST_F(RadioTest, TimerTrackBlocksTheRadioAndGivesItBack) {
     Station("Pop", {100});
     music->TimeQuestClip = engine::AudioClip::Create("Timer", 5000, 1, 1000);
     bool inCar = false;
-    GameHooks::PlayerInRadioVehicle = [&] { return inCar; };
+    testing_support::JoinFake<testing_support::RadioHudFake>(Services::Current().radio).inRadioVehicle = [&] { return inCar; };
     music->PlayTimeQuestClip();
     radio->EnableRadio();  // getting into a car during the quest
     EXPECT_FALSE(radio->isPlay);
@@ -139,7 +138,7 @@ protected:
         waiting = controller->AddComponent<WaitingPanelController>();
         waiting->PanelWaiting = engine::Ref<GameObject>(panel);
         camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
-        GameHooks::RigCamera = [this] { return camera; };
+        testing_support::JoinFake<testing_support::CameraViewFake>(Services::Current().cameraView).camera = [this] { return camera; };
     }
     GameObject* panel = nullptr;
     WaitingPanelController* waiting = nullptr;

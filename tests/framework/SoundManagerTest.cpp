@@ -11,9 +11,10 @@
 #include "engine/ui/Toggle.h"
 #include "framework/AmbientSoundPoint.h"
 #include "framework/BaseProfile.h"
-#include "framework/GameHooks.h"
+#include "common/Services.h"
 #include "framework/PoolManager.h"
 #include "framework/SoundManager.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
@@ -30,7 +31,6 @@ protected:
         GameObject::Create("PoolManager")->AddComponent<PoolManager>();
     }
     void TearDown() override {
-        GameHooks::PlayerTransform = nullptr;
         WorldTest::TearDown();
         testing_support::ResetProcessState();
     }
@@ -161,7 +161,9 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         player = GameObject::Create("Player");
-        GameHooks::PlayerTransform = [this]() -> engine::Transform* { return &player->transform(); };
+        testing_support::JoinFake<testing_support::PresenceFake>(Services::Current().playerPresence).player = [this]() -> engine::Transform* {
+            return &player->transform();
+        };
         prefab = SoundTemplate("AmbientPoint");
     }
     AmbientSoundPoint* Zone(const char* name, const Vector3& at, float distance, GameObject* parent = nullptr) {

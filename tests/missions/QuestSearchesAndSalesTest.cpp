@@ -19,6 +19,7 @@
 #include "missions/SpontaneousQuests.h"
 #include "missions/Tasks.h"
 #include "tests/missions/QwestFixture.h"
+#include "tests/support/ServiceFakes.h"
 #include "vehicles/DrivableVehicle.h"
 
 namespace {
@@ -33,8 +34,9 @@ protected:
         GameObject* body = GameObject::Create("PlayerBody");
         player = body->AddComponent<HitEntity>();
         PlayerInteractionsManager::Instance()->Player = engine::Ref<HitEntity>(player);
-        QuestServices::IsBought = [this](int id) { return owned.count(id) > 0; };
-        QuestServices::Give = [this](int id, bool purchase) { given.push_back({id, purchase}); };
+        shop = &testing_support::JoinFake<testing_support::QuestShopFake>(Services::Current().questShop);
+        shop->bought = [this](int id) { return owned.count(id) > 0; };
+        shop->give = [this](int id, bool purchase) { given.push_back({id, purchase}); };
     }
     void TearDown() override {
         ItemsManager::Instance().Clear();
@@ -51,6 +53,7 @@ protected:
         return item.get();
     }
     HitEntity* player = nullptr;
+    testing_support::QuestShopFake* shop = nullptr;
     std::set<int> owned;
     std::vector<std::pair<int, bool>> given;
 };
@@ -65,13 +68,14 @@ TEST_F(QuestWorldTest, SearchGivesTheNearestToMarksAndClearsTheRest) {
     int listed = 8;
     std::map<int, engine::Transform*> shown;
     int nextId = 100;
-    QuestServices::AddMark = [&](const std::string& kind) {
+    auto& marks = testing_support::JoinFake<testing_support::QuestMarksFake>(Services::Current().questMarks);
+    marks.add = [&](const std::string& kind) {
         EXPECT_EQ(kind, "Kill");
         return nextId++;
     };
-    QuestServices::SetMarkTarget = [&](int id, engine::Transform* t) { shown[id] = t; };
+    marks.target = [&](int id, engine::Transform* t) { shown[id] = t; };
     std::vector<int> removed;
-    QuestServices::RemoveMark = [&](int id) { removed.push_back(id); };
+    marks.remove = [&](int id) { removed.push_back(id); };
     {
         SearchProcess search(
             [&](SearchProcess::Found out) {
@@ -177,7 +181,7 @@ TEST_F(QuestWorldTest, CollectDropsOnItsFactionAndCountsOnlyItsOwnItems) {
         BaseTask* task;
     };
     std::vector<Drop> drops;
-    QuestServices::DropQuestPickup = [&](QwestPickupType type, const Vector3& at, BaseTask* task) {
+    testing_support::JoinFake<testing_support::QuestPickupsFake>(Services::Current().questPickups).drop = [&](QwestPickupType type, const Vector3& at, BaseTask* task) {
         drops.push_back({type, at, task});
         return true;
     };
@@ -217,7 +221,7 @@ TEST_F(QuestWorldTest, CollectDropsOnItsFactionAndCountsOnlyItsOwnItems) {
 
 TEST_F(QuestWorldTest, HelpIsOfferedOnceUnderFiveSecondsAndAddsAQuarter) {
     int offers = 0;
-    QuestServices::OfferTimeHelp = [&] {
+    testing_support::JoinFake<testing_support::QuestOffersFake>(Services::Current().questOffers).timeHelp = [&] {
         ++offers;
         timer->AddAdditionalTimeOfProcentMaxTime(0.25f);
     };
@@ -253,7 +257,7 @@ TEST_F(QuestWorldTest, BuyTaskSkipsOnlyAnOwnedSinglePurchaseItem) {
         hub->StartQwest(q);
         EXPECT_EQ(hub->ActiveQwests.empty(), c.completesAtOnce) << c.id;
         EXPECT_EQ(PlayerInfoManager::Money(), money + c.moneyGiven) << c.id;
-        QuestServices::ItemId = [](const GameItem* item) { return item ? item->ID : 0; };
+        shop->id = [](const GameItem* item) { return item ? item->ID : 0; };
         hub->Event->BuyItemEvent(ItemsManager::Instance().GetItem(c.id));
         EXPECT_TRUE(hub->ActiveQwests.empty()) << c.id;
     }
@@ -287,7 +291,7 @@ protected:
         reach = Task<ReachPointTaskBuyTask>();
         sale = Quest<QuestForBuyItem>("Sale", {reach}, 0);
         sale->buyItemReward.isBuyRewardActive = true;
-        QuestServices::OfferToBuy = [this](const std::string& message, int id, int price) {
+        testing_support::JoinFake<testing_support::QuestOffersFake>(Services::Current().questOffers).toBuy = [this](const std::string& message, int id, int price) {
             offers.push_back({message, id, price});
         };
     }
@@ -375,7 +379,9 @@ TEST_F(SpontaneousQuestTest, BranchQuestsAreNotPlacedWhenTheDocumentLoads) {
 TEST_F(SpontaneousQuestTest, CheckAVehicleSummonsTheRewardCarAndTheLastWalkHidesIt) {
     engine::GameObject::Create("Pool")->AddComponent<PoolManager>();
     content::RegisterVehicleTemplates();
-    content::JoinQuestServices();  // the vehicle facts come from the vehicles themselves
+    // The vehicle facts come from the vehicles themselves, the owned items from the shop.
+    Services::Current().questShop.Join(nullptr);
+    content::JoinQuestServices(Services::Current());
     auto* car = Item<GameItemVehicle>(950, 2000);
     car->Type = ItemsTypes::Vehicle;
     car->VehiclePrefab = content::kSedanTemplate;

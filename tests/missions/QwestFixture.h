@@ -22,10 +22,6 @@ protected:
         timer = engine::GameObject::Create("Timer")->AddComponent<QwestTimerManager>();
         engine::GameObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
     }
-    void TearDown() override {
-        QuestServices::Reset();
-        WorldTest::TearDown();
-    }
     template <class T = BaseTask>
     std::shared_ptr<T> Task() {
         return std::make_shared<T>();

@@ -2,6 +2,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/Services.h"
@@ -30,6 +34,153 @@ struct PurchaseFake final : IItemPurchase {
 struct StatBonusesFake final : IStatBonuses {
     std::function<void(const std::map<int32_t, float>&)> apply;
     void ApplyStatBonuses(const std::map<int32_t, float>& bonuses) override { apply(bonuses); }
+};
+
+// The quests' shop: each answer unset answers as without a shop (no name, no id, nothing bought).
+struct QuestShopFake final : IQuestShop {
+    std::function<std::string(int)> name;
+    std::function<int(const GameItem*)> id;
+    std::function<bool(int)> bought;
+    std::function<void(int, bool)> give;
+    std::string ItemName(int itemId) const override { return name ? name(itemId) : std::string(); }
+    // Unset: an id no task asks for.
+    int ItemId(const GameItem* item) const override { return id ? id(item) : -1; }
+    bool IsBought(int itemId) const override { return bought && bought(itemId); }
+    void Give(int itemId, bool purchase) override {
+        if (give) give(itemId, purchase);
+    }
+};
+
+struct QuestMarksFake final : IQuestMarks {
+    std::function<int(const std::string&)> add;
+    std::function<void(int, engine::Transform*)> target;
+    std::function<void(int)> remove;
+    int AddMark(const std::string& kind) override { return add(kind); }
+    void SetMarkTarget(int mark, engine::Transform* t) override { target(mark, t); }
+    void RemoveMark(int mark) override { remove(mark); }
+};
+
+// The quest pickups: unset, nothing is dropped and none lies in the world.
+struct QuestPickupsFake final : IQuestPickups {
+    std::function<bool(QwestPickupType, const engine::Vector3&, BaseTask*)> drop;
+    std::function<int(std::span<engine::Transform*>, QwestPickupType)> inWorld;
+    bool DropQuestPickup(QwestPickupType type, const engine::Vector3& at, BaseTask* task) override {
+        return drop && drop(type, at, task);
+    }
+    int QuestPickupsInWorld(std::span<engine::Transform*> out, QwestPickupType type) override {
+        return inWorld ? inWorld(out, type) : 0;
+    }
+};
+
+// The quest offers: each unset one is not made.
+struct QuestOffersFake final : IQuestOffers {
+    std::function<void()> timeHelp;
+    std::function<void(const std::string&, int, int)> toBuy;
+    void OfferTimeHelp() override {
+        if (timeHelp) timeHelp();
+    }
+    void OfferToBuy(const std::string& message, int itemId, int price) override {
+        if (toBuy) toBuy(message, itemId, price);
+    }
+};
+
+// The game-mode switch's reach: each unset call does nothing, and there is no player.
+struct GameModeFake final : IGameModeSwitch {
+    std::function<void(std::string_view)> event;
+    std::function<void()> closeMobile;
+    std::function<void(bool)> quests;
+    std::function<void(float)> density;
+    std::function<void(int32_t, int32_t)> limits;
+    std::function<void(engine::GameObject&, int32_t)> spawner;
+    std::function<engine::GameObject*()> body;
+    std::function<engine::Transform*()> start;
+    void LogEvent(std::string_view name) override {
+        if (event) event(name);
+    }
+    void CloseMobile() override {
+        if (closeMobile) closeMobile();
+    }
+    void ShowQuests(bool shown) override {
+        if (quests) quests(shown);
+    }
+    void SetTrafficDensity(float d) override {
+        if (density) density(d);
+    }
+    void SetTrafficLimits(int32_t pedestrians, int32_t vehicles) override {
+        if (limits) limits(pedestrians, vehicles);
+    }
+    void AddModeSpawner(engine::GameObject& holder, int32_t mode) override {
+        if (spawner) spawner(holder, mode);
+    }
+    engine::GameObject* PlayerBody() const override { return body ? body() : nullptr; }
+    engine::Transform* PlayerStartPoint() const override { return start ? start() : nullptr; }
+};
+
+struct BenchmarkFake final : IBenchmarkFlow {
+    std::function<void(const std::string&, int)> result = [](const std::string&, int) {};
+    void ReportResult(const std::string& name, int value) override { result(name, value); }
+    void HideMenuFirstPanel() override {}
+};
+
+struct PresenceFake final : IPlayerPresence {
+    std::function<engine::Transform*()> player = [] { return nullptr; };
+    bool inVehicle = false;
+    bool InVehicle() const override { return inVehicle; }
+    engine::Transform* PlayerTransform() const override { return player(); }
+};
+
+struct DeveloperAidsFake final : IDeveloperAids {
+    std::function<void()> kill = [] {};
+    std::function<void(int32_t, std::string_view)> post = [](int32_t, std::string_view) {};
+    void KillPlayer() override { kill(); }
+    void PostMessage(int32_t type, std::string_view text) override { post(type, text); }
+};
+
+struct RadioHudFake final : IRadioHud {
+    std::function<bool()> inRadioVehicle = [] { return false; };
+    void StationNameMessage(const std::string&) override {}
+    bool PlayerInRadioVehicle() const override { return inRadioVehicle(); }
+};
+
+// The rig's camera; nothing stops the view.
+struct CameraViewFake final : ICameraView {
+    std::function<engine::Camera*()> camera = [] { return nullptr; };
+    engine::Camera* ViewCamera() const override { return camera(); }
+    bool StopsView(const engine::Collider&) const override { return false; }
+};
+
+// The item kinds' services: each unset answer is that of a game without the part.
+struct ItemTemplatesFake final : IItemTemplates {
+    std::function<std::optional<ItemServices::WeaponFigures>(const std::string&)> weapon;
+    std::optional<ItemServices::WeaponFigures> Weapon(const std::string& name) const override {
+        return weapon ? weapon(name) : std::nullopt;
+    }
+    std::optional<ItemServices::VehicleFigures> Vehicle(const std::string&) const override { return std::nullopt; }
+    void CreateAmmoContainer(GameItem&) override {}
+};
+
+struct OwnedItemsFake final : IOwnedItems {
+    std::function<int32_t(int32_t, bool)> value = [](int32_t, bool) { return 0; };
+    std::function<bool(const GameItem&)> bought = [](const GameItem&) { return false; };
+    int32_t BoughtValue(int32_t id, bool inGems) const override { return value(id, inGems); }
+    bool BoughtAlready(const GameItem& item) const override { return bought(item); }
+};
+
+struct BodySwapFake final : IBodySwap {
+    std::function<std::optional<ItemServices::PlayerPose>()> pose = [] { return std::nullopt; };
+    std::optional<ItemServices::PlayerPose> Player() const override { return pose(); }
+    void SwitchPlayerBody(const std::string&) override {}
+    void RestorePlayerBody() override {}
+};
+
+struct SoundMuteFake final : IGameSoundMute {
+    std::function<void(bool)> muted;
+    void SetGameSoundMuted(bool m) override { muted(m); }
+};
+
+struct ScreenCaptureFake final : IScreenCapture {
+    std::function<bool(const std::string&, int, int)> capture;
+    bool Capture(const std::string& path, int width, int height) override { return capture(path, width, height); }
 };
 
 // Joins a fake into a slot of the current World's table and returns it.

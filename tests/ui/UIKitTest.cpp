@@ -2,6 +2,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/ui/Image.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UIKit.h"
 #include "ui/UITween.h"
@@ -22,7 +23,7 @@ class GlobalPause : public UiTest {};
 
 TEST_F(GlobalPause, TwicePausedOnceResumedRestoresTheFirstScaleAndSound) {
     std::vector<bool> heard;
-    GameplayUtils::SoundMuteSink = [&](bool muted) { heard.push_back(muted); };
+    testing_support::JoinFake<testing_support::SoundMuteFake>(Services::Current().soundMute).muted = [&](bool muted) { heard.push_back(muted); };
     engine::Time::SetTimeScale(0.5f);
     GameplayUtils::PauseGame();
     GameplayUtils::PauseGame();
@@ -59,7 +60,7 @@ TEST_F(GlobalPause, ScreenshotNamesUseTheDayClockAndTheSuperSize) {
     EXPECT_FALSE(GameplayUtils::PerformScreenshot(2));
     EXPECT_FALSE(Logged(engine::LogLevel::Info, "Screenshot saved"));
     int w = 0, h = 0;
-    GameplayUtils::ScreenCapture = [&](const std::string&, int width, int height) {
+    testing_support::JoinFake<testing_support::ScreenCaptureFake>(Services::Current().screenCapture).capture = [&](const std::string&, int width, int height) {
         w = width;
         h = height;
         return true;
