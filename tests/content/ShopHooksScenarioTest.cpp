@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "character/PlayerManager.h"
+#include "common/Services.h"
 #include "content/Templates.h"
 #include "content/Wardrobe.h"
 #include "engine/core/GameObject.h"
@@ -150,12 +151,14 @@ TEST_F(ShopHooksScenario, CollectTaskKillsDropPickupsItCounts) {
     hub.StartQwest(quest);
     hub.Event->NpcKilledEvent({20, 0.2f, 20}, Faction::Police, nullptr, nullptr);  // another faction drops nothing
     std::array<engine::Transform*, 8> found{};
-    EXPECT_EQ(QuestServices::QuestPickupsInWorld(found, QwestPickupType::Phone), 0);
+    IQuestPickups* pickups = Services::Current().questPickups.Get();
+    ASSERT_NE(pickups, nullptr);
+    EXPECT_EQ(pickups->QuestPickupsInWorld(found, QwestPickupType::Phone), 0);
     hub.Event->NpcKilledEvent({20, 0.2f, 20}, Faction::Civilian, nullptr, nullptr);
     hub.Event->NpcKilledEvent({24, 0.2f, 20}, Faction::Civilian, nullptr, nullptr);
-    ASSERT_EQ(QuestServices::QuestPickupsInWorld(found, QwestPickupType::Phone), 2);
-    EXPECT_EQ(QuestServices::QuestPickupsInWorld(found, QwestPickupType::Case), 0);
-    QuestServices::QuestPickupsInWorld(found, QwestPickupType::Phone);
+    ASSERT_EQ(pickups->QuestPickupsInWorld(found, QwestPickupType::Phone), 2);
+    EXPECT_EQ(pickups->QuestPickupsInWorld(found, QwestPickupType::Case), 0);
+    pickups->QuestPickupsInWorld(found, QwestPickupType::Phone);
     auto* first = found[0]->gameObject().GetComponent<QuestPickUp>();
     auto* second = found[1]->gameObject().GetComponent<QuestPickUp>();
     EXPECT_EQ(first->RelatedTask.lock(), task);
