@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 #include "content/AbilityButtons.h"
+#include "content/AdOffers.h"
 #include "content/StatBars.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
@@ -161,6 +162,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildPowerUpStatus(*hud);
     BuildAbilityButtons(*hud);
     BuildStatBars(*hud);
+    BuildAdOffers(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

@@ -15,6 +15,7 @@
 #include "missions/QwestTimerManager.h"
 #include "missions/SpontaneousQuests.h"
 #include "missions/Tasks.h"
+#include "ui/AdsUtility.h"
 #include "ui/UIMarkManager.h"
 
 namespace {
@@ -276,6 +277,7 @@ void GameEventManager::QwestResolved(Qwest* raw) {
         MarkedQwest = ActiveQwests.empty() ? nullptr : ActiveQwests.front();
         RefreshQwestArrow();
     }
+    AdsUtility::ShowInterestitial(Placeholders::GamePlay, "Inter Ad");
 }
 
 void GameEventManager::RefreshQwestArrow() {

@@ -12,7 +12,8 @@ void SimulatedConsent::RequestInfoUpdate(bool underAgeOfConsent, std::function<v
 
 void SimulatedConsent::LoadAndShowForm(std::function<void(std::string)> dismissed) {
     Record("LoadAndShowForm");
-    Answer(script_.formSeconds, [dismissed = std::move(dismissed), error = script_.formError] {
+    Answer(script_.formSeconds, [this, dismissed = std::move(dismissed), error = script_.formError, answer = script_.answer] {
+        if (error.empty()) choice_.store(answer);
         if (dismissed) dismissed(error);
     });
 }

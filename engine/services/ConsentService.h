@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -6,10 +7,15 @@
 
 namespace engine::services {
 
-// The consent SDK: an info update (does a form have to be shown?) and the form itself.
+// What the user answered about being measured: nothing yet (no form shown), yes, or no.
+enum class ConsentChoice { Unknown = 0, Granted, Refused };
+
+// The consent SDK: an info update (does a form have to be shown?), the form itself, and the
+// answer the user gave in it (any thread).
 class IConsentService {
 public:
     virtual ~IConsentService() = default;
+    virtual ConsentChoice Choice() const = 0;
     // `done(error, formRequired)`: an empty error on success.
     virtual void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) = 0;
     // `dismissed(formError)`: an empty error when the form closed normally.
@@ -25,6 +31,7 @@ public:
         bool formRequired = false;
         double formSeconds = 1.0;
         std::string formError;
+        ConsentChoice answer = ConsentChoice::Granted;  // what the user picks in the form
     };
     SimulatedConsent() : SimulatedConsent(Script()) {}
     explicit SimulatedConsent(Script script, int seed = 1) : SimulatedService("Consent", seed), script_(std::move(script)) {}
@@ -32,9 +39,13 @@ public:
 
     void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) override;
     void LoadAndShowForm(std::function<void(std::string)> dismissed) override;
+    ConsentChoice Choice() const override { return choice_.load(); }
+    // The answer kept from an earlier run of the game.
+    void SetChoice(ConsentChoice choice) { choice_.store(choice); }
 
 private:
     Script script_;
+    std::atomic<ConsentChoice> choice_{ConsentChoice::Unknown};
 };
 
 }  // namespace engine::services

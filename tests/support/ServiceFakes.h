@@ -2,7 +2,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/Services.h"
 
@@ -30,6 +32,16 @@ struct PurchaseFake final : IItemPurchase {
 struct StatBonusesFake final : IStatBonuses {
     std::function<void(const std::map<int32_t, float>&)> apply;
     void ApplyStatBonuses(const std::map<int32_t, float>& bonuses) override { apply(bonuses); }
+};
+
+// Records each interstitial asked for as "<placement> <sub-placement>" and shows it.
+struct InterstitialFake final : IInterstitialAds {
+    std::vector<std::string> shown;
+    bool ShowInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()>) override {
+        shown.push_back(PlaceholderName(placement) + " " + subPlacement);
+        return true;
+    }
+    bool InterstitialAvailable(Placeholders, bool) override { return true; }
 };
 
 // Joins a fake into a slot of the current World's table and returns it.
