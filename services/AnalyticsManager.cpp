@@ -8,6 +8,7 @@
 #include "engine/persist/DateTime.h"
 #include "engine/services/ServiceHub.h"
 #include "framework/BaseProfile.h"
+#include "services/Quillora.h"
 
 namespace Common::Analytics {
 
@@ -25,6 +26,12 @@ using engine::RandomGenerator;
 
 bool AnalyticsConsentRefused() {
     return engine::services::ServiceHub::Get().Consent().Choice() == engine::services::ConsentChoice::Refused;
+}
+
+bool AnalyticsConsentOpen() {
+    // The facade's start-up asks; a consent service that never answers holds nothing for ever (its fail-safe settles it).
+    const Quillora* facade = Quillora::Instance();
+    return facade && !facade->ConsentSettled();
 }
 
 void UnityAnalyticsAdapter::SendEvent(const std::string& eventName, const std::string& valueName, const std::string& value) {
@@ -100,9 +107,25 @@ void AnalyticsManager::Start() {
     SendEvent(AnalyticEventActionType::T, "Session", "alive");
 }
 
+void AnalyticsManager::Update() {
+    if (!held_.empty() && !AnalyticsConsentOpen()) ReleaseHeld();
+}
+
+void AnalyticsManager::ReleaseHeld() {
+    auto held = std::move(held_);
+    held_.clear();
+    if (AnalyticsConsentRefused()) return;
+    for (auto& send : held) send();
+}
+
 template <class Send>
 void AnalyticsManager::ToAdapters(Send send) {
-    // A user who refused is not reported, not even to the adapters.
+    // A user who refused is not reported, not even to the adapters; until he answered the events wait.
+    if (AnalyticsConsentOpen()) {
+        held_.emplace_back([this, send] { ToAdapters(send); });
+        return;
+    }
+    if (!held_.empty()) ReleaseHeld();
     if (AnalyticsConsentRefused()) return;
     for (const engine::Ref<BaseAnalyticsAdapter>& ref : adapters) {
         BaseAnalyticsAdapter* adapter = ref.Get();
@@ -114,17 +137,17 @@ void AnalyticsManager::ToAdapters(Send send) {
 
 void AnalyticsManager::SendEvent(const std::string& eventName, const std::string& valueName, const std::string& value) {
     BaseAnalyticsManager::SendEvent(eventName, valueName, value);
-    ToAdapters([&](BaseAnalyticsAdapter& a) { a.SendEvent(eventName, valueName, value); });
+    ToAdapters([eventName, valueName, value](BaseAnalyticsAdapter& a) { a.SendEvent(eventName, valueName, value); });
 }
 
 void AnalyticsManager::SendEvent(const std::string& eventName, const std::string& valueName, int value) {
     BaseAnalyticsManager::SendEvent(eventName, valueName, value);
-    ToAdapters([&](BaseAnalyticsAdapter& a) { a.SendEvent(eventName, valueName, value); });
+    ToAdapters([eventName, valueName, value](BaseAnalyticsAdapter& a) { a.SendEvent(eventName, valueName, value); });
 }
 
 void AnalyticsManager::SendEvent(const std::string& eventName) {
     BaseAnalyticsManager::SendEvent(eventName);
-    ToAdapters([&](BaseAnalyticsAdapter& a) { a.SendEvent(eventName); });
+    ToAdapters([eventName](BaseAnalyticsAdapter& a) { a.SendEvent(eventName); });
 }
 
 }  // namespace Common::Analytics

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ const char* ToString(AnalyticValueName name);
 // Whether the user refused to be measured in the consent form: then neither this layer nor the
 // web-analytics wrapper reports anything.
 bool AnalyticsConsentRefused();
+// Whether the consent question is still open (the form not yet answered, and the start-up still
+// waits for it): events are held until it is settled, then sent or dropped.
+bool AnalyticsConsentOpen();
 
 // The generator of the per-install draws (the web path's switch, its client id).
 engine::RandomGenerator& InstallRandom();
@@ -111,6 +115,7 @@ public:
     static bool EnableGoogleAnalyticForThisUser();
 
     void Start() override;
+    void Update() override;
 
 protected:
     void OnCreated() override;
@@ -118,6 +123,9 @@ protected:
 private:
     template <class Send>
     void ToAdapters(Send send);
+    void ReleaseHeld();
+    // Events sent while the consent question was open, oldest first.
+    std::vector<std::function<void()>> held_;
 };
 
 }  // namespace Common::Analytics

@@ -50,7 +50,19 @@ void Analytics::Awake() {
         return;
     }
     engine::DontDestroyOnLoad(&transform().Root().gameObject());
+    // Nothing is sent before the user answered the consent question.
+    waitingForConsent_ = Common::Analytics::AnalyticsConsentOpen();
+    if (!waitingForConsent_) Begin();
+}
 
+void Analytics::Update() {
+    if (!waitingForConsent_ || Common::Analytics::AnalyticsConsentOpen()) return;
+    waitingForConsent_ = false;
+    if (Reportable()) Begin();
+    else SetEnabled(false);
+}
+
+void Analytics::Begin() {
     std::string clientId = engine::PlayerPrefs::GetString(clientIdPrefKey);
     if (clientId.size() < 8) {
         clientId = NewClientId();

@@ -29,6 +29,7 @@ public:
     static int getPOSIXTime();
 
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -38,5 +39,8 @@ private:
     static std::string NewClientId();
     void SendScreenView(const std::string& screen) const;
     void SendSystemInfo() const;
+    // The start after the consent question is settled: client, first screen, device information.
+    void Begin();
     int sceneLoadedSlot_ = 0;
+    bool waitingForConsent_ = false;
 };

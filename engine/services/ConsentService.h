@@ -7,8 +7,9 @@
 
 namespace engine::services {
 
-// What the user answered about being measured: nothing yet (no form shown), yes, or no.
-enum class ConsentChoice { Unknown = 0, Granted, Refused };
+// What the user answered about being measured: nothing (no form needed, or it failed), the
+// question is still open (asked, the form not yet closed), yes, or no.
+enum class ConsentChoice { Unknown = 0, Pending, Granted, Refused };
 
 // The consent SDK: an info update (does a form have to be shown?), the form itself, and the
 // answer the user gave in it (any thread).
@@ -44,6 +45,8 @@ public:
     void SetChoice(ConsentChoice choice) { choice_.store(choice); }
 
 private:
+    // Ends an open question with this answer (an answer already given stays).
+    void Settle(ConsentChoice choice);
     Script script_;
     std::atomic<ConsentChoice> choice_{ConsentChoice::Unknown};
 };

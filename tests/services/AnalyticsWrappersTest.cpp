@@ -15,6 +15,7 @@
 #include "services/AnalyticsEvents.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsWrapper.h"
+#include "tests/services/AdsTestSupport.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 
@@ -201,6 +202,36 @@ TEST_F(AnalyticsWrappersTest, ConsentRefusedLaterStopsEveryFurtherReport) {
     Analytics::changeScreen("level-Game");
     EXPECT_EQ(EngineEvents().size(), events);
     EXPECT_EQ(Hub().WebAnalytics().Hits().size(), hits);
+}
+
+// The whole start-up with a consent form: until the user answered nothing is sent; a refusal
+// drops what waited and everything after it, a consent sends what waited.
+class AnalyticsConsentStartupTest : public ads_test::AdsTest {};
+
+TEST_F(AnalyticsConsentStartupTest, NothingIsSentBeforeTheAnswerAndNothingAtAllAfterARefusal) {
+    for (ConsentChoice answer : {ConsentChoice::Refused, ConsentChoice::Granted}) {
+        driver_.reset();
+        SetUp();
+        const bool refused = answer == ConsentChoice::Refused;
+        BaseProfile::StoreValue(true, AnalyticsManager::GoogleAnalyticStateKey);  // a user of the web path too
+        auto& consent = Hub().Consent();
+        consent.Settings().formRequired = true;
+        consent.Settings().answer = answer;
+        world().Scenes().LoadScene(content::kStartupScene);
+        Seconds(1);
+        ASSERT_EQ(consent.Choice(), ConsentChoice::Pending);
+        EXPECT_TRUE(Hub().EngineAnalytics().EventNames().empty()) << "held while the form is open";
+        EXPECT_TRUE(Hub().WebAnalytics().Hits().empty());
+        Seconds(25);  // the game runs; the first reports of the game scene are due
+        ASSERT_EQ(consent.Choice(), answer);
+        const auto events = Hub().EngineAnalytics().EventNames();
+        EXPECT_EQ(events.empty(), refused) << (refused ? "refused" : "granted");
+        EXPECT_EQ(Hub().WebAnalytics().Hits().empty(), refused) << (refused ? "refused" : "granted");
+        if (!refused) {
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.front(), "T_Session_start") << "what waited is sent in its order";
+        }
+    }
 }
 
 }  // namespace
