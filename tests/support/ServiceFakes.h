@@ -44,6 +44,27 @@ struct InterstitialFake final : IInterstitialAds {
     bool InterstitialAvailable(Placeholders, bool) override { return true; }
 };
 
+// Rewarded ads answered as scripted: what is ready, and whether a shown ad is watched (at once).
+// Each show is recorded as "video|rvinter <placement> <sub-placement>".
+struct RewardedFake final : IRewardedAds {
+    bool videoReady = false, rvInterReady = false, videoWatched = true, rvInterWatched = true;
+    std::vector<std::string> shown;
+    void ShowRewarded(Placeholders placement, const std::string& sub, std::function<void()> completed,
+                      std::function<void()> failed) override {
+        shown.push_back("video " + PlaceholderName(placement) + " " + sub);
+        if (videoWatched) completed();
+        else if (failed) failed();
+    }
+    bool RewardedAvailable(Placeholders, bool) override { return videoReady; }
+    void ShowRewardedInterstitial(Placeholders placement, const std::string& sub, std::function<void()> completed,
+                                  std::function<void()> failed) override {
+        shown.push_back("rvinter " + PlaceholderName(placement) + " " + sub);
+        if (rvInterWatched) completed();
+        else if (failed) failed();
+    }
+    bool RewardedInterstitialAvailable() override { return rvInterReady; }
+};
+
 // Joins a fake into a slot of the current World's table and returns it.
 template <class Fake, class I>
 Fake& JoinFake(ServiceSlot<I>& slot) {

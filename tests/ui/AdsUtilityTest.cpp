@@ -29,25 +29,6 @@ struct BannerFake final : IBannerAds {
     void HideBigBanner() override { calls.push_back("hide big"); }
 };
 
-// A facade that answers as scripted: what is ready, and whether a shown ad is watched.
-struct RewardedFake final : IRewardedAds {
-    bool videoReady = false, rvInterReady = false, videoWatched = true, rvInterWatched = true;
-    std::vector<std::string> shown;
-    void ShowRewarded(Placeholders placement, const std::string& sub, std::function<void()> completed,
-                      std::function<void()> failed) override {
-        shown.push_back("video " + PlaceholderName(placement) + " " + sub);
-        (videoWatched ? completed : failed)();
-    }
-    bool RewardedAvailable(Placeholders, bool) override { return videoReady; }
-    void ShowRewardedInterstitial(Placeholders placement, const std::string& sub, std::function<void()> completed,
-                                  std::function<void()> failed) override {
-        shown.push_back("rvinter " + PlaceholderName(placement) + " " + sub);
-        if (rvInterWatched) completed();
-        else if (failed) failed();
-    }
-    bool RewardedInterstitialAvailable() override { return rvInterReady; }
-};
-
 class AdsUtilityTest : public UiTest {};
 
 TEST_F(AdsUtilityTest, BannersGoToTheirAnchorsAndClosingTheBigOneBringsTheGamePlayBannerBack) {
@@ -97,7 +78,7 @@ TEST_F(AdsUtilityTest, GemsArePaidOnlyFromAWatchedAdAndAFailedVideoFallsBackToAR
     auto* rewards = engine::GameObject::Create("GemsVideo")->AddComponent<RewardsManager>();
     rewards->isGems = true;
     for (const Case& c : cases) {
-        auto& ads = testing_support::JoinFake<RewardedFake>(Services::Current().rewarded);
+        auto& ads = testing_support::JoinFake<testing_support::RewardedFake>(Services::Current().rewarded);
         ads.videoReady = c.videoReady;
         ads.rvInterReady = c.rvInterReady;
         ads.videoWatched = c.videoWatched;
@@ -108,7 +89,7 @@ TEST_F(AdsUtilityTest, GemsArePaidOnlyFromAWatchedAdAndAFailedVideoFallsBackToAR
         EXPECT_EQ(PlayerInfoManager::Gems(), c.gems) << c.name;
     }
     // 100 each time; a button that is not for gems pays nothing.
-    auto& ads = testing_support::JoinFake<RewardedFake>(Services::Current().rewarded);
+    auto& ads = testing_support::JoinFake<testing_support::RewardedFake>(Services::Current().rewarded);
     ads.videoReady = true;
     PlayerInfoManager::SetGems(0);
     rewards->GetReward();
@@ -120,7 +101,7 @@ TEST_F(AdsUtilityTest, GemsArePaidOnlyFromAWatchedAdAndAFailedVideoFallsBackToAR
 }
 
 TEST_F(AdsUtilityTest, ThePlainRewardedButtonAndTheScreensUseTheirPlacements) {
-    auto& rewarded = testing_support::JoinFake<RewardedFake>(Services::Current().rewarded);
+    auto& rewarded = testing_support::JoinFake<testing_support::RewardedFake>(Services::Current().rewarded);
     auto& inter = testing_support::JoinFake<testing_support::InterstitialFake>(Services::Current().interstitials);
     engine::GameObject::Create("Rewarded")->AddComponent<RewardedAds>()->Click();
     AdsUtility::showAd(Placeholders::Menu, true);
