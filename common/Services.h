@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/AdPlacement.h"
 #include "common/Faction.h"
 #include "common/IEvent.h"
 #include "common/VehicleType.h"
@@ -143,30 +144,41 @@ public:
     virtual void OfferAssistance(bool stamina) = 0;
 };
 
-// The full-screen ads the game UI asks for (the ad facade).
+// The full-screen ads the screens ask for (the ad facade; ui/AdsUtility is the way to them).
 class IInterstitialAds {
 public:
     virtual ~IInterstitialAds() = default;
-    virtual void ShowInterstitial(const std::string& placement) = 0;
+    // True when one is shown; `closed` (may be empty) runs once it closed, never when none shows.
+    virtual bool ShowInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()> closed) = 0;
+    // Whether one is ready; with `loadIfMissing` a missing one starts loading.
+    virtual bool InterstitialAvailable(Placeholders placement, bool loadIfMissing) = 0;
 };
 
-// The rewarded videos the game UI asks for (the ad facade): exactly one of completed (watched)
-// or failed (none to show, or closed early) runs.
+// The rewarded videos and rewarded interstitials the screens ask for (the ad facade): exactly one
+// of completed (watched, after the close, on the main thread) or failed (none to show, or closed
+// early) runs.
 class IRewardedAds {
 public:
     virtual ~IRewardedAds() = default;
-    virtual void ShowRewarded(const std::string& placement, const std::string& subPlacement, std::function<void()> completed,
+    virtual void ShowRewarded(Placeholders placement, const std::string& subPlacement, std::function<void()> completed,
                               std::function<void()> failed) = 0;
+    virtual bool RewardedAvailable(Placeholders placement, bool loadIfMissing) = 0;
+    virtual void ShowRewardedInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()> completed,
+                                          std::function<void()> failed) = 0;
+    virtual bool RewardedInterstitialAvailable() = 0;
 };
 
-// The banner ads the game UI asks for.
+// The banners the screens ask for: the standard one and the big one (MREC), each at an anchor of
+// either network.
 class IBannerAds {
 public:
     virtual ~IBannerAds() = default;
-    virtual void ShowBigBanner(const std::string& placement, bool inGame) = 0;
-    virtual void HideBigBanner() = 0;
-    virtual void ShowBanner(const std::string& placement) = 0;
+    virtual void ShowBanner(Placeholders placement, const std::string& subPlacement, SecondNetworkAnchor second,
+                            FirstNetworkAnchor first, bool collapsible) = 0;
     virtual void HideBanner() = 0;
+    virtual void ShowBigBanner(Placeholders placement, const std::string& subPlacement, SecondNetworkAnchor second,
+                               FirstNetworkAnchor first) = 0;
+    virtual void HideBigBanner() = 0;
 };
 
 // What equipping an item needs of the player's weapons (the weapon controller and the ammunition

@@ -12,6 +12,7 @@
 #include "content/AbilityButtons.h"
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
+#include "content/AdOffers.h"
 #include "content/StatBars.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
@@ -148,6 +149,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildAbilityButtons(*hud);
     BuildStatBars(*hud);
     BuildRadioPanel(*hud);
+    BuildAdOffers(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

@@ -245,6 +245,11 @@ void AddGame(engine::play::ProbeRegistry& r) {
     r.Add("time.scale", "the game's time scale", [] { return Number(engine::Time::TimeScale()); });
     r.Add("time.game", "game seconds since the start", [] { return Number(engine::Time::GameTime()); });
     r.Add("money", "the player's money", [] { return Number(PlayerInfoManager::Money()); });
+    r.Add("gems", "the player's gems", [] { return Number(PlayerInfoManager::Gems()); });
+    r.Add("ad.cover", "whether the full-screen ad's cover is shown", [] {
+        GameObject* cover = engine::play::FindElement("HUD/AdCover");
+        return Value(cover != nullptr && cover->ActiveInHierarchy());
+    });
     r.Add("weapon", "the equipped weapon's name (\"none\" without one)", [] {
         GameObject* body = Body();
         WeaponController* wc = body ? body->GetComponent<WeaponController>() : nullptr;

@@ -13,6 +13,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
 #include "framework/PerformanceDetecting.h"
+#include "services/AnalyticsController.h"
+#include "services/AnalyticsManager.h"
+#include "services/AnalyticsWrapper.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/Quillora.h"
@@ -40,6 +43,29 @@ void AddAdsManagers(const char* nextScene) {
     child("RVManager")->AddComponent<RVManager>();
 }
 
+// The older analytics layer and the web-analytics wrapper, kept from the start-up on: the
+// manager with the engine-analytics and web adapters beside the wrapper.
+void AddAnalytics() {
+    using namespace Common::Analytics;
+    if (BaseAnalyticsManager::Instance()) return;
+    engine::GameObject* object = engine::GameObject::Create("AnalyticsManager");
+    object->AddComponent<UnityAnalyticsAdapter>();
+    object->AddComponent<GoogleAnalyticsAdapter>();
+    object->AddComponent<AnalyticsManager>();
+    engine::GameObject::Create("Analytics")->AddComponent<Analytics>();
+}
+
+// The periodic reports of the game scene, with their thresholds (money, minutes, frame rates).
+void AddAnalyticsReports() {
+    auto* reports = engine::GameObject::Create("AnalyticsController")->AddComponent<Common::Analytics::AnalyticsController>();
+    reports->ReceivedMoneyEventsValues = {1000, 5000, 25000, 100000, 500000};
+    reports->SpentMoneyEventsValues = {1000, 5000, 25000, 100000, 500000};
+    reports->TimeInGameEventsValues = {5, 15, 30, 60, 120, 300, 600};
+    reports->NormalFPSRanges = {0, 20, 30, 45, 60};
+    reports->SpikeFPSRanges = {0, 10, 20, 30, 45};
+    reports->SpikePercentageRanges = {0, 10, 25, 50, 100};
+}
+
 // The ad facade runs the start-up and releases the held next scene; until the menu exists that
 // is the game, and the game scene's start stands in for the menu's call of initQuillora. The very
 // first start, with no device check stored, goes to the check instead, which then opens the menu
@@ -47,10 +73,12 @@ void AddAdsManagers(const char* nextScene) {
 void BuildStartup(engine::Scene) {
     EnsureKeptAliveManagers();
     AddAdsManagers(PerformanceDetecting::Detected() ? kGameScene : kPerformanceScene);
+    AddAnalytics();
 }
 
 void BuildGameAsMenu(engine::Scene scene) {
     BuildGameScene(scene);
+    AddAnalyticsReports();
     if (Quillora* facade = Quillora::Instance()) facade->initQuillora();
 }
 

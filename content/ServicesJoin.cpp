@@ -202,32 +202,40 @@ public:
     }
 };
 
-// The game UI names its placements as the ad configuration does ("GamePlay", "Menu").
-Placeholders PlacementNamed(const std::string& name) {
-    for (int i = static_cast<int>(Placeholders::Default); i <= static_cast<int>(Placeholders::Shop); ++i)
-        if (PlaceholderName(static_cast<Placeholders>(i)) == name) return static_cast<Placeholders>(i);
-    engine::Log::Error("ads: no placement \"" + name + "\"; the default placement is used");
-    return Placeholders::Default;
-}
-
 class Interstitials final : public IInterstitialAds {
 public:
-    void ShowInterstitial(const std::string& placement) override {
-        if (Quillora* facade = Quillora::Instance()) facade->ShowInterestitial(PlacementNamed(placement), "Inter Ad");
+    bool ShowInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()> closed) override {
+        Quillora* facade = Quillora::Instance();
+        return facade && facade->ShowInterestitial(placement, subPlacement, std::move(closed));
+    }
+    bool InterstitialAvailable(Placeholders placement, bool loadIfMissing) override {
+        Quillora* facade = Quillora::Instance();
+        return facade && facade->isInterestitialAvailable(placement, loadIfMissing);
     }
 };
 
+// The facade has no rewarded interstitial yet: none is ever ready, and asking for one fails at once.
 class RewardedAds final : public IRewardedAds {
 public:
-    void ShowRewarded(const std::string& placement, const std::string& subPlacement, std::function<void()> completed,
+    void ShowRewarded(Placeholders placement, const std::string& subPlacement, std::function<void()> completed,
                       std::function<void()> failed) override {
         Quillora* facade = Quillora::Instance();
         if (!facade) {
             if (failed) failed();
             return;
         }
-        facade->showRewardedVideoAds(PlacementNamed(placement), subPlacement, std::move(completed), std::move(failed));
+        facade->showRewardedVideoAds(placement, subPlacement, std::move(completed), std::move(failed));
     }
+    bool RewardedAvailable(Placeholders placement, bool loadIfMissing) override {
+        Quillora* facade = Quillora::Instance();
+        return facade && facade->isRewardedVideoAvailable(placement, loadIfMissing);
+    }
+    void ShowRewardedInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()>,
+                                  std::function<void()> failed) override {
+        Quillora::log("No rewarded interstitial to show for " + PlaceholderName(placement) + " " + subPlacement);
+        if (failed) failed();
+    }
+    bool RewardedInterstitialAvailable() override { return false; }
 };
 
 class Purchases final : public IItemPurchase {

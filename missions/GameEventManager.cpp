@@ -16,6 +16,7 @@
 #include "missions/SpontaneousQuests.h"
 #include "missions/Tasks.h"
 #include "ui/UIGame.h"
+#include "ui/AdsUtility.h"
 #include "ui/UIMarkManager.h"
 
 namespace {
@@ -355,6 +356,7 @@ void GameEventManager::QwestResolved(Qwest* raw) {
         MarkedQwest = ActiveQwests.empty() ? nullptr : ActiveQwests.front();
         RefreshQwestArrow();
     }
+    AdsUtility::ShowInterestitial(Placeholders::GamePlay, "Inter Ad");
 }
 
 void GameEventManager::RefreshQwestArrow() {

@@ -89,12 +89,6 @@ const Placeholder& Root::Of(Placeholders placement) const {
     return this->*kPlacements[index];
 }
 
-std::string PlaceholderName(Placeholders placement) {
-    int index = static_cast<int>(placement);
-    if (index < 0 || index >= static_cast<int>(std::size(kPlacements))) return std::to_string(index);
-    return kBlockNames[index];
-}
-
 const char* ToString(AdStatus status) {
     static constexpr const char* names[] = {"AdRequest", "AdClick", "AdPaid", "AdFailedToShow", "ShowAdRequested", "AdFailedToShowIsNull"};
     return names[static_cast<int>(status)];

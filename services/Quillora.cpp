@@ -142,6 +142,7 @@ engine::Routine Quillora::StartupRoutine() {
     log("User Session No is " + std::to_string(SDKsessionNumber));
     UserDayPlayingTheGame = CalculateDaysPlayingGame();
     if (!checkForInternetOnly()) {
+        consentSettled_->store(true);  // offline nobody is asked
         startFirebaseInitialization_->store(true);
         co_return;
     }
@@ -158,6 +159,7 @@ engine::Routine Quillora::ConsentFailSafe() {
     consentFailSafe_ = {};
     startFirebaseInitialization_->store(true);
     consentFailSafeApplied_->store(true);
+    consentSettled_->store(true);
     log("Consent Fail Safe Applied.");
 }
 
@@ -167,17 +169,20 @@ void Quillora::OnConsentInfo(const std::string& error, bool formRequired) {
     consentFailSafe_ = {};
     if (!error.empty()) {
         log("Error in OnConsentInfoUpdated " + error);
+        consentSettled_->store(true);
         startFirebaseInitialization_->store(true);
         return;
     }
     if (!formRequired) {
+        consentSettled_->store(true);
         startFirebaseInitialization_->store(true);
         return;
     }
-    // The form's answer only raises the flag, so it may stay on the service thread.
-    std::weak_ptr<std::atomic<bool>> flag = startFirebaseInitialization_;
-    engine::services::ServiceHub::Get().Consent().LoadAndShowForm([flag](std::string formError) {
+    // The form's answer only raises the flags, so it may stay on the service thread.
+    std::weak_ptr<std::atomic<bool>> flag = startFirebaseInitialization_, settled = consentSettled_;
+    engine::services::ServiceHub::Get().Consent().LoadAndShowForm([flag, settled](std::string formError) {
         if (!formError.empty()) engine::Log::Error("Consent form: " + formError);
+        if (auto s = settled.lock()) s->store(true);
         if (auto f = flag.lock()) f->store(true);
     });
 }

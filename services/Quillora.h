@@ -141,6 +141,8 @@ public:
     // The plain event names sent so far, oldest first.
     const std::vector<std::string>& SentEvents() const { return sentEvents_; }
     bool ConsentFailSafeApplied() const { return consentFailSafeApplied_->load(); }
+    // The start-up's consent step is over (answered, not needed, failed, offline, or given up).
+    bool ConsentSettled() const { return consentSettled_->load(); }
     bool MenuLoadHeld() const { return heldMenuLoad_ != nullptr; }
 
     void Awake() override;
@@ -170,6 +172,7 @@ private:
     // Shared with service threads: one-shot flags they may raise.
     std::shared_ptr<std::atomic<bool>> startFirebaseInitialization_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> consentFailSafeApplied_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> consentSettled_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<engine::AsyncOperation> heldMenuLoad_;
     bool startupRun_ = false, startOpenAdCalled_ = false, pauseOpenAds_ = false, noInternetShown_ = false,
          logNoInternetOnceOnly_ = false;

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/BaseProfile.h"
-#include "ui/UiAds.h"
+#include "ui/AdsUtility.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ void MenuPanelManager::PlayDelayedVideoAd(float waitTime) { StartCoroutine(Delay
 
 engine::Routine MenuPanelManager::DelayedVideo(float waitTime) {
     co_await engine::WaitForSeconds{waitTime};
-    UiAds::Rewarded("Reward", "Spawn Vehicle ", [] { engine::Log::Info("Succesfully played mobile video ad"); },
-                    [] { engine::Log::Info("Failed playing mobile video ad"); });
+    AdsUtility::showRewardedVideoAds(Placeholders::Reward, "Spawn Vehicle ", [] { engine::Log::Info("Succesfully played mobile video ad"); },
+                                     [] { engine::Log::Info("Failed playing mobile video ad"); });
 }
 
 void MenuPanelManager::SetPhoneModels(bool on) {
@@ -128,7 +128,7 @@ void MenuPanelManager::CloseMissionScreen() {
     SetActive(charUi, true);
     SetActive(mobileOnBtn, true);
     SetActive(mobileOffBtn, false);
-    UiAds::Interstitial("GamePlay");
+    AdsUtility::ShowInterestitial(Placeholders::GamePlay, "GamePlaye");
 }
 
 void MenuPanelManager::CloseDrivingMobile() {

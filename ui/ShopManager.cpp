@@ -19,7 +19,7 @@
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopItems.h"
 #include "ui/StuffManager.h"
-#include "ui/UiAds.h"
+#include "ui/AdsUtility.h"
 
 namespace {
 
@@ -256,8 +256,10 @@ void ShopManager::WatchRewarded(GameItem* item) {
     auto reward = [self, id] {
         if (ShopManager* shop = self.Get()) shop->BuyWeaponsOnReward(ItemsManager::Instance().GetItem(id));
     };
-    UiAds::Rewarded("Shop", "RewardedVideo", reward, [reward] {
-        UiAds::Rewarded("Shop", "RewardLevelComplete", reward, [] { engine::Log::Info("Rewarded Video complete, User Shall be Rewarded"); });
+    // A video that cannot be watched falls back to a rewarded interstitial; without one nothing is granted.
+    AdsUtility::showRewardedVideoAds(Placeholders::Shop, "RewardedVideo", reward, [reward] {
+        AdsUtility::showRVInter(Placeholders::Shop, "RewardLevelComplete", reward,
+                                [] { engine::Log::Info("Rewarded Video complete, User Shall be Rewarded"); });
     });
 }
 
@@ -298,7 +300,7 @@ void ShopManager::Enable() {
     ShopOpeningEvent.Raise();
     // Every power-up's timer stops while the shop is open.
     ItemsManager::Instance().SetPowerUpsPaused(true);
-    UiAds::NoBanner();
+    AdsUtility::hideBanner();
     shopOpen = true;
     GameplayUtils::PauseGame();
 }

@@ -12,7 +12,7 @@
 #include "ui/Dialogs.h"
 #include "ui/GameplayUtils.h"
 #include "ui/MenuPanelManager.h"
-#include "ui/UiAds.h"
+#include "ui/AdsUtility.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
@@ -22,7 +22,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
 
 void UIGame::Awake() {
     RegisterInstance();
-    UiAds::BigBanner("GamePlay", true);
+    AdsUtility::showBigBanner(Placeholders::GamePlay, AdsUtility::BigBannerPosition::Right, true);
     // A pause carried over from the scene before is cleared.
     GameplayUtils::ResumeGame();
     _isCompleted = false;
@@ -49,18 +49,18 @@ engine::Routine UIGame::HideCover() {
     co_await engine::WaitForSeconds{kCoverSeconds};
     SetActive(LoadingScreen, false);
     if (auto* group = GameCanvas.Get()) group->SetAlpha(0);
-    UiAds::NoBigBanner();
+    AdsUtility::hideBigBanner();
 }
 
 void UIGame::Pause() {
     OnPausePanelOpen.Raise();
     GameplayUtils::PauseGame();
-    UiAds::Interstitial("GamePlay");
+    AdsUtility::showAd(Placeholders::GamePlay);
 }
 
 void UIGame::Resume() {
     GameplayUtils::ResumeGame();
-    UiAds::Banner("GamePlay");
+    AdsUtility::showBanner(Placeholders::GamePlay);
 }
 
 void UIGame::PauseGame() {
@@ -68,14 +68,14 @@ void UIGame::PauseGame() {
     // Through the one global pause (so the sound is muted and the scale remembered).
     GameplayUtils::PauseGame();
     SetActive(PauseGamePanel, true);
-    UiAds::Interstitial("GamePlay");
-    UiAds::BigBanner("GamePlay", true);
+    AdsUtility::showAd(Placeholders::GamePlay);
+    AdsUtility::showBigBanner(Placeholders::GamePlay, AdsUtility::BigBannerPosition::Right, true);
 }
 
 void UIGame::ResumeGame() {
     GameplayUtils::ResumeGame();
     SetActive(PauseGamePanel, false);
-    UiAds::NoBigBanner();
+    AdsUtility::hideBigBanner();
 }
 
 void UIGame::PauseOnBtnClick() {
@@ -83,13 +83,13 @@ void UIGame::PauseOnBtnClick() {
     SetActive(mainCamera, false);
     SetActive(pauseCamera, true);
     GameplayUtils::PauseGame();
-    UiAds::Interstitial("GamePlay");
+    AdsUtility::showAd(Placeholders::GamePlay);
     gameObject().SetActive(false);
 }
 
 void UIGame::Home() {
-    UiAds::Interstitial("Menu");
-    UiAds::BigBanner("GamePlay", true);
+    AdsUtility::showAd(Placeholders::Menu);
+    AdsUtility::showBigBanner(Placeholders::GamePlay, AdsUtility::BigBannerPosition::Right, true);
     SetActive(LoadingScreen, true);
     SetActive(PauseGamePanel, false);
     StartCoroutine(LoadMenuAfterCover());
@@ -98,7 +98,7 @@ void UIGame::Home() {
 engine::Routine UIGame::LoadMenuAfterCover() {
     engine::Time::SetTimeScale(1);
     co_await engine::WaitForSeconds{kCoverSeconds};
-    UiAds::NoBigBanner();
+    AdsUtility::hideBigBanner();
     engine::SceneManager::Instance().LoadScene(kMenuSceneIndex);
 }
 
@@ -175,8 +175,8 @@ void ResumeGame::Resume() {
 }
 
 void ResumeGame::Home() {
-    UiAds::Interstitial("Menu");
-    UiAds::BigBanner("GamePlay", false);
+    AdsUtility::showAd(Placeholders::Menu);
+    AdsUtility::showBigBanner(Placeholders::GamePlay, AdsUtility::BigBannerPosition::Right, false);
     SetActive(canvas, true);
     SetActive(LoadingScreen, true);
     StartCoroutine(LoadMenu());
@@ -186,7 +186,7 @@ engine::Routine ResumeGame::LoadMenu() {
     engine::Time::SetTimeScale(1);
     co_await engine::WaitForSeconds{UIGame::kCoverSeconds};
     SetActive(pauseCamera, false);
-    UiAds::NoBigBanner();
+    AdsUtility::hideBigBanner();
     engine::SceneManager::Instance().LoadScene(UIGame::kMenuSceneIndex);
     gameObject().SetActive(false);
 }

@@ -102,6 +102,7 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
     {
         std::lock_guard lock(stateMutex_);
         loaded_[{kind, unit}] = false;
+        if (kind != AdUnitKind::Banner) ++fullScreenShown_;
         auto& queued = showScript_[kind];
         if (!queued.empty()) {
             outcome = queued.front();
@@ -111,8 +112,13 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
     Record(std::string("Show ") + ToString(kind) + " " + unit);
     AdInfo info{Name(), unit, script_.revenuePerShow, std::llround(script_.revenuePerShow * 1e6), "USD"};
     const double end = script_.showSeconds;
+    auto offScreen = [this, kind] {
+        std::lock_guard lock(stateMutex_);
+        if (kind != AdUnitKind::Banner && fullScreenShown_ > 0) --fullScreenShown_;
+    };
     if (outcome == ShowOutcome::FailToShow) {
-        Answer(0, [this, kind, unit] {
+        Answer(0, [this, kind, unit, offScreen] {
+            offScreen();
             if (auto f = ListenerOf(kind).displayFailed) f(unit, "Display failed");
         });
         return true;
@@ -128,7 +134,8 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
         Answer(end - 0.05, [this, kind, unit] {
             if (auto f = ListenerOf(kind).rewarded) f(unit);
         });
-    Answer(outcome == ShowOutcome::ClosedEarly ? end / 2 : end, [this, kind, unit] {
+    Answer(outcome == ShowOutcome::ClosedEarly ? end / 2 : end, [this, kind, unit, offScreen] {
+        offScreen();
         if (auto f = ListenerOf(kind).hidden) f(unit);
     });
     if (outcome == ShowOutcome::RewardAfterClose && rewardedKind)
@@ -136,6 +143,11 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
             if (auto f = ListenerOf(kind).rewarded) f(unit);
         });
     return true;
+}
+
+bool SimulatedAdNetwork::ShowingFullScreen() const {
+    std::lock_guard lock(stateMutex_);
+    return fullScreenShown_ > 0;
 }
 
 void SimulatedAdNetwork::Destroy(AdUnitKind kind, const std::string& unit) {

@@ -81,6 +81,9 @@ public:
     bool IsReady(AdUnitKind kind, const std::string& unit) const override;
     bool Show(AdUnitKind kind, const std::string& unit) override;
     void Destroy(AdUnitKind kind, const std::string& unit) override;
+    // A full-screen ad (not a banner) is on the screen: from its show until it closed or failed to
+    // display. The window draws its stand-in cover meanwhile.
+    bool ShowingFullScreen() const;
 
 private:
     using Key = std::pair<AdUnitKind, std::string>;
@@ -91,6 +94,7 @@ private:
     bool initialized_ = false;
     std::map<AdUnitKind, AdListener> listeners_;
     std::map<Key, bool> loaded_;
+    int fullScreenShown_ = 0;
     std::map<AdUnitKind, std::deque<LoadOutcome>> loadScript_;
     std::map<AdUnitKind, std::deque<ShowOutcome>> showScript_;
 };

@@ -4,17 +4,28 @@ namespace engine::services {
 
 void SimulatedConsent::RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) {
     Record(std::string("RequestInfoUpdate underAge=") + (underAgeOfConsent ? "true" : "false"));
+    // An answer of an earlier run stands; otherwise the question is open until it is settled.
+    ConsentChoice open = ConsentChoice::Unknown;
+    choice_.compare_exchange_strong(open, ConsentChoice::Pending);
     if (script_.silent) return;
-    Answer(script_.latency, [done = std::move(done), error = script_.error, form = script_.formRequired] {
+    Answer(script_.latency, [this, done = std::move(done), error = script_.error, form = script_.formRequired] {
+        if (!error.empty() || !form) Settle(ConsentChoice::Unknown);
         if (done) done(error, form);
     });
 }
 
 void SimulatedConsent::LoadAndShowForm(std::function<void(std::string)> dismissed) {
     Record("LoadAndShowForm");
-    Answer(script_.formSeconds, [dismissed = std::move(dismissed), error = script_.formError] {
+    Answer(script_.formSeconds, [this, dismissed = std::move(dismissed), error = script_.formError, answer = script_.answer] {
+        if (error.empty()) choice_.store(answer);
+        else Settle(ConsentChoice::Unknown);
         if (dismissed) dismissed(error);
     });
+}
+
+void SimulatedConsent::Settle(ConsentChoice choice) {
+    ConsentChoice pending = ConsentChoice::Pending;
+    choice_.compare_exchange_strong(pending, choice);
 }
 
 }  // namespace engine::services

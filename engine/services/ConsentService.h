@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -6,10 +7,16 @@
 
 namespace engine::services {
 
-// The consent SDK: an info update (does a form have to be shown?) and the form itself.
+// What the user answered about being measured: nothing (no form needed, or it failed), the
+// question is still open (asked, the form not yet closed), yes, or no.
+enum class ConsentChoice { Unknown = 0, Pending, Granted, Refused };
+
+// The consent SDK: an info update (does a form have to be shown?), the form itself, and the
+// answer the user gave in it (any thread).
 class IConsentService {
 public:
     virtual ~IConsentService() = default;
+    virtual ConsentChoice Choice() const = 0;
     // `done(error, formRequired)`: an empty error on success.
     virtual void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) = 0;
     // `dismissed(formError)`: an empty error when the form closed normally.
@@ -25,6 +32,7 @@ public:
         bool formRequired = false;
         double formSeconds = 1.0;
         std::string formError;
+        ConsentChoice answer = ConsentChoice::Granted;  // what the user picks in the form
     };
     SimulatedConsent() : SimulatedConsent(Script()) {}
     explicit SimulatedConsent(Script script, int seed = 1) : SimulatedService("Consent", seed), script_(std::move(script)) {}
@@ -32,9 +40,15 @@ public:
 
     void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) override;
     void LoadAndShowForm(std::function<void(std::string)> dismissed) override;
+    ConsentChoice Choice() const override { return choice_.load(); }
+    // The answer kept from an earlier run of the game.
+    void SetChoice(ConsentChoice choice) { choice_.store(choice); }
 
 private:
+    // Ends an open question with this answer (an answer already given stays).
+    void Settle(ConsentChoice choice);
     Script script_;
+    std::atomic<ConsentChoice> choice_{ConsentChoice::Unknown};
 };
 
 }  // namespace engine::services

@@ -27,6 +27,7 @@ ServiceHub::ServiceHub() {
         analytics.remoteConfigFile = data + "/" + kRemoteConfigFile;
     }
     analytics_ = std::make_unique<LocalAnalytics>(analytics);
+    engineAnalytics_ = std::make_unique<LocalAnalytics>();
 }
 
 ServiceHub::~ServiceHub() = default;

@@ -8,6 +8,7 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/ConsentService.h"
+#include "engine/services/WebAnalytics.h"
 
 namespace engine::services {
 
@@ -33,6 +34,9 @@ public:
     SimulatedAdNetwork& SecondNetwork() { return *second_; }
     SimulatedConsent& Consent() { return *consent_; }
     LocalAnalytics& Analytics() { return *analytics_; }
+    // The engine's own analytics (custom events only) and the web-analytics client.
+    LocalAnalytics& EngineAnalytics() { return *engineAnalytics_; }
+    WebAnalyticsClient& WebAnalytics() { return webAnalytics_; }
 
     // A short platform message; headless it is only recorded.
     void ShowToast(const std::string& text);
@@ -45,7 +49,8 @@ public:
 private:
     std::unique_ptr<SimulatedAdNetwork> first_, second_;
     std::unique_ptr<SimulatedConsent> consent_;
-    std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<LocalAnalytics> analytics_, engineAnalytics_;
+    WebAnalyticsClient webAnalytics_;
     mutable std::mutex toastMutex_;
     std::vector<std::string> toasts_;
 };

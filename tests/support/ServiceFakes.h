@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/Services.h"
 
@@ -181,6 +182,37 @@ struct SoundMuteFake final : IGameSoundMute {
 struct ScreenCaptureFake final : IScreenCapture {
     std::function<bool(const std::string&, int, int)> capture;
     bool Capture(const std::string& path, int width, int height) override { return capture(path, width, height); }
+};
+
+// Records each interstitial asked for as "<placement> <sub-placement>" and shows it.
+struct InterstitialFake final : IInterstitialAds {
+    std::vector<std::string> shown;
+    bool ShowInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()>) override {
+        shown.push_back(PlaceholderName(placement) + " " + subPlacement);
+        return true;
+    }
+    bool InterstitialAvailable(Placeholders, bool) override { return true; }
+};
+
+// Rewarded ads answered as scripted: what is ready, and whether a shown ad is watched (at once).
+// Each show is recorded as "video|rvinter <placement> <sub-placement>".
+struct RewardedFake final : IRewardedAds {
+    bool videoReady = false, rvInterReady = false, videoWatched = true, rvInterWatched = true;
+    std::vector<std::string> shown;
+    void ShowRewarded(Placeholders placement, const std::string& sub, std::function<void()> completed,
+                      std::function<void()> failed) override {
+        shown.push_back("video " + PlaceholderName(placement) + " " + sub);
+        if (videoWatched) completed();
+        else if (failed) failed();
+    }
+    bool RewardedAvailable(Placeholders, bool) override { return videoReady; }
+    void ShowRewardedInterstitial(Placeholders placement, const std::string& sub, std::function<void()> completed,
+                                  std::function<void()> failed) override {
+        shown.push_back("rvinter " + PlaceholderName(placement) + " " + sub);
+        if (rvInterWatched) completed();
+        else if (failed) failed();
+    }
+    bool RewardedInterstitialAvailable() override { return rvInterReady; }
 };
 
 // Joins a fake into a slot of the current World's table and returns it.

@@ -4,6 +4,7 @@
 
 #include "framework/BaseProfile.h"
 #include "framework/Preferences.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ShopItems.h"
 
@@ -122,6 +123,34 @@ TEST_F(Shop, ShortOfCoinsOpensTheExchangeAndFinishingItBuys) {
     EXPECT_TRUE(ShopManager::BoughtAlredy(item));
     EXPECT_EQ(PlayerInfoManager::Money(), 0);
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// A rewarded video grants the item; one that cannot be watched falls back to a rewarded
+// interstitial, and when that fails too nothing is granted.
+TEST_F(Shop, ARewardedBuyFallsBackToARewardedInterstitialAndGrantsOnlyAWatchedAd) {
+    struct Case {
+        const char* name;
+        bool videoWatched, rvInterWatched;
+        std::vector<std::string> shown;
+        int owned;
+    };
+    const Case cases[] = {
+        {"video watched", true, true, {"video Shop RewardedVideo"}, 1},
+        {"video failed, rewarded interstitial watched", false, true, {"video Shop RewardedVideo", "rvinter Shop RewardLevelComplete"}, 1},
+        {"both failed", false, false, {"video Shop RewardedVideo", "rvinter Shop RewardLevelComplete"}, 0},
+    };
+    GameItem* item = Add(Item(7, 100, 0, 1));
+    ShopManager& shop = Open();
+    for (const Case& c : cases) {
+        ShopManager::BoughtItemsCoins.clear();
+        auto& ads = testing_support::JoinFake<testing_support::RewardedFake>(Services::Current().rewarded);
+        ads.videoWatched = c.videoWatched;
+        ads.rvInterWatched = c.rvInterWatched;
+        shop.CurrentSelectedItem = item;
+        shop.WatchRewardedVideo();
+        EXPECT_EQ(ads.shown, c.shown) << c.name;
+        EXPECT_EQ(ShopManager::GetBIValue(7, false), c.owned) << c.name;
+    }
 }
 
 TEST_F(Shop, GiveKeepsOneOffsAtOneAndStartAmmoGrowsByAHundredThousand) {

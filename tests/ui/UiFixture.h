@@ -16,7 +16,7 @@
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
 #include "ui/StuffManager.h"
-#include "ui/UiAds.h"
+#include "ui/AdsUtility.h"
 
 // A fresh World, an empty in-memory store and the UI's process-wide state back at its start.
 class UiTest : public testing_support::WorldTest {

@@ -1,0 +1,73 @@
+#include "content/AdOffers.h"
+
+#include "content/HudStyle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/services/ServiceHub.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/RewardsManager.h"
+
+namespace content {
+using engine::GameObject;
+using hud::Place;
+
+namespace {
+
+// Above the pause panel and the dialogs: a full-screen ad covers the whole game.
+constexpr int kAdCoverOrder = 40;
+
+// Shows its cover exactly while one of the networks has a full-screen ad on the screen.
+class AdCover : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> cover;
+    void Update() override {
+        GameObject* shown = cover.Get();
+        if (!shown) return;
+        engine::services::ServiceHub& hub = engine::services::ServiceHub::Get();
+        const bool on = hub.FirstNetwork().ShowingFullScreen() || hub.SecondNetwork().ShowingFullScreen();
+        if (shown->ActiveSelf() != on) shown->SetActive(on);
+    }
+};
+
+engine::Text* Caption(GameObject& parent, const char* name, engine::Vector2 position, engine::Vector2 size, const char* text, int fontSize) {
+    GameObject* o = engine::CreateUIObject(name, &parent.transform());
+    Place(*o, {0.5f, 0.5f}, position, size);
+    auto* label = o->AddComponent<engine::Text>();
+    label->SetText(text);
+    hud::Readable(*label, fontSize);
+    return label;
+}
+
+}  // namespace
+
+void BuildAdOffers(GameObject& hud) {
+    GameObject* offer = engine::CreateUIObject("GemsVideo", &hud.transform());
+    Place(*offer, {0, 1}, {270, -86}, {210, 56});
+    offer->AddComponent<engine::Image>()->SetColor({0.16f, 0.5f, 0.3f, 0.9f});
+    auto* button = offer->AddComponent<engine::Button>();
+    Caption(*offer, "Label", {0, 0}, {210, 56}, "+100 VIDEO", 28);
+    auto* rewards = offer->AddComponent<RewardsManager>();
+    rewards->isGems = true;
+    engine::Ref<RewardsManager> reward(rewards);
+    button->OnClick().AddListener(*rewards, [reward] {
+        if (reward) reward->GetReward();
+    });
+
+    GameObject* cover = engine::CreateUIObject("AdCover", &hud.transform());
+    auto* rect = cover->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    cover->AddComponent<engine::Image>()->SetColor({0.04f, 0.04f, 0.06f, 1});
+    auto* canvas = cover->AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(kAdCoverOrder);
+    Caption(*cover, "Title", {0, 40}, {900, 90}, "ADVERTISEMENT", 64);
+    Caption(*cover, "Note", {0, -50}, {900, 60}, "The reward comes when the video closes", 32);
+    cover->SetActive(false);
+    hud.AddComponent<AdCover>()->cover.Reset(cover);
+}
+
+}  // namespace content
