@@ -284,6 +284,22 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
         DrivableVehicle* v = Driven();
         return v ? Number(v->Speed()) : Value{};
     });
+    r.Add("vehicle.height", "how high the driven vehicle stands (its position's y)", [] {
+        DrivableVehicle* v = Driven();
+        return v ? Number(v->transform().Position().y) : Value{};
+    });
+    r.Add("vehicle.kind", "the driven vehicle's kind: car, motorbike, bicycle, tank, copter, mech (none on foot)", [] {
+        DrivableVehicle* v = Driven();
+        if (!v) return Value(std::string("none"));
+        switch (v->GetVehicleType()) {
+            case VehicleType::Tank: return Value(std::string("tank"));
+            case VehicleType::Copter: return Value(std::string("copter"));
+            case VehicleType::Mech: return Value(std::string("mech"));
+            case VehicleType::Motorbike: return Value(std::string("motorbike"));
+            case VehicleType::Bicycle: return Value(std::string("bicycle"));
+            default: return Value(std::string("car"));
+        }
+    });
     r.Add("car.nearest", "the position of the nearest vehicle standing still that nobody drives", [] {
         DrivableVehicle* v = NearestFreeCar();
         return v ? Value(v->transform().Position()) : Value{};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/PlayerManager.h"
+#include "content/HeavyVehicleHud.h"
 #include "content/HudStyle.h"
 #include "controls/ButtonHandler.h"
 #include "controls/ControlPanel.h"
@@ -102,6 +103,7 @@ void BuildVehicleHud(GameObject& uiRoot) {
                                  "WASD walk  Space jump  Shift sprint  G get in", true);
     ControlPanel* car = Panel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Car), ControlsType::Car,
                               "W/S throttle and brake  A/D steer  F fly  G get out", false);
+    BuildHeavyVehiclePanels(controls->transform());
     menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
     controls->AddComponent<ControlsPanelManager>();
 

@@ -3,7 +3,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleGunMount.h"
 
 // The vehicle kinds beside the car, as far as getting in and out needs them. Their driving
 // (controllers, physics, animation) is built on top of these.
@@ -26,14 +28,53 @@ public:
     VehicleType GetVehicleType() const override { return VehicleType::Tank; }
 };
 
+// The helicopter's body: spins its rotors, plays their sound, sets the air drag from the rotor
+// speed and lends its driver the pooled guns. The flight itself is HelicopterController's.
 class DrivableHelicopter : public DrivableVehicle {
 public:
-    bool Grounded = true;  // set by the flight model; landed until it exists
+    // ---- template ----
+    engine::Ref<engine::GameObject> GunController;  // template of the pooled gun set
+    engine::Ref<engine::Transform> MinigunPoint;
+    std::vector<engine::Ref<engine::Transform>> RocketsPoints;  // launch points, used in turn
+    engine::Ref<engine::Transform> BigBlade;                    // spun about its up axis
+    engine::Ref<engine::Transform> SmallBlade;                  // spun about its right axis
+    engine::Ref<engine::GameObject> AdditionalObstacles;
+    float RigidbodyMaxDrag = 1;
+
+    // ---- state ----
+    bool Grounded = true;  // of a helicopter nobody flies
     bool InWaterSensor = false;
+    float bladesRotateSpeed = 0;  // degrees per physics step; the controller writes it
+    float maxBladeRotateSpeed = 0;
+    engine::Ref<engine::AudioSource> bladesAudioSource;
+    engine::Ref<VehicleGunController> gunControllerLocal;
+
+private:
+    engine::Routine EvacuationTilt(float delay, float force);
+    engine::RoutineHandle evacuation;
+    bool evacuationPending = false;
+public:
+
     VehicleType GetVehicleType() const override { return VehicleType::Copter; }
-    virtual bool IsGrounded() const { return Grounded; }
+    // The flight's ground check while flown; else `Grounded`.
+    virtual bool IsGrounded() const;
     // Its water sensor reports it floating: it cannot be entered then.
     virtual bool IsInWater() const { return InWaterSensor || InWater; }
+    float CurrentBladesRotateSpeed() const { return bladesRotateSpeed; }
+
+    void Awake() override;
+    void Init() override;
+    void Drive(HitEntity* driver) override;
+    void GetOut() override;
+    void FixedUpdate() override;
+    bool AddObstacle() override;
+    void RemoveObstacle() override;
+    // Tips the empty helicopter over `delay` seconds from now (its driver bailed out in the air).
+    // The body's own routine: entering again or going back to the pool drops it.
+    void ScheduleEvacuationTilt(float delay, float force);
+    // The air drag at a rotor speed: none without a rotor top speed (a template without a
+    // helicopter controller).
+    float DragAt(float bladesSpeed) const;
 };
 
 class DrivableMech : public DrivableVehicle {

@@ -1,0 +1,7 @@
+#include "content/HeavyVehicleTemplates.h"
+
+namespace content {
+
+void RegisterMechTemplates() {}
+
+}  // namespace content
