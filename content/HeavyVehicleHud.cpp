@@ -93,10 +93,10 @@ GameObject* HoldButton(engine::Transform& parent, const char* name, const char* 
 
 void BuildHeavyVehiclePanels(engine::Transform& controls) {
     HeavyPanel<HelicopterControlPanel>(controls, ControlsType::Copter,
-                                       "Space/C rotor up and down  W/S/A/D tilt  mouse aims  click/Q guns  G get out");
-    HeavyPanel<TankControlPanel>(controls, ControlsType::Tank, "W/S drive  A/D turn  mouse aims the turret  click fires  G get out");
+                                       "Space/C up, down  WASD tilt  click/Q fire  G get out");
+    HeavyPanel<TankControlPanel>(controls, ControlsType::Tank, "W/S drive  A/D turn  mouse aims  click fires  G get out");
     auto* mech = HeavyPanel<MechControlPanel>(controls, ControlsType::Mech,
-                                              "W/S walk  A/D turn  Z/X turn 90  click lasers  Q rockets  G get out");
+                                              "W/S walk  A/D turn  Z/X step turn  click/Q fire  G out");
     GameObject* turnLeft = HoldButton(mech->transform(), "RotateLeft", "Turn L", "TurnLeft", {-420, 120});
     GameObject* turnRight = HoldButton(mech->transform(), "RotateRight", "Turn R", "TurnRight", {-260, 120});
     turnLeft->SetActive(false);

@@ -12,6 +12,7 @@ std::vector<PlacedVehicle> HeavyVehiclePlaces(const Vector3& start) {
     const Vector3 ground{start.x, 0.1f, start.z};
     return {
         {kHelicopterTemplate, ground + Vector3(21.5f, 0, -4), 90},
+        {kTankTemplate, ground + Vector3(-4, 0, 23.5f), 0},
     };
 }
 

@@ -19,6 +19,9 @@
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "engine/ui/Text.h"
+#include "controls/HelicopterControlPanel.h"
+#include "controls/MechControlPanel.h"
+#include "controls/TankControlPanel.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleStatus.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -299,6 +302,15 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
             case VehicleType::Bicycle: return Value(std::string("bicycle"));
             default: return Value(std::string("car"));
         }
+    });
+    r.Add("vehicle.reload", "the reload indicator on the driven tank's, helicopter's or mech's panel (none for others)", [] {
+        DrivableVehicle* v = Driven();
+        engine::Image* ring = nullptr;
+        if (v && v->GetVehicleType() == VehicleType::Tank && TankControlPanel::IsInitialized()) ring = TankControlPanel::Instance().ReloadIndicator.Get();
+        if (v && v->GetVehicleType() == VehicleType::Copter && HelicopterControlPanel::IsInitialized())
+            ring = HelicopterControlPanel::Instance().ReloadIndicator.Get();
+        if (v && v->GetVehicleType() == VehicleType::Mech && MechControlPanel::IsInitialized()) ring = MechControlPanel::Instance().ReloadIndicator.Get();
+        return ring ? Number(ring->FillAmount()) : Value{};
     });
     r.Add("car.nearest", "the position of the nearest vehicle standing still that nobody drives", [] {
         DrivableVehicle* v = NearestFreeCar();

@@ -3,6 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Renderer.h"
 #include "engine/audio/AudioSource.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleGunMount.h"
@@ -23,9 +25,45 @@ public:
     VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
 };
 
+// The tank's body: both tracks' wheel colliders and drawn parts, the turret, and the pooled
+// turret controller it lends its driver; it rams people. The driving is TankController's.
 class DrivableTank : public DrivableVehicle {
 public:
+    static constexpr int MinWheelsPerTrack = 3;  // the turning torque reads the third wheel
+    static constexpr float RamDamage = 100;
+
+    // ---- template ----
+    engine::Ref<engine::GameObject> GunController;  // template of the pooled turret controller
+    std::vector<engine::Ref<engine::Transform>> WheelTransformLeft, WheelTransformsRight;
+    std::vector<engine::Ref<engine::WheelCollider>> WheelCollidersLeft, WheelCollidersRight;
+    std::vector<engine::Ref<engine::Transform>> UselessGearTransformsLeft, UselessGearTransformsRight;
+    std::vector<engine::Ref<engine::Transform>> TrackBoneTransformsLeft, TrackBoneTransformsRight;
+    engine::Ref<engine::Renderer> TrackObjectLeft, TrackObjectRight;
+    engine::Ref<engine::GameObject> ExhaustGasPoint;
+    engine::Ref<engine::Transform> Tower;       // the turret
+    engine::Ref<engine::Transform> MainGun;     // the barrel
+    engine::Ref<engine::Transform> MainGunOut;  // the muzzle
+
+    // ---- state ----
+    engine::Ref<VehicleGunController> gunControll;
+
     VehicleType GetVehicleType() const override { return VehicleType::Tank; }
+    bool HasExitAnimation() const override { return false; }
+    bool HasEnterAnimation() const override { return false; }
+    bool IsControlsPlayerAnimations() const override { return false; }
+    // Refused while its tracks are unusable (see TrackProblem).
+    bool IsAbleToEnter() override;
+    void Awake() override;
+    void Drive(HitEntity* driver) override;
+    void GetOut() override;
+    void DeInit() override;
+    void OnCollisionSpecific(const engine::Collision& collision) override;
+    // Why the tracks cannot drive: a side with fewer than three wheel colliders, or with more
+    // drawn wheels, gears or track bones than colliders. Empty when they can.
+    std::string TrackProblem() const;
+
+private:
+    bool tracksUsable = true;
 };
 
 // The helicopter's body: spins its rotors, plays their sound, sets the air drag from the rotor
