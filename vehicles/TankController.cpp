@@ -48,13 +48,10 @@ void DrivableTank::Awake() {
     DrivableVehicle::Awake();
     const std::string problem = TrackProblem();
     tracksUsable = problem.empty();
-    if (!tracksUsable) Log::Error(gameObject().Name() + " DrivableTank: " + problem + "; it cannot be driven");
+    if (!tracksUsable) Log::Error(gameObject().Name() + " DrivableTank: " + problem + "; its tracks are not driven");
 }
 
-bool DrivableTank::IsAbleToEnter() { return tracksUsable && DrivableVehicle::IsAbleToEnter(); }
-
 void DrivableTank::Drive(HitEntity* driver) {
-    if (!tracksUsable) return;
     DrivableVehicle::Drive(driver);
     if (controller && GunController && !gunControll) gunControll = MountGunController(*this, GunController.Get(), driver);
 }
@@ -94,7 +91,12 @@ void TankController::Init(DrivableVehicle& vehicle) {
     if (soundSubscription < 0)
         soundSubscription = sounds.GameSoundChanged.Add(*this, [this](float v) { currentVolume = SoundManager::instance().GetSoundValue() * v; });
     SoundInit(EngineRunningAudioSource.Get(), EngineRunningAudioClip);
-    if (auto* tank = dynamic_cast<DrivableTank*>(&vehicle)) {
+    auto* tank = dynamic_cast<DrivableTank*>(&vehicle);
+    if (tank && !tank->TracksUsable()) {
+        // Refused tracks: nothing to drive or draw (the indices below would not hold).
+        WheelTransformLeft.clear(), WheelTransformsRight.clear(), WheelCollidersLeft.clear(), WheelCollidersRight.clear();
+        UselessGearTransformsLeft.clear(), UselessGearTransformsRight.clear(), TrackBoneTransformsLeft.clear(), TrackBoneTransformsRight.clear();
+    } else if (tank) {
         WheelTransformLeft = tank->WheelTransformLeft;
         WheelTransformsRight = tank->WheelTransformsRight;
         WheelCollidersLeft = tank->WheelCollidersLeft;

@@ -51,8 +51,6 @@ public:
     bool HasExitAnimation() const override { return false; }
     bool HasEnterAnimation() const override { return false; }
     bool IsControlsPlayerAnimations() const override { return false; }
-    // Refused while its tracks are unusable (see TrackProblem).
-    bool IsAbleToEnter() override;
     void Awake() override;
     void Drive(HitEntity* driver) override;
     void GetOut() override;
@@ -61,6 +59,9 @@ public:
     // Why the tracks cannot drive: a side with fewer than three wheel colliders, or with more
     // drawn wheels, gears or track bones than colliders. Empty when they can.
     std::string TrackProblem() const;
+    // False when the tracks were refused as the body was made (logged then): the controller
+    // leaves them alone, so such a tank does not drive.
+    bool TracksUsable() const { return tracksUsable; }
 
 private:
     bool tracksUsable = true;

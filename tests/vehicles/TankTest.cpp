@@ -132,15 +132,24 @@ TEST_F(TankTest, TracksWithTooFewWheelsOrTooManyPartsAreRefused) {
         tank->WheelTransformLeft = drawn;
         tank->UselessGearTransformsRight = gears;
     }
-    // A tank read from such a template: logged, and nobody gets in.
+    // A tank made from such a template: logged, and its tracks are left alone (not driven).
     GameObject* bad = GameObject::Create("BadTank");
+    bad->transform().SetPosition({20, 0, 0});
     bad->AddComponent<Rigidbody>();
     bad->AddComponent<BoxCollider>(Vector3(3, 1, 6));
     auto* badTank = bad->AddComponent<DrivableTank>();
     badTank->VehicleControllerPrefab = Templates::Get(content::kTankControllerTemplate);
-    EXPECT_FALSE(badTank->IsAbleToEnter());
+    EXPECT_FALSE(badTank->TracksUsable());
+    EXPECT_TRUE(tank->TracksUsable());
     badTank->Drive(player);
-    EXPECT_EQ(badTank->controller, nullptr);
+    auto* tracks = dynamic_cast<TankController*>(badTank->controller.Get());
+    ASSERT_NE(tracks, nullptr);
+    EXPECT_TRUE(tracks->allWheelColliders.empty());
+    throttle->Update(1);
+    steering->Update(1);
+    Steps(20);  // no wheel read past its track's end
+    EXPECT_LT(bad->GetComponent<Rigidbody>()->Velocity().Magnitude(), 1);
+    badTank->GetOut();
 }
 
 TEST_F(TankTest, LeavingGivesBackTheWheelSlipsAndTheVolumeSubscription) {
