@@ -80,9 +80,9 @@ PanelType* HeavyPanel(engine::Transform& controls, ControlsType type, const std:
     return panel;
 }
 
-// Holds a virtual button while a finger is on it.
+// Holds a virtual button while a finger is on it; bottom left, clear of the weapon bar.
 GameObject* HoldButton(engine::Transform& parent, const char* name, const char* text, const char* virtualName, Vector2 position) {
-    GameObject* go = Placed(name, parent, {1, 0}, position, {150, 90});
+    GameObject* go = Placed(name, parent, {0, 0}, position, {150, 90});
     go->AddComponent<engine::Image>()->SetColor({0.25f, 0.25f, 0.35f, 0.85f});
     go->AddComponent<ButtonHandler>()->Name = virtualName;
     Label(*go, text, {150, 90}, 26);
@@ -97,8 +97,8 @@ void BuildHeavyVehiclePanels(engine::Transform& controls) {
     HeavyPanel<TankControlPanel>(controls, ControlsType::Tank, "W/S drive  A/D turn  mouse aims  click fires  G get out");
     auto* mech = HeavyPanel<MechControlPanel>(controls, ControlsType::Mech,
                                               "W/S walk  A/D turn  Z/X step turn  click/Q fire  G out");
-    GameObject* turnLeft = HoldButton(mech->transform(), "RotateLeft", "Turn L", "TurnLeft", {-420, 120});
-    GameObject* turnRight = HoldButton(mech->transform(), "RotateRight", "Turn R", "TurnRight", {-260, 120});
+    GameObject* turnLeft = HoldButton(mech->transform(), "RotateLeft", "Turn L", "TurnLeft", {40, 240});
+    GameObject* turnRight = HoldButton(mech->transform(), "RotateRight", "Turn R", "TurnRight", {210, 240});
     turnLeft->SetActive(false);
     turnRight->SetActive(false);
     mech->RotateLeft = engine::Ref<GameObject>(turnLeft);

@@ -13,6 +13,7 @@ std::vector<PlacedVehicle> HeavyVehiclePlaces(const Vector3& start) {
     return {
         {kHelicopterTemplate, ground + Vector3(21.5f, 0, -4), 90},
         {kTankTemplate, ground + Vector3(-4, 0, 23.5f), 0},
+        {kMechTemplate, ground + Vector3(45, 0, -4), 270},
     };
 }
 

@@ -12,6 +12,8 @@ class VehicleGunController : public engine::Behaviour {
 public:
     virtual void Init(DrivableVehicle& vehicle, HitEntity* driver) = 0;
     virtual void DeInit() = 0;
+    // Whether a shot along the world direction may leave (a mech's lasers keep to a cone).
+    virtual bool DirectionPermittedForShooting(const engine::Vector3& /*direction*/) const { return true; }
 };
 
 // Takes a gun set from the pool for the template, parents it under the vehicle at its origin,

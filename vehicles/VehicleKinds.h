@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/audio/AudioSource.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/MechController.h"
 #include "vehicles/VehicleGunMount.h"
 
 // The vehicle kinds beside the car, as far as getting in and out needs them. Their driving
@@ -116,9 +117,31 @@ public:
     float DragAt(float bladesSpeed) const;
 };
 
+class MechAnimationController;
+
+// The walking mech's body: it moves only by its animations (root motion onto the rigid body, see
+// MechAnimationController), stands upright while driven and lends its driver the pooled guns.
 class DrivableMech : public DrivableVehicle {
 public:
+    // ---- template ----
+    engine::Ref<engine::GameObject> GunControllerPrefab;
+    engine::Ref<MechAnimationController> AnimationController;  // the body's own when unset
+    engine::Ref<engine::Transform> rotatedPart;                 // the spider's part facing the camera
+    engine::Ref<engine::Transform> LasergunPoint1, LasergunPoint2, LauncherPoint1;
+
+    // ---- state ----
+    engine::Ref<VehicleGunController> gunControll;
+    VehicleGunController* GunController() const { return gunControll.Get(); }
+
     VehicleType GetVehicleType() const override { return VehicleType::Mech; }
+    bool HasExitAnimation() const override { return false; }
+    bool HasEnterAnimation() const override { return false; }
+    void Init() override;
+    void DeInit() override;
+    void Drive(HitEntity* driver) override;
+    void GetOut() override;
+    // Upright: rotation about x and z frozen; false lets it fall as it may.
+    void FreezeRotation(bool freeze);
 };
 
 // A two-wheeler's wheel: its collider is reset when a fallen bike is stood up again.
