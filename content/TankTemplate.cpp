@@ -96,10 +96,11 @@ void BuildTank(GameObject& root) {
     GameObject* tower = Child(root, "Tower", {0, kHullBottom + kHull.y, -0.3f});
     Visual(*tower, "Turret", {0, 0.4f, 0}, {2.2f, 0.8f, 2.8f}, kArmour);
     tank->Tower = tower->transform();
-    GameObject* gun = Child(*tower, "MainGun", {0, 0.45f, 1.2f});
-    Visual(*gun, "Barrel", {0, 0, 1.6f}, {0.25f, 0.25f, 3.2f}, {0.22f, 0.24f, 0.16f, 1});
+    // The barrel sits level with the turret's roof, so it shows over the turret from behind.
+    GameObject* gun = Child(*tower, "MainGun", {0, 0.7f, 1.2f});
+    Visual(*gun, "Barrel", {0, 0, 2.0f}, {0.3f, 0.3f, 4.0f}, {0.22f, 0.24f, 0.16f, 1});
     tank->MainGun = gun->transform();
-    tank->MainGunOut = Child(*gun, "MainGunOut", {0, 0, 3.3f})->transform();
+    tank->MainGunOut = Child(*gun, "MainGunOut", {0, 0, 4.1f})->transform();
     tank->ExhaustGasPoint = Child(root, "ExhaustGasPoint", {0, centre.y, -kHull.z / 2});
 
     GameObject* points = Child(root, "Points");

@@ -76,7 +76,10 @@ void TankGunController::FixedUpdate() {
     TargetManager* targets = TargetManager::Instance();
     if (!targets) return;
     const CastResult shot = targets->ShootFromCamera(tankWeapon->WeaponOwner.Get(), tankWeapon->GetScatterVector(), tankWeapon.Get());
-    MoveBarrel(shot.HitPosition);
+    // The camera looks over the hull: a ray that meets the tank itself aims the turret at the
+    // point far ahead along it, not back at the hull.
+    const bool ownHull = shot.TargetObject && currentTank && shot.TargetObject->transform().IsChildOf(currentTank->transform());
+    MoveBarrel(ownHull ? targets->GetCameraScreenPointToRay().GetPoint(tankWeapon->AttackDistance) : shot.HitPosition);
 }
 
 void TankGunController::MoveBarrel(const Vector3& target) {
