@@ -83,7 +83,7 @@ PanelType* HeavyPanel(engine::Transform& controls, ControlsType type, const std:
 // Holds a virtual button while a finger is on it; bottom left, clear of the weapon bar.
 GameObject* HoldButton(engine::Transform& parent, const char* name, const char* text, const char* virtualName, Vector2 position) {
     GameObject* go = Placed(name, parent, {0, 0}, position, {150, 90});
-    go->AddComponent<engine::Image>()->SetColor({0.25f, 0.25f, 0.35f, 0.85f});
+    go->AddComponent<engine::Image>()->SetColor({0.15f, 0.35f, 0.65f, 0.9f});
     go->AddComponent<ButtonHandler>()->Name = virtualName;
     Label(*go, text, {150, 90}, 26);
     return go;

@@ -5,27 +5,26 @@
 namespace content {
 using engine::Vector3;
 
-// The start point stands on the corner north-east of a crossing: the helicopter waits on its pad
-// and the mech further along the street east of it, the tank on the street north of it, each in
-// the kerb lane, so a player reaches every one in a few steps.
+// The start point stands on the corner north-east of a crossing: the mech, the helicopter on its
+// pad and the tank stand in a row on the sidewalk across the street north of it. Off the lanes
+// they leave the traffic as it is, and a player reaches each in a short walk.
 std::vector<PlacedVehicle> HeavyVehiclePlaces(const Vector3& start) {
-    const Vector3 ground{start.x, 0.1f, start.z};
     return {
-        {kHelicopterTemplate, ground + Vector3(21.5f, 0, -4), 90},
-        {kTankTemplate, ground + Vector3(-4, 0, 23.5f), 0},
-        {kMechTemplate, ground + Vector3(45, 0, -4), 270},
+        {kHelicopterTemplate, Vector3(start.x - 17.1f, 0.15f, start.z + 26.5f), 180},
+        {kMechTemplate, Vector3(start.x - 17.1f, 0.15f, start.z + 11.5f), 0},
+        {kTankTemplate, Vector3(start.x - 17.2f, 0.15f, start.z + 47), 0},
     };
 }
 
 void BuildHelipad(const Vector3& at) {
     engine::GameObject* pad = engine::GameObject::Create("Helipad");
-    pad->transform().SetPosition({at.x, 0.03f, at.z});
-    // Drawn only: the street below carries it, and a thin collider would catch the skids.
-    vehicle_parts::Visual(*pad, "Square", Vector3::Zero(), {9, 0.02f, 9}, {0.35f, 0.36f, 0.38f, 1});
+    pad->transform().SetPosition({at.x, at.y + 0.005f, at.z});
+    // Drawn only: the sidewalk below carries it, and a thin collider would catch the skids.
+    vehicle_parts::Visual(*pad, "Square", Vector3::Zero(), {3, 0.01f, 12}, {0.35f, 0.36f, 0.38f, 1});
     const engine::Color white{0.95f, 0.95f, 0.9f, 1};
-    vehicle_parts::Visual(*pad, "H_Left", {-1.2f, 0.012f, 0}, {0.5f, 0.01f, 4}, white);
-    vehicle_parts::Visual(*pad, "H_Right", {1.2f, 0.012f, 0}, {0.5f, 0.01f, 4}, white);
-    vehicle_parts::Visual(*pad, "H_Bar", {0, 0.012f, 0}, {2.4f, 0.01f, 0.5f}, white);
+    vehicle_parts::Visual(*pad, "H_Left", {-0.8f, 0.006f, 0}, {0.35f, 0.01f, 3}, white);
+    vehicle_parts::Visual(*pad, "H_Right", {0.8f, 0.006f, 0}, {0.35f, 0.01f, 3}, white);
+    vehicle_parts::Visual(*pad, "H_Bar", {0, 0.006f, 0}, {1.6f, 0.01f, 0.35f}, white);
 }
 
 }  // namespace content
