@@ -10,7 +10,7 @@ the medians of CPU time (--time real: of wall time).
 """
 import argparse, json, random, re, subprocess, sys
 
-PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy"), ("TrafficDrivers", "TrafficWheelsOnly"), ("_Profile_", "_RawSqlite_")]
+PAIRS = [("_Layer", "_Bullet"), ("PoolTakeAndReturn", "CopyAndDestroy"), ("TrafficDrivers", "TrafficWheelsOnly"), ("HeavyAmongCars", "CarsAlone"), ("_Profile_", "_RawSqlite_")]
 
 def main():
     ap = argparse.ArgumentParser()

@@ -97,7 +97,7 @@ OrderedMap<ParamTable> ThirdPersonConfigBIG::BuildTables() const { return ThirdP
 
 OrderedMap<ParamTable> CarConfig::BuildTables() const {
     OrderedMap<ParamTable> tables;
-    for (const char* name : {"Default", "Bike", "Tank", "Helicopter"}) {
+    for (const char* name : {"Default", "Bike", "Tank", "Helicopter", "Mech"}) {
         ParamTable& t = tables[name];
         ThirdPersonBlock(t, BlockVariant{});
         AutoTurn(t, tables.Size() == 1 ? 0.1f : 1.0f);

@@ -29,6 +29,7 @@
 #include "content/ServicesJoin.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
+#include "content/HeavyVehicleTemplates.h"
 #include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
@@ -127,6 +128,9 @@ void Sectors(const CityLayout& city) {
 void Vehicles(const CityLayout& city) {
     auto* parker = GameObject::Create("CarParker")->AddComponent<CarParker>();
     for (const auto& p : city.desc.parking) parker->Places.push_back(p.V());
+    parker->Vehicles = HeavyVehiclePlaces(city.desc.start.V());
+    for (const PlacedVehicle& v : parker->Vehicles)
+        if (v.templateName == kHelicopterTemplate) BuildHelipad(v.position);
 }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
@@ -219,7 +223,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"NavMesh", "from the city's static colliders, before anything plans a path", Navigation},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
-        {"Vehicles", "cars from the pool at the city's parking places", Vehicles},
+        {"Vehicles", "cars from the pool at the city's parking places; the helicopter on its pad, the tank and the mech by the start", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},

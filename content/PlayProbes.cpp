@@ -26,6 +26,9 @@
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "engine/ui/Text.h"
+#include "controls/HelicopterControlPanel.h"
+#include "controls/MechControlPanel.h"
+#include "controls/TankControlPanel.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleStatus.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -331,6 +334,31 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
     r.Add("vehicle.speed", "the driven vehicle's forward speed, km/h", [] {
         DrivableVehicle* v = Driven();
         return v ? Number(v->Speed()) : Value{};
+    });
+    r.Add("vehicle.height", "how high the driven vehicle stands (its position's y)", [] {
+        DrivableVehicle* v = Driven();
+        return v ? Number(v->transform().Position().y) : Value{};
+    });
+    r.Add("vehicle.kind", "the driven vehicle's kind: car, motorbike, bicycle, tank, copter, mech (none on foot)", [] {
+        DrivableVehicle* v = Driven();
+        if (!v) return Value(std::string("none"));
+        switch (v->GetVehicleType()) {
+            case VehicleType::Tank: return Value(std::string("tank"));
+            case VehicleType::Copter: return Value(std::string("copter"));
+            case VehicleType::Mech: return Value(std::string("mech"));
+            case VehicleType::Motorbike: return Value(std::string("motorbike"));
+            case VehicleType::Bicycle: return Value(std::string("bicycle"));
+            default: return Value(std::string("car"));
+        }
+    });
+    r.Add("vehicle.reload", "the reload indicator on the driven tank's, helicopter's or mech's panel (none for others)", [] {
+        DrivableVehicle* v = Driven();
+        engine::Image* ring = nullptr;
+        if (v && v->GetVehicleType() == VehicleType::Tank && TankControlPanel::IsInitialized()) ring = TankControlPanel::Instance().ReloadIndicator.Get();
+        if (v && v->GetVehicleType() == VehicleType::Copter && HelicopterControlPanel::IsInitialized())
+            ring = HelicopterControlPanel::Instance().ReloadIndicator.Get();
+        if (v && v->GetVehicleType() == VehicleType::Mech && MechControlPanel::IsInitialized()) ring = MechControlPanel::Instance().ReloadIndicator.Get();
+        return ring ? Number(ring->FillAmount()) : Value{};
     });
     r.Add("car.nearest", "the position of the nearest vehicle standing still that nobody drives", [] {
         DrivableVehicle* v = NearestFreeCar();

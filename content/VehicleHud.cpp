@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/PlayerManager.h"
+#include "content/HeavyVehicleHud.h"
 #include "content/HudStyle.h"
 #include "content/TouchControls.h"
 #include "controls/ButtonHandler.h"
@@ -87,6 +88,7 @@ void BuildVehicleHud(GameObject& uiRoot) {
     auto* menu = controls->AddComponent<MenuPanelManager>();
     ControlPanel* onFoot = BuildCharacterPanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Character));
     ControlPanel* car = BuildCarPanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Car));
+    BuildHeavyVehiclePanels(controls->transform());
     menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
     controls->AddComponent<ControlsPanelManager>();
 

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "content/CityBuilder.h"
+#include "content/HeavyVehicleTemplates.h"
 #include "content/Templates.h"
+#include "content/VehicleParts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -31,6 +33,9 @@ using engine::LayerMask;
 using engine::Ref;
 using engine::Vector3;
 
+using vehicle_parts::Child;
+using vehicle_parts::Visual;
+
 namespace {
 
 struct CarDesc {
@@ -54,35 +59,6 @@ const CarDesc kCars[] = {
 };
 
 constexpr float kTravel = 0.3f;
-
-std::shared_ptr<engine::Material> Paint(const Color& c) {
-    static std::map<std::tuple<float, float, float, float>, std::weak_ptr<engine::Material>> cache;
-    auto& slot = cache[std::make_tuple(c.r, c.g, c.b, c.a)];
-    if (auto m = slot.lock()) return m;
-    auto m = engine::Material::Create("Standard", "Vehicle");
-    m->SetColor(c);
-    slot = m;
-    return m;
-}
-
-engine::Renderer* Visual(GameObject& parent, const std::string& name, const Vector3& at, const Vector3& size, const Color& c,
-                         engine::PrimitiveType shape = engine::PrimitiveType::Cube) {
-    GameObject* v = GameObject::Create(name, &parent.transform());
-    v->SetLayer(parent.Layer());
-    v->transform().SetLocalPosition(at);
-    v->transform().SetLocalScale(size);
-    v->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(shape));
-    auto* r = v->AddComponent<engine::MeshRenderer>();
-    r->SetSharedMaterial(Paint(c));
-    return r;
-}
-
-GameObject* Child(GameObject& parent, const std::string& name, const Vector3& at = Vector3::Zero()) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->SetLayer(parent.Layer());
-    go->transform().SetLocalPosition(at);
-    return go;
-}
 
 const Color kChassis{0.12f, 0.12f, 0.13f, 1};
 
@@ -254,6 +230,10 @@ void RegisterVehicleTemplates() {
     RegisterGuardedTemplate("CarSmoke_Low", BuildEffect);
     RegisterGuardedTemplate("CarSmoke_Medium", BuildEffect);
     RegisterGuardedTemplate("CarSmoke_Critical", BuildEffect);
+    RegisterVehicleWeaponTemplates();
+    RegisterHelicopterTemplates();
+    RegisterTankTemplates();
+    RegisterMechTemplates();
     for (const CarDesc& d : kCars) {
         RegisterGuardedTemplate(std::string(d.name) + "_Specific", [&d](GameObject& root) { BuildSpecific(root, d); });
         RegisterGuardedTemplate(d.name, [&d](GameObject& root) { BuildCar(root, d); });
@@ -283,8 +263,27 @@ int ParkCars(const std::vector<engine::Vector3>& places) {
     return parked;
 }
 
+int PlaceVehicles(const std::vector<PlacedVehicle>& vehicles) {
+    if (!PoolManager::IsInitialized()) return 0;
+    int placed = 0;
+    for (const PlacedVehicle& v : vehicles) {
+        GameObject* templ = engine::Templates::Get(v.templateName);
+        if (!templ) {
+            engine::Log::Error("Placing a vehicle: no template '" + v.templateName + "'");
+            continue;
+        }
+        try {
+            if (PoolManager::Instance().GetFromPool(templ, v.position, engine::Quaternion::Euler(0, v.yaw, 0))) ++placed;
+        } catch (const std::exception& e) {
+            engine::Log::Error("Placing a " + v.templateName + " failed: " + e.what());
+        }
+    }
+    return placed;
+}
+
 void CarParker::Start() {
     ParkCars(Places);
+    PlaceVehicles(Vehicles);
     Destroy(this);  // parking happens once, when the scene's managers are awake
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "content/HeavyVehicleTemplates.h"
 
 namespace content {
 
@@ -26,10 +27,14 @@ void BuildCarOfKind(engine::GameObject& root, const std::string& kind);
 // "ParkingPlaces/Parking_i" points). Returns how many were parked.
 int ParkCars(const std::vector<engine::Vector3>& places);
 
-// Parks the cars when the scene starts (the pool registers only once the scene is awake).
+// Takes each vehicle from the pool onto its place. Returns how many were placed.
+int PlaceVehicles(const std::vector<PlacedVehicle>& vehicles);
+
+// Parks the cars (and places the other vehicles) when the scene starts (the pool registers only once the scene is awake).
 class CarParker : public engine::Behaviour {
 public:
     std::vector<engine::Vector3> Places;
+    std::vector<PlacedVehicle> Vehicles;
     void Start() override;
 };
 

@@ -128,8 +128,8 @@ public:
     virtual void OnDriverStatusDamageEvent(float /*damage*/, HitEntity* /*owner*/) {}
     bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Transform& driver, float capsuleHeight,
                              engine::Vector3& offset, bool horizontalCheckOnly) override;
-    bool AddObstacle();
-    void RemoveObstacle();
+    virtual bool AddObstacle();
+    virtual void RemoveObstacle();
 
     // ---- other operations ----
     engine::Rigidbody* MainRigidbody() override;

@@ -35,7 +35,7 @@ TEST_F(CameraConfigsTest, EveryClassHasItsSubModesInOrderAndItsParameterCount) {
     const TableCase cases[] = {
         {"ThirdPersonConfig", &MakeConfig<ThirdPersonConfig>, thirdPerson, 13},
         {"ThirdPersonConfigBIG", &MakeConfig<ThirdPersonConfigBIG>, thirdPerson, 13},
-        {"CarConfig", &MakeConfig<CarConfig>, {"Default", "Bike", "Tank", "Helicopter"}, 20},
+        {"CarConfig", &MakeConfig<CarConfig>, {"Default", "Bike", "Tank", "Helicopter", "Mech"}, 20},
         {"FlyConfig", &MakeConfig<FlyConfig>, {"Default", "Glide"}, 19},
         {"CollisionConfig", &MakeConfig<CollisionConfig>, {"Default", "Transformer"}, 16},
         {"DeadConfig", &MakeConfig<DeadConfig>, {"Default"}, 7},
@@ -76,7 +76,7 @@ TEST_F(CameraConfigsTest, AimDiffersFromDefaultOnlyInFieldOfViewAndFollowAndEase
 TEST_F(CameraConfigsTest, SubModeDifferencesOfTheVehicleFlyAndThirdPersonTables) {
     auto* car = Make<CarConfig>();
     EXPECT_FLOAT_EQ(car->GetFloat("Default", "AutoResetTimeout"), 0.1f);
-    for (const char* m : {"Bike", "Tank", "Helicopter"}) EXPECT_FLOAT_EQ(car->GetFloat(m, "AutoResetTimeout"), 1.0f) << m;
+    for (const char* m : {"Bike", "Tank", "Helicopter", "Mech"}) EXPECT_FLOAT_EQ(car->GetFloat(m, "AutoResetTimeout"), 1.0f) << m;
     auto* tp = Make<ThirdPersonConfig>();
     EXPECT_FLOAT_EQ(tp->GetFloat("SuperFlyNearWalls", "RotationYMax"), 50);
     EXPECT_FLOAT_EQ(tp->GetFloat("SuperFlyNearWalls", "RotationYMin"), -50);
