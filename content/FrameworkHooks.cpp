@@ -66,6 +66,10 @@ void JoinGameModeHooks() {
             t->MaxCountVehicles = vehicles;
         }
     };
+    // The settings' vehicle and pedestrian counts reach the traffic as they change.
+    GameHooks::TrafficLimitsChanged = [] {
+        if (TrafficManager::IsInitialized()) TrafficManager::Instance().ApplyQualityLimits();
+    };
     GameHooks::AddModeSpawner = [](engine::GameObject& holder, int32_t mode) {
         if (mode == 1) holder.AddComponent<ZombieSpawner>();
         else if (mode == 2) holder.AddComponent<DinosaurSpawner>();

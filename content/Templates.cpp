@@ -11,6 +11,7 @@
 #include "character/Ragdoll.h"
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
+#include "content/NpcTemplates.h"
 #include "content/PlayerTemplate.h"
 #include "content/RobotTemplate.h"
 #include "content/VehicleTemplates.h"
@@ -204,7 +205,7 @@ void RegisterTemplates() {
         root.AddComponent<RagdollStatus>();
     });
     RegisterGuardedTemplate(kPlayerTemplate, BuildPlayerBody);
-    RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
+    RegisterNpcTemplates();
     RegisterVehicleTemplates();
     RegisterRobotTemplates();
 }
