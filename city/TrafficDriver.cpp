@@ -293,6 +293,8 @@ void TrafficDriver::SlowUpdate() {
 
 void TrafficDriver::OnTriggerStay(engine::Collider& other) {
     if (!IsControlled || other.IsTrigger()) return;
+    // Nothing of its own car blocks it (the seated driver's hit box sits inside the look-ahead).
+    if (DrivableVehicle* own = controls.vehicle.Get(); own && other.GetComponentInParent<DrivableVehicle>() == own) return;
     stayTimeout = 0.3f;
     roadBlocked = true;
     if (!calculateStartSpeed) return;

@@ -6,6 +6,7 @@
 
 #include "character/PlayerManager.h"
 #include "city/BaseNPC.h"
+#include "city/DummyDriver.h"
 #include "city/FactionsManager.h"
 #include "city/HumanoidStatusNPC.h"
 #include "city/PedestrianHumanoidController.h"
@@ -21,7 +22,9 @@
 #include "framework/SectorManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleSpecific.h"
+#include "vehicles/VehicleStatus.h"
 
+using engine::GameObject;
 using engine::Vector3;
 
 namespace {
@@ -390,8 +393,31 @@ TrafficDriver* TrafficManager::SpawnCivilianCar(engine::GameObject* vehicleTempl
     Vector3 heading = end - start;
     heading.y = 0;
     if (heading.SqrMagnitude() > 1e-6f) car->transform().SetRotation(engine::Quaternion::LookRotation(heading.Normalized()));
+    if (vehicle) SeatDriver(*vehicle);
     driver->Init(m_RoadMapCars, body, seat, from, to, line);
     return driver;
+}
+
+void TrafficManager::SeatDriver(DrivableVehicle& vehicle) {
+    PoolManager* pool = Pool();
+    ::VehicleDriversWeight* weights = VehicleDriversWeight.Get();
+    GameObject* vehicleTemplate = pool ? pool->PrefabOf(&vehicle.gameObject()) : nullptr;
+    DummyDriver* templ = weights ? weights->GetVehicleDriver(vehicleTemplate) : nullptr;
+    if (!templ) return;
+    GameObject* made = pool->GetFromPool(&templ->gameObject(), vehicle.transform().Position(), vehicle.transform().Rotation());
+    auto* dummy = made ? made->GetComponent<DummyDriver>() : nullptr;
+    if (!dummy) return;
+    made->transform().SetParent(&vehicle.transform(), true);
+    engine::Ref<GameObject> dummyRef(made);
+    engine::Ref<GameObject> carRef(&vehicle.gameObject());
+    pool->AddBeforeReturnEvent(&vehicle.gameObject(), [dummyRef, carRef](GameObject*) {
+        GameObject* d = dummyRef.Get();
+        if (d && carRef && d->transform().Parent() == &carRef->transform())
+            if (PoolManager* p = Pool(); !p || !p->ReturnToPool(d)) engine::Destroy(d);
+    });
+    dummy->InitDriver(vehicle);
+    if (VehicleStatus* status = vehicle.GetVehicleStatus())
+        if (::DriverStatus* driver = dummy->DriverStatus.Get()) status->Faction = driver->Faction;
 }
 
 void TrafficManager::ReturnAllVehicles() {

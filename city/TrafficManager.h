@@ -72,6 +72,8 @@ public:
     TrafficDriver* SpawnCivilianCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line);
     // One tick now (the half-second ticker runs it).
     void Tick();
+    // Seats a pooled driver puppet chosen by VehicleDriversWeight; the vehicle takes its faction.
+    void SeatDriver(DrivableVehicle& vehicle);
     // Every spawned car back to its pool (tools, tests).
     void ReturnAllVehicles();
 

@@ -91,6 +91,11 @@ void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city) {
     auto* mix = marker->AddComponent<CivilianWeightObject>();
     mix->Distribution.Chances = {{engine::Ref<GameObject>(engine::Templates::Get(kNpcHumanTemplate)), 100}};
     traffic.CiviliansWeightPoints = engine::Ref<GameObject>(weights);
+    // Every car seats the same kind of driver.
+    auto* drivers = traffic.gameObject().AddComponent<VehicleDriversWeight>();
+    if (GameObject* dummy = engine::Templates::Get(kDummyDriverTemplate))
+        drivers->DefaultDriver = engine::Ref<DummyDriver>(dummy->GetComponent<DummyDriver>());
+    traffic.VehicleDriversWeight = engine::Ref<VehicleDriversWeight>(drivers);
 }
 
 }  // namespace content
