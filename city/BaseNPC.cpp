@@ -5,6 +5,7 @@
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
 #include "engine/core/Log.h"
+#include "city/PoolTake.h"
 #include "framework/PoolManager.h"
 #include "framework/SectorManager.h"
 
@@ -67,7 +68,7 @@ bool BaseNPC::ChangeController(NPCControllerType type, BaseControllerNPC*& contr
     }
     engine::GameObject* made =
         PoolManager::IsInitialized()
-            ? PoolManager::Instance().GetFromPool(templ, transform().Position(), transform().Rotation())
+            ? TakeFromPool(templ, transform().Position(), transform().Rotation())
             : engine::Instantiate(*templ, transform().Position(), transform().Rotation());
     if (!made) return false;
     made->transform().SetParent(&transform(), true);

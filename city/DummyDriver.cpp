@@ -5,6 +5,7 @@
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
 #include "city/HumanoidStatusNPC.h"
+#include "city/PoolTake.h"
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
@@ -54,7 +55,7 @@ void DummyDriver::InitDriver(DrivableVehicle& vehicle) {
     PoolManager* pool = Pool();
     if (!DriverModel || !pool) return;
     driverOnVehicle = true;
-    GameObject* model = pool->GetFromPool(DriverModel.Get(), transform().Position(), transform().Rotation());
+    GameObject* model = TakeFromPool(DriverModel.Get(), transform().Position(), transform().Rotation());
     if (!model) return;
     model->transform().SetParent(&transform(), true);
     initedDriverModel = engine::Ref<GameObject>(model);
@@ -63,7 +64,7 @@ void DummyDriver::InitDriver(DrivableVehicle& vehicle) {
     // A hit box whenever none is held (a dummy reused from the pool gets a fresh one).
     if (!driverStatusGO && DriverVehStatusPrefab) {
         Transform* hips = model->transform().Find("metarig/hips");
-        GameObject* box = pool->GetFromPool(DriverVehStatusPrefab.Get());
+        GameObject* box = TakeFromPool(DriverVehStatusPrefab.Get(), Vector3::Zero(), engine::Quaternion::Identity());
         if (box) {
             box->transform().SetParent(hips ? hips : &model->transform(), false);
             box->transform().SetLocalPosition(specific ? specific->DriverStatusPosition : Vector3::Zero());
@@ -115,7 +116,7 @@ void DummyDriver::DriverDie() {
 
 HumanoidStatusNPC* DummyDriver::TakeNpc() {
     PoolManager* pool = Pool();
-    GameObject* made = pool && DriverNPC ? pool->GetFromPool(DriverNPC.Get(), transform().Position(), transform().Rotation()) : nullptr;
+    GameObject* made = pool && DriverNPC ? TakeFromPool(DriverNPC.Get(), transform().Position(), transform().Rotation()) : nullptr;
     HumanoidStatusNPC* status = made ? made->GetComponent<HumanoidStatusNPC>() : nullptr;
     if (!status) {
         if (made) Return(made);

@@ -7,6 +7,7 @@
 #include "character/Ragdoll.h"
 #include "character/WaterSensor.h"
 #include "city/FactionsManager.h"
+#include "city/PoolTake.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -109,7 +110,7 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, GameObject*& ragdoll) {
         if (PlayerDieManager* deaths = PlayerDieManager::Instance())
             if (GameObject* specific = deaths->GetSpecificRagdoll(LastDamageType)) templ = specific;
     PoolManager& pool = PoolManager::Instance();
-    GameObject* made = pool.GetFromPool(templ, transform().Position(), transform().Rotation());
+    GameObject* made = TakeFromPool(templ, transform().Position(), transform().Rotation());
     if (!made) {
         engine::Log::Error("Current ragdoll for object " + gameObject().Name() + " not inited!");
         return;
@@ -142,7 +143,7 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, GameObject*& ragdoll) {
     if (canWakeUp && RagdollWakeUper) {
         ::RagdollWakeUper* wakeUper = made->GetComponentInChildren<::RagdollWakeUper>();
         if (!wakeUper) {
-            GameObject* w = pool.GetFromPool(RagdollWakeUper.Get());
+            GameObject* w = TakeFromPool(RagdollWakeUper.Get(), Vector3::Zero(), engine::Quaternion::Identity());
             wakeUper = w ? w->GetComponent<::RagdollWakeUper>() : nullptr;
             if (w) {
                 w->transform().SetParent(hips ? hips : &made->transform(), false);

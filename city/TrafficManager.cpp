@@ -10,6 +10,7 @@
 #include "city/FactionsManager.h"
 #include "city/HumanoidStatusNPC.h"
 #include "city/PedestrianHumanoidController.h"
+#include "city/PoolTake.h"
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficDriver.h"
 #include "engine/core/GameObject.h"
@@ -350,8 +351,8 @@ TrafficDriver* TrafficManager::SpawnCivilianCar(engine::GameObject* vehicleTempl
     if (!pool || !map || !vehicleTemplate || !Valid(*map, from) || !Valid(*map, to)) return nullptr;
     Vector3 start, end;
     CalcTargetPoint(*map, from, to, line, start, end);
-    engine::GameObject* car = pool->GetFromPool(vehicleTemplate, Vector3(start.x, (*map)[from].Point.y, start.z),
-                                                engine::Quaternion::Identity());
+    engine::GameObject* car = TakeFromPool(vehicleTemplate, Vector3(start.x, (*map)[from].Point.y, start.z),
+                                           engine::Quaternion::Identity());
     if (!car) return nullptr;
     auto* vehicle = car->GetComponent<DrivableVehicle>();
     engine::Rigidbody* body = vehicle ? vehicle->MainRigidbody() : car->GetComponent<engine::Rigidbody>();
@@ -361,7 +362,7 @@ TrafficDriver* TrafficManager::SpawnCivilianCar(engine::GameObject* vehicleTempl
     engine::GameObject* driverTemplate = m_CitizenSpawnVehicles.m_AutoPilotPrefab.Get();
     engine::Transform* seat = vehicle && vehicle->VehiclePoints.TrafficDriverPosition ? vehicle->VehiclePoints.TrafficDriverPosition.Get()
                                                                                       : &car->transform();
-    engine::GameObject* driverObject = driverTemplate ? pool->GetFromPool(driverTemplate, seat->Position(), seat->Rotation())
+    engine::GameObject* driverObject = driverTemplate ? TakeFromPool(driverTemplate, seat->Position(), seat->Rotation())
                                                       : engine::GameObject::Create("TrafficDriver");
     TrafficDriver* driver = driverObject ? driverObject->GetComponent<TrafficDriver>() : nullptr;
     if (!driver && driverObject) driver = driverObject->AddComponent<TrafficDriver>();
@@ -404,7 +405,7 @@ void TrafficManager::SeatDriver(DrivableVehicle& vehicle) {
     GameObject* vehicleTemplate = pool ? pool->PrefabOf(&vehicle.gameObject()) : nullptr;
     DummyDriver* templ = weights ? weights->GetVehicleDriver(vehicleTemplate) : nullptr;
     if (!templ) return;
-    GameObject* made = pool->GetFromPool(&templ->gameObject(), vehicle.transform().Position(), vehicle.transform().Rotation());
+    GameObject* made = TakeFromPool(&templ->gameObject(), vehicle.transform().Position(), vehicle.transform().Rotation());
     auto* dummy = made ? made->GetComponent<DummyDriver>() : nullptr;
     if (!dummy) return;
     made->transform().SetParent(&vehicle.transform(), true);
@@ -452,7 +453,7 @@ bool TrafficManager::SpawnPedestrtianAtPoint(int32_t point) {
     const PrefabDistribution* mix = PedestrianDistribution(sectors ? sectors->GetSector((*map)[point].Point) : 0);
     engine::GameObject* templ = mix ? mix->GetRandomPrefab() : nullptr;
     if (!templ || !templ->GetComponent<BaseNPC>()) return false;  // an empty mix spawns nothing
-    engine::GameObject* made = pool->GetFromPool(templ, startLine, engine::Quaternion::Identity());
+    engine::GameObject* made = TakeFromPool(templ, startLine, engine::Quaternion::Identity());
     BaseNPC* npc = made ? made->GetComponent<BaseNPC>() : nullptr;
     if (!npc) {
         if (made) (void)pool->ReturnToPool(made);

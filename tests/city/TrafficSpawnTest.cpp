@@ -151,6 +151,24 @@ TEST_F(TrafficSpawnTest, TheClosestSidewalkPointIsSearchedInItsOwnSector) {
     EXPECT_EQ(traffic->FindClosestPedestrianPoint(Vector3(900, 0, 0)), -1);   // outside the grid
 }
 
+// A pool at its maximum spawns nothing more instead of failing the tick.
+TEST_F(TrafficSpawnTest, AnExhaustedPoolSpawnsNothingMore) {
+    traffic->SetEnabled(false);
+    GameObject* templ = engine::Templates::Get(content::kNpcHumanTemplate);
+    const PoolManager::PoolConfig* config = PoolManager::Instance().GetConfig(templ);
+    ASSERT_NE(config, nullptr);
+    // Everything but one handed out elsewhere (far off, inactive).
+    while (config->ItemsInUse < config->MaximumCount - 1)
+        PoolManager::Instance().GetFromPool(templ, Vector3(0, -100, 0), engine::Quaternion::Identity())->SetActive(false);
+    traffic->ChangeTrafficDensity(3);
+    for (int tick = 0; tick < 3; ++tick) {
+        traffic->Tick();
+        Frames(25, 0.02f);
+    }
+    EXPECT_EQ(traffic->CurrentPedestrianCount(), 1);
+    EXPECT_EQ(traffic->SpawnedNpcs().size(), 1u);
+}
+
 TEST_F(TrafficSpawnTest, TheQualityCountsBecomeTheLimits) {
     QualityManager::SetCountVehiclesValue(7);
     QualityManager::SetCountPedestriansValue(5);
