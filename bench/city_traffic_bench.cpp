@@ -2,10 +2,15 @@
 // player standing at the start and the city's own traffic around him: the default population (the
 // open world's 4 cars and 4 pedestrians), 30 times it, and the same scene with no traffic. The
 // cars and pedestrians are the spawner's own: pooled cars with their drivers and seated puppets,
-// pooled NPCs walking the sidewalks. The fill is forced (a tick every frame) before timing.
+// pooled NPCs walking the sidewalks. The fill is forced (a tick every frame) before timing; while
+// timed the spawner ticks as in the game.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "city/BaseNPC.h"
 #include "city/TrafficManager.h"
+#include "framework/PoolManager.h"
 #include "content/Scenes.h"
 #include "engine/core/Driver.h"
 #include "engine/core/Log.h"
@@ -26,14 +31,17 @@ void CityTraffic(benchmark::State& state, int limit) {
     engine::World& world = driver.GetWorld();
     world.Scenes().LoadScene(content::kGameScene);
     TrafficManager& traffic = TrafficManager::Instance();
-    traffic.SetEnabled(false);  // only the forced fill below spawns
     for (int i = 0; i < 300; ++i) world.Frame(kDt);  // past the open world's delayed limits
     traffic.MaxCountVehicles = traffic.MaxCountPedestrians = limit;
+    traffic.ReturnAllVehicles();
+    for (const auto& npc : std::vector<engine::Ref<BaseNPC>>(traffic.SpawnedNpcs()))
+        if (npc) (void)PoolManager::Instance().ReturnToPool(&npc->gameObject());
     for (int i = 0; i < 4000 && (traffic.CurrentVehicleCount() < limit || traffic.CurrentPedestrianCount() < limit); ++i) {
         traffic.Tick();
         world.Frame(kDt);
     }
     for (int i = 0; i < 50; ++i) world.Frame(kDt);
+    // Timed with the spawner ticking as in the game, so what leaves is replaced.
     for (auto _ : state) world.Frame(kDt);
     state.counters["cars"] = traffic.CurrentVehicleCount();
     state.counters["pedestrians"] = traffic.CurrentPedestrianCount();

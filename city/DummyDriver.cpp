@@ -140,10 +140,6 @@ HumanoidStatusNPC* DummyDriver::TakeNpc() {
 void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll) {
     if (!initedDriverModel || !driverOnVehicle) return;
     driverOnVehicle = false;
-    StartCoroutine(GetOut(force, engine::Ref<HitEntity>(disturber), isReplaceOnRagdoll));
-}
-
-engine::Routine DummyDriver::GetOut(bool force, engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll) {
     DrivableVehicle* vehicle = localDrivableVehicle.Get();
     if (vehicle && !vehicle->CurrentDriver)
         if (VehicleStatus* vs = vehicle->GetVehicleStatus()) vs->Faction = Faction::NoneFaction;
@@ -151,14 +147,13 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Ref<HitEntity> disturber
     BaseNPC* npc = status ? status->BaseNPC.Get() : nullptr;
     if (!npc) {
         Finish();
-        co_return;
+        return;
     }
-    engine::Ref<BaseNPC> npcRef(npc);
     npc->ChangeController(NPCControllerType::Smart);
     npc->transform().SetParent(transform().Parent(), true);
     if (engine::Rigidbody* rb = npc->NPCRigidbody.Get()) rb->SetIsKinematic(true);
     // The door: entry 2 when pulled out, 4 for a dead driver, else 0; a vehicle with fewer entries
-    // lets its driver out at the first one (or where it sits), never leaving him stuck half-way.
+    // lets its driver out at the first one (or beside the seat).
     const size_t wanted = force ? 2 : (DriverDead ? 4 : 0);
     const Transform* door = nullptr;
     if (vehicle && !vehicle->VehiclePoints.EnterFromPositions.empty())
@@ -171,13 +166,20 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Ref<HitEntity> disturber
     const float wait = DriverDead ? CorpseFallAnimationLength
                                   : force && vehicle && vehicle->VehicleSpecificPrefab ? vehicle->VehicleSpecificPrefab->forceGetOutAnimationLength
                                                                                         : getOutAnimationLength;
+    // The NPC runs the wait itself: whatever happens to the puppet or the vehicle meanwhile, the
+    // NPC is always let go at the end (never left frozen, half-way out).
+    npc->StartCoroutine(GetOut(engine::Ref<DummyDriver>(this), engine::Ref<BaseNPC>(npc), wait, DriverDead, force,
+                               engine::Ref<HitEntity>(disturber), isReplaceOnRagdoll));
+}
+
+engine::Routine DummyDriver::GetOut(engine::Ref<DummyDriver> self, engine::Ref<BaseNPC> npcRef, float wait, bool dead, bool force,
+                                    engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll) {
     co_await engine::WaitForSeconds{wait};
-    BaseNPC* out = npcRef.Get();
-    if (out) {
+    if (BaseNPC* out = npcRef.Get()) {
         if (engine::Rigidbody* rb = out->NPCRigidbody.Get()) rb->SetIsKinematic(false);
         out->transform().SetParent(nullptr, true);
         auto* outStatus = dynamic_cast<HumanoidStatusNPC*>(out->StatusNpc.Get());
-        if (DriverDead && outStatus) {
+        if (dead && outStatus) {
             outStatus->ReplaceOnRagdoll(false);
         } else {
             out->QuietControllerType = NPCControllerType::Pedestrian;
@@ -185,12 +187,12 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Ref<HitEntity> disturber
             if (isReplaceOnRagdoll && outStatus) outStatus->ReplaceOnRagdoll(true);
             else out->transform().SetEulerAngles(Vector3(0, out->transform().EulerAngles().y, 0));
         }
-        if (HitEntity* d = disturber.Get(); d && outStatus && !DriverDead) {
+        if (HitEntity* d = disturber.Get(); d && outStatus && !dead) {
             outStatus->OnStatusAlarm(d);
             if (IsPlayer(d) && force && FactionsManager::IsInitialized()) FactionsManager::Instance().CommitedACrime();
         }
     }
-    Finish();
+    if (DummyDriver* dummy = self.Get()) dummy->Finish();
 }
 
 void DummyDriver::Finish() {

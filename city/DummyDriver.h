@@ -8,6 +8,7 @@
 #include "framework/IInitable.h"
 
 #include "vehicles/DrivableVehicle.h"
+#include "city/BaseNPC.h"
 #include "city/HumanoidStatusNPC.h"
 
 // The seated driver of a traffic vehicle: a pooled driver model posed on the vehicle's seat
@@ -54,7 +55,8 @@ public:
     void DeInit() override { DeInitDriver(); }
 
 private:
-    engine::Routine GetOut(bool force, engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll);
+    static engine::Routine GetOut(engine::Ref<DummyDriver> self, engine::Ref<BaseNPC> npc, float wait, bool dead, bool force,
+                                  engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll);
     // Takes the NPC that replaces the puppet; a living driver takes a pedestrian slot it frees itself.
     HumanoidStatusNPC* TakeNpc();
     void Finish();
