@@ -14,7 +14,7 @@
 #include "city/RoadMaps.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
-#include "city/TrafficTestSpawner.h"
+#include "engine/core/Resources.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/Behaviour.h"
@@ -85,7 +85,7 @@ public:
         for (int32_t i = 0; i < map.Count() && Cars() < kCars; ++i) {
             for (const RoadMapLink& l : map[i].links) {
                 if (Cars() >= kCars) break;
-                if (TrafficDriver* d = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, i, l.index, 1 + Cars() % 2)) {
+                if (TrafficDriver* d = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), i, l.index, 1 + Cars() % 2)) {
                     drivers.emplace_back(d);
                     cars.emplace_back(d->RootBody.Get());
                 }

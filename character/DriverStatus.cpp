@@ -1,13 +1,23 @@
 #include "character/DriverStatus.h"
 
 #include "character/Player.h"
+#include "framework/PoolManager.h"
 
 void DriverStatus::Init(engine::GameObject& originalDriverGO, bool vulnerable) {
     HitEntity::Initialization(true, false);
     InArmoredVehicle = !vulnerable;
     Dead = false;
     driver = engine::Ref<engine::GameObject>(&originalDriverGO);
-    if (auto* player = originalDriverGO.GetComponent<Player>()) {
+    dummyDriver = engine::Ref<SeatedDriver>(originalDriverGO.GetComponent<SeatedDriver>());
+    if (SeatedDriver* seated = dummyDriver.Get()) {
+        playerScript = {};
+        IsPlayer = false;
+        if (const HitEntity* npc = seated->DriverTemplateStatus()) {
+            Health.Setup(npc->Health.Max, npc->Health.Max);
+            Defence = npc->Defence;
+            Faction = npc->Faction;
+        }
+    } else if (auto* player = originalDriverGO.GetComponent<Player>()) {
         playerScript = engine::Ref<Player>(player);
         Health.Setup(player->Health.Current, player->Health.Max);
         Defence = player->Defence;
@@ -43,6 +53,15 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
     if (!self) return;
     Health.Setup(player->Health.Current, player->Health.Max);
     DamageEvent.Raise(damage, owner);
+}
+
+void DriverStatus::OnDie() {
+    if (Dead) return;  // a dead driver dies only once
+    engine::Ref<DriverStatus> self(this);
+    HitEntity::OnDie();
+    if (!self || IsPlayer) return;
+    if (SeatedDriver* seated = dummyDriver.Get()) seated->DriverDie();
+    if (self && PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&gameObject());
 }
 
 void DriverStatus::OnDisable() {

@@ -1,56 +1,62 @@
 #pragma once
-#include <vector>
+#include <string>
 
 #include "character/BaseStatusNPC.h"
+#include "city/BaseNPC.h"
 #include "city/SmartHumanoidController.h"
 #include "common/RopePull.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 
-enum class NPCControllerType : int32_t { Dummy = 0, Smart = 1 };
+#include "character/WaterSensor.h"
+#include "character/Ragdoll.h"
 
-// The root of an NPC: its controllers, one of them active.
-class BaseNPC : public engine::Behaviour {
-public:
-    engine::Ref<engine::Behaviour> currentNpcController;
-    // The controllers by type; ChangeController switches between them.
-    std::vector<std::pair<NPCControllerType, engine::Ref<engine::Behaviour>>> Controllers;
-
-    // Switches to the controller of the type and returns it; null (nothing switched) without one.
-    engine::Behaviour* ChangeController(NPCControllerType type) {
-        for (auto& [kind, controller] : Controllers) {
-            if (kind != type || !controller) continue;
-            if (engine::Behaviour* current = currentNpcController.Get(); current && current != controller.Get())
-                current->SetEnabled(false);
-            controller->SetEnabled(true);
-            currentNpcController = controller;
-            return controller.Get();
-        }
-        return nullptr;
-    }
-};
-
-// The status of a humanoid NPC. Its body and ragdoll come with the NPCs; until then the ragdoll
-// operations are hooks a body overrides (none of them does anything here).
+// The status of a humanoid NPC: hits by the player are crimes, hard contacts and deaths replace
+// the body by a pooled ragdoll (one that may get up again), and drowning hurts.
 class HumanoidStatusNPC : public BaseStatusNPC, public IRopePullable {
 public:
-    bool Ragdollable = true;
+    static constexpr float DeductedHpForDrowning = 12;
+    static constexpr float VelocityTreshold = 30;
+    static constexpr float VelocityReduction = 5;
+    static constexpr const char* HipsPath = "metarig/hips";
+    static int SmallDynamicLayerNumber;
+
     engine::Ref<::BaseNPC> BaseNPC;
+    engine::Ref<CharacterWaterSensor> WaterSensor;
+    bool Ragdollable = true;
+    engine::Ref<engine::GameObject> Ragdoll;          // template
+    float RagdollDestroyTime = 10;                    // a dead ragdoll goes back after it; <= 0 stays
+    engine::Ref<engine::GameObject> RagdollWakeUper;  // template; empty: the ragdoll never gets up
+    bool IsTransformer = false;
+    float LastWaterHeight = 0;
 
-    // Replaces the NPC by its ragdoll, one that may wake up / one with the given health; `ragdoll`
-    // is the ragdoll object, or null.
-    virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& ragdoll) { (void)canWakeUp, ragdoll = nullptr; }
-    virtual void ReplaceOnRagdoll(float health, engine::GameObject*& ragdoll) { (void)health, ragdoll = nullptr; }
-    // Replaces the NPC by its ragdoll and throws it with `force` (a blast); the NPC bodies fill it in.
-    virtual void ReplaceOnRagdoll(bool canWakeUp, const engine::Vector3& force) { (void)canWakeUp, (void)force; }
+    void Init() override;
+    void DeInit() override;
+    void Drowning(float waterHight, float drowningDamageCounter) override;
+    void OnHit(DamageType damageType, HitEntity* owner, float damage, const engine::Vector3& hitPos,
+               const engine::Vector3& hitVector, float defenceReduction) override;
+    void OnDie() override;
+    void OnStatusAlarm(HitEntity* disturber) override;
+    void OnCollisionSpecific(const engine::Collision* collision) override;
+
+    void ReplaceOnRagdoll(bool canWakeUp) {
+        engine::GameObject* ragdoll = nullptr;
+        ReplaceOnRagdoll(canWakeUp, ragdoll);
+    }
+    // Replaces the NPC by its ragdoll (the live one when there is one already); `ragdoll` is it, or null.
+    virtual void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& ragdoll);
+    virtual void ReplaceOnRagdoll(float health, engine::GameObject*& ragdoll) { ReplaceOnRagdoll(health > 0, ragdoll); }
+    // The same, then the hips are pushed with `force` (a blast).
+    virtual void ReplaceOnRagdoll(bool canWakeUp, const engine::Vector3& force);
     // The hips of the current ragdoll, or null.
-    virtual engine::Transform* GetRagdollHips() const { return nullptr; }
+    virtual engine::Transform* GetRagdollHips() const;
+    engine::GameObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
+    ::RagdollWakeUper* CurrentWakeUper() const { return currentWakeUper.Get(); }
 
-    // The NPC turns on `attacker`: its smart controller, when it has one, takes it as a target and
-    // arms the return to the quiet controller afterwards.
+    // The NPC turns on `attacker`: its smart controller takes it as a target and arms the return
+    // to the quiet controller afterwards.
     void TurnOn(HitEntity* attacker) {
         ::BaseNPC* root = BaseNPC.Get();
         if (!root) return;
@@ -70,4 +76,11 @@ public:
         engine::Transform* hips = GetRagdollHips();
         return hips ? hips->gameObject().GetComponent<engine::Rigidbody>() : nullptr;
     }
+
+    void Awake() override;
+
+private:
+    engine::Ref<engine::GameObject> currentRagdoll;
+    engine::Ref<::RagdollWakeUper> currentWakeUper;
+    engine::Vector3 ragdollStartVelocity;
 };

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "framework/CarList.h"
-#include "vehicles/DummyDriver.h"
+#include "city/DummyDriver.h"
 
 class DrivableVehicle;
 

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "framework/PoolManager.h"
 #include "framework/SectorManager.h"
 #include "framework/SoundManager.h"
 #include "vehicles/DrivableCar.h"
@@ -148,10 +149,11 @@ void TrafficDriver::Update() {
     if (!IsControlled) return;
     const float dt = engine::Time::DeltaTime();
     DrivableVehicle* car = controls.vehicle.Get();
-    // The player took the car: its own controller drives it now, and this driver leaves.
+    // The player took the car: its own controller drives it now, and this driver goes back to
+    // its pool (one made without a template has no pool and goes).
     if (car && car->controller) {
         DeInit();
-        engine::Destroy(&gameObject());
+        if (!PoolManager::IsInitialized() || !PoolManager::Instance().ReturnToPool(&gameObject())) engine::Destroy(&gameObject());
         return;
     }
     lastInput.active = false;
@@ -291,6 +293,8 @@ void TrafficDriver::SlowUpdate() {
 
 void TrafficDriver::OnTriggerStay(engine::Collider& other) {
     if (!IsControlled || other.IsTrigger()) return;
+    // Nothing of its own car blocks it (the seated driver's hit box sits inside the look-ahead).
+    if (DrivableVehicle* own = controls.vehicle.Get(); own && other.GetComponentInParent<DrivableVehicle>() == own) return;
     stayTimeout = 0.3f;
     roadBlocked = true;
     if (!calculateStartSpeed) return;

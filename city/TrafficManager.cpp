@@ -4,10 +4,28 @@
 #include <cmath>
 #include <limits>
 
+#include "character/PlayerManager.h"
+#include "city/BaseNPC.h"
+#include "city/DummyDriver.h"
+#include "city/FactionsManager.h"
+#include "city/HumanoidStatusNPC.h"
+#include "city/PedestrianHumanoidController.h"
+#include "city/PoolTake.h"
+#include "city/SmartHumanoidController.h"
 #include "city/TrafficDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "framework/PoolManager.h"
+#include "framework/QualityManager.h"
+#include "framework/SectorManager.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleSpecific.h"
+#include "vehicles/VehicleStatus.h"
 
+using engine::GameObject;
 using engine::Vector3;
 
 namespace {
@@ -46,16 +64,21 @@ void TrafficManager::TrafficVehicleOutOfRange(TrafficDriver& driver) {
         VehicleOutOfRange.Raise(driver);
         return;
     }
-    // No pools for drivers yet: the driver goes with its object, the car back to its pool.
+    // The car goes back to its pool; its before-return event hands the driver back too. A car
+    // that did not come from this spawner leaves its driver sitting: that one goes here.
+    engine::Ref<TrafficDriver> d(&driver);
     engine::Ref<DrivableVehicle> car(driver.Vehicle());
     engine::Rigidbody* body = driver.RootBody.Get();
     engine::Ref<engine::GameObject> carObject(body ? &body->gameObject() : nullptr);
-    driver.DeInit();
-    engine::Destroy(&driver.gameObject());
     if (DrivableVehicle* v = car.Get())
         v->DestroyVehicle();
     else if (engine::GameObject* c = carObject.Get())
         engine::Destroy(c);
+    TrafficDriver* left = d.Get();
+    if (!left || !left->IsControlled) return;
+    left->DeInit();
+    PoolManager* pool = PoolManager::IsInitialized() ? &PoolManager::Instance() : nullptr;
+    if (!pool || !pool->ReturnToPool(&left->gameObject())) engine::Destroy(&left->gameObject());
 }
 
 Vector3 TrafficManager::CrossRoadShift(const RoadMapPoint& atPoint, const Vector3& lineDirection, float shiftValue) {
@@ -161,4 +184,326 @@ int32_t TrafficManager::FindClosestRoadPointFullSearch(const Vector3& pos) const
 
 int32_t TrafficManager::FindClosestPedestrianPointFullSearch(const Vector3& pos) const {
     return FindClosestPoint(m_RoadMapPedestrian.get(), pos);
+}
+
+// ---- spawning ----
+
+namespace {
+SectorManager* Sectors() { return SectorManager::IsInitialized() ? &SectorManager::Instance() : nullptr; }
+PoolManager* Pool() { return PoolManager::IsInitialized() ? &PoolManager::Instance() : nullptr; }
+}  // namespace
+
+void TrafficManager::Start() {
+    BuildSectors();
+    slowUpdateProc = SlowUpdateProc([this] { Tick(); }, 0.5f);
+    awaked = true;
+    engine::Log::Info("Traffic Awoken");
+}
+
+void TrafficManager::FixedUpdate() {
+    if (awaked) slowUpdateProc.ProceedOnFixedUpdate();
+}
+
+void TrafficManager::ApplyQualityLimits() {
+    MaxCountVehicles = QualityManager::CountVehicles();
+    MaxCountPedestrians = QualityManager::CountPedestrians();
+}
+
+void TrafficManager::BuildSectors() {
+    sectorToRoadPoints.clear();
+    sectorToSidewalkPoints.clear();
+    SectorManager* sectors = Sectors();
+    auto bucket = [&](const RoadMap* map, std::unordered_map<int32_t, std::vector<int32_t>>& out, const char* missing) {
+        if (!map) {
+            engine::Log::Error(missing);
+            return;
+        }
+        for (int32_t i = 0; i < map->Count(); ++i) out[sectors ? sectors->GetSector((*map)[i].Point) : 0].push_back(i);
+    };
+    bucket(m_RoadMapCars.get(), sectorToRoadPoints, "Missing SerializedMapForVehicle");
+    bucket(m_RoadMapPedestrian.get(), sectorToSidewalkPoints, "Missing SerializedMapForPedestrian");
+    civilianWeightObjects.clear();
+    if (engine::GameObject* holder = CiviliansWeightPoints.Get())
+        for (CivilianWeightObject* w : holder->GetComponentsInChildren<CivilianWeightObject>(true))
+            civilianWeightObjects.emplace_back(w);
+    BuildPedestrianMixes();
+}
+
+void TrafficManager::BuildPedestrianMixes() {
+    sectorToPedestrianDestribution.clear();
+    SectorManager* sectors = Sectors();
+    PoolManager* pool = Pool();
+    std::vector<std::pair<int32_t, const CivilianWeightObject*>> markers;
+    for (const auto& ref : civilianWeightObjects) {
+        const CivilianWeightObject* w = ref.Get();
+        if (!w) continue;
+        const int32_t k = sectors ? sectors->GetSector(w->transform().Position()) : 0;
+        markers.emplace_back(k, w);
+        for (const Chance& c : w->Distribution.Chances) {
+            if (!c.Prefab || !c.Prefab->GetComponent<BaseNPC>()) {
+                engine::Log::Error("Weight object '" + w->gameObject().Name() + "' contains not suitable prefab = " +
+                                   (c.Prefab ? c.Prefab->Name() : std::string("null")));
+                continue;
+            }
+            if (pool) pool->InitPoolingPrefab(c.Prefab.Get(), 2);
+        }
+        const std::vector<int32_t> around = sectors ? sectors->GetAroundSectors(k) : std::vector<int32_t>{k};
+        for (int32_t s : around) {
+            if (!sectorToSidewalkPoints.count(s)) continue;
+            auto it = sectorToPedestrianDestribution.find(s);
+            if (it == sectorToPedestrianDestribution.end()) sectorToPedestrianDestribution[s] = w->Distribution;
+            else it->second = PrefabDistribution::AverageDistribution({it->second, w->Distribution});
+        }
+    }
+    if (markers.empty()) return;
+    for (const auto& [sector, points] : sectorToSidewalkPoints) {
+        if (sectorToPedestrianDestribution.count(sector)) continue;
+        std::vector<float> distances;
+        for (const auto& m : markers) distances.push_back(sectors ? sectors->DistanceInSectors(sector, m.first) : 1.0f);
+        std::vector<float> sorted = distances;
+        std::sort(sorted.begin(), sorted.end());
+        const float limit = markers.size() > 2 ? sorted[2] : std::numeric_limits<float>::infinity();
+        std::vector<std::pair<PrefabDistribution, float>> near;
+        for (size_t i = 0; i < markers.size(); ++i)
+            if (distances[i] <= limit) near.emplace_back(markers[i].second->Distribution, distances[i]);
+        sectorToPedestrianDestribution[sector] = PrefabDistribution::AverageDistanceDistribution(near);
+        if (DebugShowLines)
+            engine::Log::Info("Sector #" + std::to_string(sector) + "\n" + sectorToPedestrianDestribution[sector].GetStatusForLog());
+    }
+}
+
+const PrefabDistribution* TrafficManager::PedestrianDistribution(int32_t sector) const {
+    auto it = sectorToPedestrianDestribution.find(sector);
+    return it == sectorToPedestrianDestribution.end() ? nullptr : &it->second;
+}
+
+void TrafficManager::Tick() {
+    currentPedestrianCount = std::max(0, currentPedestrianCount);
+    // A car counts itself when it is made (SpawnCivilianCar), so cars made by tools count too.
+    if (MaxCountVehicles - currentVehicleCount > 0)
+        SpawnTraffic(1, sectorToRoadPoints, [this](int32_t p) { return SpawnVehicleAtPoint(p); });
+    if (MaxCountPedestrians - currentPedestrianCount > 0)
+        currentPedestrianCount += SpawnTraffic(1, sectorToSidewalkPoints, [this](int32_t p) { return SpawnPedestrtianAtPoint(p); });
+}
+
+int TrafficManager::SpawnTraffic(int countToSpawn, const std::unordered_map<int32_t, std::vector<int32_t>>& sectorToPoints,
+                                 const SpawnAtPoint& spawnAtPoint) {
+    if (countToSpawn <= 0) return 0;
+    SectorManager* sectors = Sectors();
+    if (!sectors) return 0;
+    currentActiveSectors.clear();
+    sectors->GetAllActiveSectorsNonAlloc(currentActiveSectors);
+    if (currentActiveSectors.empty()) return 0;
+    const Vector3 centre = sectors->DynamicWorldCenter();
+    const float size = sectors->DynamicSectorSize();
+    const RoadMap* map = &sectorToPoints == &sectorToRoadPoints ? m_RoadMapCars.get() : m_RoadMapPedestrian.get();
+    if (!map) return 0;
+    int count = 0;
+    const int n = static_cast<int>(currentActiveSectors.size());
+    const int firstSector = engine::Random::Range(0, n);
+    for (int i = 0; i < n; ++i) {
+        auto it = sectorToPoints.find(currentActiveSectors[(firstSector + i) % n]);
+        if (it == sectorToPoints.end() || it->second.empty()) continue;
+        const std::vector<int32_t>& points = it->second;
+        const int m = static_cast<int>(points.size());
+        const int firstPoint = engine::Random::Range(0, m);
+        for (int j = 0; j < m; ++j) {
+            const int32_t p = points[(firstPoint + j) % m];
+            if ((Vector3((*map)[p].Point) - centre).Magnitude() <= size) continue;
+            if (spawnAtPoint(p) && ++count >= countToSpawn) return count;
+        }
+    }
+    return count;
+}
+
+bool TrafficManager::FreeLane(const RoadMap& map, int32_t point, int32_t to, bool sidewalk, float radius, int32_t& lane,
+                              Vector3& startLine, Vector3& endLine) const {
+    const int32_t lines = map[point].LineCount;
+    if (lines <= 0) return false;  // no lane to draw from
+    const int32_t first = engine::Random::Range(0, lines);
+    for (int32_t k = 0; k < lines; ++k) {
+        lane = (first + k) % lines + 1;
+        if (sidewalk) CalcTargetSidewalkPoint(map, point, to, lane, startLine, endLine);
+        else CalcTargetPoint(map, point, to, lane, startLine, endLine);
+        if (!engine::Physics::CheckSphere(startLine, radius, CollisionDetectionLayes)) return true;
+    }
+    return false;
+}
+
+bool TrafficManager::SpawnVehicleAtPoint(int32_t point) {
+    const RoadMap* map = m_RoadMapCars.get();
+    if (!map || !Valid(*map, point) || (*map)[point].links.empty() || (*map)[point].LineCount <= 0) return false;
+    const CarList* cars = m_CitizenSpawnVehicles.m_VehicleList.get();
+    DrivableVehicle* templ = cars ? GetRandomVehicle(*cars) : nullptr;
+    if (!templ) return false;  // an empty car list spawns nothing
+    const int32_t to = BestDestinationPoint(*map, point);
+    if (to < 0) return false;
+    const float radius = templ->VehicleSpecificPrefab ? templ->VehicleSpecificPrefab->MaxLength : 3.0f;
+    int32_t lane = 1;
+    Vector3 startLine, endLine;
+    if (!FreeLane(*map, point, to, false, radius, lane, startLine, endLine)) return false;
+    return SpawnCivilianCar(&templ->gameObject(), point, to, lane) != nullptr;
+}
+
+TrafficDriver* TrafficManager::SpawnCivilianCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line) {
+    PoolManager* pool = Pool();
+    const RoadMap* map = m_RoadMapCars.get();
+    if (!pool || !map || !vehicleTemplate || !Valid(*map, from) || !Valid(*map, to)) return nullptr;
+    Vector3 start, end;
+    CalcTargetPoint(*map, from, to, line, start, end);
+    engine::GameObject* car = TakeFromPool(vehicleTemplate, Vector3(start.x, (*map)[from].Point.y, start.z),
+                                           engine::Quaternion::Identity());
+    if (!car) return nullptr;
+    auto* vehicle = car->GetComponent<DrivableVehicle>();
+    engine::Rigidbody* body = vehicle ? vehicle->MainRigidbody() : car->GetComponent<engine::Rigidbody>();
+    engine::Ref<TrafficManager> self(this);
+
+    // The driver: a pooled TrafficDriver (an object made for it when no template is set).
+    engine::GameObject* driverTemplate = m_CitizenSpawnVehicles.m_AutoPilotPrefab.Get();
+    engine::Transform* seat = vehicle && vehicle->VehiclePoints.TrafficDriverPosition ? vehicle->VehiclePoints.TrafficDriverPosition.Get()
+                                                                                      : &car->transform();
+    engine::GameObject* driverObject = driverTemplate ? TakeFromPool(driverTemplate, seat->Position(), seat->Rotation())
+                                                      : engine::GameObject::Create("TrafficDriver");
+    TrafficDriver* driver = driverObject ? driverObject->GetComponent<TrafficDriver>() : nullptr;
+    if (!driver && driverObject) driver = driverObject->AddComponent<TrafficDriver>();
+    if (!driver) {
+        (void)pool->ReturnToPool(car);
+        return nullptr;
+    }
+    driverObject->transform().SetParent(&car->transform(), true);
+    engine::Ref<TrafficDriver> driverRef(driver);
+    if (driverTemplate) pool->AddBeforeReturnEvent(driverObject, [driverRef](engine::GameObject*) {
+        if (TrafficDriver* d = driverRef.Get()) d->DeInit();
+    });
+    engine::Ref<engine::GameObject> carRef(car);
+    spawnedVehicle.emplace_back(vehicle);
+    ++currentVehicleCount;
+    pool->AddBeforeReturnEvent(car, [self, carRef, driverRef](engine::GameObject*) {
+        TrafficManager* t = self.Get();
+        if (t) {
+            std::erase_if(t->spawnedVehicle, [&](const engine::Ref<DrivableVehicle>& v) { return !v || &v->gameObject() == carRef.Get(); });
+            --t->currentVehicleCount;
+        }
+        // The driver is never destroyed with its car: back to its pool while it still sits in it.
+        TrafficDriver* d = driverRef.Get();
+        if (!d || d->transform().Parent() != &carRef->transform()) return;
+        d->DeInit();
+        PoolManager* p = Pool();
+        if (!p || !p->ReturnToPool(&d->gameObject())) engine::Destroy(&d->gameObject());
+    });
+    Vector3 heading = end - start;
+    heading.y = 0;
+    if (heading.SqrMagnitude() > 1e-6f) car->transform().SetRotation(engine::Quaternion::LookRotation(heading.Normalized()));
+    if (vehicle) SeatDriver(*vehicle);
+    driver->Init(m_RoadMapCars, body, seat, from, to, line);
+    return driver;
+}
+
+void TrafficManager::SeatDriver(DrivableVehicle& vehicle) {
+    PoolManager* pool = Pool();
+    ::VehicleDriversWeight* weights = VehicleDriversWeight.Get();
+    GameObject* vehicleTemplate = pool ? pool->PrefabOf(&vehicle.gameObject()) : nullptr;
+    DummyDriver* templ = weights ? weights->GetVehicleDriver(vehicleTemplate) : nullptr;
+    if (!templ) return;
+    GameObject* made = TakeFromPool(&templ->gameObject(), vehicle.transform().Position(), vehicle.transform().Rotation());
+    auto* dummy = made ? made->GetComponent<DummyDriver>() : nullptr;
+    if (!dummy) return;
+    made->transform().SetParent(&vehicle.transform(), true);
+    engine::Ref<GameObject> dummyRef(made);
+    engine::Ref<GameObject> carRef(&vehicle.gameObject());
+    pool->AddBeforeReturnEvent(&vehicle.gameObject(), [dummyRef, carRef](GameObject*) {
+        GameObject* d = dummyRef.Get();
+        if (d && carRef && d->transform().Parent() == &carRef->transform())
+            if (PoolManager* p = Pool(); !p || !p->ReturnToPool(d)) engine::Destroy(d);
+    });
+    dummy->InitDriver(vehicle);
+    if (VehicleStatus* status = vehicle.GetVehicleStatus())
+        if (::DriverStatus* driver = dummy->DriverStatus.Get()) status->Faction = driver->Faction;
+}
+
+void TrafficManager::ReturnAllVehicles() {
+    const std::vector<engine::Ref<DrivableVehicle>> copy = spawnedVehicle;
+    for (const auto& v : copy)
+        if (DrivableVehicle* vehicle = v.Get()) vehicle->DestroyVehicle();
+}
+
+void TrafficManager::TakePedestrianSlot(BaseNPC* npc) {
+    ++currentPedestrianCount;
+    if (!npc) return;
+    spawnedNpcs.emplace_back(npc);
+    engine::Ref<TrafficManager> self(this);
+    engine::Ref<BaseNPC> npcRef(npc);
+    if (PoolManager* pool = Pool())
+        pool->AddBeforeReturnEvent(&npc->gameObject(), [self, npcRef](engine::GameObject*) {
+            if (TrafficManager* t = self.Get())
+                std::erase_if(t->spawnedNpcs, [&](const engine::Ref<BaseNPC>& n) { return !n || n.Get() == npcRef.Get(); });
+        });
+}
+
+bool TrafficManager::SpawnPedestrtianAtPoint(int32_t point) {
+    const RoadMap* map = m_RoadMapPedestrian.get();
+    PoolManager* pool = Pool();
+    if (!pool || !map || !Valid(*map, point) || (*map)[point].links.empty() || (*map)[point].LineCount <= 0) return false;
+    const int32_t to = BestDestinationPoint(*map, point);
+    if (to < 0) return false;
+    int32_t lane = 1;
+    Vector3 startLine, endLine;
+    if (!FreeLane(*map, point, to, true, PedestrianFreeRadius, lane, startLine, endLine)) return false;
+    SectorManager* sectors = Sectors();
+    const PrefabDistribution* mix = PedestrianDistribution(sectors ? sectors->GetSector((*map)[point].Point) : 0);
+    engine::GameObject* templ = mix ? mix->GetRandomPrefab() : nullptr;
+    if (!templ || !templ->GetComponent<BaseNPC>()) return false;  // an empty mix spawns nothing
+    engine::GameObject* made = TakeFromPool(templ, startLine, engine::Quaternion::Identity());
+    BaseNPC* npc = made ? made->GetComponent<BaseNPC>() : nullptr;
+    if (!npc) {
+        if (made) (void)pool->ReturnToPool(made);
+        return false;
+    }
+    spawnedNpcs.emplace_back(npc);
+    engine::Ref<TrafficManager> self(this);
+    engine::Ref<BaseNPC> npcRef(npc);
+    pool->AddBeforeReturnEvent(made, [self, npcRef](engine::GameObject*) {
+        TrafficManager* t = self.Get();
+        if (!t) return;
+        std::erase_if(t->spawnedNpcs, [&](const engine::Ref<BaseNPC>& n) { return !n || n.Get() == npcRef.Get(); });
+        --t->currentPedestrianCount;
+    });
+    if (npc->WaterSensor) npc->WaterSensor->Reset();
+    made->transform().SetParent(&transform(), true);
+    made->transform().SetRotation(engine::Quaternion::Identity());
+    FactionsManager* factions = FactionsManager::IsInitialized() ? &FactionsManager::Instance() : nullptr;
+    HitEntity* player = nullptr;
+    if (PlayerManager* players = PlayerManager::Instance()) player = players->Player.Get();
+    const Faction faction = npc->StatusNpc ? npc->StatusNpc->Faction : Faction::Civilian;
+    if (factions && player && factions->GetPlayerRelations(faction) == Relations::Hostile) {
+        if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart))) {
+            smart->AddTarget(player, false);
+            smart->InitBackToDummyLogic();
+        }
+        return true;
+    }
+    auto* walker = dynamic_cast<PedestrianHumanoidController*>(npc->ChangeController(NPCControllerType::Pedestrian));
+    npc->QuietControllerType = NPCControllerType::Pedestrian;
+    if (walker) walker->InitPedestrianPath(m_RoadMapPedestrian, point, to, lane);
+    return true;
+}
+
+int32_t TrafficManager::FindClosestPedestrianPoint(const Vector3& pos) const {
+    const RoadMap* map = m_RoadMapPedestrian.get();
+    SectorManager* sectors = Sectors();
+    if (!map || !sectors) return -1;
+    const int32_t sector = sectors->GetSector(pos);
+    if (sector < 0) return -1;
+    auto it = sectorToSidewalkPoints.find(sector);
+    if (it == sectorToSidewalkPoints.end()) return -1;
+    int32_t best = -1;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int32_t i : it->second) {
+        const float d = (Vector3((*map)[i].Point) - pos).SqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
 }

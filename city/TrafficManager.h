@@ -1,19 +1,29 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "city/RoadMapPoint.h"
+#include "city/SpawnMixes.h"
 #include "city/TrafficLight.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Vector3.h"
+#include "framework/SlowUpdateProc.h"
 
+class BaseNPC;
+class DrivableVehicle;
 class TrafficDriver;
 
-// The city's traffic: its two population limits (set by the quality settings and the game-mode
-// switch), the two road maps with their lane settings, and the route rule, the lane geometry and
-// the nearest-point searches over them. Spawning by sectors and the pools are built on top of this.
+// The city's traffic: every half second at most one car and one pedestrian from the pool in an
+// active sector, while the live counts stay below the limits (set by the quality settings and the
+// game-mode switch). It owns the two road maps with their lane settings and per-sector buckets, the
+// route rule, the lane geometry and the nearest-point searches over them. Counts fall only in the
+// before-return events of the pooled objects, so whoever returns one keeps them right.
 //
 // Points are named by their list index; -1 is none.
 class TrafficManager : public engine::Behaviour,
@@ -34,9 +44,53 @@ public:
     std::shared_ptr<RoadMap> m_RoadMapCars;
     std::shared_ptr<RoadMap> m_RoadMapPedestrian;
 
-    // A driver hands its car back (despawn). Listeners run first; with none, the car is destroyed.
+    // A driver hands its car back (despawn). Listeners run first; with none, the car and its
+    // driver go back to their pools.
     engine::Event<TrafficDriver&> VehicleOutOfRange;
     void TrafficVehicleOutOfRange(TrafficDriver& driver);
+
+    // ---- spawning ----
+    uint32_t CollisionDetectionLayes = 0;     // what blocks a lane start (the free-space sphere)
+    SpawnVehicleList m_CitizenSpawnVehicles;  // m_AutoPilotPrefab: the TrafficDriver template
+    engine::Ref<::VehicleDriversWeight> VehicleDriversWeight;
+    engine::Ref<engine::GameObject> CiviliansWeightPoints;  // children carry CivilianWeightObject
+    bool DebugShowLines = false;
+    static constexpr float PedestrianFreeRadius = 2;
+
+    // The limits from the stored quality settings (the settings' traffic slider changed them).
+    void ApplyQualityLimits();
+
+    using SpawnAtPoint = std::function<bool(int32_t point)>;
+    // Offers points of the active sectors farther than the dynamic sector size from the camera,
+    // from a random sector and point on, until `countToSpawn` succeeded; returns how many did.
+    int SpawnTraffic(int countToSpawn, const std::unordered_map<int32_t, std::vector<int32_t>>& sectorToPoints,
+                     const SpawnAtPoint& spawnAtPoint);
+    bool SpawnVehicleAtPoint(int32_t point);
+    bool SpawnPedestrtianAtPoint(int32_t point);
+    // A civilian car of the template on lane `line` of from -> to, with its driver: the spawner's
+    // last step, also for tools and tests. Null when the template, the pool or the segment is missing.
+    TrafficDriver* SpawnCivilianCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line);
+    // One tick now (the half-second ticker runs it).
+    void Tick();
+    // Seats a pooled driver puppet chosen by VehicleDriversWeight; the vehicle takes its faction.
+    void SeatDriver(DrivableVehicle& vehicle);
+    // Every spawned car back to its pool (tools, tests).
+    void ReturnAllVehicles();
+
+    void TakePedestrianSlot(BaseNPC* npc);
+    void FreePedestrianSlot() { --currentPedestrianCount; }
+
+    int CurrentVehicleCount() const { return currentVehicleCount; }
+    int CurrentPedestrianCount() const { return currentPedestrianCount; }
+    const std::vector<engine::Ref<DrivableVehicle>>& SpawnedVehicles() const { return spawnedVehicle; }
+    const std::vector<engine::Ref<BaseNPC>>& SpawnedNpcs() const { return spawnedNpcs; }
+    const std::unordered_map<int32_t, std::vector<int32_t>>& SectorToRoadPoints() const { return sectorToRoadPoints; }
+    const std::unordered_map<int32_t, std::vector<int32_t>>& SectorToSidewalkPoints() const { return sectorToSidewalkPoints; }
+    // The pedestrian mix of a sector; null for a sector without sidewalk points.
+    const PrefabDistribution* PedestrianDistribution(int32_t sector) const;
+    bool Awaked() const { return awaked; }
+    // Buckets the maps by sector and builds the pedestrian mixes (Start does it once).
+    void BuildSectors();
 
     // Lane `line` (1-based) of the segment from -> to: its start and end.
     void CalcTargetPoint(const RoadMap& map, int32_t from, int32_t to, int32_t line, engine::Vector3& startLine,
@@ -60,6 +114,8 @@ public:
     // Nearest point of the whole map (first of equals); -1 with no map or an empty one.
     int32_t FindClosestRoadPointFullSearch(const engine::Vector3& pos) const;
     int32_t FindClosestPedestrianPointFullSearch(const engine::Vector3& pos) const;
+    // Nearest sidewalk point of the sector that holds pos; -1 outside the grid or for a sector without any.
+    int32_t FindClosestPedestrianPoint(const engine::Vector3& pos) const;
     static int32_t FindClosestPoint(const RoadMap* map, const engine::Vector3& pos);
 
     TrafficManager() = default;
@@ -67,9 +123,25 @@ public:
     TrafficManager& operator=(const TrafficManager&) = delete;
 
     void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:
+    bool FreeLane(const RoadMap& map, int32_t point, int32_t to, bool sidewalk, float radius, int32_t& lane,
+                  engine::Vector3& startLine, engine::Vector3& endLine) const;
+    void BuildPedestrianMixes();
+
+    int currentVehicleCount = 0, currentPedestrianCount = 0;
+    SlowUpdateProc slowUpdateProc;
+    std::unordered_map<int32_t, std::vector<int32_t>> sectorToRoadPoints, sectorToSidewalkPoints;
+    std::unordered_map<int32_t, PrefabDistribution> sectorToPedestrianDestribution;
+    std::vector<engine::Ref<CivilianWeightObject>> civilianWeightObjects;
+    std::vector<int32_t> currentActiveSectors;
+    std::vector<engine::Ref<BaseNPC>> spawnedNpcs;
+    std::vector<engine::Ref<DrivableVehicle>> spawnedVehicle;
+    bool awaked = false;
+
     void CalcLane(const RoadMap& map, int32_t from, int32_t to, int32_t line, float laneWidth, float crossShift, float lift,
                   engine::Vector3& startLine, engine::Vector3& endLine) const;
 };

@@ -8,7 +8,12 @@
 #include "city/TrafficDriver.h"
 #include "city/TrafficLight.h"
 #include "city/TrafficManager.h"
-#include "city/TrafficTestSpawner.h"
+#include "city/SpawnMixes.h"
+#include "content/NpcTemplates.h"
+#include "content/Templates.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "vehicles/DrivableVehicle.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -69,17 +74,28 @@ void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city) {
         eastWest->gameObject().SetActive(true);
     }
 
-    auto* spawner = GameObject::Create("TrafficTestSpawner")->AddComponent<TrafficTestSpawner>();
-    spawner->CarTemplates = {kSedanTemplate, kSportsCarTemplate, kTruckTemplate};
-    spawner->Count = kTestTrafficCars;
-    // The spawn points nearest the start first, so the cars are in sight.
-    std::vector<int32_t> points = city.spawnPoints.cars;
-    const Vector3 start = city.desc.start.V();
-    std::sort(points.begin(), points.end(), [&](int32_t a, int32_t b) {
-        auto d = [&](int32_t k) { return k >= 0 && k < map.Count() ? (Vector3(map[k].Point) - start).SqrMagnitude() : 1e30f; };
-        return d(a) < d(b);
-    });
-    spawner->SpawnPoints = points;
+    // The traffic's templates: civilian cars with a pooled TrafficDriver, and one pedestrian mix
+    // for the whole city (a single marker reaches every sector).
+    if (!engine::Templates::IsRegistered(kTrafficDriverTemplate))
+        engine::Templates::Register(kTrafficDriverTemplate, [](GameObject& root) { root.AddComponent<TrafficDriver>(); });
+    traffic.m_CitizenSpawnVehicles.m_AutoPilotPrefab = engine::Ref<GameObject>(engine::Templates::Get(kTrafficDriverTemplate));
+    auto cars = std::make_shared<CarList>();
+    for (const char* name : {kSedanTemplate, kSportsCarTemplate, kTruckTemplate})
+        if (GameObject* t = engine::Templates::Get(name))
+            if (auto* v = t->GetComponent<DrivableVehicle>()) cars->Add(engine::Ref<DrivableVehicle>(v));
+    traffic.m_CitizenSpawnVehicles.m_VehicleList = cars;
+    traffic.CollisionDetectionLayes = engine::LayerMask::GetMask({"BigDynamic", "Character", "SmallDynamic"});
+    GameObject* weights = GameObject::Create("CiviliansWeightPoints", &traffic.transform());
+    GameObject* marker = GameObject::Create("CitizensEverywhere", &weights->transform());
+    marker->transform().SetPosition(city.desc.start.V());
+    auto* mix = marker->AddComponent<CivilianWeightObject>();
+    mix->Distribution.Chances = {{engine::Ref<GameObject>(engine::Templates::Get(kNpcHumanTemplate)), 100}};
+    traffic.CiviliansWeightPoints = engine::Ref<GameObject>(weights);
+    // Every car seats the same kind of driver.
+    auto* drivers = traffic.gameObject().AddComponent<VehicleDriversWeight>();
+    if (GameObject* dummy = engine::Templates::Get(kDummyDriverTemplate))
+        drivers->DefaultDriver = engine::Ref<DummyDriver>(dummy->GetComponent<DummyDriver>());
+    traffic.VehicleDriversWeight = engine::Ref<VehicleDriversWeight>(drivers);
 }
 
 }  // namespace content

@@ -7,10 +7,10 @@ namespace content {
 
 // The traffic's first life in the game scene: the road maps on the TrafficManager, a traffic
 // light pair at every crossroad of the car map (one light for the north-south approaches, its
-// opposite for east-west; red switches on lane blockers before the crossing), and a few test
-// cars driven along the streets by TrafficDriver.
+// opposite for east-west; red switches on lane blockers before the crossing), and
+// the traffic's templates: civilian cars driven by a pooled TrafficDriver and the city's pedestrians.
 void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city);
 
-inline constexpr int kTestTrafficCars = 8;
+inline constexpr const char* kTrafficDriverTemplate = "TrafficDriver";
 
 }  // namespace content

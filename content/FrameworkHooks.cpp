@@ -76,6 +76,14 @@ public:
     }
 };
 
+// The settings' vehicle and pedestrian counts reach the traffic as they change.
+class TrafficLimitsView final : public ITrafficLimitsView {
+public:
+    void TrafficLimitsChanged() override {
+        if (TrafficManager::IsInitialized()) TrafficManager::Instance().ApplyQualityLimits();
+    }
+};
+
 class StashableObjects final : public IStashableObjects {
 public:
     std::vector<engine::GameObject*> StashableSceneObjects() const override {
@@ -176,6 +184,7 @@ public:
 void JoinFrameworkServices(Services& table) {
     JoinOnce<IGameModeSwitch, GameModeSwitch>(table.gameMode);
     JoinOnce<IStashableObjects, StashableObjects>(table.stashables);
+    JoinOnce<ITrafficLimitsView, TrafficLimitsView>(table.trafficLimitsView);
     JoinOnce<IDeveloperAids, DeveloperAids>(table.developerAids);
     JoinOnce<IPlayerPresence, PlayerPresence>(table.playerPresence);
     JoinOnce<IRadioHud, RadioHud>(table.radio);

@@ -7,6 +7,9 @@
 #include "camera/TransparencyManager.h"
 #include "character/HitEntity.h"
 #include "character/PlayerManager.h"
+#include "city/BaseNPC.h"
+#include "city/TrafficManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
 #include "character/Transformer.h"
 #include "engine/core/GameObject.h"
@@ -378,6 +381,62 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
     });
 }
 
+// The traffic around the player: how many cars and pedestrians live, and how many of them move.
+void AddTraffic(engine::play::ProbeRegistry& r) {
+    auto traffic = []() -> TrafficManager* { return TrafficManager::IsInitialized() ? &TrafficManager::Instance() : nullptr; };
+    r.Add("traffic.cars", "the live traffic cars", [traffic] {
+        TrafficManager* t = traffic();
+        return Number(t ? t->CurrentVehicleCount() : 0);
+    });
+    r.Add("traffic.pedestrians", "the live pedestrians", [traffic] {
+        TrafficManager* t = traffic();
+        return Number(t ? t->CurrentPedestrianCount() : 0);
+    });
+    r.Add("traffic.carsDriving", "the traffic cars driven by their driver faster than 2 m/s", [traffic] {
+        TrafficManager* t = traffic();
+        int n = 0;
+        if (t)
+            for (const auto& v : t->SpawnedVehicles())
+                if (auto* body = v ? v->GetComponent<engine::Rigidbody>() : nullptr)
+                    n += v->gameObject().ActiveInHierarchy() && body->Velocity().Magnitude() > 2;
+        return Number(n);
+    });
+    // The nearest live car / pedestrian to the player (the player's own position when there is none).
+    r.Add("traffic.nearestCar", "the position of the live traffic car nearest the player", [traffic] {
+        const Vector3 from = Body() ? Body()->transform().Position() : Vector3::Zero();
+        Vector3 best = from;
+        float bestDistance = 1e30f;
+        if (TrafficManager* t = traffic())
+            for (const auto& v : t->SpawnedVehicles())
+                if (v && v->gameObject().ActiveInHierarchy()) {
+                    const float d = (v->transform().Position() - from).SqrMagnitude();
+                    if (d < bestDistance) bestDistance = d, best = v->transform().Position();
+                }
+        return Value(best);
+    });
+    r.Add("traffic.nearestPedestrian", "the position of the live pedestrian nearest the player", [traffic] {
+        const Vector3 from = Body() ? Body()->transform().Position() : Vector3::Zero();
+        Vector3 best = from;
+        float bestDistance = 1e30f;
+        if (TrafficManager* t = traffic())
+            for (const auto& n : t->SpawnedNpcs())
+                if (n && n->gameObject().ActiveInHierarchy()) {
+                    const float d = (n->transform().Position() - from).SqrMagnitude();
+                    if (d < bestDistance) bestDistance = d, best = n->transform().Position();
+                }
+        return Value(best);
+    });
+    r.Add("traffic.walking", "the pedestrians walking faster than 0.5 m/s", [traffic] {
+        TrafficManager* t = traffic();
+        int n = 0;
+        if (t)
+            for (const auto& npc : t->SpawnedNpcs())
+                if (npc && npc->NPCRigidbody && npc->gameObject().ActiveInHierarchy())
+                    n += npc->NPCRigidbody->Velocity().Magnitude() > 0.5f;
+        return Number(n);
+    });
+}
+
 }  // namespace
 
 const engine::play::ProbeRegistry& PlayProbes() {
@@ -388,6 +447,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddGame(r);
         AddQuests(r);
         AddVehicles(r);
+        AddTraffic(r);
         return r;
     }();
     return probes;

@@ -37,7 +37,6 @@ const OpenService kOpenServices[] = {
     {"banners", "the ad banner manager (the ad facade has no banner view yet)"},
     {"itemDialog", "the shop's item dialog panel"},
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
-    {"trafficLimitsView", "TrafficManager's population limits on the settings panel's traffic slider"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "the help-offer manager's Time help and QwestCompleteViewController's buy panel"},
 };

@@ -12,6 +12,7 @@
 #include "character/RagdollBuilder.h"
 #include "character/WaterSensor.h"
 #include "content/CharacterModels.h"
+#include "content/NpcTemplates.h"
 #include "content/PlayerTemplate.h"
 #include "content/RobotTemplate.h"
 #include "content/VehicleTemplates.h"
@@ -208,7 +209,7 @@ void RegisterTemplates() {
         BuildPlayerBody(root);
         AddCharacterModels(root);  // the robot, built on the same body, has its own model
     });
-    RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildHumanoid(root, false); });
+    RegisterNpcTemplates();
     RegisterVehicleTemplates();
     RegisterRobotTemplates();
 }

@@ -8,7 +8,7 @@
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
-#include "vehicles/DummyDriver.h"
+#include "character/DriverStatus.h"
 #include "common/Services.h"
 #include "controls/Controls.h"
 #include "engine/anim/Animator.h"
@@ -56,7 +56,11 @@ void Radio(bool on) {
 }
 
 // A seated traffic driver who is dragged out when the player takes the car.
-bool HasLivingDriver(const DrivableVehicle& v) { return v.GetComponentInChildren<DummyDriver>() != nullptr; }
+SeatedDriver* SeatedNpc(const DrivableVehicle& v) { return v.GetComponentInChildren<SeatedDriver>(); }
+bool HasLivingDriver(const DrivableVehicle& v) {
+    const SeatedDriver* seated = SeatedNpc(v);
+    return seated && !seated->IsDriverDead();
+}
 
 engine::Animator* PlayerAnimator(const PlayerInteractionsManager& pim) {
     AnimationController* ac = pim.animationController();
@@ -325,6 +329,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     // player stays on foot rather than sitting in a vehicle that does not answer.
     if (v->IsReleasePending()) return;
     forceEnter = HasLivingDriver(*v);
+    // The seated NPC gets out: pulled out alive (thrown off a motorbike), or falls out dead.
+    if (SeatedDriver* seated = SeatedNpc(*v))
+        seated->InitOutOfVehicle(forceEnter, player, v->GetVehicleType() == VehicleType::Motorbike);
     v->Drive(player);
     if (HasRadio(*v)) Radio(true);
     MovePlayerToVehicle = true;

@@ -1,7 +1,9 @@
 #pragma once
+#include "city/BaseNPC.h"
 #include "city/HumanoidStatusNPC.h"
 #include "city/SmartHumanoidController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -14,6 +16,7 @@ public:
     int ragdolled = 0;
     bool wakes = false;
     float ragdollHealth = -1;
+    using HumanoidStatusNPC::ReplaceOnRagdoll;
     void ReplaceOnRagdoll(bool canWakeUp, engine::GameObject*& ragdoll) override {
         ++ragdolled;
         wakes = canWakeUp;
@@ -26,32 +29,41 @@ public:
     }
     engine::Transform* GetRagdollHips() const override { return hips.Get(); }
 };
-class QuietController : public engine::Behaviour {};
+class QuietController : public BaseControllerNPC {};
 
-// An NPC at `at`: a box collider, a quiet controller (current) and a disabled smart one, its
-// status, and a gravity-free hips body beside it.
+inline engine::GameObject* ControllerTemplate(const char* name, bool smart) {
+    if (!engine::Templates::IsRegistered(name))
+        engine::Templates::Register(name, [smart](engine::GameObject& root) {
+            if (smart) root.AddComponent<SmartHumanoidController>();
+            else root.AddComponent<QuietController>();
+        });
+    return engine::Templates::Get(name);
+}
+
+// An NPC at `at`: a box collider, a quiet controller (current; the smart one comes when it is
+// switched to), its status, and a gravity-free hips body beside it.
 struct Npc {
     TestNpc* status = nullptr;
+    BaseNPC* root = nullptr;
     engine::BoxCollider* collider = nullptr;
-    QuietController* quiet = nullptr;
-    SmartHumanoidController* smart = nullptr;
     engine::Rigidbody* hips = nullptr;
+
+    BaseControllerNPC* controller() const { return root->CurrentController(); }
+    SmartHumanoidController* smart() const { return dynamic_cast<SmartHumanoidController*>(controller()); }
 
     static Npc Make(const engine::Vector3& at, bool ragdollable) {
         Npc n;
         engine::GameObject* object = engine::GameObject::Create("Npc");
         object->transform().SetPosition(at);
         n.collider = object->AddComponent<engine::BoxCollider>(engine::Vector3(0.5f, 1.8f, 0.5f));
-        auto* root = object->AddComponent<BaseNPC>();
-        n.quiet = object->AddComponent<QuietController>();
-        n.smart = object->AddComponent<SmartHumanoidController>();
-        n.smart->SetEnabled(false);
-        root->Controllers = {{NPCControllerType::Dummy, engine::Ref<engine::Behaviour>(n.quiet)},
-                             {NPCControllerType::Smart, engine::Ref<engine::Behaviour>(n.smart)}};
-        root->currentNpcController = engine::Ref<engine::Behaviour>(n.quiet);
+        n.root = object->AddComponent<BaseNPC>();
+        n.root->Controllers = {{NPCControllerType::Simple, engine::Ref<engine::GameObject>(ControllerTemplate("TestQuietController", false))},
+                               {NPCControllerType::Smart, engine::Ref<engine::GameObject>(ControllerTemplate("TestSmartController", true))}};
+        n.root->ChangeController(NPCControllerType::Simple);
         n.status = object->AddComponent<TestNpc>();
         n.status->Ragdollable = ragdollable;
-        n.status->BaseNPC = engine::Ref<BaseNPC>(root);
+        n.status->BaseNPC = engine::Ref<BaseNPC>(n.root);
+        n.root->StatusNpc = engine::Ref<BaseStatusNPC>(n.status);
         engine::GameObject* hips = engine::GameObject::Create("hips");
         hips->transform().SetPosition(at);
         n.hips = hips->AddComponent<engine::Rigidbody>();

@@ -262,12 +262,13 @@ TEST_F(RopeNpcPullTest, ARagdollableNpcIsPulledByItsHips) {
         ac->Drag();
         Frames(1, kStep);
         EXPECT_EQ(npc.status->ragdolled, ragdollable ? 1 : 0);
-        EXPECT_EQ(npc.smart->Enabled(), ragdollable);
-        EXPECT_EQ(npc.smart->SightLineTargets().size(), ragdollable ? 1u : 0u);
-        if (ragdollable) {
+        SmartHumanoidController* smart = npc.smart();
+        EXPECT_EQ(smart != nullptr, ragdollable);  // only a pulled NPC turns into a fighter
+        if (ragdollable && smart) {
             EXPECT_TRUE(npc.status->wakes);
-            EXPECT_EQ(npc.smart->SightLineTargets().front(), player);
-            EXPECT_TRUE(npc.smart->backToDummyArmed);
+            ASSERT_EQ(smart->SightLineTargets().size(), 1u);
+            EXPECT_EQ(smart->SightLineTargets().front(), player);
+            EXPECT_TRUE(smart->backToDummyArmed);
         }
         EXPECT_NEAR(npc.hips->Velocity().y, ragdollable ? 30 : 0, 0.5f);
         EXPECT_NEAR(npc.hips->Velocity().z, ragdollable ? -48 : 0, 0.5f);

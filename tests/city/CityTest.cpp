@@ -40,6 +40,9 @@ protected:
         WorldTest::SetUp();
         testing_support::ResetProcessState();
         traffic = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
+        // Empty maps: a manager that starts without one logs an error the tests here do not count.
+        traffic->m_RoadMapCars = std::make_shared<RoadMap>();
+        traffic->m_RoadMapPedestrian = std::make_shared<RoadMap>();
     }
     TrafficManager* traffic = nullptr;
 };

@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
-#include "city/TrafficTestSpawner.h"
+#include "engine/core/Resources.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/Behaviour.h"
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(TrafficDriverTest, ADriverFollowsItsLaneAndStopsAtAnActiveBlocker) {
-    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    TrafficDriver* driver = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1);
     ASSERT_NE(driver, nullptr);
     driver->SetCruiseVel(30);
     engine::Rigidbody* body = driver->RootBody.Get();
@@ -76,7 +77,7 @@ TEST_F(TrafficDriverTest, ADriverFollowsItsLaneAndStopsAtAnActiveBlocker) {
 // Taking a traffic car: once the player's controller drives it, its traffic driver lets go and
 // leaves; the car stays (it would otherwise keep driving its lane with the player in it).
 TEST_F(TrafficDriverTest, ADriverLeavesTheCarThePlayerTakes) {
-    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    TrafficDriver* driver = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1);
     ASSERT_NE(driver, nullptr);
     engine::Ref<TrafficDriver> left(driver);
     engine::Ref<DrivableVehicle> car(driver->Vehicle());
@@ -92,7 +93,7 @@ TEST_F(TrafficDriverTest, ADriverLeavesTheCarThePlayerTakes) {
 }
 
 TEST_F(TrafficDriverTest, ACarInTheAirGetsNoInputButStillLeavesTheActiveSectors) {
-    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    TrafficDriver* driver = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1);
     ASSERT_NE(driver, nullptr);
     engine::Ref<GameObject> car(&driver->RootBody->gameObject());
     driver->RootBody->transform().SetPosition({0, 60, 0});  // falling
@@ -117,7 +118,7 @@ TEST_F(TrafficDriverTest, ACarSpawnedAtARedLightStartsAtRestAndHonksEveryThreeTo
     // look-ahead box starts: a blocker over the bonnet would stand inside the car, not before it.
     blocker->transform().SetPosition({0, 1, 3.2f});
     blocker->AddComponent<engine::BoxCollider>(Vector3{14, 2, 0.5f});
-    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    TrafficDriver* driver = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1);
     ASSERT_NE(driver, nullptr);
     driver->SetCruiseVel(40);
     ASSERT_TRUE(FramesUntil(1.5f, 0.02f, [&] { return !driver->CalculatingStartSpeed(); }));
@@ -142,7 +143,7 @@ TEST_F(TrafficDriverTest, ACarSpawnedAtARedLightStartsAtRestAndHonksEveryThreeTo
 // A car spawned behind another of exactly its heading starts at that car's speed, not at its
 // own cruise speed.
 TEST_F(TrafficDriverTest, ACarSpawnedBehindAnotherStartsAtItsSpeed) {
-    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    TrafficDriver* driver = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1);
     ASSERT_NE(driver, nullptr);
     driver->SetCruiseVel(40);
     // Ahead: a small body of the same heading inside the look-ahead trigger, above the car's roof.
@@ -163,7 +164,7 @@ TEST_F(TrafficDriverTest, ACarSpawnedBehindAnotherStartsAtItsSpeed) {
 
 // Without anything ahead the routine gives up after 1 s and starts the car at its cruise speed.
 TEST_F(TrafficDriverTest, ACarWithNothingAheadStartsAtItsCruiseSpeedAfterOneSecond) {
-    TrafficDriver* driver = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 0, 1, 1);
+    TrafficDriver* driver = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1);
     ASSERT_NE(driver, nullptr);
     driver->SetCruiseVel(36);
     Steps(45);
@@ -199,8 +200,8 @@ TEST_F(TrafficDriverTest, ReplayingADriversInputsMovesATwinCarTheSameWay) {
             traffic->m_RoadMapCars->Add(p);
         }
     }
-    TrafficDriver* driven = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 4, 5, 1);
-    TrafficDriver* twin = TrafficTestSpawner::SpawnCar(content::kSedanTemplate, 8, 9, 1);
+    TrafficDriver* driven = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 4, 5, 1);
+    TrafficDriver* twin = traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 8, 9, 1);
     ASSERT_TRUE(driven && twin);
     driven->SetCruiseVel(40);
     twin->SetCruiseVel(40);

@@ -334,8 +334,6 @@ TEST_F(AbilitiesScenarioTest, AKickedNpcBodyPartTurnsTheNpcOnThePlayer) {
         GameObject* arm = GameObject::Create("Arm", &status->transform());
         arm->AddComponent<engine::BoxCollider>(Vector3(0.2f, 0.6f, 0.2f));
         arm->AddComponent<BodyPartDamageReciever>()->RerouteEntity = engine::Ref<HitEntity>(status);
-        auto* smart = npc.smart;
-        auto* quiet = npc.quiet;
         auto* hipsBody = npc.hips;
         hipsBody->SetMass(12);
 
@@ -343,8 +341,8 @@ TEST_F(AbilitiesScenarioTest, AKickedNpcBodyPartTurnsTheNpcOnThePlayer) {
         SuperKick::isInKickState = true;
         kick->Kick();
         EXPECT_FLOAT_EQ(kick->currentMultipler, 5);
-        EXPECT_TRUE(smart->Enabled());
-        EXPECT_FALSE(quiet->Enabled());
+        SmartHumanoidController* smart = npc.smart();  // the kicked NPC switched to its fighter
+        ASSERT_NE(smart, nullptr);
         ASSERT_EQ(smart->SightLineTargets().size(), 1u);
         EXPECT_EQ(smart->SightLineTargets().front(), player);
         EXPECT_TRUE(smart->backToDummyArmed);

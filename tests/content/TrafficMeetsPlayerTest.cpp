@@ -8,7 +8,7 @@
 #include "character/Human.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
-#include "city/TrafficTestSpawner.h"
+#include "engine/core/Resources.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,12 +24,12 @@ class TrafficMeetsPlayerTest : public testing_support::GameSceneScenario {
 protected:
     void SetUp() override {
         GameSceneScenario::SetUp();
-        // The scene's own test cars make way, so only the car under test drives here.
-        spawner = engine::FindObjectOfType<TrafficTestSpawner>();
-        ASSERT_NE(spawner, nullptr);
-        spawner->Count = 0;
-        for (const auto& d : spawner->Drivers())
-            if (d) d->DestroyVehicle();
+        // The scene's own traffic makes way, so only the car under test drives here.
+        ASSERT_TRUE(TrafficManager::IsInitialized());
+        traffic = &TrafficManager::Instance();
+        traffic->ChangeTrafficDensity(0);
+        traffic->SetEnabled(false);  // the open world's delayed limits must not bring it back
+        traffic->ReturnAllVehicles();
         player = GameObject::FindWithTag("Player");
         ASSERT_NE(player, nullptr);
         human = player->GetComponent<Human>();
@@ -38,10 +38,10 @@ protected:
     // A car of `kind` driving its lane from the spawn point nearest the start, at cruise speed.
     TrafficDriver* Drive(const std::string& kind) {
         const RoadMap& map = *TrafficManager::Instance().m_RoadMapCars;
-        const int32_t from = spawner->SpawnPoints.front();
+        const int32_t from = traffic->FindClosestRoadPointFullSearch(player->transform().Position());
         int32_t to = -1;
         for (const RoadMapLink& l : map[from].links) to = std::max(to, l.index);  // the same way every run
-        TrafficDriver* d = TrafficTestSpawner::SpawnCar(kind, from, to, 1);
+        TrafficDriver* d = traffic->SpawnCivilianCar(engine::Templates::Get(kind), from, to, 1);
         if (!d) return nullptr;
         Seconds(1.2f, kStep);  // past the start-speed check, which sets the cruise speed at its end
         FramesUntil(8.0f, kStep, [&] { return d->RootBody->Velocity().Magnitude() > 3; });
@@ -55,7 +55,7 @@ protected:
     }
 
     static constexpr float kStep = 0.02f;
-    TrafficTestSpawner* spawner = nullptr;
+    TrafficManager* traffic = nullptr;
     GameObject* player = nullptr;
     Human* human = nullptr;
 };

@@ -2,6 +2,8 @@
 // dies; the registry grants the kill's experience and the counters show it.
 #include <gtest/gtest.h>
 
+#include "city/HumanoidStatusNPC.h"
+
 #include "character/HitEntity.h"
 #include "content/GameScene.h"
 #include "content/Scenes.h"
@@ -41,7 +43,8 @@ TEST_F(WeaponScenarioTest, PlayerShootsAnEnemyWithThePistolUntilItDies) {
 
     GameObject* npc = content::Spawn(content::kNpcHumanTemplate, body->transform().Position() + engine::Vector3(0, 0, 4));
     ASSERT_NE(npc, nullptr);
-    auto* enemy = npc->AddComponent<HitEntity>();
+    auto* enemy = npc->GetComponent<HumanoidStatusNPC>();  // the NPC's own status takes the rounds
+    ASSERT_NE(enemy, nullptr);
     enemy->Faction = Faction::Gang;
     enemy->SetNPCShootVectorOffset({0, 1.2f, 0});  // auto-aim slides the crosshair to the chest
     enemy->Initialization(true, true);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "city/TrafficDriver.h"
-#include "city/TrafficTestSpawner.h"
+#include "city/TrafficManager.h"
 #include "content/RobotTemplate.h"
 #include "content/Scenes.h"
 #include "content/VehicleTemplates.h"
@@ -39,11 +39,11 @@ protected:
         driver_.GetWorld().Scenes().LoadScene(content::kGameScene);
         ASSERT_TRUE(app_->RunFrames(5));
         // No traffic in the views.
-        auto* spawner = FindObjectOfType<TrafficTestSpawner>();
-        ASSERT_NE(spawner, nullptr);
-        spawner->Count = 0;
-        for (const auto& d : spawner->Drivers())
-            if (d) d->DestroyVehicle();
+        auto* traffic = FindObjectOfType<TrafficManager>();
+        ASSERT_NE(traffic, nullptr);
+        traffic->ChangeTrafficDensity(0);
+        traffic->SetEnabled(false);
+        traffic->ReturnAllVehicles();
         GameObject* eye = GameObject::Create("ViewCamera");
         camera_ = eye->AddComponent<Camera>();
         camera_->SetDepth(50);  // drawn over the game's camera, seeing what it sees

@@ -1,0 +1,65 @@
+#include "content/NpcTemplates.h"
+
+#include "character/DriverStatus.h"
+#include "character/Player.h"
+#include "city/BaseNPC.h"
+#include "city/DummyDriver.h"
+#include "city/HumanoidStatusNPC.h"
+#include "city/PedestrianHumanoidController.h"
+#include "city/SmartHumanoidController.h"
+#include "content/Templates.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace content {
+using engine::GameObject;
+
+namespace {
+void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet) {
+    BuildHumanoid(root, false);
+    auto* npc = root.AddComponent<HumanoidNPC>();
+    npc->Controllers = {
+        {NPCControllerType::Smart, engine::Ref<GameObject>(engine::Templates::Get(kNpcSmartControllerTemplate))},
+        {NPCControllerType::Pedestrian, engine::Ref<GameObject>(engine::Templates::Get(kNpcPedestrianControllerTemplate))},
+    };
+    npc->QuietControllerType = quiet;
+    npc->RootModel = engine::Ref<GameObject>(&root);
+    auto* status = root.AddComponent<HumanoidStatusNPC>();
+    status->Faction = faction;
+    status->Health.Setup(100, 100);
+    status->Ragdoll = engine::Ref<GameObject>(engine::Templates::Get(kNpcRagdollTemplate));
+    status->RagdollWakeUper = engine::Ref<GameObject>(engine::Templates::Get(kRagdollWakeUperTemplate));
+    npc->StatusNpc = engine::Ref<BaseStatusNPC>(status);
+}
+}  // namespace
+
+void RegisterNpcTemplates() {
+    RegisterGuardedTemplate(kNpcSmartControllerTemplate, [](GameObject& root) { root.AddComponent<SmartHumanoidController>(); });
+    RegisterGuardedTemplate(kNpcPedestrianControllerTemplate,
+                            [](GameObject& root) { root.AddComponent<PedestrianHumanoidController>(); });
+    RegisterGuardedTemplate(kNpcRagdollTemplate, BuildRagdoll);
+    RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildNpc(root, Faction::Civilian, NPCControllerType::Pedestrian); });
+    RegisterGuardedTemplate(kDriverModelTemplate, [](GameObject& root) {
+        for (const std::string& path : HumanoidBonePaths()) {
+            const size_t slash = path.find_last_of('/');
+            engine::Transform* parent = slash == std::string::npos ? &root.transform() : root.transform().Find(path.substr(0, slash));
+            GameObject::Create(path.substr(slash == std::string::npos ? 0 : slash + 1), parent);
+        }
+    });
+    RegisterGuardedTemplate(kDriverHitBoxTemplate, [](GameObject& root) {
+        root.SetLayer(engine::LayerMask::NameToLayer("Character"));
+        // A trigger: it rides in the car without joining its physics.
+        root.AddComponent<engine::BoxCollider>(engine::Vector3(0.4f, 0.6f, 0.4f))->SetIsTrigger(true);
+        root.AddComponent<DriverStatus>();
+    });
+    RegisterGuardedTemplate(kDummyDriverTemplate, [](GameObject& root) {
+        auto* dummy = root.AddComponent<DummyDriver>();
+        dummy->DriverModel = engine::Ref<GameObject>(engine::Templates::Get(kDriverModelTemplate));
+        dummy->DriverNPC = engine::Ref<GameObject>(engine::Templates::Get(kNpcHumanTemplate));
+        dummy->DriverVehStatusPrefab = engine::Ref<GameObject>(engine::Templates::Get(kDriverHitBoxTemplate));
+    });
+    RegisterGuardedTemplate(kNpcCopTemplate, [](GameObject& root) { BuildNpc(root, Faction::Police, NPCControllerType::Pedestrian); });
+}
+
+}  // namespace content

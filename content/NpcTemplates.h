@@ -1,0 +1,21 @@
+#pragma once
+
+namespace content {
+
+// The pooled NPC's controllers and ragdoll.
+inline constexpr const char* kNpcSmartControllerTemplate = "NpcSmartController";
+inline constexpr const char* kNpcPedestrianControllerTemplate = "NpcPedestrianController";
+inline constexpr const char* kNpcRagdollTemplate = "NpcHumanRagdoll";
+// A police officer on foot: the same body, faction Police, the fighter as its first controller.
+inline constexpr const char* kNpcCopTemplate = "NpcCop";
+
+// The seated traffic driver: a pooled puppet ("DummyDriver") with its seated model and hit box;
+// the NPC that gets out is an "NpcHuman".
+inline constexpr const char* kDummyDriverTemplate = "DummyDriver";
+inline constexpr const char* kDriverModelTemplate = "DriverModel";
+inline constexpr const char* kDriverHitBoxTemplate = "DriverHitBox";
+
+// Registers the NPC controller and ragdoll templates and the NPC bodies ("NpcHuman" and "NpcCop").
+void RegisterNpcTemplates();
+
+}  // namespace content

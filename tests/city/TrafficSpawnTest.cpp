@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "city/BaseNPC.h"
+#include "city/PedestrianHumanoidController.h"
+#include "city/SpawnMixes.h"
+#include "city/TrafficDriver.h"
+#include "city/TrafficManager.h"
+#include "content/Templates.h"
+#include "content/VehicleTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "framework/PoolManager.h"
+#include "framework/QualityManager.h"
+#include "tests/framework/SectorFixture.h"
+#include "vehicles/DrivableVehicle.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// A street along +z from z = -300 to 300 (25 points 25 apart) with a sidewalk beside it, in a
+// 10 x 10 grid of 100-unit sectors; the camera at the origin (the spawn-free circle is 100). The
+// active block spans z -100..200, so only the points at z 125, 150 and 175 may spawn.
+class TrafficSpawnTest : public sector_testing::SectorTest {
+protected:
+    void SetUp() override {
+        SectorTest::SetUp();
+        content::RegisterTemplates();
+        GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        auto* ground = GameObject::Create("Ground");
+        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<engine::BoxCollider>(Vector3{1000, 1, 1000});
+        sectors = Manager(Vector3(0, 0, 0));
+        traffic = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
+        traffic->m_RoadMapCars = Street(0, 2);
+        traffic->m_RoadMapPedestrian = Street(12, 1);
+        auto cars = std::make_shared<CarList>();
+        cars->Add(engine::Ref<DrivableVehicle>(engine::Templates::Get(content::kSedanTemplate)->GetComponent<DrivableVehicle>()));
+        traffic->m_CitizenSpawnVehicles.m_VehicleList = cars;
+        traffic->CollisionDetectionLayes = engine::LayerMask::GetMask({"BigDynamic", "Character"});
+        GameObject* weights = GameObject::Create("Weights");
+        auto* marker = GameObject::Create("Marker", &weights->transform())->AddComponent<CivilianWeightObject>();
+        marker->Distribution.Chances = {{engine::Ref<GameObject>(engine::Templates::Get(content::kNpcHumanTemplate)), 100}};
+        traffic->CiviliansWeightPoints = engine::Ref<GameObject>(weights);
+        Frames(1, 0.02f);  // Start: the buckets
+    }
+    static std::shared_ptr<RoadMap> Street(float x, int lanes) {
+        auto map = std::make_shared<RoadMap>();
+        for (int i = 0; i < 25; ++i) {
+            RoadMapPoint p;
+            p.Point = Vector3(x, 0, -300.0f + 25.0f * static_cast<float>(i));
+            if (i > 0) p.links.push_back({i - 1, 0.5f});
+            if (i < 24) p.links.push_back({i + 1, 0.5f});
+            p.LineCount = lanes;
+            map->Add(p);
+        }
+        return map;
+    }
+    SectorManager* sectors = nullptr;
+    TrafficManager* traffic = nullptr;
+};
+
+TEST_F(TrafficSpawnTest, OneCarAndOnePedestrianATickUpToTheLimitsAndNeverNearTheCamera) {
+    ASSERT_TRUE(traffic->Awaked());
+    EXPECT_EQ(traffic->SectorToRoadPoints().size(), 7u);  // z -300..300 over seven 100-unit rows
+    traffic->SetEnabled(false);  // only the ticks below
+    traffic->ChangeTrafficDensity(3);
+    int lastCars = 0, lastPeople = 0;
+    for (int tick = 1; tick <= 6; ++tick) {
+        traffic->Tick();
+        const int cars = traffic->CurrentVehicleCount(), people = traffic->CurrentPedestrianCount();
+        EXPECT_LE(cars - lastCars, 1) << "at most one car a tick";
+        EXPECT_LE(people - lastPeople, 1) << "at most one pedestrian a tick";
+        EXPECT_LE(cars, 3);
+        EXPECT_LE(people, 3);
+        EXPECT_EQ(cars, static_cast<int>(traffic->SpawnedVehicles().size()));
+        EXPECT_EQ(people, static_cast<int>(traffic->SpawnedNpcs().size()));
+        lastCars = cars, lastPeople = people;
+        Frames(25, 0.02f);  // half a second: the new bodies stand in the physics world
+    }
+    EXPECT_EQ(lastCars, 3);
+    EXPECT_EQ(lastPeople, 3);
+    for (const auto& car : traffic->SpawnedVehicles()) EXPECT_NE(car->GetComponentInChildren<TrafficDriver>(), nullptr);
+    for (const auto& npc : traffic->SpawnedNpcs())
+        EXPECT_NE(dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController()), nullptr);
+    // Returned by anyone: the counts fall in the before-return events; the driver goes to its pool.
+    engine::Ref<TrafficDriver> driver(traffic->SpawnedVehicles().front()->GetComponentInChildren<TrafficDriver>());
+    traffic->SpawnedVehicles().front()->DestroyVehicle();
+    (void)PoolManager::Instance().ReturnToPool(&traffic->SpawnedNpcs().front()->gameObject());
+    EXPECT_EQ(traffic->CurrentVehicleCount(), 2);
+    EXPECT_EQ(traffic->CurrentPedestrianCount(), 2);
+    EXPECT_TRUE(!driver || !driver->IsControlled) << "the driver let go of the car";
+    traffic->ChangeTrafficDensity(0);
+    traffic->Tick();
+    EXPECT_EQ(traffic->CurrentVehicleCount(), 2) << "density 0 spawns nothing and leaves what lives";
+}
+
+// Spawned points lie farther than the dynamic sector size from the camera.
+TEST_F(TrafficSpawnTest, NothingSpawnsWithinTheSectorSizeOfTheCamera) {
+    traffic->ChangeTrafficDensity(3);
+    for (int tick = 0; tick < 4; ++tick) {
+        traffic->Tick();
+        Frames(1, 0.02f);
+    }
+    ASSERT_FALSE(traffic->SpawnedVehicles().empty());
+    for (const auto& car : traffic->SpawnedVehicles()) EXPECT_GT(car->transform().Position().Magnitude(), 100);
+    for (const auto& npc : traffic->SpawnedNpcs()) EXPECT_GT(npc->transform().Position().Magnitude(), 100);
+}
+
+// Data that gives nothing to draw from spawns nothing (and draws no index from an empty range).
+TEST_F(TrafficSpawnTest, EmptyListsMixesAndLanelessPointsSpawnNothing) {
+    const int32_t far = 17;  // z = 125, an active point outside the camera's circle
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"empty car list", [&] { traffic->m_CitizenSpawnVehicles.m_VehicleList = std::make_shared<CarList>(); }},
+        {"no car list", [&] { traffic->m_CitizenSpawnVehicles.m_VehicleList = nullptr; }},
+        {"a point without lanes", [&] { (*traffic->m_RoadMapCars)[far].LineCount = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto keep = traffic->m_CitizenSpawnVehicles.m_VehicleList;
+        c.spoil();
+        EXPECT_FALSE(traffic->SpawnVehicleAtPoint(far));
+        traffic->m_CitizenSpawnVehicles.m_VehicleList = keep;
+        (*traffic->m_RoadMapCars)[far].LineCount = 2;
+    }
+    EXPECT_TRUE(traffic->SpawnVehicleAtPoint(far));
+    (*traffic->m_RoadMapPedestrian)[far].LineCount = 0;
+    EXPECT_FALSE(traffic->SpawnPedestrtianAtPoint(far));
+    (*traffic->m_RoadMapPedestrian)[far].LineCount = 1;
+    traffic->CiviliansWeightPoints = {};
+    traffic->BuildSectors();  // no marker: no mix anywhere
+    EXPECT_EQ(traffic->PedestrianDistribution(sectors->GetSector(Vector3(12, 0, 125))), nullptr);
+    EXPECT_FALSE(traffic->SpawnPedestrtianAtPoint(far));
+    EXPECT_EQ(traffic->CurrentPedestrianCount(), 0);
+}
+
+TEST_F(TrafficSpawnTest, TheClosestSidewalkPointIsSearchedInItsOwnSector) {
+    EXPECT_EQ(traffic->FindClosestPedestrianPoint(Vector3(20, 0, 104)), 16);  // z = 100, in the same row
+    EXPECT_EQ(traffic->FindClosestPedestrianPoint(Vector3(20, 0, 199)), 19);  // 175: 200 lies in the next row
+    EXPECT_EQ(traffic->FindClosestPedestrianPoint(Vector3(-450, 0, 0)), -1);  // a sector without sidewalk
+    EXPECT_EQ(traffic->FindClosestPedestrianPoint(Vector3(900, 0, 0)), -1);   // outside the grid
+}
+
+// A pool at its maximum spawns nothing more instead of failing the tick.
+TEST_F(TrafficSpawnTest, AnExhaustedPoolSpawnsNothingMore) {
+    traffic->SetEnabled(false);
+    GameObject* templ = engine::Templates::Get(content::kNpcHumanTemplate);
+    const PoolManager::PoolConfig* config = PoolManager::Instance().GetConfig(templ);
+    ASSERT_NE(config, nullptr);
+    // Everything but one handed out elsewhere (far off, inactive).
+    while (config->ItemsInUse < config->MaximumCount - 1)
+        PoolManager::Instance().GetFromPool(templ, Vector3(0, -100, 0), engine::Quaternion::Identity())->SetActive(false);
+    traffic->ChangeTrafficDensity(3);
+    for (int tick = 0; tick < 3; ++tick) {
+        traffic->Tick();
+        Frames(25, 0.02f);
+    }
+    EXPECT_EQ(traffic->CurrentPedestrianCount(), 1);
+    EXPECT_EQ(traffic->SpawnedNpcs().size(), 1u);
+}
+
+TEST_F(TrafficSpawnTest, TheQualityCountsBecomeTheLimits) {
+    QualityManager::SetCountVehiclesValue(7);
+    QualityManager::SetCountPedestriansValue(5);
+    traffic->ApplyQualityLimits();
+    EXPECT_EQ(traffic->MaxCountVehicles, 7);
+    EXPECT_EQ(traffic->MaxCountPedestrians, 5);
+}
+
+}  // namespace
