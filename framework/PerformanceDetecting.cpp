@@ -299,7 +299,7 @@ void PerformanceDetecting::Conclude(float res) {
 }
 
 void PerformanceDetecting::Interstitial() {
-    if (IInterstitialAds* ads = Services::Current().interstitials.Get()) ads->ShowInterstitial("GamePlay");
+    if (IInterstitialAds* ads = Services::Current().interstitials.Get()) ads->ShowInterstitial(Placeholders::GamePlay, "Inter Ad", {});
 }
 
 void PerformanceDetecting::PlayAnyway() {
