@@ -1,10 +1,12 @@
-// A frame of the game scene (logic and physics, headless) with the player standing in the city,
-// with the default population of bodies awake and with 30 times that; and raw Bullet stepping the
-// same static city and the same bodies in the same run. Frames are 0.02 s, one physics step each,
+// A frame of the game scene (logic and physics, headless), started as the game starts, with the
+// player standing in the city, with the default population of bodies awake and with 30 times
+// that; and raw Bullet stepping the same static city and the same bodies in the same run. Frames are 0.02 s, one physics step each,
 // so both sides do one step per iteration.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,10 +20,22 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/BenchGame.h"
 #include "bench/BenchResources.h"
 
 namespace {
 [[maybe_unused]] const bool kResources = bench::RequireResources("game_scene_bench");
+
+// A resources folder without the city (a copy, an old checkout) loads an empty scene whose frame
+// reads three times too fast: such a run stops instead of reporting it.
+void RequireCity(const char* side) {
+    const std::size_t errors = static_cast<std::size_t>(engine::Log::Count(engine::LogLevel::Error));
+    if (content::DefaultCityLayout().boxes.empty() || errors > 0) {
+        std::fprintf(stderr, "game_scene_bench (%s): the city did not load (%zu errors logged); check the resources folder\n",
+                     side, errors);
+        std::exit(2);
+    }
+}
 
 constexpr float kDt = 0.02f;
 // The open world's traffic: 4 vehicles and 4 pedestrians; and 4 props knocked loose.
@@ -55,7 +69,8 @@ void GameScene(benchmark::State& state, int population) {
     content::RegisterScenes();
     engine::Driver driver;
     engine::World& world = driver.GetWorld();
-    world.Scenes().LoadScene(content::kGameScene);
+    bench::StartGame(world, [&] { world.Frame(kDt); });
+    RequireCity("game scene");
     for (const Body& b : Population(population)) {
         auto* go = engine::GameObject::Create("Body");
         go->transform().SetPosition(b.at);
@@ -82,6 +97,7 @@ void GameScene(benchmark::State& state, int population) {
 void RawBullet(benchmark::State& state, int population) {
     content::RegisterScenes();
     engine::Driver driver;  // only for the layout's resources
+    RequireCity("raw Bullet");
     const content::CityLayout& city = content::DefaultCityLayout();
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);

@@ -571,8 +571,8 @@ BENCHMARK(BM_Sensors_Bullet)->Unit(benchmark::kMicrosecond);
 
 // Both sides in one run, a step of each in turn: whatever the machine does meanwhile (other
 // processes, the cache's state, the clock) falls on both alike, so their ratio holds where two
-// separate cases drift apart. Each step follows the other side's step, so each starts with the
-// other side's data in the cache.
+// separate cases drift apart. Which side steps first alternates, so neither always starts with
+// the other's data in the cache.
 void PairedCase(benchmark::State& state, Options o, int settle) {
     o.boxes = static_cast<int>(state.range(0));
     LayerScene layer(o);
@@ -590,14 +590,18 @@ void PairedCase(benchmark::State& state, Options o, int settle) {
     for (auto& c : raw.counters) c.heard = {};
     using Clock = std::chrono::steady_clock;
     Clock::duration layerTime{}, rawTime{};
+    bool layerFirst = true;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        layer.Step();
+        if (layerFirst) layer.Step();
+        else rawStep();
         const auto t1 = Clock::now();
-        rawStep();
+        if (layerFirst) rawStep();
+        else layer.Step();
         const auto t2 = Clock::now();
-        layerTime += t1 - t0;
-        rawTime += t2 - t1;
+        layerTime += layerFirst ? t1 - t0 : t2 - t1;
+        rawTime += layerFirst ? t2 - t1 : t1 - t0;
+        layerFirst = !layerFirst;
     }
     if (o.receivers) {
         // Both sides must have heard the same: equal events per step.

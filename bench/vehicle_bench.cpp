@@ -1,10 +1,16 @@
 // 50 cars driving on a city-sized ground: the engine's WheelCollider (inside the physics layer)
 // against the same wheels made with Bullet's raycast vehicle directly. Both sides: a 1500 kg
 // 1.8 x 0.5 x 4.2 box on four wheels of radius 0.35, suspension 0.3, driven forward with a slight
-// steer; the counter "grounded" checks that both touch the ground with all 200 wheels.
+// steer, their ground rays cast the same way (Bullet's closest-hit ray with the GJK convex cast,
+// skipping the car's own body). The tyre models differ (the layer's slip curves against Bullet's
+// friction impulses), so the ratio compares two wheel models over the same rays and suspension:
+// "grounded" checks that both touch the ground with all 200 wheels; "distance_50" (m) and
+// "speed_50" (m/s), the cars' mean travel and speed after the 50 settling steps (the same steps
+// on both sides), show how alike they move.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <memory>
 #include <vector>
@@ -28,6 +34,7 @@ btVector3 CarStart(int i) { return btVector3(static_cast<float>(i % 10) * 20 - 9
 struct LayerCars {
     engine::Driver driver;
     std::vector<engine::WheelCollider*> wheels;
+    std::vector<engine::Rigidbody*> cars;
 
     LayerCars() {
         auto* ground = engine::GameObject::Create("Ground");
@@ -41,6 +48,7 @@ struct LayerCars {
             auto* rb = car->AddComponent<engine::Rigidbody>();
             rb->SetMass(kMass);
             rb->SetSleepThreshold(0);
+            cars.push_back(rb);
             for (int w = 0; w < 4; ++w) {
                 auto* go = engine::GameObject::Create("Wheel", &car->transform());
                 go->transform().SetLocalPosition({w % 2 ? kHalfTrack : -kHalfTrack, kMountY, w < 2 ? kHalfBase : -kHalfBase});
@@ -56,11 +64,50 @@ struct LayerCars {
         engine::Physics::SyncTransforms();
     }
     void Step() { engine::PhysicsWorld::Current().Step(kDt); }
+    std::vector<btVector3> Positions() const {
+        std::vector<btVector3> out;
+        for (auto* rb : cars) {
+            const engine::Vector3 p = rb->transform().Position();
+            out.emplace_back(p.x, p.y, p.z);
+        }
+        return out;
+    }
+    float Speed() const {
+        float sum = 0;
+        for (auto* rb : cars) sum += rb->Velocity().Magnitude();
+        return sum / kCars;
+    }
     int Grounded() const {
         int n = 0;
         for (auto* w : wheels) n += w->isGrounded();
         return n;
     }
+};
+
+// The layer's wheel ray: the nearest hit with the GJK convex cast, never the car's own body.
+struct WheelRaycaster : btVehicleRaycaster {
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& self) : world(world), self(self) {}
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+        Ray(const btVector3& from, const btVector3& to, const btCollisionObject& self) : ClosestRayResultCallback(from, to), self(self) {
+            m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != &self && ClosestRayResultCallback::needsCollision(proxy);
+        }
+        const btCollisionObject& self;
+    };
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        Ray ray(from, to, self);
+        world.rayTest(from, to, ray);
+        const btRigidBody* body = ray.hasHit() ? btRigidBody::upcast(ray.m_collisionObject) : nullptr;
+        if (!body || !body->hasContactResponse()) return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+    btDynamicsWorld& world;
+    const btCollisionObject& self;
 };
 
 struct BulletCars {
@@ -72,7 +119,7 @@ struct BulletCars {
     btBoxShape groundShape{btVector3(500, 0.5f, 500)};
     btBoxShape carShape{btVector3(0.9f, 0.25f, 2.1f)};
     std::unique_ptr<btRigidBody> ground;  // the raycast vehicle stands only on rigid bodies
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
     btRaycastVehicle::btVehicleTuning tuning;
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -85,7 +132,6 @@ struct BulletCars {
         ground = std::make_unique<btRigidBody>(0.0f, nullptr, &groundShape);
         ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world.addRigidBody(ground.get());
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
         // Bullet multiplies these by the chassis mass.
         tuning.m_suspensionStiffness = kSpring / kMass;
         tuning.m_suspensionDamping = kDamper / kMass;
@@ -99,7 +145,8 @@ struct BulletCars {
             auto body = std::make_unique<btRigidBody>(kMass, motion.get(), &carShape, inertia);
             body->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get());
-            auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
+            raycasters.push_back(std::make_unique<WheelRaycaster>(world, *body));
+            auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycasters.back().get());
             v->setCoordinateSystem(0, 1, 2);
             for (int w = 0; w < 4; ++w) {
                 const btVector3 at(w % 2 ? kHalfTrack : -kHalfTrack, kMountY, w < 2 ? kHalfBase : -kHalfBase);
@@ -113,6 +160,7 @@ struct BulletCars {
             vehicles.push_back(std::move(v));
         }
         poses.resize(bodies.size());
+        wheelPoses.resize(bodies.size() * 4);
     }
     ~BulletCars() {
         for (auto& v : vehicles) world.removeAction(v.get());
@@ -121,25 +169,44 @@ struct BulletCars {
     }
     void Step() {
         world.stepSimulation(kDt, 0, kDt);
-        grounded = 0;  // read before the wheel poses (their update clears the contact flag)
+        grounded = 0;
         for (auto& v : vehicles)
             for (int w = 0; w < 4; ++w) grounded += v->getWheelInfo(w).m_raycastInfo.m_isInContact;
         // The same hand-over the layer makes: every car's pose and wheel poses go back to the game.
+        // The vehicle's own update placed the wheels once this step; they are read, not placed again.
         for (size_t i = 0; i < bodies.size(); ++i) {
             poses[i] = bodies[i]->getWorldTransform();
-            for (int w = 0; w < 4; ++w) vehicles[i]->updateWheelTransform(w, true);
+            for (int w = 0; w < 4; ++w) wheelPoses[i * 4 + w] = vehicles[i]->getWheelInfo(w).m_worldTransform;
         }
     }
+    std::vector<btVector3> Positions() const {
+        std::vector<btVector3> out;
+        for (auto& b : bodies) out.push_back(b->getWorldTransform().getOrigin());
+        return out;
+    }
+    float Speed() const {
+        float sum = 0;
+        for (auto& b : bodies) sum += b->getLinearVelocity().length();
+        return sum / kCars;
+    }
     int Grounded() const { return grounded; }
+    std::vector<btTransform> wheelPoses;
     int grounded = 0;
 };
 
 template <class Cars>
 void RunCars(benchmark::State& state) {
     Cars s;
+    const std::vector<btVector3> start = s.Positions();
     for (int i = 0; i < 50; ++i) s.Step();
+    const std::vector<btVector3> settled = s.Positions();
+    double travel = 0;
+    for (size_t i = 0; i < start.size(); ++i) travel += (settled[i] - start[i]).length();
+    const double speed = s.Speed();
     for (auto _ : state) s.Step();
     state.counters["grounded"] = s.Grounded();
+    state.counters["distance_50"] = travel / static_cast<double>(start.size());
+    state.counters["speed_50"] = speed;
 }
 void BM_Cars_Layer(benchmark::State& state) { RunCars<LayerCars>(state); }
 void BM_Cars_Bullet(benchmark::State& state) { RunCars<BulletCars>(state); }

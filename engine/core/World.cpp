@@ -171,7 +171,16 @@ void World::RunList(int which) {
     auto& list = lists_[which];
     ++iterating_[which];
     const size_t n = list.items.size();
+    // Components lie among their objects, one or two cache lines each: the memory of the one
+    // eight ahead is asked for now, so the misses of a large world overlap instead of queueing.
+    constexpr size_t kAhead = 8;
     for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            if (const Component* next = list.items[k + kAhead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+            }
+        }
         Component* c = list.items[k];
         if (!c) continue;
         try {

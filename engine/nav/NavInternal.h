@@ -51,6 +51,18 @@ constexpr int kMaxQueryNodes = 16384;
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 512;
 
+// A polygon tile made from one compressed layer of a cache, not yet in the mesh.
+struct BuiltTile {
+    const dtCompressedTile* tile = nullptr;
+    unsigned char* data = nullptr;  // dtAlloc'ed; null for an empty tile
+    int size = 0;
+    bool failed = false;
+};
+// The worker threads a build uses for `items` pieces of work (the settings' count, else up to 4).
+int BuildThreads(const NavMeshBuildSettings& s, int items);
+// Makes the tile as the cache's own build would, on any thread (a cache without obstacles).
+void BuildPolygonTile(const dtTileCacheParams& tp, dtTileCacheCompressor& comp, dtTileCacheMeshProcess& proc, BuiltTile& out);
+
 struct MeshState {
     uint64_t id = 0;  // unique per mesh made in this process
     NavMeshBuildSettings settings;
@@ -68,7 +80,8 @@ struct MeshState {
 
     // Creates the cache, mesh and query; false on failure.
     bool Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams& meshParams);
-    // Adds compressed layers (dtAlloc'ed; ownership passes) and builds their tiles.
+    // Adds compressed layers (dtAlloc'ed; ownership passes) to the fresh cache and builds their
+    // tiles, in parallel.
     bool AddLayers(std::vector<std::pair<unsigned char*, int>>& layers);
     // Applies pending obstacle requests to the tiles.
     void Flush();

@@ -1,7 +1,8 @@
 // The tiled Recast build: triangles are sorted into grid tiles, each tile is voxelised, filtered for
 // the agent and split into walkable layers on its own (tiles build in parallel), and the layers go
-// into a Detour tile cache, which makes the polygon tiles and later re-makes the ones an obstacle
-// touches.
+// into a Detour tile cache; the polygon tiles are made from them in parallel too, and later the
+// cache re-makes the ones an obstacle touches.
+#include <DetourCommon.h>
 #include <Recast.h>
 
 #include <algorithm>
@@ -165,6 +166,66 @@ void Fnv(uint64_t& h, const void* data, size_t n) {
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
 }
 
+}  // namespace
+
+int BuildThreads(const NavMeshBuildSettings& s, int items) {
+    const int threads = s.buildThreads > 0 ? s.buildThreads : std::min(4, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::clamp(threads, 1, std::max(1, items));
+}
+
+// What dtTileCache::buildNavMeshTile makes of a compressed layer, without adding it to the mesh:
+// a fresh cache has no obstacles to mark, and each call has its own allocator and scratch, so
+// tiles build on several threads at once.
+void BuildPolygonTile(const dtTileCacheParams& tp, dtTileCacheCompressor& comp, dtTileCacheMeshProcess& proc, BuiltTile& out) {
+    dtTileCacheAlloc alloc;
+    dtTileCacheLayer* layer = nullptr;
+    dtTileCacheContourSet* contours = nullptr;
+    dtTileCachePolyMesh* polys = nullptr;
+    const dtCompressedTile& tile = *out.tile;
+    const int walkableClimbVx = static_cast<int>(tp.walkableClimb / tp.ch);
+    bool ok = dtStatusSucceed(dtDecompressTileCacheLayer(&alloc, &comp, tile.data, tile.dataSize, &layer)) &&
+              dtStatusSucceed(dtBuildTileCacheRegions(&alloc, *layer, walkableClimbVx));
+    if (ok) {
+        contours = dtAllocTileCacheContourSet(&alloc);
+        ok = contours && dtStatusSucceed(dtBuildTileCacheContours(&alloc, *layer, walkableClimbVx, tp.maxSimplificationError, *contours));
+    }
+    if (ok) {
+        polys = dtAllocTileCachePolyMesh(&alloc);
+        ok = polys && dtStatusSucceed(dtBuildTileCachePolyMesh(&alloc, *contours, *polys));
+    }
+    // An empty tile leaves its place in the mesh empty.
+    if (ok && polys->npolys > 0) {
+        dtNavMeshCreateParams params;
+        std::memset(&params, 0, sizeof params);
+        params.verts = polys->verts;
+        params.vertCount = polys->nverts;
+        params.polys = polys->polys;
+        params.polyAreas = polys->areas;
+        params.polyFlags = polys->flags;
+        params.polyCount = polys->npolys;
+        params.nvp = DT_VERTS_PER_POLYGON;
+        params.walkableHeight = tp.walkableHeight;
+        params.walkableRadius = tp.walkableRadius;
+        params.walkableClimb = tp.walkableClimb;
+        params.tileX = tile.header->tx;
+        params.tileY = tile.header->ty;
+        params.tileLayer = tile.header->tlayer;
+        params.cs = tp.cs;
+        params.ch = tp.ch;
+        params.buildBvTree = false;
+        dtVcopy(params.bmin, tile.header->bmin);
+        dtVcopy(params.bmax, tile.header->bmax);
+        proc.process(&params, polys->areas, polys->flags);
+        ok = dtCreateNavMeshData(&params, &out.data, &out.size);
+    }
+    out.failed = !ok;
+    dtFreeTileCacheLayer(&alloc, layer);
+    dtFreeTileCacheContourSet(&alloc, contours);
+    dtFreeTileCachePolyMesh(&alloc, polys);
+}
+
+namespace {
+
 unsigned NextPow2(unsigned v) {
     unsigned p = 1;
     while (p < v) p <<= 1;
@@ -237,10 +298,8 @@ std::unique_ptr<MeshState> BuildMesh(const NavMeshBuildSettings& settings, const
     auto work = [&] {
         for (int t = next++; t < tiles; t = next++) BuildTile(settings, p, grid, t % grid.tw, t / grid.tw, comp, outs[static_cast<size_t>(t)]);
     };
-    int threads = settings.buildThreads > 0 ? settings.buildThreads : std::min(4, static_cast<int>(std::thread::hardware_concurrency()));
-    threads = std::clamp(threads, 1, std::max(1, tiles));
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    for (int i = 1; i < BuildThreads(settings, tiles); ++i) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
 
@@ -339,20 +398,44 @@ bool MeshState::Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams
 }
 
 bool MeshState::AddLayers(std::vector<std::pair<unsigned char*, int>>& layers) {
-    std::vector<dtCompressedTileRef> refs;
-    refs.reserve(layers.size());
+    std::vector<BuiltTile> built;
+    built.reserve(layers.size());
     bool ok = true;
     for (auto& [data, size] : layers) {
         dtCompressedTileRef ref = 0;
         if (ok && dtStatusSucceed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
-            refs.push_back(ref);
+            built.push_back({cache->getTileByRef(ref)});
         } else {
             dtFree(data);
             ok = false;
         }
     }
     layers.clear();
-    for (dtCompressedTileRef ref : refs) ok = ok && dtStatusSucceed(cache->buildNavMeshTile(ref, mesh.get()));
+    if (!ok) return false;
+    // The polygon tiles are built on worker threads (most of a start-up that reads the saved
+    // mesh); only adding them to the mesh goes one at a time, in the layers' order.
+    const dtTileCacheParams& params = *cache->getParams();
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < built.size(); i = next++) BuildPolygonTile(params, compressor, process, built[i]);
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < BuildThreads(settings, static_cast<int>(built.size())); ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (BuiltTile& b : built) {
+        ok = ok && !b.failed;
+        if (!ok) {
+            dtFree(b.data);
+            continue;
+        }
+        const dtTileCacheLayerHeader& h = *b.tile->header;
+        mesh->removeTile(mesh->getTileRefAt(h.tx, h.ty, h.tlayer), nullptr, nullptr);
+        if (b.data && dtStatusFailed(mesh->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(b.data);
+            ok = false;
+        }
+    }
     return ok;
 }
 

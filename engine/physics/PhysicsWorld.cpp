@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CastCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
@@ -791,7 +792,7 @@ void Impl::SyncMoved(Transform& t) {
     bool known = false;
     for (size_t i = 0; i < go.ComponentCount(); ++i) {
         Component* c = go.ComponentAt(i);
-        if (auto* col = dynamic_cast<Collider*>(c)) {
+        if (auto* col = CachedCast<Collider>(c)) {
             ColliderState* cs = col->State();
             if (!cs) continue;
             known = true;
@@ -802,7 +803,7 @@ void Impl::SyncMoved(Transform& t) {
                 if (cs->owner->body && cs->owner->inWorld) SyncBodyPose(*cs->owner);
                 SyncOwnedPose(*cs);
             }
-        } else if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
+        } else if (auto* rb = CachedCast<Rigidbody>(c)) {
             BodyState* b = rb->State();
             if (!b) continue;
             known = true;

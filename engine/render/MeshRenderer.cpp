@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/CastCache.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -31,7 +32,11 @@ void MeshFilter::MeshSwapped() {
 
 Mesh* MeshRenderer::DrawnMesh() const {
     if (filterStamp_ != GameObject::ComponentsStamp()) {
-        filter_ = GetComponent<MeshFilter>();
+        // GetComponent<MeshFilter>() with the cast cached per type: any component added anywhere
+        // sends every drawn renderer here.
+        const GameObject& go = gameObject();
+        filter_ = nullptr;
+        for (size_t i = 0; i < go.ComponentCount() && !filter_; ++i) filter_ = CachedCast<MeshFilter>(go.ComponentAt(i));
         filterStamp_ = GameObject::ComponentsStamp();
     }
     return filter_ ? filter_->SharedMesh().get() : nullptr;

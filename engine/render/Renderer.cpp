@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/CastCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -190,7 +191,7 @@ void RendererRegistry::Refresh() {
             GameObject& go = t.gameObject();
             bool known = false;
             for (size_t i = 0; i < go.ComponentCount(); ++i) {
-                auto* r = dynamic_cast<Renderer*>(go.ComponentAt(i));
+                auto* r = CachedCast<Renderer>(go.ComponentAt(i));
                 if (!r || r->registry_ != this) continue;
                 known = true;
                 Update(*r);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/CastCache.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Mathf.h"
@@ -13,9 +14,15 @@
 namespace engine {
 namespace {
 
+// GetComponentInParent<Canvas>(true) from the parent up, with the cast's answer cached per type:
+// the layout, the sorting and the refresh ask it of every canvas every frame.
 Canvas* ParentCanvas(const Canvas& c) {
-    const Transform* parent = c.transform().Parent();
-    return parent ? parent->gameObject().GetComponentInParent<Canvas>(true) : nullptr;
+    for (const Transform* t = c.transform().Parent(); t; t = t->Parent()) {
+        const GameObject& go = t->gameObject();
+        for (size_t i = 0; i < go.ComponentCount(); ++i)
+            if (Canvas* found = CachedCast<Canvas>(go.ComponentAt(i))) return found;
+    }
+    return nullptr;
 }
 
 // Collects, in draw order, the graphics of one canvas tree that the point hits.

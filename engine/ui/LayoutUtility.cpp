@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/CastCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutElement.h"
@@ -11,6 +12,15 @@
 namespace engine {
 namespace {
 
+// GetComponent<T>() with the cast's answer cached per type: the pass asks it of every object of
+// every canvas twice a frame.
+template <class T>
+T* FirstOf(const GameObject& go) {
+    for (size_t i = 0; i < go.ComponentCount(); ++i)
+        if (T* c = CachedCast<T>(go.ComponentAt(i))) return c;
+    return nullptr;
+}
+
 template <class Get>
 float LayoutProperty(const RectTransform& rect, Get get, float fallback) {
     const GameObject& go = rect.gameObject();
@@ -18,7 +28,7 @@ float LayoutProperty(const RectTransform& rect, Get get, float fallback) {
     int priority = -1000000;
     for (size_t i = 0; i < go.ComponentCount(); ++i) {
         Component* c = go.ComponentAt(i);
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+        auto* e = CachedCast<ILayoutElement>(c);
         if (!e || !c->IsEnabled() || c->IsDestroying()) continue;
         float v = get(*e);
         if (v < 0) continue;
@@ -39,7 +49,7 @@ void Pass(RectTransform& rect, bool horizontal) {
     std::vector<ILayoutController*> controllers;
     for (size_t i = 0; i < go.ComponentCount(); ++i) {
         Component* c = go.ComponentAt(i);
-        auto* lc = dynamic_cast<ILayoutController*>(c);
+        auto* lc = CachedCast<ILayoutController>(c);
         if (lc && c->IsEnabled() && !c->IsDestroying()) controllers.push_back(lc);
     }
     std::stable_partition(controllers.begin(), controllers.end(), [](ILayoutController* c) { return c->ControlsSelf(); });
@@ -49,7 +59,7 @@ void Pass(RectTransform& rect, bool horizontal) {
     }
     Transform& t = go.transform();
     for (int i = 0; i < t.ChildCount(); ++i)
-        if (RectTransform* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) Pass(*child, horizontal);
+        if (RectTransform* child = FirstOf<RectTransform>(t.GetChild(i)->gameObject())) Pass(*child, horizontal);
 }
 
 }  // namespace
@@ -72,8 +82,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const GameObject& go) {
-    for (LayoutElement* e : go.GetComponents<LayoutElement>())
-        if (e->Enabled() && e->ignoreLayout) return true;
+    for (size_t i = 0; i < go.ComponentCount(); ++i)
+        if (LayoutElement* e = CachedCast<LayoutElement>(go.ComponentAt(i)); e && e->Enabled() && e->ignoreLayout) return true;
     return false;
 }
 
