@@ -19,15 +19,26 @@ namespace {
 // Above the pause panel and the dialogs: a full-screen ad covers the whole game.
 constexpr int kAdCoverOrder = 40;
 
+constexpr const char* kRewardNote = "The reward comes when the video closes";
+// An interstitial or app-open ad pays nothing: it only has to close.
+constexpr const char* kPlainNote = "The game goes on when the ad closes";
+
 // Shows its cover exactly while one of the networks has a full-screen ad on the screen.
 class AdCover : public engine::Behaviour {
 public:
     engine::Ref<GameObject> cover;
+    engine::Ref<engine::Text> note;
     void Update() override {
         GameObject* shown = cover.Get();
         if (!shown) return;
         engine::services::ServiceHub& hub = engine::services::ServiceHub::Get();
         const bool on = hub.FirstNetwork().ShowingFullScreen() || hub.SecondNetwork().ShowingFullScreen();
+        if (on) {
+            const bool rewarded = hub.FirstNetwork().ShowingFullScreen(engine::services::AdUnitKind::Rewarded) ||
+                                  hub.SecondNetwork().ShowingFullScreen(engine::services::AdUnitKind::Rewarded);
+            const char* text = rewarded ? kRewardNote : kPlainNote;
+            if (engine::Text* label = note.Get(); label && label->GetText() != text) label->SetText(text);
+        }
         if (shown->ActiveSelf() != on) shown->SetActive(on);
     }
 };
@@ -65,9 +76,11 @@ void BuildAdOffers(GameObject& hud) {
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kAdCoverOrder);
     Caption(*cover, "Title", {0, 40}, {900, 90}, "ADVERTISEMENT", 64);
-    Caption(*cover, "Note", {0, -50}, {900, 60}, "The reward comes when the video closes", 32);
+    engine::Text* note = Caption(*cover, "Note", {0, -50}, {900, 60}, kPlainNote, 32);
     cover->SetActive(false);
-    hud.AddComponent<AdCover>()->cover.Reset(cover);
+    auto* adCover = hud.AddComponent<AdCover>();
+    adCover->cover.Reset(cover);
+    adCover->note.Reset(note);
 }
 
 }  // namespace content

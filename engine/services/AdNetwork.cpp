@@ -102,7 +102,7 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
     {
         std::lock_guard lock(stateMutex_);
         loaded_[{kind, unit}] = false;
-        if (kind != AdUnitKind::Banner) ++fullScreenShown_;
+        if (kind != AdUnitKind::Banner) ++fullScreenShown_[kind];
         auto& queued = showScript_[kind];
         if (!queued.empty()) {
             outcome = queued.front();
@@ -114,7 +114,7 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
     const double end = script_.showSeconds;
     auto offScreen = [this, kind] {
         std::lock_guard lock(stateMutex_);
-        if (kind != AdUnitKind::Banner && fullScreenShown_ > 0) --fullScreenShown_;
+        if (kind != AdUnitKind::Banner && fullScreenShown_[kind] > 0) --fullScreenShown_[kind];
     };
     if (outcome == ShowOutcome::FailToShow) {
         Answer(0, [this, kind, unit, offScreen] {
@@ -147,7 +147,15 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
 
 bool SimulatedAdNetwork::ShowingFullScreen() const {
     std::lock_guard lock(stateMutex_);
-    return fullScreenShown_ > 0;
+    for (const auto& [kind, count] : fullScreenShown_)
+        if (count > 0) return true;
+    return false;
+}
+
+bool SimulatedAdNetwork::ShowingFullScreen(AdUnitKind kind) const {
+    std::lock_guard lock(stateMutex_);
+    auto it = fullScreenShown_.find(kind);
+    return it != fullScreenShown_.end() && it->second > 0;
 }
 
 void SimulatedAdNetwork::Destroy(AdUnitKind kind, const std::string& unit) {

@@ -84,6 +84,8 @@ public:
     // A full-screen ad (not a banner) is on the screen: from its show until it closed or failed to
     // display. The window draws its stand-in cover meanwhile.
     bool ShowingFullScreen() const;
+    // The same for one kind: the cover tells a paying video from an ad that only has to close.
+    bool ShowingFullScreen(AdUnitKind kind) const;
 
 private:
     using Key = std::pair<AdUnitKind, std::string>;
@@ -94,7 +96,7 @@ private:
     bool initialized_ = false;
     std::map<AdUnitKind, AdListener> listeners_;
     std::map<Key, bool> loaded_;
-    int fullScreenShown_ = 0;
+    std::map<AdUnitKind, int> fullScreenShown_;
     std::map<AdUnitKind, std::deque<LoadOutcome>> loadScript_;
     std::map<AdUnitKind, std::deque<ShowOutcome>> showScript_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/play/UiElements.h"
+#include "engine/ui/Text.h"
 #include "framework/PlayerInfoManager.h"
 #include "tests/services/AdsTestSupport.h"
 #include "ui/AdsUtility.h"
@@ -21,7 +22,28 @@ protected:
         engine::GameObject* cover = engine::play::FindElement("HUD/AdCover");
         return cover && cover->ActiveInHierarchy();
     }
+    static std::string CoverNote() {
+        engine::GameObject* note = engine::play::FindElement("HUD/AdCover/Note");
+        engine::Text* text = note ? note->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "";
+    }
 };
+
+// Only a rewarded video promises a reward; an interstitial pays nothing and just closes.
+TEST_F(AdsUtilityTest, TheCoverPromisesARewardOnlyForARewardedVideo) {
+    StartGame();
+    AdvanceWallClock(1);  // past the gate the remote values opened
+    ASSERT_TRUE(AdsUtility::ShowInterestitial(Placeholders::GamePlay, "Inter Ad", {}));
+    Seconds(1);
+    ASSERT_TRUE(CoverShown());
+    EXPECT_EQ(CoverNote(), "The game goes on when the ad closes");
+    Seconds(1.5f);
+    ASSERT_FALSE(CoverShown()) << "the interstitial closes by itself";
+    GemsOffer()->GetReward();
+    Seconds(1);
+    ASSERT_TRUE(CoverShown());
+    EXPECT_EQ(CoverNote(), "The reward comes when the video closes");
+}
 
 TEST_F(AdsUtilityTest, TheHudVideoPaysItsGemsOnceOnTheMainThreadAfterTheClose) {
     StartGame();
