@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
+#include "services/AdmobRVInter.h"
+#include "services/AttributionBridge.h"
+#include "services/Banners.h"
+#include "services/ByteBrewHelper.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/Quillora.h"
@@ -35,6 +39,11 @@ void AddAdsManagers(const char* nextScene) {
     child("OpenAdsManager")->AddComponent<OpenAdsManager>();
     child("InterestitialsManager")->AddComponent<InterestitialsManager>();
     child("RVManager")->AddComponent<RVManager>();
+    child("AdmobBanners")->AddComponent<AdmobBanners>();
+    child("MaxBanners")->AddComponent<MaxBanners>();
+    child("RVInterObj")->AddComponent<AdmobRVInter>();
+    child("AppsFlyerObj")->AddComponent<Quillora_AppsFlyer>();
+    child("ByteBrewHelperObj")->AddComponent<ByteBrewHelper>();
 }
 
 // The ad facade runs the start-up and releases the held next scene; until the menu exists that

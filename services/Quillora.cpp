@@ -14,6 +14,8 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/services/ServiceHub.h"
 #include "services/AdsConfig.h"
+#include "services/AttributionBridge.h"
+#include "services/ByteBrewHelper.h"
 #include "services/FirebaseManager.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
@@ -187,6 +189,9 @@ void Quillora::Update() {
     FirebaseManager::Instance().DrainMainThread();
     if (startFirebaseInitialization_->exchange(false)) FirebaseManager::Instance().InitializeFirebase();
     ProcessRevenue();
+    // Records that arrived after the push (the gate was still closed) go once it opens.
+    if (bufferPushed_ && !adDataList.empty() && AttributionGateOpen()) pushBufferData();
+    if (std::exchange(flg_openGoogleReviewDialog, false)) StartReviewFlow();
 }
 
 void Quillora::startFirebaseBackupCoroutine() {
@@ -225,7 +230,10 @@ void Quillora::setMainmenuScene(const std::string& place) {
     heldMenuLoad_.reset();
     log("Call sent to Show MainMenu from " + place);
     if (!EnableByteBrew) log("Second analytics service is disabled in the facade's settings.");
+    else if (ByteBrewHelper* relay = ByteBrewHelper::Instance()) relay->Begin();
     if (!EnableAppsflyer) log("Attribution service is disabled in the facade's settings.");
+    else if (Quillora_AppsFlyer* bridge = Quillora_AppsFlyer::Instance()) bridge->initAppsFlyer();
+    StartCoroutine(PushBufferAfterDelay());
 }
 
 void Quillora::initQuillora(int, int, bool) {
@@ -235,6 +243,7 @@ void Quillora::initQuillora(int, int, bool) {
     runOnce = true;
     logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
     if (!EnableForceUpdate) log("App Update is Disabled.");
+    else if (!FirebaseManager::Instance().isQualityPoor()) startCheckingForAnUpdate();
     SDKInitCallSent = AdsSDKInitialized = true;
     if (EnableBannerOnInit || bannerCalledBeforeInit) {
         log("Show Banner Called Before Init.");

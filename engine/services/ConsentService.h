@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 
+#include "engine/services/AdNetwork.h"
 #include "engine/services/SimulatedService.h"
 
 namespace engine::services {
@@ -14,6 +16,9 @@ public:
     virtual void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) = 0;
     // `dismissed(formError)`: an empty error when the form closed normally.
     virtual void LoadAndShowForm(std::function<void(std::string)> dismissed) = 0;
+    // What the user answered: Granted when no form was required, the form's answer once it
+    // closed, Unknown before either (or after an error).
+    virtual ConsentState CurrentConsent() const = 0;
 };
 
 class SimulatedConsent : public IConsentService, public SimulatedService {
@@ -25,6 +30,7 @@ public:
         bool formRequired = false;
         double formSeconds = 1.0;
         std::string formError;
+        ConsentState formAnswer = ConsentState::Granted;  // what the user picks in the form
     };
     SimulatedConsent() : SimulatedConsent(Script()) {}
     explicit SimulatedConsent(Script script, int seed = 1) : SimulatedService("Consent", seed), script_(std::move(script)) {}
@@ -32,9 +38,13 @@ public:
 
     void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) override;
     void LoadAndShowForm(std::function<void(std::string)> dismissed) override;
+    ConsentState CurrentConsent() const override;
 
 private:
+    void SetConsent(ConsentState state);
     Script script_;
+    mutable std::mutex consentMutex_;
+    ConsentState consent_ = ConsentState::Unknown;
 };
 
 }  // namespace engine::services

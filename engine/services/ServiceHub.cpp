@@ -27,6 +27,9 @@ ServiceHub::ServiceHub() {
         analytics.remoteConfigFile = data + "/" + kRemoteConfigFile;
     }
     analytics_ = std::make_unique<LocalAnalytics>(analytics);
+    attribution_ = std::make_unique<SimulatedAttribution>(SimulatedAttribution::Script{}, 33);
+    secondAnalytics_ = std::make_unique<LocalSecondAnalytics>(LocalSecondAnalytics::Script{}, 44);
+    store_ = std::make_unique<SimulatedStore>(SimulatedStore::Script{}, 55);
 }
 
 ServiceHub::~ServiceHub() = default;
@@ -46,6 +49,9 @@ std::vector<std::string> ServiceHub::Toasts() const {
 void ServiceHub::Advance(double now) {
     consent_->Advance(now);
     analytics_->Advance(now);
+    attribution_->Advance(now);
+    secondAnalytics_->Advance(now);
+    store_->Advance(now);
     first_->Advance(now);
     second_->Advance(now);
 }
