@@ -11,6 +11,7 @@
 #include "engine/ui/TextAnchor.h"
 #include "content/AbilityButtons.h"
 #include "content/StatBars.h"
+#include "content/HudBanner.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
 #include "ui/CounterDisplays.h"
@@ -161,6 +162,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildPowerUpStatus(*hud);
     BuildAbilityButtons(*hud);
     BuildStatBars(*hud);
+    BuildHudBanner(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

@@ -11,6 +11,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "services/Quillora.h"
 #include "engine/play/UiElements.h"
 #include "engine/render/Camera.h"
 #include "framework/PlayerInfoManager.h"
@@ -198,6 +199,14 @@ void AddCamera(engine::play::ProbeRegistry& r) {
 }
 
 void AddGame(engine::play::ProbeRegistry& r) {
+    r.Add("banner", "whether a standard banner is loaded and on screen (either network)", [] {
+        Quillora* facade = Quillora::Instance();
+        return Value(facade != nullptr && facade->bannerBeingShown());
+    });
+    r.Add("banner.drawn", "whether the HUD draws the banner strip", [] {
+        GameObject* strip = engine::play::FindElement("HUD/AdBanner/Strip");
+        return Value(strip != nullptr && strip->ActiveInHierarchy());
+    });
     r.Add("pause", "whether the game is paused", [] { return Value(GameplayUtils::OnPause()); });
     r.Add("pause.panel", "whether the pause panel is shown", [] {
         GameObject* panel = engine::play::FindElement("HUD/PausePanel");

@@ -31,6 +31,10 @@ void AddAdsManagers(const char* nextScene) {
     facade->MainMenuSceneName = nextScene;
     facade->attributionKey = engine::services::SecretSetting("GAME_ATTRIBUTION_KEY", "qlr-attr-7f3c9a21d4");
     facade->storeAppId = "city.open.game";
+    // The game keeps a standard banner at the bottom from the moment the ads side is ready.
+    facade->EnableBannerOnInit = true;
+    facade->Placeholder_Banner = Placeholders::GamePlay;
+    facade->banner_subPlaceholder = "Banner";
     auto child = [facade](const char* name) {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->transform().SetParent(&facade->transform());

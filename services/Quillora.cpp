@@ -236,9 +236,11 @@ void Quillora::setMainmenuScene(const std::string& place) {
     StartCoroutine(PushBufferAfterDelay());
 }
 
-void Quillora::initQuillora(int, int, bool) {
+void Quillora::initQuillora(BannerAnchor secondNetworkAnchor, BannerAnchor firstNetworkAnchor, bool) {
     if (runOnce) return;
     engine::Log::Info("SDK VERSION: " + sdkVersion);
+    if (MaxBanners* first = MaxBanners::Instance()) first->CurrentSimpleBannerPosition = firstNetworkAnchor;
+    if (AdmobBanners* second = AdmobBanners::Instance()) second->setAdmobSizeAndPositionForBanners(BannerSize::Standard, secondNetworkAnchor);
     if (EnableQualityControl) log("QC Started");
     runOnce = true;
     logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
@@ -247,6 +249,11 @@ void Quillora::initQuillora(int, int, bool) {
     SDKInitCallSent = AdsSDKInitialized = true;
     if (EnableBannerOnInit || bannerCalledBeforeInit) {
         log("Show Banner Called Before Init.");
+        AdmobBanners* second = AdmobBanners::Instance();
+        MaxBanners* first = MaxBanners::Instance();
+        ShowBanner(Placeholder_Banner, banner_subPlaceholder, second ? second->CurrentSimpleBannerSize : BannerSize::Standard,
+                   second ? second->CurrentSimpleBannerPosition : secondNetworkAnchor,
+                   first ? first->CurrentSimpleBannerPosition : firstNetworkAnchor, mBannerExpandable);
         bannerCalledBeforeInit = false;
         if (SDKInitSuccessCallback) SDKInitSuccessCallback();
     }

@@ -92,7 +92,9 @@ public:
     double userLevelLTV = 0, previousOnedayAdRevenueCache = 0;
 
     // ---- operations ----
-    void initQuillora(int secondNetworkAnchor = 0, int firstNetworkAnchor = 0, bool adaptive = true);
+    // Once per run. The anchors are where the standard banner goes on each network.
+    void initQuillora(BannerAnchor secondNetworkAnchor = BannerAnchor::Bottom, BannerAnchor firstNetworkAnchor = BannerAnchor::BottomCenter,
+                      bool adaptive = true);
     bool isSDKInitialized() const { return AdsSDKInitialized; }
     bool canShowDoubleBanners() const { return DoubleBannerAds; }
     int getSessionNumber() const { return SDKsessionNumber; }
