@@ -178,17 +178,14 @@ void Quillora::SendRecord(const AdData& r) {
     FirebaseManager& analytics = FirebaseManager::Instance();
     if (r.adStatus == AdStatus::ShowAdRequested) {
         analytics.LogAdShowRequestedData(r.adFormat, r.PlaceholderName, r.SubPlaceholder, r.network);
-        ByteBrewHelper::LogAdShowRequestedData(r.adFormat, PlaceholderName(r.PlaceholderName), r.SubPlaceholder, r.network);
         return;
     }
     if (r.AdmobData && !r.MaxAdData) {
         Quillora_AppsFlyer::trackAdmobRevenue(*r.AdmobData, r.adFormat);
         analytics.logAdmobData(r.adStatus, r.adFormat, r.PlaceholderName, r.SubPlaceholder, &*r.AdmobData);
-        ByteBrewHelper::logAdData(r.adStatus, r.adFormat, PlaceholderName(r.PlaceholderName), r.SubPlaceholder, &*r.AdmobData, false);
     } else if (r.MaxAdData) {
         Quillora_AppsFlyer::trackMaxRevenue(*r.MaxAdData, r.adFormat);
         analytics.logMaxAdData(r.adStatus, r.adFormat, r.PlaceholderName, r.SubPlaceholder, &*r.MaxAdData);
-        ByteBrewHelper::logAdData(r.adStatus, r.adFormat, PlaceholderName(r.PlaceholderName), r.SubPlaceholder, &*r.MaxAdData, true);
     }
 }
 
