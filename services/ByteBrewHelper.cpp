@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/services/ServiceHub.h"
@@ -19,13 +20,14 @@ std::string Day() {
 }  // namespace
 
 ByteBrewHelper* ByteBrewHelper::Enabled(bool adStep) {
-    Quillora* q = Quillora::Instance();
-    if (!q || !q->EnableByteBrew) {
-        Log("disabled in the facade's settings");
-        return nullptr;
-    }
     ByteBrewHelper* relay = Instance();
     if (!relay) return nullptr;
+    Quillora* q = Quillora::Instance();
+    if (!q || !q->EnableByteBrew) {
+        // Once a run: every event asks, and the answer does not change.
+        if (!std::exchange(relay->disabledLogged_, true)) Log("disabled in the facade's settings");
+        return nullptr;
+    }
     if (adStep && (!FirebaseManager::Instance().SendRevDataToBB || !Service().IsInitialized())) {
         Log(std::string("ad step not sent: SendRevDataToBB ") + (FirebaseManager::Instance().SendRevDataToBB ? "on" : "off") +
             ", initialised " + (Service().IsInitialized() ? "yes" : "no"));

@@ -40,7 +40,7 @@ private:
     void FetchRemote();
     engine::Routine RetryFetch();
     std::function<void()> customRemoteValuesMethod;
-    bool remoteFetched_ = false;
+    bool remoteFetched_ = false, disabledLogged_ = false;
     std::shared_ptr<std::atomic<bool>> fetchDone_ = std::make_shared<std::atomic<bool>>(false);
     engine::RoutineHandle retry_;
 };
