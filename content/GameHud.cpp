@@ -14,6 +14,7 @@
 #include "content/SettingsPanels.h"
 #include "content/AdOffers.h"
 #include "content/StatBars.h"
+#include "content/HudBanner.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
 #include "ui/CounterDisplays.h"
@@ -150,6 +151,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildStatBars(*hud);
     BuildRadioPanel(*hud);
     BuildAdOffers(*hud);
+    BuildHudBanner(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

@@ -18,6 +18,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "services/Quillora.h"
 #include "engine/play/UiElements.h"
 #include "engine/render/Camera.h"
 #include "framework/PlayerInfoManager.h"
@@ -220,6 +221,14 @@ void AddGame(engine::play::ProbeRegistry& r) {
         TransparencyManager* fade = TransparencyManager::IsInitialized() ? TransparencyManager::Instance() : nullptr;
         const auto tracked = fade ? fade->TrackedObjects() : std::vector<GameObject*>{};
         return Number(tracked.empty() ? 1.0f : TransparencyManager::GetAlpha(*tracked.front()));
+    });
+    r.Add("banner", "whether a standard banner is loaded and on screen (either network)", [] {
+        Quillora* facade = Quillora::Instance();
+        return Value(facade != nullptr && facade->bannerBeingShown());
+    });
+    r.Add("banner.drawn", "whether the HUD draws the banner strip", [] {
+        GameObject* strip = engine::play::FindElement("HUD/AdBanner/Strip");
+        return Value(strip != nullptr && strip->ActiveInHierarchy());
     });
     r.Add("pause", "whether the game is paused", [] { return Value(GameplayUtils::OnPause()); });
     r.Add("pause.panel", "whether the pause panel is shown", [] {

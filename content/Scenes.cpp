@@ -16,6 +16,10 @@
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsWrapper.h"
+#include "services/AdmobRVInter.h"
+#include "services/AttributionBridge.h"
+#include "services/Banners.h"
+#include "services/ByteBrewHelper.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/Quillora.h"
@@ -33,6 +37,10 @@ void AddAdsManagers(const char* nextScene) {
     facade->MainMenuSceneName = nextScene;
     facade->attributionKey = engine::services::SecretSetting("GAME_ATTRIBUTION_KEY", "qlr-attr-7f3c9a21d4");
     facade->storeAppId = "city.open.game";
+    // The game keeps a standard banner at the bottom from the moment the ads side is ready.
+    facade->EnableBannerOnInit = true;
+    facade->Placeholder_Banner = Placeholders::GamePlay;
+    facade->banner_subPlaceholder = "Banner";
     auto child = [facade](const char* name) {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->transform().SetParent(&facade->transform());
@@ -41,6 +49,11 @@ void AddAdsManagers(const char* nextScene) {
     child("OpenAdsManager")->AddComponent<OpenAdsManager>();
     child("InterestitialsManager")->AddComponent<InterestitialsManager>();
     child("RVManager")->AddComponent<RVManager>();
+    child("AdmobBanners")->AddComponent<AdmobBanners>();
+    child("MaxBanners")->AddComponent<MaxBanners>();
+    child("RVInterObj")->AddComponent<AdmobRVInter>();
+    child("AppsFlyerObj")->AddComponent<Quillora_AppsFlyer>();
+    child("ByteBrewHelperObj")->AddComponent<ByteBrewHelper>();
 }
 
 // The older analytics layer and the web-analytics wrapper, kept from the start-up on: the

@@ -34,7 +34,6 @@ namespace content {
 
 // Left open on purpose: each waits for the class named beside it.
 const OpenService kOpenServices[] = {
-    {"banners", "the ad banner manager (the ad facade has no banner view yet)"},
     {"itemDialog", "the shop's item dialog panel"},
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
@@ -237,6 +236,25 @@ public:
     bool RewardedInterstitialAvailable() override { return false; }
 };
 
+// The standard banner at the bottom; the MREC bottom-left in a menu, top-right over the game.
+class BannerAds final : public IBannerAds {
+public:
+    void ShowBigBanner(const std::string& placement, bool inGame) override {
+        const BannerAnchor anchor = inGame ? BannerAnchor::TopRight : BannerAnchor::BottomLeft;
+        if (Quillora* facade = Quillora::Instance()) facade->showBigBanner(PlacementNamed(placement), "BigBanner", anchor, anchor);
+    }
+    void HideBigBanner() override {
+        if (Quillora* facade = Quillora::Instance()) facade->hideBigBanner();
+    }
+    void ShowBanner(const std::string& placement) override {
+        if (Quillora* facade = Quillora::Instance())
+            facade->ShowBanner(PlacementNamed(placement), "Banner", BannerSize::Standard, BannerAnchor::Bottom, BannerAnchor::BottomCenter);
+    }
+    void HideBanner() override {
+        if (Quillora* facade = Quillora::Instance()) facade->hideBanner();
+    }
+};
+
 class Purchases final : public IItemPurchase {
 public:
     void BuySlot(int itemId, std::function<void()> done) override {
@@ -326,6 +344,7 @@ void JoinServices(Services& table) {
     JoinOnce<IAssistanceOffer, Assistance>(table.assistance);
     JoinOnce<IInterstitialAds, Interstitials>(table.interstitials);
     JoinOnce<IRewardedAds, RewardedAds>(table.rewarded);
+    JoinOnce<IBannerAds, BannerAds>(table.banners);
     JoinOnce<IItemPurchase, Purchases>(table.purchases);
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);

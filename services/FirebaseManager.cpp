@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Application.h"
+#include "services/ByteBrewHelper.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/persist/ObjectJson.h"
@@ -191,6 +192,7 @@ void FirebaseManager::logEvent(const std::string& name) {
 
 void FirebaseManager::logEventWithIntValueParameter(const std::string& name, const std::string& parameter, int value) {
     if (isQualityPoor()) return;
+    if (!parameter.empty()) ByteBrewHelper::logCustomEvent(name, parameter, std::to_string(value));
     if (!FirebaseOkToUse) {
         Quillora::log("Analytics not ready, event not sent: " + name);
         return;
@@ -201,6 +203,7 @@ void FirebaseManager::logEventWithIntValueParameter(const std::string& name, con
 
 void FirebaseManager::LogEventWithStringValueParameter(const std::string& name, const std::string& parameter, const std::string& value) {
     if (isQualityPoor()) return;
+    if (!parameter.empty()) ByteBrewHelper::logCustomEvent(name, parameter, value);
     if (!FirebaseOkToUse) {
         Quillora::log("Analytics not ready, event not sent: " + name);
         return;
@@ -221,6 +224,7 @@ bool FirebaseManager::CanSendAdStep() const {
 
 void FirebaseManager::logAdmobData(AdStatus status, AdFormats format, Placeholders placement, const std::string& sub,
                                    const AdInfo* data) {
+    ByteBrewHelper::logAdData(status, format, PlaceholderName(placement), sub, data, false);
     if (!CanSendAdStep()) return;
     const bool paid = status == AdStatus::AdPaid && data;
     const float amount = paid ? static_cast<float>(data->valueMicros) / 1000000.0f : 0.0f;
@@ -243,6 +247,7 @@ void FirebaseManager::logAdmobData(AdStatus status, AdFormats format, Placeholde
 
 void FirebaseManager::logMaxAdData(AdStatus status, AdFormats format, Placeholders placement, const std::string& sub,
                                    const AdInfo* info) {
+    ByteBrewHelper::logAdData(status, format, PlaceholderName(placement), sub, info, true);
     if (!CanSendAdStep()) return;
     if (status == AdStatus::AdRequest && !logAdRequests) return;
     if (format == AdFormats::Banner && !logBannerAdData) {
@@ -268,6 +273,7 @@ void FirebaseManager::logMaxAdData(AdStatus status, AdFormats format, Placeholde
 }
 
 void FirebaseManager::LogAdShowRequestedData(AdFormats format, Placeholders placement, const std::string& sub, const std::string& tag) {
+    ByteBrewHelper::LogAdShowRequestedData(format, PlaceholderName(placement), sub, tag);
     Quillora* facade = Quillora::Instance();
     if (isQualityPoor() || (facade && !facade->enableFirebaseLogs)) return;
     Service().LogEvent("ShowAdRequested", {{"Placeholder", PlaceholderName(placement)},

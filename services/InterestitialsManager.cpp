@@ -1,5 +1,7 @@
 #include "services/InterestitialsManager.h"
 
+#include "services/AttributionBridge.h"
+
 #include "engine/persist/DateTime.h"
 #include "engine/services/ServiceHub.h"
 #include "services/FirebaseManager.h"
@@ -65,6 +67,7 @@ void InterestitialsManager::BindFirstNetwork() {
         FirebaseManager::Instance().LogImpression(info, "INTER");
         Facade().lastAdShownTime = engine::DateTime::UtcNow();
         Facade().AdShowingAtTheMoment = true;
+        Quillora_AppsFlyer::trackMaxRevenue(info, AdFormats::Interestitial);
         FirebaseManager::Instance().logMaxAdData(AdStatus::AdPaid, AdFormats::Interestitial, Facade().Placeholder_Inter,
                                                  Facade().Inter_subPlaceholder, &info);
     }));
@@ -104,6 +107,7 @@ void InterestitialsManager::BindSecondNetwork() {
     l.revenuePaid = Relay<const std::string&, const AdInfo&>(inbox_, on([](InterestitialsManager&, const std::string&, const AdInfo& info) {
         Facade().lastAdShownTime = engine::DateTime::UtcNow();
         Facade().AdShowingAtTheMoment = true;
+        Quillora_AppsFlyer::trackAdmobRevenue(info, AdFormats::Interestitial);
         FirebaseManager::Instance().logAdmobData(AdStatus::AdPaid, AdFormats::Interestitial, Facade().Placeholder_Inter,
                                                  Facade().Inter_subPlaceholder, &info);
     }));

@@ -14,6 +14,8 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/services/ServiceHub.h"
 #include "services/AdsConfig.h"
+#include "services/AttributionBridge.h"
+#include "services/ByteBrewHelper.h"
 #include "services/FirebaseManager.h"
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
@@ -192,6 +194,9 @@ void Quillora::Update() {
     FirebaseManager::Instance().DrainMainThread();
     if (startFirebaseInitialization_->exchange(false)) FirebaseManager::Instance().InitializeFirebase();
     ProcessRevenue();
+    // Records that arrived after the push (the gate was still closed) go once it opens.
+    if (bufferPushed_ && !adDataList.empty() && AttributionGateOpen()) pushBufferData();
+    if (std::exchange(flg_openGoogleReviewDialog, false)) StartReviewFlow();
 }
 
 void Quillora::startFirebaseBackupCoroutine() {
@@ -230,19 +235,30 @@ void Quillora::setMainmenuScene(const std::string& place) {
     heldMenuLoad_.reset();
     log("Call sent to Show MainMenu from " + place);
     if (!EnableByteBrew) log("Second analytics service is disabled in the facade's settings.");
+    else if (ByteBrewHelper* relay = ByteBrewHelper::Instance()) relay->Begin();
     if (!EnableAppsflyer) log("Attribution service is disabled in the facade's settings.");
+    else if (Quillora_AppsFlyer* bridge = Quillora_AppsFlyer::Instance()) bridge->initAppsFlyer();
+    StartCoroutine(PushBufferAfterDelay());
 }
 
-void Quillora::initQuillora(int, int, bool) {
+void Quillora::initQuillora(BannerAnchor secondNetworkAnchor, BannerAnchor firstNetworkAnchor, bool) {
     if (runOnce) return;
     engine::Log::Info("SDK VERSION: " + sdkVersion);
+    if (MaxBanners* first = MaxBanners::Instance()) first->CurrentSimpleBannerPosition = firstNetworkAnchor;
+    if (AdmobBanners* second = AdmobBanners::Instance()) second->setAdmobSizeAndPositionForBanners(BannerSize::Standard, secondNetworkAnchor);
     if (EnableQualityControl) log("QC Started");
     runOnce = true;
     logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
     if (!EnableForceUpdate) log("App Update is Disabled.");
+    else if (!FirebaseManager::Instance().isQualityPoor()) startCheckingForAnUpdate();
     SDKInitCallSent = AdsSDKInitialized = true;
     if (EnableBannerOnInit || bannerCalledBeforeInit) {
         log("Show Banner Called Before Init.");
+        AdmobBanners* second = AdmobBanners::Instance();
+        MaxBanners* first = MaxBanners::Instance();
+        ShowBanner(Placeholder_Banner, banner_subPlaceholder, second ? second->CurrentSimpleBannerSize : BannerSize::Standard,
+                   second ? second->CurrentSimpleBannerPosition : secondNetworkAnchor,
+                   first ? first->CurrentSimpleBannerPosition : firstNetworkAnchor, mBannerExpandable);
         bannerCalledBeforeInit = false;
         if (SDKInitSuccessCallback) SDKInitSuccessCallback();
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/persist/DateTime.h"
 #include "engine/services/Secret.h"
+#include "engine/services/StoreService.h"
 #include "services/AdTypes.h"
+#include "services/Banners.h"
 #include "services/Inbox.h"
 
 namespace engine {
@@ -26,6 +29,16 @@ class GameObject;
 // forwards analytics events. It lives in the start-up scene and survives every scene change.
 // Service callbacks never run game logic: they raise one-shot flags or post to the inbox, and the
 // frame update does the work on the main thread.
+// One ad event held for the attribution and second analytics services until they are ready: a
+// show request (network tag) or a revenue (the serving network's information).
+struct AdData {
+    AdStatus adStatus = AdStatus::ShowAdRequested;
+    AdFormats adFormat = AdFormats::Banner;
+    Placeholders PlaceholderName = Placeholders::Default;
+    std::string SubPlaceholder, network;
+    std::optional<engine::services::AdInfo> AdmobData, MaxAdData;
+};
+
 // What a rewarded video is offered for (the help offers of the game: stamina, a free respawn...).
 enum class AssistanceType { Stamina = 0, Ressurect = 1, Health = 2, Ammo = 3 };
 
@@ -71,13 +84,17 @@ public:
     int SDKsessionNumber = 0, UserDayPlayingTheGame = 0;
     std::string currentActiveSceneName;
     bool AdsSDKInitialized = false, SDKInitCallSent = false, runOnce = false, AdShowingAtTheMoment = false,
-         isBannerClicked = false, bannerCalledBeforeInit = false;
+         isBannerClicked = false, bannerCalledBeforeInit = false, mBannerExpandable = false;
+    // Banners hidden for an app-open ad, shown again when it ends.
+    bool OpenAdCheck_BannerBeingShown = false, OpenAdCheck_BigBannerBeingShown = false;
     std::function<void()> SDKInitSuccessCallback;
     int FocusCounter = 0;
     double userLevelLTV = 0, previousOnedayAdRevenueCache = 0;
 
     // ---- operations ----
-    void initQuillora(int secondNetworkAnchor = 0, int firstNetworkAnchor = 0, bool adaptive = true);
+    // Once per run. The anchors are where the standard banner goes on each network.
+    void initQuillora(BannerAnchor secondNetworkAnchor = BannerAnchor::Bottom, BannerAnchor firstNetworkAnchor = BannerAnchor::BottomCenter,
+                      bool adaptive = true);
     bool isSDKInitialized() const { return AdsSDKInitialized; }
     bool canShowDoubleBanners() const { return DoubleBannerAds; }
     int getSessionNumber() const { return SDKsessionNumber; }
@@ -126,6 +143,49 @@ public:
     static void log(const std::string& text);
     static void LogException(const std::string& text, const std::string& exception);
 
+    // ---- banners and MREC (hidden on both networks; shown on the one the configuration names) ----
+    void ShowBanner(Placeholders placement, const std::string& subPlaceholder, BannerSize size = BannerSize::Standard,
+                    BannerAnchor secondNetworkAnchor = BannerAnchor::Bottom, BannerAnchor firstNetworkAnchor = BannerAnchor::BottomCenter,
+                    bool collapsible = false);
+    void showBigBanner(Placeholders placement, const std::string& subPlaceholder, BannerAnchor secondNetworkAnchor = BannerAnchor::BottomLeft,
+                       BannerAnchor firstNetworkAnchor = BannerAnchor::BottomLeft);
+    void hideBanner();
+    void hideBigBanner();
+    // A standard banner is on screen on either network.
+    bool bannerBeingShown() const;
+    bool BigbannerBeingShown() const;
+    void HideBannersForOpenAd();
+    void ReshowBannersAfterOpenAd();
+
+    // ---- rewarded interstitial ----
+    void showRVInter(Placeholders placement, const std::string& subPlaceholder, std::function<void()> completed,
+                     std::function<void()> failed);
+    bool isRewardedInterestitialAvailble() const;
+    void enabelRVInterAds();
+
+    // ---- the ad event buffer and the attribution-ready gate ----
+    // At most this many records wait; the oldest goes first when it is full.
+    static constexpr size_t kMaxBufferedAdData = 256;
+    std::vector<AdData> adDataList;
+    bool AttributionGateOpen() const;
+    void setBufferDataObjs(AdData data);
+    void pushBufferData();
+    // Sends a show request, or buffers it while the gate is closed.
+    void SendShowRequest(AdFormats format, Placeholders placement, const std::string& sub, const std::string& tag);
+    // Sends a paid ad's revenue and ad step (first network: `first`), or buffers it.
+    void SendPaid(AdFormats format, Placeholders placement, const std::string& sub, const engine::services::AdInfo& info, bool first);
+
+    // ---- update check, review hooks, ad break ----
+    void startCheckingForAnUpdate();
+    void setUserReviewValue(int value);
+    int getUserReviewValue() const;
+    void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
+    bool ShowRateUsDialog(int level);
+    engine::Ref<engine::GameObject> RateUsDialog;
+    void setAdBreakCallBack(std::function<void()> action, bool runOnlyOnce);
+    void stopAdBreakLogic();
+    bool flg_openGoogleReviewDialog = false;
+
     // ---- used by the other managers of the ads side ----
     void StartOpenAdLogic(const std::string& text);
     void startFirebaseBackupCoroutine();
@@ -161,6 +221,13 @@ private:
     engine::Routine ResumeAfterFocus();
     void OnConsentInfo(const std::string& error, bool formRequired);
     void ProcessRevenue();
+    void SendRecord(const AdData& record);
+    engine::Routine PushBufferAfterDelay();
+    void StartFlexibleUpdate(const engine::services::AppUpdateInfo& info);
+    engine::Routine AdBreak(std::function<void()> action, bool runOnlyOnce);
+    void StartReviewFlow();
+    bool bufferPushed_ = false, updateChecked_ = false;
+    engine::RoutineHandle adBreak_;
 
     struct Revenue {
         double amount;

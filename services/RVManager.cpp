@@ -1,5 +1,7 @@
 #include "services/RVManager.h"
 
+#include "services/AttributionBridge.h"
+
 #include "engine/persist/DateTime.h"
 #include "engine/services/ServiceHub.h"
 #include "services/AdsConfig.h"
@@ -53,6 +55,7 @@ void RVManager::BindFirstNetwork() {
         FirebaseManager::Instance().LogImpression(info, "REWARDED");
         Facade().lastAdShownTime = engine::DateTime::UtcNow();
         Facade().AdShowingAtTheMoment = true;
+        Quillora_AppsFlyer::trackMaxRevenue(info, AdFormats::RewardedVideo);
         LogMax(AdStatus::AdPaid, &info);
     }));
     l.clicked = Relay<const std::string&>(inbox_, on([](RVManager&, const std::string&) { LogMax(AdStatus::AdClick); }));
@@ -89,6 +92,7 @@ void RVManager::BindSecondNetwork() {
         Quillora::log("Admob Ad Paid.");
         Facade().lastAdShownTime = engine::DateTime::UtcNow();
         Facade().AdShowingAtTheMoment = true;
+        Quillora_AppsFlyer::trackAdmobRevenue(info, AdFormats::RewardedVideo);
         LogAdmob(AdStatus::AdPaid, &info);
     }));
     l.clicked = Relay<const std::string&>(inbox_, on([](RVManager&, const std::string&) { LogAdmob(AdStatus::AdClick); }));

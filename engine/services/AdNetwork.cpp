@@ -10,6 +10,20 @@ const char* ToString(AdUnitKind kind) {
         case AdUnitKind::Rewarded: return "Rewarded";
         case AdUnitKind::AppOpen: return "AppOpen";
         case AdUnitKind::Banner: return "Banner";
+        case AdUnitKind::MRec: return "MRec";
+        case AdUnitKind::RewardedInterstitial: return "RewardedInterstitial";
+        case AdUnitKind::Native: return "Native";
+    }
+    return "?";
+}
+
+bool IsViewAd(AdUnitKind kind) { return kind == AdUnitKind::Banner || kind == AdUnitKind::MRec || kind == AdUnitKind::Native; }
+
+const char* ToString(ConsentState consent) {
+    switch (consent) {
+        case ConsentState::Unknown: return "Unknown";
+        case ConsentState::Granted: return "Granted";
+        case ConsentState::Refused: return "Refused";
     }
     return "?";
 }
@@ -32,8 +46,12 @@ void SimulatedAdNetwork::Preload(AdUnitKind kind, const std::string& unit) {
     loaded_[{kind, unit}] = true;
 }
 
-void SimulatedAdNetwork::Initialize(std::function<void()> done) {
-    Record("Initialize");
+void SimulatedAdNetwork::Initialize(ConsentState consent, std::function<void()> done) {
+    Record(std::string("Initialize consent ") + ToString(consent));
+    {
+        std::lock_guard lock(stateMutex_);
+        consent_ = consent;
+    }
     Answer(script_.initLatency, [this, done = std::move(done)] {
         {
             std::lock_guard lock(stateMutex_);
@@ -41,6 +59,11 @@ void SimulatedAdNetwork::Initialize(std::function<void()> done) {
         }
         if (done) done();
     });
+}
+
+ConsentState SimulatedAdNetwork::ToldConsent() const {
+    std::lock_guard lock(stateMutex_);
+    return consent_;
 }
 
 bool SimulatedAdNetwork::IsInitialized() const {
@@ -85,6 +108,13 @@ void SimulatedAdNetwork::Load(AdUnitKind kind, const std::string& unit) {
             l.loadFailed(unit, "No fill");
         }
     });
+    // A view ad is on screen once it loads; its impression pays a moment later.
+    if (IsViewAd(kind) && outcome == LoadOutcome::Fill) {
+        AdInfo info{Name(), unit, script_.revenuePerShow, std::llround(script_.revenuePerShow * 1e6), "USD"};
+        Answer(script_.loadLatency + 0.1, [this, kind, unit, info] {
+            if (auto f = ListenerOf(kind).revenuePaid) f(unit, info);
+        });
+    }
 }
 
 bool SimulatedAdNetwork::IsReady(AdUnitKind kind, const std::string& unit) const {
@@ -129,7 +159,7 @@ bool SimulatedAdNetwork::Show(AdUnitKind kind, const std::string& unit) {
     Answer(0.1, [this, kind, unit, info] {
         if (auto f = ListenerOf(kind).revenuePaid) f(unit, info);
     });
-    const bool rewardedKind = kind == AdUnitKind::Rewarded;
+    const bool rewardedKind = kind == AdUnitKind::Rewarded || kind == AdUnitKind::RewardedInterstitial;
     if (outcome == ShowOutcome::Completed && rewardedKind)
         Answer(end - 0.05, [this, kind, unit] {
             if (auto f = ListenerOf(kind).rewarded) f(unit);

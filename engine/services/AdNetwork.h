@@ -10,7 +10,13 @@
 
 namespace engine::services {
 
-enum class AdUnitKind { Interstitial, Rewarded, AppOpen, Banner };
+// Banner, MRec and Native are view ads: a load that fills is on screen at once and pays soon after.
+enum class AdUnitKind { Interstitial, Rewarded, AppOpen, Banner, MRec, RewardedInterstitial, Native };
+bool IsViewAd(AdUnitKind kind);
+
+// What the player answered to the consent form, as the networks are told at their start.
+enum class ConsentState { Unknown, Granted, Refused };
+const char* ToString(ConsentState consent);
 const char* ToString(AdUnitKind kind);
 
 // What a paid impression reports.
@@ -38,7 +44,7 @@ struct AdListener {
 class IAdNetwork {
 public:
     virtual ~IAdNetwork() = default;
-    virtual void Initialize(std::function<void()> done) = 0;
+    virtual void Initialize(ConsentState consent, std::function<void()> done) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void SetListener(AdUnitKind kind, AdListener listener) = 0;
     virtual void Load(AdUnitKind kind, const std::string& unit) = 0;
@@ -74,7 +80,9 @@ public:
     // The unit's ad is loaded at once (no latency, no callback): a test's starting point.
     void Preload(AdUnitKind kind, const std::string& unit);
 
-    void Initialize(std::function<void()> done) override;
+    void Initialize(ConsentState consent, std::function<void()> done) override;
+    // The consent state the last start was told (Unknown before any start).
+    ConsentState ToldConsent() const;
     bool IsInitialized() const override;
     void SetListener(AdUnitKind kind, AdListener listener) override;
     void Load(AdUnitKind kind, const std::string& unit) override;
@@ -94,6 +102,7 @@ private:
     Script script_;
     mutable std::mutex stateMutex_;
     bool initialized_ = false;
+    ConsentState consent_ = ConsentState::Unknown;
     std::map<AdUnitKind, AdListener> listeners_;
     std::map<Key, bool> loaded_;
     std::map<AdUnitKind, int> fullScreenShown_;

@@ -10,6 +10,7 @@ void SimulatedConsent::RequestInfoUpdate(bool underAgeOfConsent, std::function<v
     if (script_.silent) return;
     Answer(script_.latency, [this, done = std::move(done), error = script_.error, form = script_.formRequired] {
         if (!error.empty() || !form) Settle(ConsentChoice::Unknown);
+        if (error.empty() && !form) noFormNeeded_.store(true);
         if (done) done(error, form);
     });
 }
@@ -26,6 +27,14 @@ void SimulatedConsent::LoadAndShowForm(std::function<void(std::string)> dismisse
 void SimulatedConsent::Settle(ConsentChoice choice) {
     ConsentChoice pending = ConsentChoice::Pending;
     choice_.compare_exchange_strong(pending, choice);
+}
+
+ConsentState SimulatedConsent::CurrentConsent() const {
+    switch (choice_.load()) {
+        case ConsentChoice::Granted: return ConsentState::Granted;
+        case ConsentChoice::Refused: return ConsentState::Refused;
+        default: return noFormNeeded_.load() ? ConsentState::Granted : ConsentState::Unknown;
+    }
 }
 
 }  // namespace engine::services

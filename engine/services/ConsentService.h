@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/services/AdNetwork.h"
 #include "engine/services/SimulatedService.h"
 
 namespace engine::services {
@@ -21,6 +22,9 @@ public:
     virtual void RequestInfoUpdate(bool underAgeOfConsent, std::function<void(std::string, bool)> done) = 0;
     // `dismissed(formError)`: an empty error when the form closed normally.
     virtual void LoadAndShowForm(std::function<void(std::string)> dismissed) = 0;
+    // What the user answered: Granted when no form was required, the form's answer once it
+    // closed, Unknown before either (or after an error).
+    virtual ConsentState CurrentConsent() const = 0;
 };
 
 class SimulatedConsent : public IConsentService, public SimulatedService {
@@ -43,12 +47,16 @@ public:
     ConsentChoice Choice() const override { return choice_.load(); }
     // The answer kept from an earlier run of the game.
     void SetChoice(ConsentChoice choice) { choice_.store(choice); }
+    // The consent the ad networks are told: the user's answer, Granted when no form was needed,
+    // else Unknown.
+    ConsentState CurrentConsent() const override;
 
 private:
     // Ends an open question with this answer (an answer already given stays).
     void Settle(ConsentChoice choice);
     Script script_;
     std::atomic<ConsentChoice> choice_{ConsentChoice::Unknown};
+    std::atomic<bool> noFormNeeded_{false};
 };
 
 }  // namespace engine::services

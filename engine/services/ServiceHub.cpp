@@ -28,6 +28,9 @@ ServiceHub::ServiceHub() {
     }
     analytics_ = std::make_unique<LocalAnalytics>(analytics);
     engineAnalytics_ = std::make_unique<LocalAnalytics>();
+    attribution_ = std::make_unique<SimulatedAttribution>(SimulatedAttribution::Script{}, 33);
+    secondAnalytics_ = std::make_unique<LocalSecondAnalytics>(LocalSecondAnalytics::Script{}, 44);
+    store_ = std::make_unique<SimulatedStore>(SimulatedStore::Script{}, 55);
 }
 
 ServiceHub::~ServiceHub() = default;
@@ -47,6 +50,9 @@ std::vector<std::string> ServiceHub::Toasts() const {
 void ServiceHub::Advance(double now) {
     consent_->Advance(now);
     analytics_->Advance(now);
+    attribution_->Advance(now);
+    secondAnalytics_->Advance(now);
+    store_->Advance(now);
     first_->Advance(now);
     second_->Advance(now);
 }

@@ -7,13 +7,17 @@
 #include "engine/core/World.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/AttributionService.h"
 #include "engine/services/ConsentService.h"
 #include "engine/services/WebAnalytics.h"
+#include "engine/services/SecondAnalytics.h"
+#include "engine/services/StoreService.h"
 
 namespace engine::services {
 
 // The outside services of the current World: the two ad networks, consent, analytics with remote
-// configuration, and the platform toast. At the start of every frame the back ends deliver the
+// configuration, attribution, the second analytics service, the store's update and review flows,
+// and the platform toast. At the start of every frame the back ends deliver the
 // answers that fell due (on their own threads); the game's managers drain what the callbacks left
 // for them in their frame updates. A test reaches the back ends here to script them.
 class ServiceHub : public WorldModule {
@@ -37,6 +41,9 @@ public:
     // The engine's own analytics (custom events only) and the web-analytics client.
     LocalAnalytics& EngineAnalytics() { return *engineAnalytics_; }
     WebAnalyticsClient& WebAnalytics() { return webAnalytics_; }
+    SimulatedAttribution& Attribution() { return *attribution_; }
+    LocalSecondAnalytics& SecondAnalytics() { return *secondAnalytics_; }
+    SimulatedStore& Store() { return *store_; }
 
     // A short platform message; headless it is only recorded.
     void ShowToast(const std::string& text);
@@ -51,6 +58,9 @@ private:
     std::unique_ptr<SimulatedConsent> consent_;
     std::unique_ptr<LocalAnalytics> analytics_, engineAnalytics_;
     WebAnalyticsClient webAnalytics_;
+    std::unique_ptr<SimulatedAttribution> attribution_;
+    std::unique_ptr<LocalSecondAnalytics> secondAnalytics_;
+    std::unique_ptr<SimulatedStore> store_;
     mutable std::mutex toastMutex_;
     std::vector<std::string> toasts_;
 };

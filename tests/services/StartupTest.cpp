@@ -66,7 +66,7 @@ TEST_F(StartupTest, SilentAnalyticsHandsOverThroughItsFailSafeOnce) {
     Seconds(130, 0.1f);  // the chain (four late answers) completes: the hand-over is not repeated
     EXPECT_TRUE(FirebaseManager::Instance().RemoteValuesApplied());
     auto requests = Hub().FirstNetwork().Requests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "Initialize"), 1);
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("Initialize", 0) == 0; }), 1);
 }
 
 TEST_F(StartupTest, RemoteValuesFromTheDataFileReplaceTheConfigurationOnce) {

@@ -11,6 +11,10 @@
 #include "engine/persist/WallClock.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/AttributionService.h"
+#include "engine/services/ConsentService.h"
+#include "engine/services/SecondAnalytics.h"
+#include "engine/services/StoreService.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -111,6 +115,84 @@ TEST(SimulatedAdNetworkTest, AnswersArriveOnTheNetworksThreadInDueOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"failed", "loaded", "displayed", "paid", "rewarded", "hidden"}));
     EXPECT_NE(answeredOn, std::this_thread::get_id());
     EXPECT_EQ(network.Requests().front(), "Load Rewarded u");
+}
+
+}  // namespace
+
+namespace {
+using namespace engine::services;
+
+TEST(LocalBackEndsTest, AnswersComeOnTheServiceThreadAndTheKeyIsNeverInTheRequestLog) {
+    SimulatedAttribution attribution;
+    std::thread::id answeredOn;
+    std::string status;
+    attribution.Start(Secret("k-123-secret"), "app.id", false, [&](const std::string& json) {
+        answeredOn = std::this_thread::get_id();
+        status = ConversionField(json, "af_status");
+    }, {});
+    attribution.Advance(2);
+    EXPECT_EQ(answeredOn, attribution.ThreadId());
+    EXPECT_NE(answeredOn, std::this_thread::get_id());
+    EXPECT_EQ(status, "Organic");
+    EXPECT_EQ(ConversionField("not json", "af_status"), "Unknown");
+    EXPECT_TRUE(attribution.StartedWithKey("k-123-secret"));
+    EXPECT_FALSE(attribution.PersonalisedAds());
+    for (const std::string& r : attribution.Requests()) EXPECT_EQ(r.find("k-123-secret"), std::string::npos) << r;
+
+    SimulatedStore store;
+    std::string startError = "unset";
+    store.StartFlexibleUpdate(AppUpdateInfo{}, [&](std::string e) { startError = std::move(e); });
+    store.Advance(1);
+    EXPECT_EQ(startError, "ERROR_UPDATE_UNAVAILABLE") << "nothing to update";
+
+    LocalSecondAnalytics second;
+    second.Settings().remote = {{"Timer", "45"}};
+    second.Initialize();
+    second.Initialize();  // once only
+    second.Advance(1);
+    ASSERT_TRUE(second.IsInitialized());
+    bool fetched = false;
+    second.UpdateRemoteConfig([&] { fetched = true; });
+    second.Advance(2);
+    EXPECT_TRUE(fetched);
+    EXPECT_EQ(second.RemoteValue("Timer"), "45");
+    EXPECT_FALSE(second.RemoteValue("Missing"));
+    EXPECT_EQ(second.Requests().front(), "Initialize");
+    EXPECT_EQ(second.Requests().size(), 2u);
+}
+
+TEST(LocalBackEndsTest, TheConsentAnswerIsWhatTheNetworksAreToldAndViewAdsPayOnceLoaded) {
+    struct Case {
+        bool formRequired;
+        ConsentState formAnswer, expected;
+    };
+    const Case cases[] = {{false, ConsentState::Refused, ConsentState::Granted},
+                          {true, ConsentState::Refused, ConsentState::Refused},
+                          {true, ConsentState::Granted, ConsentState::Granted}};
+    for (const Case& c : cases) {
+        SimulatedConsent consent;
+        consent.Settings().formRequired = c.formRequired;
+        consent.Settings().answer = c.formAnswer == ConsentState::Refused ? ConsentChoice::Refused : ConsentChoice::Granted;
+        EXPECT_EQ(consent.CurrentConsent(), ConsentState::Unknown);
+        consent.RequestInfoUpdate(false, [&](std::string, bool form) {
+            if (form) consent.LoadAndShowForm({});
+        });
+        consent.Advance(1);
+        consent.Advance(3);
+        EXPECT_EQ(consent.CurrentConsent(), c.expected);
+        SimulatedAdNetwork network("N", {});
+        network.Initialize(consent.CurrentConsent(), {});
+        EXPECT_EQ(network.ToldConsent(), c.expected);
+    }
+    SimulatedAdNetwork network("N", {});
+    int paid = 0;
+    AdListener l;
+    l.revenuePaid = [&](const std::string&, const AdInfo&) { ++paid; };
+    network.SetListener(AdUnitKind::MRec, l);
+    network.Load(AdUnitKind::MRec, "m");
+    network.Advance(1);
+    EXPECT_TRUE(network.IsReady(AdUnitKind::MRec, "m"));
+    EXPECT_EQ(paid, 1);
 }
 
 }  // namespace
