@@ -228,30 +228,66 @@ public:
         Quillora* facade = Quillora::Instance();
         return facade && facade->isRewardedVideoAvailable(placement, loadIfMissing);
     }
-    void ShowRewardedInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()>,
+    void ShowRewardedInterstitial(Placeholders placement, const std::string& subPlacement, std::function<void()> completed,
                                   std::function<void()> failed) override {
-        Quillora::log("No rewarded interstitial to show for " + PlaceholderName(placement) + " " + subPlacement);
-        if (failed) failed();
+        Quillora* facade = Quillora::Instance();
+        if (!facade) {
+            if (failed) failed();
+            return;
+        }
+        facade->showRVInter(placement, subPlacement, std::move(completed), std::move(failed));
     }
-    bool RewardedInterstitialAvailable() override { return false; }
+    bool RewardedInterstitialAvailable() override {
+        Quillora* facade = Quillora::Instance();
+        return facade && facade->isRewardedInterestitialAvailble();
+    }
 };
 
-// The standard banner at the bottom; the MREC bottom-left in a menu, top-right over the game.
+// The screens' banner requests reach the facade's banner managers; each network's anchor names
+// the same places, one enumeration apart.
+BannerAnchor AnchorOf(SecondNetworkAnchor a) {
+    switch (a) {
+        case SecondNetworkAnchor::Top: return BannerAnchor::Top;
+        case SecondNetworkAnchor::Bottom: return BannerAnchor::Bottom;
+        case SecondNetworkAnchor::TopLeft: return BannerAnchor::TopLeft;
+        case SecondNetworkAnchor::TopRight: return BannerAnchor::TopRight;
+        case SecondNetworkAnchor::BottomLeft: return BannerAnchor::BottomLeft;
+        case SecondNetworkAnchor::BottomRight: return BannerAnchor::BottomRight;
+        case SecondNetworkAnchor::Center: return BannerAnchor::Center;
+    }
+    return BannerAnchor::Bottom;
+}
+BannerAnchor AnchorOf(FirstNetworkAnchor a) {
+    switch (a) {
+        case FirstNetworkAnchor::TopLeft: return BannerAnchor::TopLeft;
+        case FirstNetworkAnchor::TopCenter: return BannerAnchor::TopCenter;
+        case FirstNetworkAnchor::TopRight: return BannerAnchor::TopRight;
+        case FirstNetworkAnchor::Centered: return BannerAnchor::Center;
+        case FirstNetworkAnchor::CenterLeft: return BannerAnchor::CenterLeft;
+        case FirstNetworkAnchor::CenterRight: return BannerAnchor::CenterRight;
+        case FirstNetworkAnchor::BottomLeft: return BannerAnchor::BottomLeft;
+        case FirstNetworkAnchor::BottomCenter: return BannerAnchor::BottomCenter;
+        case FirstNetworkAnchor::BottomRight: return BannerAnchor::BottomRight;
+    }
+    return BannerAnchor::BottomCenter;
+}
+
 class BannerAds final : public IBannerAds {
 public:
-    void ShowBigBanner(const std::string& placement, bool inGame) override {
-        const BannerAnchor anchor = inGame ? BannerAnchor::TopRight : BannerAnchor::BottomLeft;
-        if (Quillora* facade = Quillora::Instance()) facade->showBigBanner(PlacementNamed(placement), "BigBanner", anchor, anchor);
-    }
-    void HideBigBanner() override {
-        if (Quillora* facade = Quillora::Instance()) facade->hideBigBanner();
-    }
-    void ShowBanner(const std::string& placement) override {
+    void ShowBanner(Placeholders placement, const std::string& subPlacement, SecondNetworkAnchor second, FirstNetworkAnchor first,
+                    bool collapsible) override {
         if (Quillora* facade = Quillora::Instance())
-            facade->ShowBanner(PlacementNamed(placement), "Banner", BannerSize::Standard, BannerAnchor::Bottom, BannerAnchor::BottomCenter);
+            facade->ShowBanner(placement, subPlacement, BannerSize::Standard, AnchorOf(second), AnchorOf(first), collapsible);
     }
     void HideBanner() override {
         if (Quillora* facade = Quillora::Instance()) facade->hideBanner();
+    }
+    void ShowBigBanner(Placeholders placement, const std::string& subPlacement, SecondNetworkAnchor second,
+                       FirstNetworkAnchor first) override {
+        if (Quillora* facade = Quillora::Instance()) facade->showBigBanner(placement, subPlacement, AnchorOf(second), AnchorOf(first));
+    }
+    void HideBigBanner() override {
+        if (Quillora* facade = Quillora::Instance()) facade->hideBigBanner();
     }
 };
 
