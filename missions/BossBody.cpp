@@ -142,6 +142,7 @@ void BossShooting::ActionHandler() {
     // The sound is a garnish: a weapon without one still fires.
     if (weapon.weaponShotClip && m_ShootingAudio) m_ShootingAudio->PlayOneShot(weapon.weaponShotClip);
     ++shotsFired;
+    if (!manager) manager = GetComponent<BossManager>();  // the root may be added after this part
     weapon.Shot(1, manager.Get());
 }
 
