@@ -6,16 +6,14 @@
 #include "character/HitEntity.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "missions/MissionPoint.h"
 
 class BossManager;
 class StateController;
-namespace engine {
-class NavMeshAgent;
-class AudioSource;
-}
 
 // The health a boss starts a fight with.
 struct HitEntityConfig {
