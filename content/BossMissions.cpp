@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "character/PlayerManager.h"
@@ -179,6 +180,9 @@ void BuildScreens(GameObject& uiRoot, MissionManager& manager) {
     GameObject* rewards = engine::CreateUIObject("Rewards", &start->transform());
     hud::Place(*rewards, {0.5f, 0}, {0, 150}, {900, 100});
     start->m_RewardHolder = &rewards->transform();
+    auto* row = rewards->AddComponent<engine::HorizontalLayoutGroup>();  // the rewards side by side
+    row->spacing = 40;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
     GameObject* rewardTemplate = engine::CreateUIObject("RewardTemplate", &start->transform());
     rewardTemplate->SetActive(false);
     auto* reward = rewardTemplate->AddComponent<RewardView>();
@@ -220,10 +224,14 @@ void BuildScreens(GameObject& uiRoot, MissionManager& manager) {
     GameObject* sliderObject = engine::CreateUIObject("Health", &holder->transform());
     hud::Place(*sliderObject, {0.5f, 0}, {0, 10}, {900, 40});
     sliderObject->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
-    GameObject* fillArea = engine::CreateUIObject("Fill Area", &sliderObject->transform());
-    hud::Place(*fillArea, {0, 0}, {0, 0}, {900, 40});
-    GameObject* fill = engine::CreateUIObject("Fill", &fillArea->transform());
+    GameObject* fill = engine::CreateUIObject("Fill", &sliderObject->transform());
     auto* fillRect = fill->GetComponent<engine::RectTransform>();
+    // The slider's anchors alone size the fill: from the left edge to the health fraction.
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({1, 1});
+    fillRect->SetPivot({0.5f, 0.5f});
+    fillRect->SetAnchoredPosition({0, 0});
+    fillRect->SetSizeDelta({0, 0});
     fill->AddComponent<engine::Image>()->SetColor({0.85f, 0.15f, 0.12f, 1});
     auto* slider = sliderObject->AddComponent<engine::Slider>();
     slider->SetFillRect(fillRect);
@@ -231,7 +239,7 @@ void BuildScreens(GameObject& uiRoot, MissionManager& manager) {
     slider->SetValue(1);
     bar->m_Slider = slider;
     GameObject* icon = engine::CreateUIObject("Icon", &holder->transform());
-    hud::Place(*icon, {0, 0.5f}, {-70, 0}, {60, 60});
+    hud::Place(*icon, {0, 1}, {0, 0}, {50, 50});
     bar->m_Icon = icon->AddComponent<engine::Image>();
     bar->m_OffsetX = engine::AnimationCurve({engine::Keyframe(0, 0), engine::Keyframe(0.1f, 12), engine::Keyframe(0.25f, -10),
                                              engine::Keyframe(0.45f, 6), engine::Keyframe(0.7f, -3), engine::Keyframe(1, 0)});
@@ -271,9 +279,9 @@ std::shared_ptr<MissionConfigBase> BruteMission() {
     mission->objective = "Bring him down.";
     mission->icon = "Fists";
     mission->sceneName = kBossArenaScene;
-    mission->startPosition.position = {8.5f, 0.2f, 30.5f};
+    mission->startPosition.position = {-8.5f, 0.2f, 40.5f};
     mission->teleportPosition.position = kArenaCentre + Vector3{0, 0.2f, -12};
-    mission->exitPosition.position = {8.5f, 0.2f, 22.5f};
+    mission->exitPosition.position = {-8.5f, 0.2f, 32.5f};
     mission->bossSpawnPosition.position = kArenaCentre + Vector3{0, 0, 6};
     mission->bossSpawnPosition.rotation = engine::Quaternion::Euler(0, 180, 0);
     mission->m_LevelPoints = {{kArenaCentre + Vector3{-10, 0, 6}, {}}, {kArenaCentre + Vector3{10, 0, 6}, {}}};

@@ -19,7 +19,7 @@ inline constexpr const char* kBossMissionId = "BossMission_Brute";
 void RegisterBossArena();
 // The World's shared player decision: the player's tracker writes into it, the boss graphs read it.
 std::shared_ptr<SelectPlayerTransformDecision> PlayerDecision();
-// The one boss mission of the city: its start point on the north sidewalk near the start corner.
+// The one boss mission of the city: its start point across the street west of the start corner.
 std::shared_ptr<MissionConfigBase> BruteMission();
 // The game scene's step: the mission manager, its screens, the quest hub's link and the player's tracker.
 void BuildBossMissions(const CityLayout& city);

@@ -59,7 +59,10 @@ void MissionManager::SetupMissions() {
 void MissionManager::OnEnable() {
     sceneLoadedHandler_ = engine::SceneManager::Instance().sceneLoaded.Add(*this, [this](engine::Scene scene, engine::LoadSceneMode) {
         const auto& mission = m_Variables->m_CurrentMission;
-        if (mission && scene.Name() == mission->sceneName) m_CurrenScene = scene;
+        if (!mission || scene.Name() != mission->sceneName) return;
+        m_CurrenScene = scene;
+        // The city stays the active scene: what is made during the fight must not go with the arena.
+        if (sceneBeforeArena_.IsValid() && sceneBeforeArena_.IsLoaded()) engine::SceneManager::Instance().SetActiveScene(sceneBeforeArena_);
     });
 }
 
@@ -189,8 +192,10 @@ void MissionManager::LoadMissionLevel() {
     const auto& mission = m_Variables->m_CurrentMission;
     if (m_CurrenScene.IsValid() && m_CurrenScene.IsLoaded() && m_CurrenScene.Name() == mission->sceneName)
         engine::Log::Error("Last Mission level not unload!!! Fix TI!!!!!");
-    else if (!mission->sceneName.empty())
+    else if (!mission->sceneName.empty()) {
+        sceneBeforeArena_ = engine::SceneManager::Instance().GetActiveScene();
         engine::SceneManager::Instance().LoadScene(mission->sceneName, engine::LoadSceneMode::Additive);
+    }
     if (m_Variables->m_CurrentBoss) engine::Destroy(&m_Variables->m_CurrentBoss->gameObject());
     m_Variables->m_CurrentBoss = nullptr;
     if (!mission->bossObject) {

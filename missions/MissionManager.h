@@ -72,4 +72,5 @@ private:
     MissionState m_State = MissionState::Inactive;
     bool fighting_ = false;  // from the start-up until the fight is won or lost
     int sceneLoadedHandler_ = 0;
+    engine::Scene sceneBeforeArena_;
 };

@@ -54,6 +54,7 @@ protected:
         EXPECT_TRUE(Shown(screens->m_WaitPanel.Get()));
         Frames(3);
         EXPECT_TRUE(ArenaLoaded());
+        EXPECT_NE(engine::SceneManager::Instance().GetActiveScene().Name(), content::kBossArenaScene) << "the city stays active";
         ASSERT_TRUE(Boss());
         EXPECT_LT(engine::Vector3::Distance(player->transform().Position(), mission->teleportPosition.position), 1.5f);
     }
