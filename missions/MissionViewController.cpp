@@ -137,7 +137,9 @@ void MissionViewController::MissionEndHandler() {
 
 void MissionViewController::Pause(bool on) {
     if (on) {
-        if (!GameplayUtils::OnPause()) GameplayUtils::PauseGame();
+        // Only a pause this screen took is its to give back: a game paused already stays paused.
+        if (GameplayUtils::OnPause()) return;
+        GameplayUtils::PauseGame();
         timeWasFreezed = true;
         return;
     }

@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "character/HitEntity.h"
 #include "engine/core/Behaviour.h"
 #include "missions/MissionManager.h"
 #include "ui/MissionViews.h"
 
 class GameEvent;
-class HitEntity;
+
 
 // The screens of the boss missions: the briefing, the wait while the arena loads, the defeat
 // window with its retry, the complete panel and the boss bar. The briefing and the defeat window
