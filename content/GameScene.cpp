@@ -22,6 +22,7 @@
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
 #include "content/FrameworkHooks.h"
+#include "content/BossMissions.h"
 #include "content/GameHud.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
@@ -230,6 +231,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
         {"StuffManager", "the saved outfit, weapons and abilities go on the body the player manager took; power-up timers", Stuff},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
+        {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},

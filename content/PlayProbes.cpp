@@ -25,7 +25,9 @@
 #include "framework/QualityManager.h"
 #include "framework/RadioManager.h"
 #include "framework/SoundManager.h"
+#include "missions/BossBody.h"
 #include "missions/GameEventManager.h"
+#include "missions/MissionViewController.h"
 #include "missions/Searches.h"
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
@@ -446,6 +448,44 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
     });
 }
 
+void AddBossMissions(engine::play::ProbeRegistry& r) {
+    r.Add("boss.point", "the position of the first boss mission's start point, while it can be walked into", [] {
+        MissionManager* m = MissionManager::Instance();
+        if (!m || !m->m_Variables->Count()) return Value{};
+        TriggerPoint* t = (*m->m_Variables)[0].startPointTrigger.Get();
+        return t && !t->triggered ? Value(t->transform().Position()) : Value{};
+    });
+    r.Add("mission.state", "the boss mission's state (\"Inactive\", \"StartUp\", \"Playing\", \"Victory\", ...)", [] {
+        static const char* names[] = {"Inactive", "TimedTransition", "StartUp", "Preplay", "Playing", "End", "Victory"};
+        MissionManager* m = MissionManager::Instance();
+        return m ? Value(std::string(names[static_cast<int>(m->State())])) : Value{};
+    });
+    r.Add("mission.window", "the boss mission window shown: \"briefing\", \"wait\", \"defeat\", \"complete\" or \"none\"", [] {
+        auto* screens = engine::FindObjectOfType<MissionViewController>();
+        auto shown = [](engine::GameObject* o) { return o && o->ActiveInHierarchy(); };
+        if (!screens) return Value(std::string("none"));
+        if (screens->m_StartMissionView && shown(&screens->m_StartMissionView->gameObject())) return Value(std::string("briefing"));
+        if (screens->m_DefeatMissionView && shown(&screens->m_DefeatMissionView->gameObject())) return Value(std::string("defeat"));
+        if (shown(screens->m_WaitPanel.Get())) return Value(std::string("wait"));
+        if (shown(screens->m_CompletePanel.Get())) return Value(std::string("complete"));
+        return Value(std::string("none"));
+    });
+    r.Add("boss.bar", "whether the boss health bar is shown", [] {
+        auto* screens = engine::FindObjectOfType<MissionViewController>();
+        return Value(screens && screens->m_BossHpBar && screens->m_BossHpBar->gameObject().ActiveInHierarchy());
+    });
+    r.Add("boss.health", "the spawned boss's health fraction (none without a boss)", [] {
+        MissionManager* m = MissionManager::Instance();
+        BossManager* boss = m ? m->m_Variables->m_CurrentBoss.Get() : nullptr;
+        return boss ? Number(boss->GetHpStatus()) : Value{};
+    });
+    r.Add("boss.position", "the spawned boss's position", [] {
+        MissionManager* m = MissionManager::Instance();
+        BossManager* boss = m ? m->m_Variables->m_CurrentBoss.Get() : nullptr;
+        return boss ? Value(boss->transform().Position()) : Value{};
+    });
+}
+
 }  // namespace
 
 const engine::play::ProbeRegistry& PlayProbes() {
@@ -457,6 +497,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddQuests(r);
         AddVehicles(r);
         AddTraffic(r);
+        AddBossMissions(r);
         return r;
     }();
     return probes;

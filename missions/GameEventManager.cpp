@@ -60,6 +60,7 @@ void GameEventManager::GameEvent::PlayerDeadEvent(DethType type) {
     if (GameEventManager* hub = Hub()) {
         hub->ByPass([](BaseTask& t) { t.PlayerDeadEvent(DethType::None); });
         hub->ByByPass([type](Achievement& a) { a.PlayerDeadEvent(type); });
+        if (hub->missionManager) hub->missionManager->UserDieHadler();
     }
 }
 void GameEventManager::GameEvent::NpcKilledEvent(engine::Vector3 position, Faction faction, HitEntity* victim, HitEntity* killer) {
@@ -371,6 +372,7 @@ void GameEventManager::RefreshQwestArrow() {
 }
 
 bool GameEventManager::StartSpontaiousQuestMethod() {
+    if (missionManager && !missionManager->MissionInactive()) return false;  // try again after the fight
     if (!StartSpontaiousQuest::IsInitialized()) return true;
     StartSpontaiousQuest& spontaneous = StartSpontaiousQuest::Instance();
     spontaneous.RandomiseTheRewards();

@@ -8,6 +8,7 @@
 #include "engine/core/SceneInstance.h"
 #include "common/IEvent.h"
 #include "missions/Achievement.h"
+#include "missions/MissionManager.h"
 #include "missions/QuestTriggers.h"
 #include "missions/Qwest.h"
 
@@ -47,6 +48,10 @@ public:
     engine::Ref<engine::Transform> MapMarksListTransform;
     // Trigger templates; the manager's own are used when these are not set.
     engine::Ref<engine::GameObject> QwestStartPrefab, QwestPointPrefab, QwestVehiclePointPrefab;
+
+    // The boss missions of the scene, when it has them: no spontaneous quest starts during a
+    // fight, and the player's death is reported to the fight.
+    engine::Ref<MissionManager> missionManager;
 
     std::shared_ptr<Qwest> MarkedQwest;
     std::shared_ptr<Qwest> CurrentTimeQwest;

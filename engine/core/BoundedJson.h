@@ -60,7 +60,7 @@ inline nlohmann::json Parse(std::string_view text, std::string* why = nullptr, i
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded() && why) {
         try {
-            (void)nlohmann::json::parse(text);
+            [[maybe_unused]] auto probe = nlohmann::json::parse(text);
         } catch (const nlohmann::json::exception& e) {
             *why = e.what();
         }
