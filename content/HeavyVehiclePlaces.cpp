@@ -1,5 +1,4 @@
 #include "content/HeavyVehicleTemplates.h"
-#include "content/VehicleTemplates.h"
 #include "content/VehicleParts.h"
 #include "engine/core/GameObject.h"
 
@@ -14,8 +13,6 @@ std::vector<PlacedVehicle> HeavyVehiclePlaces(const Vector3& start) {
         {kHelicopterTemplate, Vector3(start.x - 17.1f, 0.15f, start.z + 26.5f), 180},
         {kMechTemplate, Vector3(start.x - 17.1f, 0.15f, start.z + 11.5f), 0},
         {kTankTemplate, Vector3(start.x - 17.2f, 0.15f, start.z + 47), 0},
-        // Between the helipad and the tank, on the same sidewalk.
-        {kMotorbikeTemplate, Vector3(start.x - 17.1f, 0.15f, start.z + 37), 0},
     };
 }
 

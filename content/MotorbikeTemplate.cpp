@@ -71,8 +71,9 @@ void BuildMotorbike(GameObject& root) {
     auto* moto = root.AddComponent<DrivableMotorcycle>();
     auto* steering = root.AddComponent<SteeringWheels>();
     moto->MaxSpeed = 160;
-    moto->Acceleration = 0.6f;
-    moto->m_Colors = {{0.9f, 0.75f, 0.1f, 1}, {0.15f, 0.5f, 0.9f, 1}};
+    moto->Acceleration = 1.5f;
+    // One colour: a parked bike draws no colour from the shared random sequence.
+    moto->m_Colors = {{0.9f, 0.75f, 0.1f, 1}};
     moto->ExitLeftMinDistance = moto->ExitRightMinDistance = 1.2f;
     moto->DamagingFromCollision = false;
     const Vector3 frameCentre{0, kFrameBottom + kFrame.y / 2, 0};
