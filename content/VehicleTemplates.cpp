@@ -234,6 +234,7 @@ void RegisterVehicleTemplates() {
     RegisterHelicopterTemplates();
     RegisterTankTemplates();
     RegisterMechTemplates();
+    RegisterMotorbikeTemplates();
     for (const CarDesc& d : kCars) {
         RegisterGuardedTemplate(std::string(d.name) + "_Specific", [&d](GameObject& root) { BuildSpecific(root, d); });
         RegisterGuardedTemplate(d.name, [&d](GameObject& root) { BuildCar(root, d); });

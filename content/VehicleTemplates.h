@@ -16,6 +16,10 @@ inline constexpr const char* kTruckTemplate = "Truck";
 inline constexpr const char* kCarControllerTemplate = "CarController";
 inline constexpr const char* kCarWreckTemplate = "CarWreck";
 const std::vector<std::string>& CarTemplateNames();
+inline constexpr const char* kMotorbikeTemplate = "Motorbike";
+inline constexpr const char* kMotorbikeControllerTemplate = "MotorbikeController";
+// The motorbike with its controller and specific.
+void RegisterMotorbikeTemplates();
 
 // Registers the cars with their controller, specifics, wreck, explosion and smoke templates.
 void RegisterVehicleTemplates();

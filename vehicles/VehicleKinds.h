@@ -6,6 +6,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/SlowUpdateProc.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/MechController.h"
 #include "vehicles/VehicleGunMount.h"
@@ -13,9 +15,21 @@
 // The vehicle kinds beside the car, as far as getting in and out needs them. Their driving
 // (controllers, physics, animation) is built on top of these.
 
+// The motorbike: upright (roll frozen) while ridden; a hard impact throws the rider off through
+// the attached MotorcycleController. It can be mounted at any speed, unless sunk.
 class DrivableMotorcycle : public DrivableVehicle {
 public:
+    engine::Ref<engine::Transform> DriverStatPoint;
+
     VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
+    bool IsControlsPlayerAnimations() const override { return false; }
+    void ApplyStabilization(float /*force*/) override {}
+    bool IsAbleToEnter() override { return !DeepInWater || !InWater; }
+    void ConstraintsSetup(bool isIn);
+    void Drive(HitEntity* driver) override;
+    void GetOut() override;
+    void StopVehicle() override;
+    void OnCollisionSpecific(const engine::Collision& collision) override;
 };
 
 // The bicycle carries its own seat skeleton and animator; the rider's skeleton is exchanged with it.
@@ -144,9 +158,41 @@ public:
     void FreezeRotation(bool freeze);
 };
 
-// A two-wheeler's wheel: its collider is reset when a fallen bike is stood up again.
+// Keeps the drawn wheel on its collider's pose. An airborne wheel slowly grows (up to 1.5 x its
+// rest radius) so it catches the ground again; a grounded one shrinks back. A bike wheel takes its
+// x and z from `WheelPoint` so only the height follows the suspension.
 class SimpleWheelController : public engine::Behaviour {
 public:
+    engine::Ref<engine::WheelCollider> Wheel;      // the one on this object when unset
+    engine::Ref<engine::Transform> WheelModel;     // the first child when unset
+    engine::Ref<engine::Transform> WheelPoint;
+    bool IsBikeWheel = false;
+    float maxWheelRadius = 0;
+    float startWheelRadius = 0;
     int resets = 0;
-    virtual void ResetWheelCollider() { ++resets; }
+
+    virtual void ResetWheelCollider();
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override { slowUpdate.ProceedOnFixedUpdate(); }
+    // The 0.1 s step: grow in the air, shrink on the ground.
+    void RadiusStep(float dt);
+
+private:
+    SlowUpdateProc slowUpdate;
+};
+
+// A loose rigid-body part hanging under a parent: it is not let fly faster than `MaxSpeed` apart
+// from the parent's body and is pulled back when it strays past 1.5 x its rest distance.
+class RigidBodySlowDown : public engine::Behaviour {
+public:
+    float MaxSpeed = 3;
+    engine::Ref<engine::Rigidbody> MainRigidbody;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<engine::Transform> parrantTransform;
+    float StartDistanceToParant = 0;
+    float distanceToParrant = 0;
+
+    void Start() override;
+    void Update() override;
 };
