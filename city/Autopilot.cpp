@@ -271,9 +271,12 @@ void Autopilot::ChaseStep(float dt) {
     target = ChooseTarget();
     engine::Rigidbody* t = target.Get();
     if (!t) {
-        ThrottleFixedUpdate(-1, dt);
+        // Nobody to chase: stand.
+        ThrottleFixedUpdate(0, dt);
+        SetBrakes(BrakeTorque);
         return;
     }
+    SetBrakes(0);
     engine::Transform& body = rb->transform();
     const float d = Flat(body.Position(), t->Position());
     if (d < MaxDistanceToDrop && t->Velocity().Magnitude() < MaxTargetVelocityToDrop / 3.6f) {
