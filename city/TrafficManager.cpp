@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "character/PlayerManager.h"
+#include "city/Autopilot.h"
 #include "city/BaseNPC.h"
 #include "city/DummyDriver.h"
 #include "city/FactionsManager.h"
@@ -15,6 +16,7 @@
 #include "city/TrafficDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -333,16 +335,115 @@ bool TrafficManager::FreeLane(const RoadMap& map, int32_t point, int32_t to, boo
 bool TrafficManager::SpawnVehicleAtPoint(int32_t point) {
     const RoadMap* map = m_RoadMapCars.get();
     if (!map || !Valid(*map, point) || (*map)[point].links.empty() || (*map)[point].LineCount <= 0) return false;
-    const CarList* cars = m_CitizenSpawnVehicles.m_VehicleList.get();
+    const bool police = CheckCopsSpawn();
+    const SpawnVehicleList* list = police ? m_CopsSpawnList.GetListByStar(currStarsCount) : &m_CitizenSpawnVehicles;
+    const CarList* cars = list ? list->m_VehicleList.get() : nullptr;
     DrivableVehicle* templ = cars ? GetRandomVehicle(*cars) : nullptr;
-    if (!templ) return false;  // an empty car list spawns nothing
+    if (!templ) return false;  // an empty car (or police) list spawns nothing
     const int32_t to = BestDestinationPoint(*map, point);
     if (to < 0) return false;
     const float radius = templ->VehicleSpecificPrefab ? templ->VehicleSpecificPrefab->MaxLength : 3.0f;
     int32_t lane = 1;
     Vector3 startLine, endLine;
     if (!FreeLane(*map, point, to, false, radius, lane, startLine, endLine)) return false;
+    if (police) return SpawnCopCar(&templ->gameObject(), point, to, lane) != nullptr;
     return SpawnCivilianCar(&templ->gameObject(), point, to, lane) != nullptr;
+}
+
+bool TrafficManager::CheckCopsSpawn() {
+    const float v = FactionsManager::IsInitialized() ? FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) : 0;
+    const int stars = static_cast<int>(std::trunc(std::fabs(v) * 0.5f));
+    maxCopsVehicle = CopsPerStar * stars;
+    currStarsCount = stars;
+    return v <= -2 && engine::Time::GameTime() - lastCopsSpawnTime >= CopsSpawnCooldown &&
+           currentCopsVehicleCount < maxCopsVehicle && currentTransformersCount < TransformersMaxCount;
+}
+
+DrivableVehicle* TrafficManager::TakeCar(GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line) {
+    PoolManager* pool = Pool();
+    const RoadMap* map = m_RoadMapCars.get();
+    if (!pool || !map || !vehicleTemplate || !Valid(*map, from) || !Valid(*map, to)) return nullptr;
+    Vector3 start, end;
+    CalcTargetPoint(*map, from, to, line, start, end);
+    GameObject* car = TakeFromPool(vehicleTemplate, Vector3(start.x, (*map)[from].Point.y, start.z), engine::Quaternion::Identity());
+    auto* vehicle = car ? car->GetComponent<DrivableVehicle>() : nullptr;
+    if (!vehicle) {
+        if (car) (void)pool->ReturnToPool(car);
+        return nullptr;
+    }
+    engine::Ref<TrafficManager> self(this);
+    engine::Ref<GameObject> carRef(car);
+    spawnedVehicle.emplace_back(vehicle);
+    ++currentVehicleCount;
+    pool->AddBeforeReturnEvent(car, [self, carRef](GameObject*) {
+        if (TrafficManager* t = self.Get()) {
+            std::erase_if(t->spawnedVehicle, [&](const engine::Ref<DrivableVehicle>& v) { return !v || &v->gameObject() == carRef.Get(); });
+            --t->currentVehicleCount;
+        }
+    });
+    Vector3 heading = end - start;
+    heading.y = 0;
+    if (heading.SqrMagnitude() > 1e-6f) car->transform().SetRotation(engine::Quaternion::LookRotation(heading.Normalized()));
+    return vehicle;
+}
+
+Autopilot* TrafficManager::SpawnCopCar(GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line) {
+    DrivableVehicle* vehicle = TakeCar(vehicleTemplate, from, to, line);
+    if (!vehicle) return nullptr;
+    PoolManager* pool = Pool();
+    GameObject* car = &vehicle->gameObject();
+    const SpawnVehicleList* list = m_CopsSpawnList.GetListByStar(currStarsCount);
+    GameObject* pilotTemplate = list ? list->m_AutoPilotPrefab.Get() : nullptr;
+    engine::Transform* seat = vehicle->VehiclePoints.TrafficDriverPosition ? vehicle->VehiclePoints.TrafficDriverPosition.Get() : &car->transform();
+    GameObject* pilotObject = pilotTemplate ? TakeFromPool(pilotTemplate, seat->Position(), seat->Rotation()) : nullptr;
+    Autopilot* pilot = pilotObject ? pilotObject->GetComponent<Autopilot>() : nullptr;
+    if (!pilot) {
+        engine::Log::Error("Police car list without an Autopilot template");
+        if (pilotObject) (void)pool->ReturnToPool(pilotObject);
+        (void)pool->ReturnToPool(car);
+        return nullptr;
+    }
+    pilotObject->transform().SetParent(&car->transform(), true);
+    ++currentCopsVehicleCount;
+    engine::Ref<TrafficManager> self(this);
+    engine::Ref<Autopilot> pilotRef(pilot);
+    pool->AddBeforeReturnEvent(pilotObject, [self, pilotRef](GameObject*) {
+        Autopilot* a = pilotRef.Get();
+        if (!a) return;
+        if (!a->DriverWasKilled) {
+            if (a->DriverExit) a->ChangeDropedCopKillEvent();
+            else if (TrafficManager* t = self.Get()) t->FreeCopVehicleSlot();
+        }
+        a->DeInit();
+    });
+    SeatDriver(*vehicle);
+    engine::Ref<GameObject> carRef(car);
+    engine::Ref<GameObject> pilotObjectRef(pilotObject);
+    pool->AddBeforeReturnEvent(car, [carRef, pilotObjectRef](GameObject*) {
+        DrivableVehicle* v = carRef ? carRef->GetComponent<DrivableVehicle>() : nullptr;
+        if (v && !v->CurrentDriver)
+            if (VehicleStatus* status = v->GetVehicleStatus()) status->Faction = Faction::NoneFaction;
+        GameObject* p = pilotObjectRef.Get();
+        if (!p || !carRef || p->transform().Parent() != &carRef->transform()) return;
+        if (PoolManager* pm = Pool(); !pm || !pm->ReturnToPool(p)) engine::Destroy(p);
+    });
+    if (!pilot->InitChase(vehicle->MainRigidbody())) {
+        vehicle->DestroyVehicle();
+        return nullptr;
+    }
+    if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = engine::Time::GameTime();
+    return pilot;
+}
+
+void TrafficManager::CalmDownCops() {
+    const std::vector<engine::Ref<BaseNPC>> npcs = spawnedNpcs;
+    for (const auto& n : npcs)
+        if (BaseNPC* npc = n.Get(); npc && npc->StatusNpc && npc->StatusNpc->Faction == Faction::Police)
+            npc->ChangeController(npc->QuietControllerType);
+    // Returning a car takes it off the list: walk a copy so every chase car goes.
+    const std::vector<engine::Ref<DrivableVehicle>> cars = spawnedVehicle;
+    for (const auto& c : cars)
+        if (DrivableVehicle* v = c.Get(); v && v->GetComponentInChildren<Autopilot>()) v->DestroyVehicle();
 }
 
 TrafficDriver* TrafficManager::SpawnCivilianCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line) {

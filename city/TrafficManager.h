@@ -18,6 +18,7 @@
 class BaseNPC;
 class DrivableVehicle;
 class TrafficDriver;
+class Autopilot;
 
 // The city's traffic: every half second at most one car and one pedestrian from the pool in an
 // active sector, while the live counts stay below the limits (set by the quality settings and the
@@ -77,6 +78,24 @@ public:
     // Every spawned car back to its pool (tools, tests).
     void ReturnAllVehicles();
 
+    // ---- police ----
+    CopsSpawnLists m_CopsSpawnList;  // element i: the cars for i + 1 stars; m_AutoPilotPrefab an Autopilot
+    float CopsSpawnCooldown = 1;
+    int32_t CopsPerStar = 1;
+    static constexpr int TransformersMaxCount = 3;
+    // Stars from the player's police relation; true when a police car may come now.
+    bool CheckCopsSpawn();
+    // A police chase car of the template at lane `line` of from -> to with its autopilot and crew.
+    Autopilot* SpawnCopCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line);
+    // Police on foot back to their quiet life, every chase car back to the pool.
+    void CalmDownCops();
+    void TakeCopVehicleSlot() { ++currentCopsVehicleCount; }
+    void FreeCopVehicleSlot() { --currentCopsVehicleCount; }
+    int CurrentCopsVehicleCount() const { return currentCopsVehicleCount; }
+    int MaxCopsVehicle() const { return maxCopsVehicle; }
+    int CurrStarsCount() const { return currStarsCount; }
+    int CurrentTransformersCount() const { return currentTransformersCount; }
+
     void TakePedestrianSlot(BaseNPC* npc);
     void FreePedestrianSlot() { --currentPedestrianCount; }
 
@@ -133,6 +152,10 @@ private:
     void BuildPedestrianMixes();
 
     int currentVehicleCount = 0, currentPedestrianCount = 0;
+    int currentCopsVehicleCount = 0, maxCopsVehicle = 0, currStarsCount = 0, currentTransformersCount = 0;
+    float lastCopsSpawnTime = -1000;
+    // The car from the pool on a lane, counted and listed; null when it cannot be had.
+    DrivableVehicle* TakeCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line);
     SlowUpdateProc slowUpdateProc;
     std::unordered_map<int32_t, std::vector<int32_t>> sectorToRoadPoints, sectorToSidewalkPoints;
     std::unordered_map<int32_t, PrefabDistribution> sectorToPedestrianDestribution;

@@ -7,7 +7,9 @@
 #include "city/RoadMaps.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficLight.h"
+#include "city/Autopilot.h"
 #include "city/TrafficManager.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "city/SpawnMixes.h"
 #include "content/NpcTemplates.h"
 #include "content/Templates.h"
@@ -96,6 +98,33 @@ void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city) {
     if (GameObject* dummy = engine::Templates::Get(kDummyDriverTemplate))
         drivers->DefaultDriver = engine::Ref<DummyDriver>(dummy->GetComponent<DummyDriver>());
     traffic.VehicleDriversWeight = engine::Ref<VehicleDriversWeight>(drivers);
+
+    // Police chase cars, the same car for every star, driven by an autopilot with a police crew.
+    RegisterAutopilotTemplate();
+    GameObject* police = engine::Templates::Get(kPoliceCarTemplate);
+    auto* policeCar = police ? police->GetComponent<DrivableVehicle>() : nullptr;
+    if (policeCar) {
+        auto policeCars = std::make_shared<CarList>();
+        policeCars->Add(engine::Ref<DrivableVehicle>(policeCar));
+        traffic.m_CopsSpawnList.m_Details.assign(5, SpawnVehicleList{engine::Ref<GameObject>(engine::Templates::Get(kAutopilotTemplate)), policeCars});
+        VehicleDistribution crew;
+        crew.Vehicle = engine::Ref<GameObject>(police);
+        crew.Distribution.Chances = {{engine::Ref<GameObject>(engine::Templates::Get(kCopDriverTemplate)), 100}};
+        drivers->VehicleDistributions.push_back(crew);
+    }
+}
+
+void RegisterAutopilotTemplate() {
+    if (engine::Templates::IsRegistered(kAutopilotTemplate)) return;
+    engine::Templates::Register(kAutopilotTemplate, [](GameObject& root) {
+        GameObject* nav = GameObject::Create("Navigator", &root.transform());
+        auto* agent = nav->AddComponent<engine::NavMeshAgent>();
+        agent->updatePosition = false;
+        agent->updateRotation = false;
+        auto* pilot = root.AddComponent<Autopilot>();
+        pilot->NavMeshAgent = engine::Ref<engine::NavMeshAgent>(agent);
+        pilot->DropPassengersBlockingLayer = engine::LayerMask::GetMask({"SimpleStaticObject", "ComplexStaticObject", "BigDynamic"});
+    });
 }
 
 }  // namespace content

@@ -10,7 +10,10 @@ namespace content {
 // opposite for east-west; red switches on lane blockers before the crossing), and
 // the traffic's templates: civilian cars driven by a pooled TrafficDriver and the city's pedestrians.
 void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city);
+// The police chase driver: an Autopilot with its navigation agent on a child.
+void RegisterAutopilotTemplate();
 
 inline constexpr const char* kTrafficDriverTemplate = "TrafficDriver";
+inline constexpr const char* kAutopilotTemplate = "Autopilot";  // the police chase driver
 
 }  // namespace content

@@ -60,6 +60,12 @@ void RegisterNpcTemplates() {
         dummy->DriverVehStatusPrefab = engine::Ref<GameObject>(engine::Templates::Get(kDriverHitBoxTemplate));
     });
     RegisterGuardedTemplate(kNpcCopTemplate, [](GameObject& root) { BuildNpc(root, Faction::Police, NPCControllerType::Pedestrian); });
+    RegisterGuardedTemplate(kCopDriverTemplate, [](GameObject& root) {
+        auto* dummy = root.AddComponent<DummyDriver>();
+        dummy->DriverModel = engine::Ref<GameObject>(engine::Templates::Get(kDriverModelTemplate));
+        dummy->DriverNPC = engine::Ref<GameObject>(engine::Templates::Get(kNpcCopTemplate));
+        dummy->DriverVehStatusPrefab = engine::Ref<GameObject>(engine::Templates::Get(kDriverHitBoxTemplate));
+    });
 }
 
 }  // namespace content

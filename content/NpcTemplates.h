@@ -12,6 +12,7 @@ inline constexpr const char* kNpcCopTemplate = "NpcCop";
 // The seated traffic driver: a pooled puppet ("DummyDriver") with its seated model and hit box;
 // the NPC that gets out is an "NpcHuman".
 inline constexpr const char* kDummyDriverTemplate = "DummyDriver";
+inline constexpr const char* kCopDriverTemplate = "CopDriver";  // seated police, gets out as NpcCop
 inline constexpr const char* kDriverModelTemplate = "DriverModel";
 inline constexpr const char* kDriverHitBoxTemplate = "DriverHitBox";
 

@@ -7,7 +7,9 @@
 #include "camera/TransparencyManager.h"
 #include "character/HitEntity.h"
 #include "character/PlayerManager.h"
+#include "city/Autopilot.h"
 #include "city/BaseNPC.h"
+#include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
@@ -444,6 +446,17 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
             for (const auto& npc : t->SpawnedNpcs())
                 if (npc && npc->NPCRigidbody && npc->gameObject().ActiveInHierarchy())
                     n += npc->NPCRigidbody->Velocity().Magnitude() > 0.5f;
+        return Number(n);
+    });
+    r.Add("police.stars", "the player's wanted stars", [] {
+        return Number(FactionsManager::IsInitialized() ? FactionsManager::Instance().WantedStars() : 0);
+    });
+    r.Add("traffic.policeCars", "the police cars chasing under their autopilot", [traffic] {
+        TrafficManager* t = traffic();
+        int n = 0;
+        if (t)
+            for (const auto& v : t->SpawnedVehicles())
+                if (Autopilot* a = v ? v->GetComponentInChildren<Autopilot>() : nullptr) n += a->IsWorking();
         return Number(n);
     });
 }

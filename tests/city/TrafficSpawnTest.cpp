@@ -2,7 +2,14 @@
 
 #include <memory>
 
+#include "city/Autopilot.h"
 #include "city/BaseNPC.h"
+#include "city/DummyDriver.h"
+#include "content/NpcTemplates.h"
+#include "city/FactionsManager.h"
+#include "city/RelationManager.h"
+#include "content/CityTraffic.h"
+#include "engine/core/Time.h"
 #include "city/PedestrianHumanoidController.h"
 #include "city/SpawnMixes.h"
 #include "city/TrafficDriver.h"
@@ -175,6 +182,92 @@ TEST_F(TrafficSpawnTest, TheQualityCountsBecomeTheLimits) {
     traffic->ApplyQualityLimits();
     EXPECT_EQ(traffic->MaxCountVehicles, 7);
     EXPECT_EQ(traffic->MaxCountPedestrians, 5);
+}
+
+// Police pressure -> police chase cars: the stars from the relation, one car a tick up to
+// CopsPerStar x stars, a pause after the limit; an empty police list spawns nothing.
+class PoliceSpawnTest : public TrafficSpawnTest {
+protected:
+    void SetUp() override {
+        TrafficSpawnTest::SetUp();
+        GameObject* holder = GameObject::Create("Factions");
+        holder->SetActive(false);
+        factions = holder->AddComponent<FactionsManager>();
+        factions->m_RelationManager = RelationManager::Load(kRelationManagerResource);
+        holder->SetActive(true);
+        content::RegisterAutopilotTemplate();
+        auto police = std::make_shared<CarList>();
+        police->Add(engine::Ref<DrivableVehicle>(engine::Templates::Get(content::kPoliceCarTemplate)->GetComponent<DrivableVehicle>()));
+        traffic->m_CopsSpawnList.m_Details.assign(
+            5, SpawnVehicleList{engine::Ref<GameObject>(engine::Templates::Get(content::kAutopilotTemplate)), police});
+        auto* weights = traffic->gameObject().AddComponent<VehicleDriversWeight>();
+        weights->DefaultDriver = engine::Ref<DummyDriver>(engine::Templates::Get(content::kDummyDriverTemplate)->GetComponent<DummyDriver>());
+        traffic->VehicleDriversWeight = engine::Ref<VehicleDriversWeight>(weights);
+        traffic->SetEnabled(false);
+        traffic->ChangeTrafficDensity(20);
+        traffic->MaxCountPedestrians = 0;
+    }
+    void SetPolice(float value) {
+        factions->ChangePlayerRelations(Faction::Police, value - factions->GetPlayerRelationsValue(Faction::Police));
+    }
+    int PoliceCars() const {
+        return static_cast<int>(std::count_if(traffic->SpawnedVehicles().begin(), traffic->SpawnedVehicles().end(),
+                                              [](const auto& v) { return v && v->template GetComponentInChildren<Autopilot>(); }));
+    }
+    FactionsManager* factions = nullptr;
+};
+
+TEST_F(PoliceSpawnTest, StarsFromThePoliceRelationBringThatManyChaseCars) {
+    struct Case {
+        float relation;
+        int stars;
+        bool spawns;
+    } const cases[] = {{0, 0, false}, {-1.9f, 0, false}, {-2, 1, true}, {-10, 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relation);
+        SetPolice(c.relation);
+        EXPECT_EQ(traffic->CheckCopsSpawn(), c.spawns);
+        EXPECT_EQ(traffic->CurrStarsCount(), c.stars);
+        EXPECT_EQ(traffic->MaxCopsVehicle(), c.stars * traffic->CopsPerStar);
+    }
+    int last = 0;
+    for (int tick = 0; tick < 6; ++tick) {
+        SetPolice(-4);  // two stars, kept up against the calm-down
+        traffic->Tick();
+        EXPECT_LE(PoliceCars() - last, 1) << "one car a tick at most";
+        last = PoliceCars();
+        Frames(25, 0.02f);
+    }
+    EXPECT_EQ(PoliceCars(), 2);
+    EXPECT_EQ(traffic->CurrentCopsVehicleCount(), 2);
+    for (const auto& v : traffic->SpawnedVehicles()) {
+        Autopilot* pilot = v->GetComponentInChildren<Autopilot>();
+        if (!pilot) continue;
+        EXPECT_TRUE(pilot->IsWorking()) << "the chase runs";
+        EXPECT_EQ(pilot->CurrentTactic(), Autopilot::Tactic::Chase);
+        EXPECT_NE(v->GetComponentInChildren<DummyDriver>(), nullptr) << "a crew sits in the car";
+    }
+    SetPolice(-4);
+    EXPECT_FALSE(traffic->CheckCopsSpawn()) << "at the limit";
+    // CalmDownCops returns every chase car (two of them next to each other in the list).
+    const int civilians = traffic->CurrentVehicleCount() - 2;
+    traffic->CalmDownCops();
+    EXPECT_EQ(PoliceCars(), 0);
+    EXPECT_EQ(traffic->CurrentCopsVehicleCount(), 0) << "each car freed its slot in the pool";
+    EXPECT_EQ(traffic->CurrentVehicleCount(), civilians);
+}
+
+TEST_F(PoliceSpawnTest, AnEmptyPoliceListSpawnsNoPoliceCar) {
+    const int32_t far = 17;
+    SetPolice(-10);
+    for (auto& list : {std::make_shared<CarList>(), std::shared_ptr<CarList>()}) {
+        for (auto& d : traffic->m_CopsSpawnList.m_Details) d.m_VehicleList = list;
+        EXPECT_FALSE(traffic->SpawnVehicleAtPoint(far));
+    }
+    traffic->m_CopsSpawnList.m_Details.clear();
+    EXPECT_FALSE(traffic->SpawnVehicleAtPoint(far)) << "no lists at all: no index -1";
+    EXPECT_EQ(traffic->CurrentCopsVehicleCount(), 0);
+    EXPECT_EQ(traffic->CurrentVehicleCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "city/Autopilot.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+using Hits = Autopilot::SensorHits;
+
+class AutopilotTest : public testing_support::WorldTest {};
+
+// The wheel lock falls with speed to none at 1.2 x the top speed and never turns over past it; a
+// top speed of 0 gives no lock instead of a division by 0.
+TEST_F(AutopilotTest, TheWheelLockFallsWithSpeedAndNeverReverses) {
+    const float top = 100, atLimit = 1.2f * top / 3.6f;
+    struct Case {
+        float steer, speed, maxSpeed, angle;
+    } const cases[] = {
+        {1, 0, top, 60},      {-1, 0, top, -60},          {1, atLimit / 2, top, 30},
+        {1, atLimit, top, 0}, {1, 2 * atLimit, top, 0},   {-1, -3 * atLimit, top, 0},
+        {1, 5, 0, 0},         {1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " m/s, top " + std::to_string(c.maxSpeed));
+        EXPECT_NEAR(Autopilot::SteerAngle(c.steer, c.speed, c.maxSpeed), c.angle, 1e-3f);
+    }
+}
+
+TEST_F(AutopilotTest, TheSensorsSlowAndSteerTheWantedCourse) {
+    struct Case {
+        const char* name;
+        Hits hits;
+        bool stuck;
+        float speedKmh, steerIn, wanted, throttle, steer;
+    } const cases[] = {
+        {"free road", {}, false, 20, 0.3f, 100, 1, 0.3f},
+        {"front blocked at 40: wants 38", {.front = true}, false, 40, 0, 100, -0.4f, 0},
+        {"right blocked keeps the steer left", {.rightBlock = true}, false, 40, 0.7f, 40, 0, 0},
+        {"left blocked keeps the steer right", {.leftBlock = true}, false, 40, -0.7f, 40, 0, 0},
+        {"left side hit turns right", {.left = true}, false, 40, 0, 40, 0, 0.5f},
+        {"right side hit turns left", {.right = true}, false, 40, 0.8f, 40, 0, 0.3f},
+        {"left hit with the right side blocked", {.left = true, .rightBlock = true}, false, 40, 0, 40, 0, 0},
+        {"clamped", {.left = true}, false, 0, 0.9f, 200, 1, 1},
+        {"stuck: the escape decides", {.front = true}, true, 40, 0.4f, 100, 0, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float throttle = 7, steer = c.steerIn;
+        Autopilot::ProceedSensors(c.hits, c.stuck, c.speedKmh / 3.6f, throttle, steer, c.wanted);
+        EXPECT_NEAR(throttle, c.throttle, 1e-4f);
+        EXPECT_NEAR(steer, c.steer, 1e-4f);
+    }
+}
+
+TEST_F(AutopilotTest, TheWaterMaskNamesTheWaterArea) { EXPECT_EQ(Autopilot::WaterAreaMask(), 1 << 3); }
+
+// Without a navigation agent neither tactic starts: one error, the car is not touched.
+TEST_F(AutopilotTest, WithoutANavigationAgentItRefusesToDrive) {
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    engine::GameObject* pilotObject = engine::GameObject::Create("Pilot", &car->transform());
+    auto* pilot = pilotObject->AddComponent<Autopilot>();
+    ASSERT_FALSE(pilot->NavMeshAgent);
+    int errors = 0;
+    const int sink = engine::Log::AddSink([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error && e.text == "NavMeshAgent not found") ++errors;
+    });
+    EXPECT_FALSE(pilot->InitChase(body));
+    EXPECT_FALSE(pilot->IsWorking());
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(pilot->InitWaypointTour({engine::Ref<engine::Transform>(&car->transform())}, body));
+    EXPECT_EQ(errors, 2) << "one error for each refused start";
+    Frames(10, 0.02f);
+    EXPECT_EQ(pilot->Root(), nullptr);
+    const engine::Vector3 v = body->Velocity();
+    EXPECT_LT(std::abs(v.x) + std::abs(v.z), 1e-3f) << "no push along the ground";
+    engine::Log::RemoveSink(sink);
+}
+
+}  // namespace
