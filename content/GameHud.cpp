@@ -13,6 +13,7 @@
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
 #include "content/AdOffers.h"
+#include "content/DailyCalendar.h"
 #include "content/StatBars.h"
 #include "content/HudStyle.h"
 #include "content/ItemsSetup.h"
@@ -150,6 +151,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildStatBars(*hud);
     BuildRadioPanel(*hud);
     BuildAdOffers(*hud);
+    BuildDailyCalendar(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());
