@@ -9,7 +9,7 @@
 #include "engine/persist/WallClock.h"
 #include "missions/DailyReward.h"
 #include "tests/support/ServiceFakes.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/CalendarFixture.h"
 
 namespace {
 using engine::DateTime;
@@ -18,21 +18,8 @@ DateTime At(int day, int hour, int minute = 0) {
     return *DateTime::FromParts(2025, 1, 1 + day, hour, minute, 0, 0, engine::DateTimeKind::Local);
 }
 
-class DailyRewardTest : public UiTest {
+class DailyRewardTest : public CalendarTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        engine::WallClock::SetFixedOffsetMinutes(0);
-        engine::WallClock::SetNowSource([this] { return now_; });
-        Counters();
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::WallClock::SetNowSource({});
-        engine::WallClock::SetFixedOffsetMinutes(std::nullopt);
-    }
-    void SetClock(DateTime local) { now_ = local.ToUniversalTime().ticks; }
-
     // Starts the game with the calendar (its first frame runs Start); Quit ends it.
     DailyReward& Launch() {
         hud_ = engine::GameObject::Create("HUD");
@@ -46,7 +33,6 @@ protected:
     }
     bool DialogShown() const { return hud_->GetComponent<DailyReward>()->DailyRewardDilog.Get()->ActiveSelf(); }
 
-    int64_t now_ = 0;
     engine::GameObject* hud_ = nullptr;
 };
 
