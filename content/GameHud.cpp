@@ -13,6 +13,7 @@
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
 #include "content/AdOffers.h"
+#include "content/DailyCalendar.h"
 #include "content/StatBars.h"
 #include "content/HudBanner.h"
 #include "content/HudStyle.h"
@@ -152,6 +153,7 @@ void BuildGameHud(GameObject& uiRoot) {
     BuildRadioPanel(*hud);
     BuildAdOffers(*hud);
     BuildHudBanner(*hud);
+    BuildDailyCalendar(*hud);
 
     // The shared yes/no dialog.
     GameObject* yesNo = engine::CreateUIObject("YesNo", &hud->transform());

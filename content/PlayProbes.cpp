@@ -269,6 +269,14 @@ void AddGame(engine::play::ProbeRegistry& r) {
         GameObject* cover = engine::play::FindElement("HUD/AdCover");
         return Value(cover != nullptr && cover->ActiveInHierarchy());
     });
+    r.Add("daily.dialog", "whether the login calendar's dialog is shown", [] {
+        GameObject* dialog = engine::play::FindElement("HUD/DailyReward");
+        return Value(dialog != nullptr && dialog->ActiveInHierarchy());
+    });
+    r.Add("daily.double", "whether the offer to double today's reward is shown", [] {
+        GameObject* offer = engine::play::FindElement("HUD/DailyDouble");
+        return Value(offer != nullptr && offer->ActiveInHierarchy());
+    });
     r.Add("weapon", "the equipped weapon's name (\"none\" without one)", [] {
         GameObject* body = Body();
         WeaponController* wc = body ? body->GetComponent<WeaponController>() : nullptr;

@@ -8,6 +8,7 @@
 #include "engine/persist/WallClock.h"
 #include "engine/physics/Physics.h"
 #include "framework/BaseProfile.h"
+#include "framework/TimeManager.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/Preferences.h"
 
@@ -166,11 +167,9 @@ void GameItemWallClimb::Disable() {
 
 // --- power-ups -------------------------------------------------------------------------------
 
-int64_t GameItemPowerUp::NowFileTime() { return engine::WallClock::UtcNowTicks() - engine::DateTime::FileTimeEpochTicks; }
+int64_t GameItemPowerUp::NowFileTime() { return TimeManager::NowFileTime(); }
 
-bool GameItemPowerUp::OnCoolDown(int64_t start, int64_t cooldownSeconds) {
-    return NowFileTime() < start + cooldownSeconds * TicksPerSecond;
-}
+bool GameItemPowerUp::OnCoolDown(int64_t start, int64_t cooldownSeconds) { return TimeManager::OnCoolDown(start, cooldownSeconds); }
 
 int64_t GameItemPowerUp::RemainingCooldown(int64_t start, int64_t cooldownSeconds) {
     return (start + cooldownSeconds * TicksPerSecond - NowFileTime()) / TicksPerSecond;

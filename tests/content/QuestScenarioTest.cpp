@@ -33,6 +33,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         engine::PlayerPrefs::UseInMemory();
+        engine::PlayerPrefs::SetInt("firstTimeDailyReward", 1);  // no automatic login reward in the quests' money
         content::RegisterScenes();
         world().Scenes().LoadScene(content::kGameScene);
         Frames(2);

@@ -73,6 +73,8 @@ TEST_F(GameSceneWindowTest, PictureShowsSkyPlayerAndHud) {
     // The quest's marker is a column of light with no collider: where it stands, a ray that hits
     // nothing does not meet sky.
     for (GameObject* marker = GameObject::Find("Marker"); marker; marker = GameObject::Find("Marker")) marker->SetActive(false);
+    // The login calendar opens over the middle of the city at the start; this picture is of the city.
+    if (GameObject* calendar = GameObject::Find("DailyReward")) calendar->SetActive(false);
     ASSERT_TRUE(app_->RunFrames(1));
     ImageFile img = app_->ReadPixels();
     ASSERT_EQ(img.width, 1280);
