@@ -46,10 +46,14 @@ protected:
     engine::services::ServiceHub& Hub() { return engine::services::ServiceHub::Get(); }
     engine::Scene Active() { return world().Scenes().GetActiveScene(); }
 
-    // The start-up scene until the game runs with the ads side initialised and the first ads loaded.
+    // The start-up scene until the menu has initialised the ads side, then the game with the
+    // first ads loaded.
     Quillora& StartGame() {
         world().Scenes().LoadScene(content::kStartupScene);
-        Seconds(2);
+        Seconds(1);
+        EXPECT_EQ(Active().Name(), content::kMenuScene);
+        world().Scenes().LoadScene(content::kGameScene);
+        Seconds(1);
         Quillora* facade = Quillora::Instance();
         EXPECT_EQ(Active().Name(), content::kGameScene);
         EXPECT_TRUE(facade && facade->isSDKInitialized());
