@@ -5,6 +5,7 @@
 #include "common/AdPlacement.h"
 #include "content/HudStyle.h"
 #include "content/Scenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -110,6 +111,99 @@ engine::Routine MainMenu::LoadIntro() {
     engine::SceneManager::Instance().LoadScene(2);
 }
 
+namespace {
+void OpenBehindInterstitial(const char* subPlacement, std::string url) {
+    Quillora* facade = Quillora::Instance();
+    if (facade && facade->isInterestitialAvailable(Placeholders::Menu, true) &&
+        facade->ShowInterestitial(Placeholders::Menu, subPlacement, [url] { engine::Application::OpenURL(url); })) {
+        return;
+    }
+    engine::Application::OpenURL(url);
+}
+}  // namespace
+
+void MainMenu::MoreFunBtn() { OpenBehindInterstitial("Morefun", kMoreGamesUrl); }
+
+void MainMenu::PrivacyPolicy() {
+    engine::Log::Error("Privacy...");
+    engine::Log::Error("Privacy___");
+    OpenBehindInterstitial("Privacy", kPrivacyUrl);
+}
+
+void MainMenu::RateUsBtn() {
+    Quillora::logEvent("RateUs");
+    engine::Application::OpenURL(kStoreUrl);
+}
+
+void MainMenu::CloseApplication() { engine::Application::Quit(); }
+
+void storyBoard::OnEnable() {
+    storyLineNo = 0;
+    charectorInc = 0;
+    if (engine::Text* t = DialogText.Get()) t->SetText("");
+    StartCoroutine(ShowLater());
+}
+
+void storyBoard::OnDisable() {
+    typingRuns_ = false;
+    GiveBackTime();
+}
+
+engine::Routine storyBoard::ShowLater() {
+    co_await engine::WaitForSecondsRealtime{0.5f};
+    show();
+}
+
+void storyBoard::show() {
+    if (gameObject().Name() == "InstructionDialog2" && !stoppedTime_) {
+        timeScaleFound_ = engine::Time::TimeScale();
+        stoppedTime_ = true;
+        engine::Time::SetTimeScale(0);
+    }
+    StartLine();
+}
+
+// One typing routine at a time: a new line stops the one still typing the old.
+void storyBoard::StartLine() {
+    if (typingRuns_) StopCoroutine(typing_);
+    typingRuns_ = false;
+    charectorInc = 0;
+    if (engine::Text* t = DialogText.Get()) t->SetText("");
+    line_ = storyLineNo < static_cast<int>(instructions.size()) ? instructions[storyLineNo] : std::string();
+    if (line_.empty()) return;
+    typingRuns_ = true;
+    typing_ = StartCoroutine(Type());
+}
+
+engine::Routine storyBoard::Type() {
+    while (charectorInc < static_cast<int>(line_.size())) {
+        co_await engine::WaitForSecondsRealtime{kCharacterSeconds};
+        ++charectorInc;
+        if (engine::Text* t = DialogText.Get()) t->SetText(line_.substr(0, charectorInc));
+    }
+    typingRuns_ = false;
+}
+
+void storyBoard::btnNext() {
+    if (storyLineNo + 1 >= static_cast<int>(instructions.size())) {
+        Finish();
+        return;
+    }
+    ++storyLineNo;
+    StartLine();
+}
+
+void storyBoard::GiveBackTime() {
+    if (!stoppedTime_) return;
+    stoppedTime_ = false;
+    engine::Time::SetTimeScale(timeScaleFound_);
+}
+
+void storyBoard::Finish() {
+    GiveBackTime();
+    engine::SceneManager::Instance().LoadScene(2);
+}
+
 void CutsceneManagerNew::Start() {
     if (GameObject* c = Cutscene.Get()) c->SetActive(true);
     Quillora* facade = Quillora::Instance();
@@ -178,6 +272,42 @@ void BuildMenuScene(engine::Scene) {
     engine::Button* play = hud::ButtonWith(*screen, "PlayButton", {0.5f, 0.5f}, {0, -170}, {560, 150}, "PLAY", {0.16f, 0.55f, 0.25f, 1});
     OnClick(play, *menu, [](MainMenu& m) { m.PlayBtn(); });
     hud::Label(*screen, "Hint", {0.5f, 0}, {0, 50}, {1400, 50}, "Click Play or press Enter", 30);
+    struct Link {
+        const char* name;
+        const char* text;
+        float x;
+        void (MainMenu::*act)();
+    };
+    const Link links[] = {{"MoreGames", "More games", -620, &MainMenu::MoreFunBtn},
+                          {"Privacy", "Privacy", -320, &MainMenu::PrivacyPolicy},
+                          {"RateUs", "Rate us", 320, &MainMenu::RateUsBtn}};
+    for (const Link& link : links) {
+        engine::Button* b = hud::ButtonWith(*screen, link.name, {0.5f, 0}, {link.x, 130}, {260, 70}, link.text, {0.18f, 0.2f, 0.26f, 1});
+        OnClick(b, *menu, [act = link.act](MainMenu& m) { (m.*act)(); });
+    }
+    engine::Button* quit = hud::ButtonWith(*screen, "Quit", {1, 1}, {-120, -50}, {200, 70}, "Quit", {0.4f, 0.16f, 0.16f, 1});
+    OnClick(quit, *menu, [](MainMenu&) { MainMenu::CloseApplication(); });
+
+    // The story: its panel types the lines; after them (or Skip) the intro.
+    GameObject* storyPanel = engine::CreateUIObject("StoryBoard", &screen->transform());
+    auto* storyRect = storyPanel->GetComponent<engine::RectTransform>();
+    storyRect->SetAnchors({0, 0}, {1, 1});
+    storyRect->SetSizeDelta({0, 0});
+    storyPanel->AddComponent<engine::Image>()->SetColor({0.02f, 0.02f, 0.05f, 0.97f});
+    storyPanel->SetActive(false);
+    auto* story = storyPanel->AddComponent<storyBoard>();
+    story->instructions = {"Three days ago I came back to the city.", "Nobody here remembers my name.",
+                           "Soon everybody will."};
+    story->DialogText.Reset(hud::Label(*storyPanel, "DialogText", {0.5f, 0.5f}, {0, 80}, {1500, 160}, "", 52));
+    engine::Button* next = hud::ButtonWith(*storyPanel, "Next", {0.5f, 0.5f}, {170, -160}, {300, 100}, "Next", {0.16f, 0.55f, 0.25f, 1});
+    OnClick(next, *story, [](storyBoard& b) { b.btnNext(); });
+    engine::Button* skipStory = hud::ButtonWith(*storyPanel, "Skip", {0.5f, 0.5f}, {-170, -160}, {300, 100}, "Skip");
+    OnClick(skipStory, *story, [](storyBoard& b) { b.btnSkip(); });
+    engine::Button* storyButton = hud::ButtonWith(*screen, "StoryButton", {0.5f, 0.5f}, {0, -310}, {300, 80}, "Story", {0.24f, 0.26f, 0.32f, 1});
+    engine::Ref<GameObject> panelRef(storyPanel);
+    OnClick(storyButton, *menu, [panelRef](MainMenu&) {
+        if (GameObject* p = panelRef.Get()) p->SetActive(true);
+    });
 
     GameObject* cover = engine::CreateUIObject("Loading", &screen->transform());
     auto* rect = cover->GetComponent<engine::RectTransform>();

@@ -2,6 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include <string>
+#include <vector>
 #include "engine/ui/Text.h"
 
 namespace content {
@@ -30,11 +32,48 @@ public:
     static void ActivateDinosaurMode();
     static void SetModeToBasicOpenWorld();
     bool Playing() const { return playing_; }
+    // Outside links behind a menu interstitial; the link opens at once when none is ready or the
+    // facade refuses to show it.
+    void MoreFunBtn();
+    void PrivacyPolicy();
+    void RateUsBtn();
+    static void CloseApplication();
+    static constexpr const char* kMoreGamesUrl = "https://play.example.com/store/apps/dev?id=open-city";
+    static constexpr const char* kPrivacyUrl = "https://open-city.example.com/privacy";
+    static constexpr const char* kStoreUrl = "https://play.example.com/store/apps/details?id=city.open.game";
 
 private:
     engine::Routine ShowAdLater();
     engine::Routine LoadIntro();
     bool playing_ = false;
+};
+
+// The story panel: its lines typed a character every 0.1 s of real time, Next and Skip; after the
+// last line (or Skip) the intro. Named "InstructionDialog2" it stops the game's time while shown
+// and gives back the time scale it found when it ends.
+class storyBoard : public engine::Behaviour {
+public:
+    static constexpr float kCharacterSeconds = 0.1f;
+    std::vector<std::string> instructions;
+    engine::Ref<engine::Text> DialogText;
+    int storyLineNo = 0, charectorInc = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void show();
+    void btnNext();
+    void btnSkip() { Finish(); }
+
+private:
+    engine::Routine ShowLater();
+    engine::Routine Type();
+    void StartLine();
+    void Finish();
+    void GiveBackTime();
+    engine::RoutineHandle typing_{};
+    bool typingRuns_ = false, stoppedTime_ = false;
+    float timeScaleFound_ = 1;
+    std::string line_;
 };
 
 // The intro: the skip button that fits the video's readiness, and the way on to the game.

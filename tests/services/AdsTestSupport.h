@@ -29,7 +29,7 @@ protected:
         testing_support::ResetProcessState();
         WorldTest::SetUp();
         content::RegisterScenes();
-        content::SkipFirstStartCheck();  // the start-up goes on to the game, not the device check
+        content::SkipFirstStartCheck();  // the start-up goes on to the menu, not the device check
         engine::WallClock::SetFixedOffsetMinutes(0);
         now_ = engine::DateTime::FromParts(2024, 3, 14, 10, 0, 0, 0, engine::DateTimeKind::Utc)->ticks;
         engine::WallClock::SetNowSource([this] { return now_; });
