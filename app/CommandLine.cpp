@@ -66,7 +66,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.dev = true;
             continue;
         }
-        if (a != "--seconds" && a != "--frame-time" && a != "--data" && a != "--resources" && a != "--play" && a != "--shots") {
+        if (a != "--seconds" && a != "--frame-time" && a != "--data" && a != "--resources" && a != "--play" && a != "--shots" && a != "--scene") {
             result.error = "unknown option " + std::string(a);
             break;
         }
@@ -92,6 +92,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.shotFolder = value;
             std::error_code ec;
             if (o.shotFolder.empty() || !fs::is_directory(o.shotFolder, ec)) result.error = "--shots " + o.shotFolder + " is not a folder";
+        } else if (a == "--scene") {
+            o.scene = value;
+            if (o.scene.empty()) result.error = "--scene needs a scene name";
         } else if (a == "--data") {
             o.dataFolder = value;
             result.error = CheckDataFolder(o.dataFolder);
@@ -107,7 +110,7 @@ long long FrameCount(const Options& options) { return std::llround(options.secon
 
 std::string Usage(std::string_view program) {
     return "usage: " + std::string(program) +
-           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--play SCRIPT [--shots DIR]] [--dev]\n"
+           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--scene NAME] [--play SCRIPT [--shots DIR]] [--dev]\n"
            "  runs N seconds (default 10, at most " + Describe(kMaxSeconds) + ") of S-second frames (default 1/60, " +
            Describe(kMinFrameTime) + ".." + Describe(kMaxFrameTime) + ")\n"
            "  --play plays a playtest script (docs/playing.md) instead; its screenshots go to --shots (default .)\n"

@@ -15,6 +15,7 @@ struct Options {
     std::string resourcesFolder; // empty: the default
     std::string playScript;      // a playtest script to play instead of the plain run
     std::string shotFolder = "."; // where a playtest's screenshots go
+    std::string scene;           // the first scene; empty: the start-up
     bool help = false;
     bool dev = false;            // a development build: the kill button, the camera's mode key, the stress aids
 };

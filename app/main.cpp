@@ -1,4 +1,4 @@
-// The game executable: starts the start-up scene and runs it headless for a number of seconds,
+// The game executable: starts the start-up scene (or --scene) and runs it headless for a number of seconds,
 // then prints a short summary; with --play it plays a playtest script instead.
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +57,15 @@ int main(int argc, char** argv) {
     content::RegisterScenes();
     // A playtest of the city plays a later start unless it asks for the first one.
     if (!options.playScript.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
+    if (!options.playScript.empty() && !play.script.menu) content::SkipMenu();
+    const std::string first = options.scene.empty() ? content::kStartupScene : options.scene;
+    if (!engine::SceneManager::IsRegistered(first)) {
+        std::fprintf(stderr, "game: no scene named '%s'\n", first.c_str());
+        return 2;
+    }
     engine::Driver driver;
     engine::World& world = driver.GetWorld();
-    world.Scenes().LoadScene(content::kStartupScene);
+    world.Scenes().LoadScene(first);
 
     int status = 0;
     if (!options.playScript.empty()) {

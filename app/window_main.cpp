@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     content::RegisterScenes();
     // A playtest of the city plays a later start unless it asks for the first one.
     if (!playPath.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
+    if (!playPath.empty() && !play.script.menu) content::SkipMenu();
     // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
     if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;
     if (!playPath.empty()) options.fixedFrameTime = play.script.frameTime;

@@ -6,6 +6,8 @@
 #include "content/PerformanceScene.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
+#include "content/MenuScenes.h"
+#include "engine/core/ProcessState.h"
 #include "content/ServicesJoin.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -79,41 +81,34 @@ void AddAnalyticsReports() {
     reports->SpikePercentageRanges = {0, 10, 25, 50, 100};
 }
 
-// The ad facade runs the start-up and releases the held next scene; until the menu exists that
-// is the game, and the game scene's start stands in for the menu's call of initQuillora. The very
-// first start, with no device check stored, goes to the check instead, which then opens the menu
-// (the menu sends a later start with the check still owed there too).
+bool skipMenu = false;
+const bool kResetsSkipMenu = engine::ProcessState::OnReset([] { skipMenu = false; });
+
+// The scene after the start-up and the device check: the menu, or the game for a start that
+// skips the menu.
+const char* AfterStartup() { return skipMenu ? kGameScene : kMenuScene; }
+
+// The ad facade runs the start-up and releases the held next scene, the menu. The very first
+// start, with no device check stored, goes to the check instead, which then opens the menu (the
+// menu sends a later start with the check still owed there too).
 void BuildStartup(engine::Scene) {
     EnsureKeptAliveManagers();
-    AddAdsManagers(PerformanceDetecting::Detected() ? kGameScene : kPerformanceScene);
+    AddAdsManagers(PerformanceDetecting::Detected() ? AfterStartup() : kPerformanceScene);
     AddAnalytics();
 }
 
-void BuildGameAsMenu(engine::Scene scene) {
+// A start that skips the menu makes the menu's ad start-up call in the game.
+void BuildGame(engine::Scene scene) {
     BuildGameScene(scene);
     AddAnalyticsReports();
-    if (Quillora* facade = Quillora::Instance()) facade->initQuillora();
-}
-
-// Until the menu has screens of its own the game stands in for it, as at start-up: leaving the
-// game for the menu starts the game afresh instead of ending on an empty screen.
-// A start whose device check is still owed goes to the check first (PerformanceDetectingManager).
-class GameInsteadOfMenu : public engine::Behaviour {
-public:
-    void Start() override {
-        if (PerformanceDetecting::Detected()) engine::SceneManager::Instance().LoadScene(kGameScene);
+    if (skipMenu) {
+        if (Quillora* facade = Quillora::Instance(); facade && !facade->isSDKInitialized()) facade->initQuillora();
     }
-};
-
-void BuildMenu(engine::Scene) {
-    engine::Log::Info(std::string(kMenuScene) + " scene: the game stands in for it");
-    engine::GameObject* menu = engine::GameObject::Create("GameInsteadOfMenu");
-    menu->AddComponent<PerformanceDetectingManager>();
-    menu->AddComponent<GameInsteadOfMenu>();
 }
 
-engine::SceneBuilder Empty(const char* name) {
-    return [name](engine::Scene) { engine::Log::Info(std::string(name) + " scene: empty for now"); };
+void BuildPerformance(engine::Scene scene) {
+    BuildPerformanceScene(scene);
+    if (auto* detecting = engine::FindObjectOfType<PerformanceDetecting>()) detecting->MainMenuLoader = AfterStartup();
 }
 
 // Every scene starts with the World's services joined: the executables register the scenes before
@@ -127,6 +122,8 @@ engine::SceneBuilder Joined(engine::SceneBuilder build) {
 
 }  // namespace
 
+void SkipMenu() { skipMenu = true; }
+
 void SkipFirstStartCheck() {
     if (!PerformanceDetecting::Detected()) PerformanceDetecting::StoreDetected();
 }
@@ -135,10 +132,10 @@ void RegisterScenes() {
     JoinFrameworkHooks();
     using engine::SceneManager;
     SceneManager::Register(kStartupScene, 0, Joined(BuildStartup));
-    SceneManager::Register(kMenuScene, 1, Joined(BuildMenu));
-    SceneManager::Register(kCutsceneScene, 2, Joined(Empty(kCutsceneScene)));
-    SceneManager::Register(kGameScene, 3, Joined(BuildGameAsMenu));
-    SceneManager::Register(kPerformanceScene, 4, Joined(BuildPerformanceScene));
+    SceneManager::Register(kMenuScene, 1, Joined(BuildMenuScene));
+    SceneManager::Register(kCutsceneScene, 2, Joined(BuildIntroScene));
+    SceneManager::Register(kGameScene, 3, Joined(BuildGame));
+    SceneManager::Register(kPerformanceScene, 4, Joined(BuildPerformance));
 }
 
 }  // namespace content

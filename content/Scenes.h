@@ -16,4 +16,8 @@ void RegisterScenes();
 // playtest of the city starts there; the check's own playtest asks for the first start).
 void SkipFirstStartCheck();
 
+// A start that goes from the start-up (and the device check) straight into the city, skipping the
+// menu and the intro: the playtests of the city start there.
+void SkipMenu();
+
 }  // namespace content

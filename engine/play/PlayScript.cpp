@@ -28,8 +28,8 @@ public:
     Script Read(const json& root) {
         if (!root.is_object()) throw Fault{"the script is not a JSON object"};
         for (auto& [key, v] : root.items())
-            if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart")
-                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, steps)"};
+            if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu")
+                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, steps)"};
         Script s;
         s.name = Text(root, "name", "script");
         if (root.contains("frameTime")) {
@@ -38,6 +38,10 @@ public:
             s.frameTime = static_cast<float>(ft);
         }
         s.frames = Frame(root, "frames", "script", 1);
+        if (root.contains("menu")) {
+            if (!root["menu"].is_boolean()) throw Fault{"menu " + root["menu"].dump() + " is not true or false"};
+            s.menu = root["menu"].get<bool>();
+        }
         if (root.contains("firstStart")) {
             if (!root["firstStart"].is_boolean()) throw Fault{"firstStart " + root["firstStart"].dump() + " is not true or false"};
             s.firstStart = root["firstStart"].get<bool>();

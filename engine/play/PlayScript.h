@@ -126,6 +126,8 @@ struct Script {
     // The run is the game's very first start on the device, first-start steps included; by
     // default a script plays a start after those (the executable decides what they are).
     bool firstStart = false;
+    // Whether the run goes through the menu and the intro (else the start goes on to the game).
+    bool menu = false;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;

@@ -57,6 +57,7 @@ TEST(CommandLineTest, EachFaultIsOneLineNamingTheArgument) {
         {{"--frame-time", "inf"}, "--frame-time inf is not a frame time"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--fast"}, "unknown option --fast"},
+        {{"--scene", ""}, "--scene needs a scene name"},
         {{"--data", file.c_str()}, "is not a folder"},
         {{"--resources", missing.c_str()}, "does not exist"},
         {{"--resources", file.c_str()}, "is not a folder"},

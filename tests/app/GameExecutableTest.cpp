@@ -136,7 +136,7 @@ TEST_F(GameExecutableTest, StoreLockedByAnotherProcessIsReadAndSaidNotToPersist)
 // The resources are found from the executable, not the working folder: from a folder without
 // them the game scene loads its city, key map, quests and shop as in the checkout.
 TEST_F(GameExecutableTest, FindsItsResourcesFromAnyWorkingFolder) {
-    GameRun r = Game({"--seconds", "6", "--data", Data()}, "cd '" + dir_.string() + "' && env -u GAME_RESOURCES ");
+    GameRun r = Game({"--seconds", "6", "--scene", "Game", "--data", Data()}, "cd '" + dir_.string() + "' && env -u GAME_RESOURCES ");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("active scene: Game\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("errors: 0\n"), std::string::npos) << r.err;
@@ -150,7 +150,7 @@ TEST_F(GameExecutableTest, FindsItsResourcesFromAnyWorkingFolder) {
     std::error_code ec;
     fs::create_hard_link(GAME_EXECUTABLE, copy, ec);
     if (ec) fs::copy_file(GAME_EXECUTABLE, copy);
-    r = Game({"--seconds", "6", "--data", Data()}, "cd / && env -u GAME_RESOURCES ", copy.string());
+    r = Game({"--seconds", "6", "--scene", "Game", "--data", Data()}, "cd / && env -u GAME_RESOURCES ", copy.string());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("City: resources/City/DefaultCity.json"), std::string::npos) << r.err;
 }

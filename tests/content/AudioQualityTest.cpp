@@ -89,11 +89,11 @@ TEST_F(AudioQualitySceneTest, BenchmarkSceneConcludesAndGoesOn) {
     Seconds(8, 1.0f / 60.0f);
     EXPECT_TRUE(PerformanceDetecting::Detected());
     EXPECT_GE(QualityManager::QualityLevel(), 7);  // 60 frames a second and a quick processor
-    EXPECT_EQ(world().Scenes().GetActiveScene().Name(), content::kGameScene);
+    EXPECT_EQ(world().Scenes().GetActiveScene().Name(), content::kMenuScene);
 }
 
 // The very first start goes through the device check, which picks the step, stores its result
-// and opens the menu, which goes on to the game.
+// and opens the menu.
 TEST_F(AudioQualitySceneTest, TheFirstStartChecksTheDeviceOnItsScreenThenPlays) {
     Device(2048);
     world().Scenes().LoadScene(content::kStartupScene);
@@ -107,13 +107,13 @@ TEST_F(AudioQualitySceneTest, TheFirstStartChecksTheDeviceOnItsScreenThenPlays) 
     EXPECT_EQ(Ui("Memory")->GetComponent<engine::Text>()->GetText(), "2048");
     EXPECT_FALSE(Ui("DebugOverlay")->ActiveSelf()) << "the overlay is a development aid";
     Seconds(6);
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().Name(), content::kMenuScene);
     EXPECT_TRUE(PerformanceDetecting::Detected());
     EXPECT_GE(QualityManager::QualityLevel(), 7);
 }
 
 // Too slow: the panel's buttons go on. The bonus game stores nothing, so the next menu start checks
-// again; playing anyway stores the result and the menu goes straight to the game after it.
+// again; playing anyway stores the result and opens the menu, which then stays.
 TEST_F(AudioQualitySceneTest, TheTooSlowPanelsButtonsGoOnAndOnlyPlayingAnywayIsRemembered) {
     Device(300);
     world().Scenes().LoadScene(content::kPerformanceScene);
@@ -132,10 +132,10 @@ TEST_F(AudioQualitySceneTest, TheTooSlowPanelsButtonsGoOnAndOnlyPlayingAnywayIsR
     Click("ResultPanel/PlayAnyway");
     Frames(3);
     EXPECT_TRUE(PerformanceDetecting::Detected());
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().Name(), content::kMenuScene);
     world().Scenes().LoadScene(content::kMenuScene);
     Frames(3);
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().Name(), content::kMenuScene);
 }
 
 TEST_F(AudioQualitySceneTest, ADevelopmentBuildDrawsTheChecksDebugLines) {

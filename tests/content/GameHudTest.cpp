@@ -177,8 +177,7 @@ TEST_F(GameHudTest, PauseKeyLeavesADialogsPauseAlone) {
     EXPECT_TRUE(GameplayUtils::OnPause());
 }
 
-// The panel's way to the menu asks first; yes leaves with the pause ended, and the game comes
-// back in the menu's place.
+// The panel's way to the menu asks first; yes leaves with the pause ended for the menu.
 TEST_F(GameHudTest, MainMenuAsksThenLeavesUnpaused) {
     content::SkipFirstStartCheck();  // a player in the game has had his device checked
     ButtonNamed("PauseButton")->Click();
@@ -193,9 +192,9 @@ TEST_F(GameHudTest, MainMenuAsksThenLeavesUnpaused) {
     EXPECT_FALSE(GameplayUtils::OnPause());
     EXPECT_FALSE(engine::AudioListener::Pause());
     Frames(4, 0.02f);
-    EXPECT_EQ(engine::SceneManager::Instance().GetActiveScene().Name(), content::kGameScene);
-    EXPECT_NE(UIGame::Instance(), nullptr);
+    EXPECT_EQ(engine::SceneManager::Instance().GetActiveScene().Name(), content::kMenuScene);
     EXPECT_NE(UIGame::Instance(), before);
+    EXPECT_NE(GameObject::Find("MainMenuUI"), nullptr);
 }
 
 // The weapon bar is always shown: a slot switches the weapon and the bar stays; a gun brings

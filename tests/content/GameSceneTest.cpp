@@ -19,7 +19,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/GameCurrency.h"
 #include "framework/LevelManager.h"
+#include "framework/Preferences.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/PoolManager.h"
 #include "missions/GameEventManager.h"
@@ -43,23 +48,79 @@ protected:
         WorldTest::TearDown();
     }
     engine::Scene Active() { return world().Scenes().GetActiveScene(); }
+    // "Root/Child": a button under a root object of the scene, clicked as a pointer would.
+    static void Click(const std::string& path) {
+        const size_t slash = path.find('/');
+        GameObject* root = GameObject::Find(path.substr(0, slash));
+        engine::Transform* t = root ? root->transform().Find(path.substr(slash + 1)) : nullptr;
+        ASSERT_NE(t, nullptr) << path;
+        t->gameObject().GetComponent<engine::Button>()->Click();
+    }
+    void PressKey(engine::KeyCode key) {
+        engine::Input::SetKey(key, true);
+        Frames(1);
+        engine::Input::SetKey(key, false);
+        Frames(1);
+    }
 };
 
-TEST_F(GameSceneTest, StartupLoadsGameAndTheOthersExist) {
+// Start-up, menu, intro, game by clicks: the menu has made the ad start-up call and shows the
+// totals; the zombie button's mode reaches the game; the intro's skip goes on at once.
+TEST_F(GameSceneTest, StartupMenuIntroAndGameByClicks) {
     content::SkipFirstStartCheck();  // a later start: the device was checked on the first
+    GameCurrency::Instance().SetCurrency(250);
     world().Scenes().LoadScene(content::kStartupScene);
     EXPECT_EQ(Active().Name(), content::kStartupScene);
-    Seconds(1);  // the facade's start-up (consent, analytics) releases the held game scene
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    Seconds(1);  // the facade's start-up (consent, analytics) releases the held menu
+    ASSERT_EQ(Active().Name(), content::kMenuScene);
+    EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), content::kMenuScene);
+    ASSERT_NE(Quillora::Instance(), nullptr);
+    EXPECT_TRUE(Quillora::Instance()->isSDKInitialized());
+    EXPECT_EQ(GameObject::Find("MainMenuUI")->transform().Find("TotalCoins")->gameObject().GetComponent<engine::Text>()->GetText(), "250");
+    EXPECT_EQ(Preferences::IsZombieMode(), 0);
+    Click("MainMenuUI/ZombieMode");
+    EXPECT_EQ(Preferences::IsZombieMode(), 1);
+    Click("MainMenuUI/PlayButton");
+    Frames(2);
+    EXPECT_TRUE(GameObject::Find("MainMenuUI")->transform().Find("Loading")->gameObject().ActiveSelf());
+    Seconds(1.2f);
+    ASSERT_EQ(Active().Name(), content::kCutsceneScene);
+    EXPECT_EQ(Active().BuildIndex(), 2);
+    EXPECT_TRUE(GameObject::Find("IntroUI")->transform().Find("Cutscene")->gameObject().ActiveSelf());
+    // The plain skip, or with a video ready the skip that plays it first.
+    engine::Transform* intro = &GameObject::Find("IntroUI")->transform();
+    const bool video = intro->Find("SkipCutscenWithAd")->gameObject().ActiveSelf();
+    EXPECT_NE(video, intro->Find("SkipCutscene")->gameObject().ActiveSelf()) << "one skip button at a time";
+    Click(video ? "IntroUI/SkipCutscenWithAd" : "IntroUI/SkipCutscene");
+    Seconds(video ? 5.0f : 0.05f);
+    ASSERT_EQ(Active().Name(), content::kGameScene);
     EXPECT_EQ(Active().BuildIndex(), 3);
     EXPECT_NE(GameObject::Find(content::kPlayerTemplate), nullptr);
-    for (auto [name, index] : {std::pair{content::kMenuScene, 1}, std::pair{content::kCutsceneScene, 2},
-                               std::pair{content::kPerformanceScene, 4}}) {
-        EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(index), name);
-        world().Scenes().LoadScene(name);
-        EXPECT_EQ(Active().Name(), name);
-        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, std::string(name) + " scene"));
-    }
+    EXPECT_EQ(Preferences::IsZombieMode(), 1) << "the mode chosen in the menu lasts into the game";
+}
+
+// Left alone, the intro goes on to the game after 35 s; Enter in the menu plays as the button does.
+TEST_F(GameSceneTest, EnterPlaysAndTheIntroEndsOnItsOwn) {
+    content::SkipFirstStartCheck();
+    world().Scenes().LoadScene(content::kMenuScene);
+    Frames(2);
+    PressKey(engine::KeyCode::Return);
+    Seconds(1.2f);
+    ASSERT_EQ(Active().Name(), content::kCutsceneScene);
+    Seconds(33);
+    EXPECT_EQ(Active().Name(), content::kCutsceneScene);
+    Seconds(2.5f);
+    EXPECT_EQ(Active().Name(), content::kGameScene);
+}
+
+// A start that skips the menu goes on to the game, which then makes the ad start-up call.
+TEST_F(GameSceneTest, AStartThatSkipsTheMenuGoesToTheGame) {
+    content::SkipFirstStartCheck();
+    content::SkipMenu();
+    world().Scenes().LoadScene(content::kStartupScene);
+    Seconds(1);
+    ASSERT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_TRUE(Quillora::Instance()->isSDKInitialized());
 }
 
 TEST_F(GameSceneTest, EveryManagerIsRegisteredAndKeptOnesAreNotDuplicated) {
@@ -130,6 +191,7 @@ TEST_F(GameSceneTest, BrokenCityFileStillGivesAPlayableScene) {
 
 TEST_F(GameSceneTest, TenSecondsHeadlessWithoutErrorsAndThePlayerStands) {
     content::SkipFirstStartCheck();
+    content::SkipMenu();
     world().Scenes().LoadScene(content::kStartupScene);
     Seconds(10);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0);

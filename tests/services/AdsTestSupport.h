@@ -29,7 +29,7 @@ protected:
         testing_support::ResetProcessState();
         WorldTest::SetUp();
         content::RegisterScenes();
-        content::SkipFirstStartCheck();  // the start-up goes on to the game, not the device check
+        content::SkipFirstStartCheck();  // the start-up goes on to the menu, not the device check
         engine::WallClock::SetFixedOffsetMinutes(0);
         now_ = engine::DateTime::FromParts(2024, 3, 14, 10, 0, 0, 0, engine::DateTimeKind::Utc)->ticks;
         engine::WallClock::SetNowSource([this] { return now_; });
@@ -46,10 +46,14 @@ protected:
     engine::services::ServiceHub& Hub() { return engine::services::ServiceHub::Get(); }
     engine::Scene Active() { return world().Scenes().GetActiveScene(); }
 
-    // The start-up scene until the game runs with the ads side initialised and the first ads loaded.
+    // The start-up scene until the menu has initialised the ads side, then the game with the
+    // first ads loaded.
     Quillora& StartGame() {
         world().Scenes().LoadScene(content::kStartupScene);
-        Seconds(2);
+        Seconds(1);
+        EXPECT_EQ(Active().Name(), content::kMenuScene);
+        world().Scenes().LoadScene(content::kGameScene);
+        Seconds(1);
         Quillora* facade = Quillora::Instance();
         EXPECT_EQ(Active().Name(), content::kGameScene);
         EXPECT_TRUE(facade && facade->isSDKInitialized());

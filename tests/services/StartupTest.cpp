@@ -15,7 +15,7 @@ TEST_F(StartupTest, FirstStartOfflineCountsOneWritesTheDateAndOpensWithoutConsen
     engine::Application::SetInternetReachability(engine::Application::Reachability::NotReachable);
     world().Scenes().LoadScene(content::kStartupScene);
     Frames(5);
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().Name(), content::kMenuScene);
     Quillora& facade = *Quillora::Instance();
     EXPECT_EQ(facade.getSessionNumber(), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SDKsessionNumber"), 1);
@@ -50,7 +50,7 @@ TEST_F(StartupTest, SilentConsentIsReplacedByTheFailSafeAndALateAnswerChangesNot
     EXPECT_TRUE(Quillora::Instance()->ConsentFailSafeApplied());
     EXPECT_TRUE(engine::Log::Contains("Consent Fail Safe Applied."));
     Seconds(3);
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().Name(), content::kMenuScene);
     auto requests = Hub().Analytics().Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "CheckDependencies"), 1) << "the late consent answer starts nothing";
 }
@@ -61,7 +61,7 @@ TEST_F(StartupTest, SilentAnalyticsHandsOverThroughItsFailSafeOnce) {
     Seconds(4);
     EXPECT_EQ(Active().Name(), content::kStartupScene);
     Seconds(2);
-    EXPECT_EQ(Active().Name(), content::kGameScene);
+    EXPECT_EQ(Active().Name(), content::kMenuScene);
     EXPECT_TRUE(engine::Log::Contains("Call from Timer Logic"));
     Seconds(130, 0.1f);  // the chain (four late answers) completes: the hand-over is not repeated
     EXPECT_TRUE(FirebaseManager::Instance().RemoteValuesApplied());

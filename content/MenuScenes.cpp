@@ -1,0 +1,348 @@
+#include "content/MenuScenes.h"
+
+#include <string>
+
+#include "common/AdPlacement.h"
+#include "content/HudStyle.h"
+#include "content/Scenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/GameCurrency.h"
+#include "framework/PerformanceDetecting.h"
+#include "framework/PlayerInfoManager.h"
+#include "framework/Preferences.h"
+#include "services/Quillora.h"
+#include "ui/AdsUtility.h"
+
+namespace content {
+using engine::GameObject;
+
+bool MainMenu::isAdshow = false;
+
+namespace {
+const bool kResetsAdShown = engine::ProcessState::OnReset([] { MainMenu::isAdshow = false; });
+
+bool EnterWentDown() {
+    return engine::Input::GetKeyDown(engine::KeyCode::Return);
+}
+
+GameObject* Screen(const char* name, engine::Color background) {
+    GameObject* screen = engine::CreateUIObject(name);
+    hud::ScaleCanvas(*screen->AddComponent<engine::Canvas>());
+    GameObject* back = engine::CreateUIObject("Background", &screen->transform());
+    auto* rect = back->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    back->AddComponent<engine::Image>()->SetColor(background);
+    return screen;
+}
+
+template <class T, class F>
+void OnClick(engine::Button* button, T& owner, F act) {
+    engine::Ref<T> o(&owner);
+    button->OnClick().AddListener(owner, [o, act] {
+        if (T* t = o.Get()) act(*t);
+    });
+}
+
+}  // namespace
+
+void MainMenu::Start() {
+    engine::Time::SetTimeScale(1);
+    if (Quillora* facade = Quillora::Instance()) {
+        facade->initQuillora(static_cast<int>(SecondNetworkAnchor::Top), static_cast<int>(FirstNetworkAnchor::TopCenter), true);
+    }
+    AdsUtility::hideBigBanner();
+    if (engine::Text* coins = TotalCoins.Get()) coins->SetText(std::to_string(GameCurrency::Instance().Currency()));
+    if (engine::Text* gems = totalGems.Get()) gems->SetText(std::to_string(PlayerInfoManager::Gems()));
+    AdsUtility::showBanner(Placeholders::Menu);
+    if (isAdshow) StartCoroutine(ShowAdLater());
+    else isAdshow = true;
+    Quillora::logEvent("MainMenu");
+    SetModeToBasicOpenWorld();
+}
+
+engine::Routine MainMenu::ShowAdLater() {
+    co_await engine::WaitForSeconds{2};
+    AdsUtility::showAd(Placeholders::Menu);
+}
+
+void MainMenu::Update() {
+    if (EnterWentDown()) PlayBtn();
+}
+
+void MainMenu::ActivateZombieMode() {
+    Preferences::SetIsZombieMode(1);
+    Preferences::SetIsDinosaurMode(0);
+}
+
+void MainMenu::ActivateDinosaurMode() {
+    Preferences::SetIsDinosaurMode(1);
+    Preferences::SetIsZombieMode(0);
+}
+
+void MainMenu::SetModeToBasicOpenWorld() {
+    Preferences::SetIsZombieMode(0);
+    Preferences::SetIsDinosaurMode(0);
+}
+
+void MainMenu::PlayBtn() {
+    if (playing_) return;  // a second press while the intro loads changes nothing
+    playing_ = true;
+    if (Preferences::IsDinosaurMode() == 1) Quillora::logEvent("DinosaurMode_Started");
+    else if (Preferences::IsZombieMode() == 1) Quillora::logEvent("ZombieMode_Started");
+    else Quillora::logEvent("OpenWorldMode_Started");
+    StartCoroutine(LoadIntro());
+}
+
+engine::Routine MainMenu::LoadIntro() {
+    if (GameObject* cover = loading.Get()) cover->SetActive(true);
+    AdsUtility::showBigBanner(Placeholders::Menu, AdsUtility::BigBannerPosition::Right, true);
+    co_await engine::WaitForSeconds{1};
+    AdsUtility::hideBigBanner();
+    engine::SceneManager::Instance().LoadScene(2);
+}
+
+namespace {
+void OpenBehindInterstitial(const char* subPlacement, std::string url) {
+    Quillora* facade = Quillora::Instance();
+    if (facade && facade->isInterestitialAvailable(Placeholders::Menu, true) &&
+        facade->ShowInterestitial(Placeholders::Menu, subPlacement, [url] { engine::Application::OpenURL(url); })) {
+        return;
+    }
+    engine::Application::OpenURL(url);
+}
+}  // namespace
+
+void MainMenu::MoreFunBtn() { OpenBehindInterstitial("Morefun", kMoreGamesUrl); }
+
+void MainMenu::PrivacyPolicy() {
+    engine::Log::Error("Privacy...");
+    engine::Log::Error("Privacy___");
+    OpenBehindInterstitial("Privacy", kPrivacyUrl);
+}
+
+void MainMenu::RateUsBtn() {
+    Quillora::logEvent("RateUs");
+    engine::Application::OpenURL(kStoreUrl);
+}
+
+void MainMenu::CloseApplication() { engine::Application::Quit(); }
+
+void storyBoard::OnEnable() {
+    storyLineNo = 0;
+    charectorInc = 0;
+    if (engine::Text* t = DialogText.Get()) t->SetText("");
+    StartCoroutine(ShowLater());
+}
+
+void storyBoard::OnDisable() {
+    typingRuns_ = false;
+    GiveBackTime();
+}
+
+engine::Routine storyBoard::ShowLater() {
+    co_await engine::WaitForSecondsRealtime{0.5f};
+    show();
+}
+
+void storyBoard::show() {
+    if (gameObject().Name() == "InstructionDialog2" && !stoppedTime_) {
+        timeScaleFound_ = engine::Time::TimeScale();
+        stoppedTime_ = true;
+        engine::Time::SetTimeScale(0);
+    }
+    StartLine();
+}
+
+// One typing routine at a time: a new line stops the one still typing the old.
+void storyBoard::StartLine() {
+    if (typingRuns_) StopCoroutine(typing_);
+    typingRuns_ = false;
+    charectorInc = 0;
+    if (engine::Text* t = DialogText.Get()) t->SetText("");
+    line_ = storyLineNo < static_cast<int>(instructions.size()) ? instructions[storyLineNo] : std::string();
+    if (line_.empty()) return;
+    typingRuns_ = true;
+    typing_ = StartCoroutine(Type());
+}
+
+engine::Routine storyBoard::Type() {
+    while (charectorInc < static_cast<int>(line_.size())) {
+        co_await engine::WaitForSecondsRealtime{kCharacterSeconds};
+        ++charectorInc;
+        if (engine::Text* t = DialogText.Get()) t->SetText(line_.substr(0, charectorInc));
+    }
+    typingRuns_ = false;
+}
+
+void storyBoard::btnNext() {
+    if (storyLineNo + 1 >= static_cast<int>(instructions.size())) {
+        Finish();
+        return;
+    }
+    ++storyLineNo;
+    StartLine();
+}
+
+void storyBoard::GiveBackTime() {
+    if (!stoppedTime_) return;
+    stoppedTime_ = false;
+    engine::Time::SetTimeScale(timeScaleFound_);
+}
+
+void storyBoard::Finish() {
+    GiveBackTime();
+    engine::SceneManager::Instance().LoadScene(2);
+}
+
+void CutsceneManagerNew::Start() {
+    if (GameObject* c = Cutscene.Get()) c->SetActive(true);
+    Quillora* facade = Quillora::Instance();
+    const bool video = facade && facade->isRewardedVideoAvailable(Placeholders::Default, true);
+    if (GameObject* b = SkipCutscenWithAd.Get()) b->SetActive(video);
+    if (GameObject* b = SkipCutscene.Get()) b->SetActive(!video);
+    StartCoroutine(LeaveLater());
+}
+
+void CutsceneManagerNew::Update() {
+    if (EnterWentDown()) Leave();
+}
+
+engine::Routine CutsceneManagerNew::LeaveLater() {
+    co_await engine::WaitForSeconds{kSeconds};
+    Leave();
+}
+
+void CutsceneManagerNew::Leave() {
+    if (left_) return;  // the timer, a skip and Enter may meet in one frame
+    left_ = true;
+    if (GameObject* c = Cutscene.Get()) c->SetActive(false);
+    if (GameObject* l = LoadingScreen.Get()) l->SetActive(true);
+    AdsUtility::showBigBanner(Placeholders::Reward, AdsUtility::BigBannerPosition::Right, true);
+    engine::SceneManager::Instance().LoadScene(3);
+}
+
+void CutsceneManagerNew::SkipCutsceneonVideo() {
+    engine::Ref<CutsceneManagerNew> self(this);
+    auto leave = [self] {
+        if (self) self->Leave();
+    };
+    AdsUtility::showRewardedVideoAds(Placeholders::Reward, "GamePLayCutScene", leave, [leave] {
+        AdsUtility::showRVInter(Placeholders::Reward, "GamePLayCutScene", leave,
+                                [] { engine::Log::Info("Rewarded Video Complete..User Shal be rewarded."); });
+        engine::Log::Info("Rewarded Video Complete..User Shal be rewarded.");
+    });
+}
+
+void BuildMenuScene(engine::Scene) {
+    GameObject* root = GameObject::Create("MainMenu");
+    // A start whose device check is still owed goes to the check first.
+    root->AddComponent<PerformanceDetectingManager>();
+    auto* menu = root->AddComponent<MainMenu>();
+
+    GameObject* screen = Screen("MainMenuUI", {0.05f, 0.07f, 0.12f, 1});
+    hud::Label(*screen, "Title", {0.5f, 1}, {0, -170}, {1400, 120}, "OPEN CITY", 96)->SetFontStyle(engine::Text::FontStyle::Bold);
+    hud::Label(*screen, "CoinsLabel", {0, 1}, {40, -40}, {200, 60}, "Coins", 34, engine::TextAnchor::MiddleLeft);
+    menu->TotalCoins.Reset(hud::Label(*screen, "TotalCoins", {0, 1}, {240, -40}, {260, 60}, "0", 40, engine::TextAnchor::MiddleLeft));
+    hud::Label(*screen, "GemsLabel", {0, 1}, {40, -110}, {200, 60}, "Gems", 34, engine::TextAnchor::MiddleLeft);
+    menu->totalGems.Reset(hud::Label(*screen, "TotalGems", {0, 1}, {240, -110}, {260, 60}, "0", 40, engine::TextAnchor::MiddleLeft));
+
+    struct Mode {
+        const char* name;
+        const char* text;
+        float x;
+        void (*act)();
+    };
+    const Mode modes[] = {{"OpenWorldMode", "Open world", -460, &MainMenu::SetModeToBasicOpenWorld},
+                          {"ZombieMode", "Zombies", 0, &MainMenu::ActivateZombieMode},
+                          {"DinosaurMode", "Dinosaurs", 460, &MainMenu::ActivateDinosaurMode}};
+    for (const Mode& mode : modes) {
+        engine::Button* b = hud::ButtonWith(*screen, mode.name, {0.5f, 0.5f}, {mode.x, 60}, {400, 120}, mode.text, {0.24f, 0.26f, 0.32f, 1});
+        OnClick(b, *menu, [act = mode.act](MainMenu&) { act(); });
+    }
+    engine::Button* play = hud::ButtonWith(*screen, "PlayButton", {0.5f, 0.5f}, {0, -170}, {560, 150}, "PLAY", {0.16f, 0.55f, 0.25f, 1});
+    OnClick(play, *menu, [](MainMenu& m) { m.PlayBtn(); });
+    hud::Label(*screen, "Hint", {0.5f, 0}, {0, 50}, {1400, 50}, "Click Play or press Enter", 30);
+    struct Link {
+        const char* name;
+        const char* text;
+        float x;
+        void (MainMenu::*act)();
+    };
+    const Link links[] = {{"MoreGames", "More games", -620, &MainMenu::MoreFunBtn},
+                          {"Privacy", "Privacy", -320, &MainMenu::PrivacyPolicy},
+                          {"RateUs", "Rate us", 320, &MainMenu::RateUsBtn}};
+    for (const Link& link : links) {
+        engine::Button* b = hud::ButtonWith(*screen, link.name, {0.5f, 0}, {link.x, 130}, {260, 70}, link.text, {0.18f, 0.2f, 0.26f, 1});
+        OnClick(b, *menu, [act = link.act](MainMenu& m) { (m.*act)(); });
+    }
+    engine::Button* quit = hud::ButtonWith(*screen, "Quit", {1, 1}, {-120, -50}, {200, 70}, "Quit", {0.4f, 0.16f, 0.16f, 1});
+    OnClick(quit, *menu, [](MainMenu&) { MainMenu::CloseApplication(); });
+
+    // The story: its panel types the lines; after them (or Skip) the intro.
+    GameObject* storyPanel = engine::CreateUIObject("StoryBoard", &screen->transform());
+    auto* storyRect = storyPanel->GetComponent<engine::RectTransform>();
+    storyRect->SetAnchors({0, 0}, {1, 1});
+    storyRect->SetSizeDelta({0, 0});
+    storyPanel->AddComponent<engine::Image>()->SetColor({0.02f, 0.02f, 0.05f, 0.97f});
+    storyPanel->SetActive(false);
+    auto* story = storyPanel->AddComponent<storyBoard>();
+    story->instructions = {"Three days ago I came back to the city.", "Nobody here remembers my name.",
+                           "Soon everybody will."};
+    story->DialogText.Reset(hud::Label(*storyPanel, "DialogText", {0.5f, 0.5f}, {0, 80}, {1500, 160}, "", 52));
+    engine::Button* next = hud::ButtonWith(*storyPanel, "Next", {0.5f, 0.5f}, {170, -160}, {300, 100}, "Next", {0.16f, 0.55f, 0.25f, 1});
+    OnClick(next, *story, [](storyBoard& b) { b.btnNext(); });
+    engine::Button* skipStory = hud::ButtonWith(*storyPanel, "Skip", {0.5f, 0.5f}, {-170, -160}, {300, 100}, "Skip");
+    OnClick(skipStory, *story, [](storyBoard& b) { b.btnSkip(); });
+    engine::Button* storyButton = hud::ButtonWith(*screen, "StoryButton", {0.5f, 0.5f}, {0, -310}, {300, 80}, "Story", {0.24f, 0.26f, 0.32f, 1});
+    engine::Ref<GameObject> panelRef(storyPanel);
+    OnClick(storyButton, *menu, [panelRef](MainMenu&) {
+        if (GameObject* p = panelRef.Get()) p->SetActive(true);
+    });
+
+    GameObject* cover = engine::CreateUIObject("Loading", &screen->transform());
+    auto* rect = cover->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    cover->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.85f});
+    hud::Label(*cover, "Text", {0.5f, 0.5f}, {0, 0}, {800, 100}, "Loading...", 56);
+    cover->SetActive(false);
+    menu->loading.Reset(cover);
+}
+
+void BuildIntroScene(engine::Scene) {
+    auto* intro = GameObject::Create("CutsceneManagerNew")->AddComponent<CutsceneManagerNew>();
+    GameObject* screen = Screen("IntroUI", {0.02f, 0.02f, 0.04f, 1});
+    GameObject* cutscene = engine::CreateUIObject("Cutscene", &screen->transform());
+    hud::Place(*cutscene, {0.5f, 0.5f}, {0, 60}, {1500, 400});
+    hud::Label(*cutscene, "Line", {0.5f, 0.5f}, {0, 60}, {1500, 120}, "The city never sleeps.", 64);
+    hud::Label(*cutscene, "Line2", {0.5f, 0.5f}, {0, -60}, {1500, 100}, "Tonight it is yours.", 48);
+    cutscene->SetActive(false);
+    intro->Cutscene.Reset(cutscene);
+    engine::Button* skip = hud::ButtonWith(*screen, "SkipCutscene", {1, 0}, {-190, 100}, {320, 110}, "Skip", {0.24f, 0.26f, 0.32f, 1});
+    OnClick(skip, *intro, [](CutsceneManagerNew& c) { c.SkipCutsceneSimple(); });
+    intro->SkipCutscene.Reset(&skip->gameObject());
+    engine::Button* skipAd = hud::ButtonWith(*screen, "SkipCutscenWithAd", {1, 0}, {-190, 100}, {320, 110}, "Skip (video)",
+                                             {0.16f, 0.42f, 0.8f, 1});
+    OnClick(skipAd, *intro, [](CutsceneManagerNew& c) { c.SkipCutsceneonVideo(); });
+    intro->SkipCutscenWithAd.Reset(&skipAd->gameObject());
+    GameObject* cover = engine::CreateUIObject("LoadingScreen", &screen->transform());
+    auto* rect = cover->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    cover->AddComponent<engine::Image>()->SetColor({0, 0, 0, 1});
+    hud::Label(*cover, "Text", {0.5f, 0.5f}, {0, 0}, {800, 100}, "Loading...", 56);
+    cover->SetActive(false);
+    intro->LoadingScreen.Reset(cover);
+}
+
+}  // namespace content
