@@ -39,6 +39,7 @@ Vector3 SafeNormal(const Vector3& v) { return v.SqrMagnitude() > 1e-10f ? v.Norm
 void SmartHumanoidController::Init(BaseNPC& controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
     if (BaseStatusNPC* status = controlledNPC.StatusNpc.Get()) NPCActionType = status->SmartActionType;
+    WeaponController.Weapons = controlledNPC.UsingWeapons;
     WeaponController.Init();
     attackDistance = MeleeAttackDistance;
     for (const NpcWeapon& w : WeaponController.Weapons)

@@ -21,6 +21,7 @@
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
+#include "content/NpcGangs.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameHud.h"
 #include "content/HudStyle.h"
@@ -191,6 +192,7 @@ void Stuff(const CityLayout&) { BuildStuff(*Managers()); }
 void Traffic(const CityLayout& city) {
     BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
 }
+void StreetFighters(const CityLayout& city) { BuildStreetFighters(*Managers(), city.desc.start.V()); }
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
@@ -231,6 +233,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"StuffManager", "the saved outfit, weapons and abilities go on the body the player manager took; power-up timers", Stuff},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
+        {"StreetFighters", "the gang by the start and the police on foot; after the pool, the player and the factions", StreetFighters},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
