@@ -6,6 +6,7 @@
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
 #include "content/NpcTemplates.h"
+#include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -39,6 +40,8 @@ void GangTurf::FixedUpdate() {
         for (int i = 0; i < Members; ++i)
             if (BaseNPC* npc = SpawnNpc(kNpcGangTemplate, transform().Position() + Vector3(1.5f * i, 0, 0.8f * (i % 2))))
                 members.emplace_back(npc);
+        // Bystanders on the sidewalk beside them: they stand until gunfire sends them running.
+        for (int i = 0; i < Bystanders; ++i) SpawnNpc(kNpcHumanTemplate, transform().Position() + Vector3(-5.0f - 1.5f * i, 0, 2.5f));
     }
     Prune(members);
     HitEntity* player = PlayerTarget();

@@ -12,6 +12,7 @@ namespace content {
 class GangTurf : public engine::Behaviour {
 public:
     int Members = 3;
+    int Bystanders = 2;
     float SightRadius = 12;
     std::vector<engine::Ref<BaseNPC>> members;
     void FixedUpdate() override;
