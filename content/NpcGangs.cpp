@@ -73,7 +73,7 @@ void FootPatrol::FixedUpdate() {
 
 void BuildStreetFighters(engine::GameObject& managers, const Vector3& start) {
     engine::GameObject* turf = engine::GameObject::Create("GangTurf", &managers.transform());
-    turf->transform().SetPosition(Vector3(start.x + 40, 0.1f, start.z - 2));
+    turf->transform().SetPosition(Vector3(start.x - 40, 0.1f, start.z + 83));
     turf->AddComponent<GangTurf>();
     engine::GameObject::Create("FootPatrol", &managers.transform())->AddComponent<FootPatrol>();
 }
