@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "city/BaseControllerNPC.h"
+#include "city/SmartHumanoidWeapons.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::GameObject> RootModel;
     engine::Ref<BaseStatusNPC> StatusNpc;
     engine::Ref<::WaterSensor> WaterSensor;
+    // The weapons the combat controller carries for this NPC (empty: its fists).
+    std::vector<NpcWeapon> UsingWeapons;
 
     BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
     NPCControllerType CurrentControllerType() const { return currentControllerType; }

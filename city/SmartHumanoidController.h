@@ -1,41 +1,100 @@
 #pragma once
 #include <vector>
 
+#include "character/BaseStatusNPC.h"
 #include "character/HitEntity.h"
 #include "city/BaseControllerNPC.h"
+#include "city/SmartHumanoidWeapons.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 
-// The smart controller of a hostile humanoid NPC. So far its two target lists as the sensors
-// around the NPC feed them; the decisions on them are built on top of this.
+enum class ActionState : int32_t { None = 0, Waypoints = 1, Enemy = 2, RunOut = 3 };
+
+// The combat behaviour of a hostile humanoid NPC: it keeps lists of enemies, picks the nearest
+// suitable one twice a second, runs to it, chooses ranged or melee by distance and attacks, flees
+// when its temperament says so, and after losing every target searches for 3 s before the NPC
+// falls back to its quiet controller.
 class SmartHumanoidController : public BaseControllerNPC {
 public:
+    static constexpr float SlowUpdatePeriod = 0.5f;
+    static constexpr float BackToTargetSearchingTime = 0.5f;
+    static constexpr float BackToDummyTime = 3;
+    static constexpr float RunOutSpeedCounter = 2.5f;
+    static constexpr float EvadeTime = 1;
+    static constexpr float RunOutEvadeTime = 5;
+
     bool VehiclesAsTargets = false;
+    bool IsFCKingManiac = false;  // attacks every non-friendly target, not only hostile ones
+    ActionType NPCActionType = ActionType::Neutral;
+    float WalkSpeed = 0.5f;
+    float RunSpeed = 1;
+    float MoveSpeedMetres = 3.5f;  // m/s of a run input of 1
+    float SprintDurationTime = 2;
+    float RangeAttackDistance = 15;
+    float MeleeWeaponDistance = 2;
+    float MeleeAttackDistance = 3.4f;
+    SmartHumanoidWeaponController WeaponController;
 
-    // Adds to the sight-line list, or to the secondary list; an entity already there, or null, is
-    // not added again.
+    void Init(BaseNPC& controlledNPC) override;
+    void DeInit() override;
+
+    // Adds to the sight-line list, or to the secondary list; a friend, the NPC itself, an entity
+    // already there, or null, is not added.
     virtual void AddTarget(HitEntity* newTarget, bool toSecondary);
-    // The one the NPC fights first: whoever disturbed it (kept on the sight-line list).
-    void AddPersonalTarget(HitEntity* target) { AddTarget(target, false); }
-    // Takes the entity off the sight-line list (fromSighnLine) or the secondary list.
+    // Whoever disturbed the NPC: fought even when merely neutral.
+    void AddPersonalTarget(HitEntity* target);
+    // Takes the entity off the sight-line list (fromSighnLine) or the secondary list; personal
+    // targets stay, and so does the player leaving the sight line.
     virtual void RemoveTarget(HitEntity* oldTarget, bool fromSighnLine);
-    // Arms, once, the later return to the NPC's quiet controller (the decisions read it).
-    virtual void InitBackToDummyLogic() { backToDummyArmed = true; }
+    // Arms, once, the later return to the NPC's quiet controller.
+    virtual void InitBackToDummyLogic();
     bool backToDummyArmed = false;
-    // Back to the pool: the next NPC starts with no targets.
-    void DeInit() override {
-        BaseControllerNPC::DeInit();
-        sightLine.clear();
-        secondary.clear();
-        backToDummyArmed = false;
-    }
 
-    // The living members, in the order they were added.
     std::vector<HitEntity*> SightLineTargets() const { return Live(sightLine); }
     std::vector<HitEntity*> SecondaryTargets() const { return Live(secondary); }
+    std::vector<HitEntity*> PersonalTargets() const { return Live(personalTargets); }
+
+    // The nearest target that passes the filters (personal first, then sight line, then
+    // secondary); dead or destroyed candidates are dropped from every list. Null when none.
+    HitEntity* FindNearesEnemyTarget(float& minRange);
+    // One decision (the 0.5 s tick runs it).
+    void Decide();
+    // One movement and attack step of `dt` seconds.
+    void Step(float dt);
+
+    // The point under the target; a downward miss (no ground below) keeps its own position.
+    static engine::Vector3 GroundUnder(const engine::Vector3& position);
+    // The move direction turned away from blocked sides; never NaN, zero stays zero.
+    engine::Vector3 CalculateMoveVectorWithObstaclesAvoid(engine::Vector3 v, bool resetEvade, float evadeTime, float dt);
+    bool frontBlocked = false, rightBlocked = false, leftBlocked = false;
+
+    ActionState CurrentActionState() const { return currentActionState; }
+    HitEntity* EnemyTarget() const { return enemyTarget.Get(); }
+    bool AttackEnemy() const { return attackEnemy; }
+    bool MoveToDestination() const { return moveToDestination; }
+    float MoveSpeed() const { return moveSpeed; }
+    float AttackDistance() const { return attackDistance; }
+    void SwitchOnComfortWeapon(float range);
+
+    void FixedUpdate() override;
 
 private:
     static std::vector<HitEntity*> Live(const std::vector<engine::Ref<HitEntity>>& list);
+    bool Accepts(const HitEntity& target, bool personal) const;
+    void UpdateEnemyState(float minRange);
+    void RunAwayFromTarget(HitEntity& target);
+    void SearchForTarget();
+    void ForgetEverywhere(HitEntity* target);
+
+    std::vector<engine::Ref<HitEntity>> personalTargets;
     std::vector<engine::Ref<HitEntity>> sightLine;
     std::vector<engine::Ref<HitEntity>> secondary;
+    engine::Ref<HitEntity> enemyTarget;
+    ActionState currentActionState = ActionState::None;
+    bool attackEnemy = false, moveToDestination = false;
+    float moveSpeed = 0, attackDistance = 3.4f;
+    engine::Vector3 enemyTargetPosition, stashedMoveVector;
+    float evadeTimer = 0, backToTargetSearching = 0, searchingStartTime = -1, startRunTime = 0;
+    float slowTimer = 0, clock = 0;
 };

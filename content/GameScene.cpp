@@ -21,6 +21,7 @@
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
+#include "content/NpcGangs.h"
 #include "content/FrameworkHooks.h"
 #include "content/BossMissions.h"
 #include "content/GameHud.h"
@@ -192,6 +193,7 @@ void Stuff(const CityLayout&) { BuildStuff(*Managers()); }
 void Traffic(const CityLayout& city) {
     BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
 }
+void StreetFighters(const CityLayout& city) { BuildStreetFighters(*Managers(), city.desc.start.V()); }
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
@@ -233,6 +235,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
+        {"StreetFighters", "the gang by the start and the police on foot; after the pool, the player and the factions", StreetFighters},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},

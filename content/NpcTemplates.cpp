@@ -16,7 +16,15 @@ namespace content {
 using engine::GameObject;
 
 namespace {
-void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet) {
+NpcWeapon NpcPistol() {
+    NpcWeapon w;
+    w.Archetype = NpcWeaponArchetype::Ranged;
+    w.Damage = 4;
+    w.AttackDelay = 1.2f;
+    w.RangedFireDistanceNPC = 14;
+    return w;
+}
+void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, ActionType temper) {
     BuildHumanoid(root, false);
     auto* npc = root.AddComponent<HumanoidNPC>();
     npc->Controllers = {
@@ -27,6 +35,7 @@ void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet) {
     npc->RootModel = engine::Ref<GameObject>(&root);
     auto* status = root.AddComponent<HumanoidStatusNPC>();
     status->Faction = faction;
+    status->SmartActionType = temper;
     status->Health.Setup(100, 100);
     status->Ragdoll = engine::Ref<GameObject>(engine::Templates::Get(kNpcRagdollTemplate));
     status->RagdollWakeUper = engine::Ref<GameObject>(engine::Templates::Get(kRagdollWakeUperTemplate));
@@ -39,7 +48,7 @@ void RegisterNpcTemplates() {
     RegisterGuardedTemplate(kNpcPedestrianControllerTemplate,
                             [](GameObject& root) { root.AddComponent<PedestrianHumanoidController>(); });
     RegisterGuardedTemplate(kNpcRagdollTemplate, BuildRagdoll);
-    RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildNpc(root, Faction::Civilian, NPCControllerType::Pedestrian); });
+    RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildNpc(root, Faction::Civilian, NPCControllerType::Pedestrian, ActionType::Coward); });
     RegisterGuardedTemplate(kDriverModelTemplate, [](GameObject& root) {
         for (const std::string& path : HumanoidBonePaths()) {
             const size_t slash = path.find_last_of('/');
@@ -59,7 +68,13 @@ void RegisterNpcTemplates() {
         dummy->DriverNPC = engine::Ref<GameObject>(engine::Templates::Get(kNpcHumanTemplate));
         dummy->DriverVehStatusPrefab = engine::Ref<GameObject>(engine::Templates::Get(kDriverHitBoxTemplate));
     });
-    RegisterGuardedTemplate(kNpcCopTemplate, [](GameObject& root) { BuildNpc(root, Faction::Police, NPCControllerType::Pedestrian); });
+    RegisterGuardedTemplate(kNpcCopTemplate, [](GameObject& root) { BuildNpc(root, Faction::Police, NPCControllerType::Pedestrian, ActionType::Agressive);
+        root.GetComponent<HumanoidNPC>()->UsingWeapons = {NpcPistol()};
+    });
+    RegisterGuardedTemplate(kNpcGangTemplate, [](GameObject& root) {
+        BuildNpc(root, Faction::Gang, NPCControllerType::Smart, ActionType::Agressive);
+        root.GetComponent<HumanoidNPC>()->UsingWeapons = {NpcPistol()};
+    });
     RegisterGuardedTemplate(kCopDriverTemplate, [](GameObject& root) {
         auto* dummy = root.AddComponent<DummyDriver>();
         dummy->DriverModel = engine::Ref<GameObject>(engine::Templates::Get(kDriverModelTemplate));

@@ -8,6 +8,7 @@ inline constexpr const char* kNpcPedestrianControllerTemplate = "NpcPedestrianCo
 inline constexpr const char* kNpcRagdollTemplate = "NpcHumanRagdoll";
 // A police officer on foot: the same body, faction Police, the fighter as its first controller.
 inline constexpr const char* kNpcCopTemplate = "NpcCop";
+inline constexpr const char* kNpcGangTemplate = "NpcGang";
 
 // The seated traffic driver: a pooled puppet ("DummyDriver") with its seated model and hit box;
 // the NPC that gets out is an "NpcHuman".

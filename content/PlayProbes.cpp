@@ -10,6 +10,8 @@
 #include "city/Autopilot.h"
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
+#include "city/SmartHumanoidController.h"
+#include "content/NpcGangs.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
@@ -507,6 +509,41 @@ void AddBossMissions(engine::play::ProbeRegistry& r) {
     });
 }
 
+// The street fighters: the gang, the police on foot and the civilians running from them.
+void AddFighters(engine::play::ProbeRegistry& r) {
+    auto count = [](auto&& pick) {
+        int n = 0;
+        for (SmartHumanoidController* c : engine::FindObjectsOfType<SmartHumanoidController>()) {
+            BaseNPC* npc = c->CurrentControlledNpc();
+            BaseStatusNPC* status = npc ? npc->StatusNpc.Get() : nullptr;
+            if (c->IsInited && status && !status->IsDead() && pick(*c, *status)) ++n;
+        }
+        return Number(n);
+    };
+    r.Add("player.health", "the player's health", [] {
+        GameObject* body = Body();
+        HitEntity* e = body ? body->GetComponent<HitEntity>() : nullptr;
+        return e ? Number(e->Health.Current) : Value{};
+    });
+    r.Add("gang.turf", "where the gang by the start stands", [] {
+        auto turfs = engine::FindObjectsOfType<GangTurf>();
+        return turfs.empty() ? Value{} : Value(turfs.front()->transform().Position());
+    });
+    r.Add("gang.attacking", "gang members fighting someone", [count] {
+        return count([](SmartHumanoidController& c, BaseStatusNPC& s) {
+            return s.Faction == Faction::Gang && c.CurrentActionState() == ActionState::Enemy;
+        });
+    });
+    r.Add("npc.fleeing", "NPCs running away from someone", [count] {
+        return count([](SmartHumanoidController& c, BaseStatusNPC&) { return c.CurrentActionState() == ActionState::RunOut; });
+    });
+    r.Add("police.onFoot", "police officers on foot fighting", [count] {
+        return count([](SmartHumanoidController& c, BaseStatusNPC& s) {
+            return s.Faction == Faction::Police && c.CurrentActionState() == ActionState::Enemy;
+        });
+    });
+}
+
 }  // namespace
 
 const engine::play::ProbeRegistry& PlayProbes() {
@@ -519,6 +556,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddVehicles(r);
         AddTraffic(r);
         AddBossMissions(r);
+        AddFighters(r);
         return r;
     }();
     return probes;

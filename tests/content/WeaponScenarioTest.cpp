@@ -46,6 +46,7 @@ TEST_F(WeaponScenarioTest, PlayerShootsAnEnemyWithThePistolUntilItDies) {
     auto* enemy = npc->GetComponent<HumanoidStatusNPC>();  // the NPC's own status takes the rounds
     ASSERT_NE(enemy, nullptr);
     enemy->Faction = Faction::Gang;
+    enemy->SmartActionType = ActionType::Agressive;  // a gang member stands his ground (a civilian would run)
     enemy->SetNPCShootVectorOffset({0, 1.2f, 0});  // auto-aim slides the crosshair to the chest
     enemy->Initialization(true, true);
     // Wide enough for the raised weapon's over-the-shoulder view to keep it under the crosshair.

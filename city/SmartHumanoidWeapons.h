@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+class HitEntity;
+
+enum class NpcWeaponArchetype : int32_t { Melee = 0, Ranged = 1 };
+
+// One weapon of an NPC's set. Ammo < 0 is endless; an empty ranged weapon is unusable.
+struct NpcWeapon {
+    NpcWeaponArchetype Archetype = NpcWeaponArchetype::Melee;
+    float Damage = 10;
+    float AttackDelay = 1;             // s between attacks
+    float RangedFireDistanceNPC = 15;  // m
+    int32_t Ammo = -1;
+    float AimSpreadDegrees = 0;        // sideways aim error, in degrees
+    bool Usable() const { return Archetype == NpcWeaponArchetype::Melee || Ammo != 0; }
+};
+
+// The weapon set the combat AI carries: which weapon is in hand, when it may strike or shoot, and
+// the hit itself. With no usable weapon of a kind the NPC fights with its fists.
+class SmartHumanoidWeaponController {
+public:
+    static constexpr float FistDamage = 5;
+    static constexpr float FistDelay = 0.8f;
+
+    std::vector<NpcWeapon> Weapons;
+
+    void Init() { current = -1; cooldown = 0; }
+    // Takes the first usable weapon of the archetype; false when none (the hand stays as it is,
+    // except that melee falls back to the fists, which always succeeds).
+    bool ActivateWeaponByType(NpcWeaponArchetype type);
+    // The weapon in hand, or null for the fists.
+    const NpcWeapon* Current() const { return current >= 0 ? &Weapons[static_cast<size_t>(current)] : nullptr; }
+    bool InHandRanged() const { return Current() && Current()->Archetype == NpcWeaponArchetype::Ranged; }
+    bool CheckCurrentWeaponAmmoExist() const { return !Current() || Current()->Usable(); }
+    void Tick(float dt) { cooldown -= dt; }
+    bool CanAttack() const { return cooldown <= 0 && CheckCurrentWeaponAmmoExist(); }
+    // One strike or shot at the target from `from`; true when it was dealt.
+    bool Attack(HitEntity& target, HitEntity* owner, const engine::Vector3& from);
+    int32_t Shots() const { return shots; }
+
+    // The aim heading in radians with the weapon's spread (given in degrees) added.
+    static float AimYaw(float yawRadians, float spreadDegrees);
+
+private:
+    int32_t current = -1;
+    float cooldown = 0;
+    int32_t shots = 0;
+};
