@@ -58,7 +58,7 @@ void OnClick(engine::Button* button, T& owner, F act) {
 void MainMenu::Start() {
     engine::Time::SetTimeScale(1);
     if (Quillora* facade = Quillora::Instance()) {
-        facade->initQuillora(static_cast<int>(SecondNetworkAnchor::Top), static_cast<int>(FirstNetworkAnchor::TopCenter), true);
+        facade->initQuillora(BannerAnchor::Top, BannerAnchor::TopCenter, true);
     }
     AdsUtility::hideBigBanner();
     if (engine::Text* coins = TotalCoins.Get()) coins->SetText(std::to_string(GameCurrency::Instance().Currency()));

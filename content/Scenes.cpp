@@ -97,13 +97,13 @@ void BuildStartup(engine::Scene) {
     AddAnalytics();
 }
 
-// A start that skips the menu makes the menu's ad start-up call in the game.
+// A game entered without the menu (a start that skips it, or `--scene Game`) makes the menu's ad
+// start-up call itself, before the HUD asks for its banners.
 void BuildGame(engine::Scene scene) {
+    EnsureKeptAliveManagers();
+    if (Quillora* facade = Quillora::Instance(); facade && !facade->isSDKInitialized()) facade->initQuillora();
     BuildGameScene(scene);
     AddAnalyticsReports();
-    if (skipMenu) {
-        if (Quillora* facade = Quillora::Instance(); facade && !facade->isSDKInitialized()) facade->initQuillora();
-    }
 }
 
 void BuildPerformance(engine::Scene scene) {

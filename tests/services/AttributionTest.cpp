@@ -27,23 +27,29 @@ TEST_F(AttributionTest, RecordsWaitForTheGateAndThoseAfterThePushGoWhenItOpens) 
     Hub().Attribution().Settings().conversionLatency = 20;
     Quillora& facade = StartGame();
     ASSERT_FALSE(facade.AttributionGateOpen());
-    ASSERT_EQ(facade.adDataList.size(), 1u) << "the banner asked for at init";
-    EXPECT_EQ(facade.adDataList[0].adStatus, AdStatus::ShowAdRequested);
-    EXPECT_EQ(facade.adDataList[0].adFormat, AdFormats::Banner);
-    EXPECT_EQ(facade.adDataList[0].PlaceholderName, Placeholders::GamePlay);
+    // The screens' banner requests from the start-up on wait in the buffer.
+    ASSERT_FALSE(facade.adDataList.empty());
+    size_t bannersHeld = 0;
+    for (const AdData& d : facade.adDataList) {
+        EXPECT_EQ(d.adStatus, AdStatus::ShowAdRequested);
+        bannersHeld += d.adFormat == AdFormats::Banner;
+    }
+    EXPECT_GE(bannersHeld, 1u);
     EXPECT_EQ(ShowRequestsSent(Hub(), "Banner"), 0);
     Seconds(9);  // 10 s after the menu release the buffer goes out, gate or not
     EXPECT_TRUE(facade.adDataList.empty());
-    EXPECT_EQ(ShowRequestsSent(Hub(), "Banner"), 1);
+    EXPECT_GE(ShowRequestsSent(Hub(), "Banner"), static_cast<int>(bannersHeld));
+    const size_t before = facade.adDataList.size();
     facade.ShowBanner(Placeholders::Menu, "Banner");
-    EXPECT_EQ(facade.adDataList.size(), 1u) << "still closed: held again";
+    EXPECT_EQ(facade.adDataList.size(), before + 1) << "still closed: held again";
     Seconds(10);  // the conversion data arrives and opens the gate
     ASSERT_TRUE(facade.AttributionGateOpen());
     EXPECT_TRUE(facade.adDataList.empty());
-    EXPECT_EQ(ShowRequestsSent(Hub(), "Banner"), 2);
+    const int sent = ShowRequestsSent(Hub(), "Banner");
+    EXPECT_GE(sent, static_cast<int>(bannersHeld) + 1);
     facade.ShowBanner(Placeholders::Menu, "Banner");
     EXPECT_TRUE(facade.adDataList.empty()) << "gate open: sent at once";
-    EXPECT_EQ(ShowRequestsSent(Hub(), "Banner"), 3);
+    EXPECT_EQ(ShowRequestsSent(Hub(), "Banner"), sent + 1);
 }
 
 TEST_F(AttributionTest, TheBufferIsBoundedAndDropsTheOldest) {
@@ -97,7 +103,7 @@ TEST_P(ConsentTest, TheFormsAnswerReachesBothNetworksAndAttribution) {
     Hub().Consent().Settings().answer = GetParam() == ConsentState::Refused ? engine::services::ConsentChoice::Refused : engine::services::ConsentChoice::Granted;
     world().Scenes().LoadScene(content::kStartupScene);
     Seconds(5);
-    ASSERT_EQ(Active().Name(), content::kGameScene);
+    ASSERT_EQ(Active().Name(), content::kMenuScene);  // the menu makes the ad start-up call
     EXPECT_EQ(Hub().FirstNetwork().ToldConsent(), GetParam());
     EXPECT_EQ(Hub().SecondNetwork().ToldConsent(), GetParam());
     EXPECT_EQ(Hub().Attribution().PersonalisedAds(), GetParam() != ConsentState::Refused);

@@ -176,11 +176,19 @@ TEST_F(ViewAdsTest, NativeAdsLoadOnlyWhenEnabledAndTheirRevenueReachesAttributio
         engine::GameObject* holder = engine::GameObject::Create("NativeAdHolder");
         auto* handler = engine::GameObject::Create("NativeAds")->AddComponent<Quillora_NativeAdsHandler>();
         handler->nativeAdHolder.Reset(holder);
-        const size_t revenues = Hub().Attribution().Revenues().size();
+        // Banners shown by the screens pay too: only the native ads' revenue is counted here.
+        auto nativeRevenues = [&] {
+            const auto all = Hub().Attribution().Revenues();
+            return std::count_if(all.begin(), all.end(), [](const auto& r) {
+                auto it = r.parameters.find("ad_type");
+                return it != r.parameters.end() && it->second == ToString(AdFormats::NativeAds);
+            });
+        };
+        const auto revenues = nativeRevenues();
         Seconds(1);
         EXPECT_EQ(holder->ActiveSelf(), enabled);
         EXPECT_EQ(handler->Loaded(), enabled);
-        EXPECT_EQ(Hub().Attribution().Revenues().size(), revenues + (enabled ? 1 : 0));
+        EXPECT_EQ(nativeRevenues(), revenues + (enabled ? 1 : 0));
     }
 }
 
