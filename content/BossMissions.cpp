@@ -279,9 +279,9 @@ std::shared_ptr<MissionConfigBase> BruteMission() {
     mission->objective = "Bring him down.";
     mission->icon = "Fists";
     mission->sceneName = kBossArenaScene;
-    mission->startPosition.position = {8.5f, 0.2f, -40.5f};
+    mission->startPosition.position = {-40.5f, 0.2f, 8.5f};
     mission->teleportPosition.position = kArenaCentre + Vector3{0, 0.2f, -12};
-    mission->exitPosition.position = {8.5f, 0.2f, -32.5f};
+    mission->exitPosition.position = {-32.5f, 0.2f, 8.5f};
     mission->bossSpawnPosition.position = kArenaCentre + Vector3{0, 0, 6};
     mission->bossSpawnPosition.rotation = engine::Quaternion::Euler(0, 180, 0);
     mission->m_LevelPoints = {{kArenaCentre + Vector3{-10, 0, 6}, {}}, {kArenaCentre + Vector3{10, 0, 6}, {}}};
