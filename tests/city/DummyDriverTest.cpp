@@ -18,7 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/city/NpcWorldFixture.h"
 #include "vehicles/DrivableVehicle.h"
 
 using engine::GameObject;
@@ -27,16 +27,11 @@ using engine::Vector3;
 namespace {
 
 // A Sedan on a straight street with a seated puppet driver, spawned by the traffic manager.
-class DummyDriverTest : public testing_support::WorldTest {
+class DummyDriverTest : public NpcWorldTest {
 protected:
+    DummyDriverTest() : NpcWorldTest(400) {}
     void SetUp() override {
-        WorldTest::SetUp();
-        content::RegisterTemplates();
-        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
-        auto* ground = GameObject::Create("Ground");
-        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>(Vector3{400, 1, 400});
+        NpcWorldTest::SetUp();
         traffic = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
         auto map = std::make_shared<RoadMap>();
         for (int i = 0; i < 3; ++i) {
@@ -60,7 +55,6 @@ protected:
         ASSERT_NE(dummy, nullptr);
     }
     TrafficManager* traffic = nullptr;
-    PoolManager* pool = nullptr;
     TrafficDriver* driver = nullptr;
     DrivableVehicle* car = nullptr;
     DummyDriver* dummy = nullptr;

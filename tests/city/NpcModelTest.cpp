@@ -17,7 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "framework/PoolManager.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/city/NpcWorldFixture.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -30,23 +30,16 @@ struct DropLog : IPickupDrops {
     void DropPickupAt(PickupKind kind, const Vector3&, HitEntity&) override { kinds->push_back(kind); }
 };
 
-class NpcModelTest : public testing_support::WorldTest {
+class NpcModelTest : public NpcWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        content::RegisterTemplates();
-        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
-        auto* ground = GameObject::Create("Ground");
-        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>(Vector3{200, 1, 200});
+        NpcWorldTest::SetUp();
     }
     HumanoidStatusNPC* Spawn(const Vector3& at, const char* templ = content::kNpcHumanTemplate) {
         GameObject* npc = pool->GetFromPool(engine::Templates::Get(templ), at, engine::Quaternion::Identity());
         return npc ? npc->GetComponent<HumanoidStatusNPC>() : nullptr;
     }
     bool InPool(const HumanoidStatusNPC* s) { return pool->PrefabOf(&s->gameObject()) == nullptr; }
-    PoolManager* pool = nullptr;
 };
 
 TEST_F(NpcModelTest, TheQuietControllerIsTakenAtInitAndKeptWhenAskedAgain) {

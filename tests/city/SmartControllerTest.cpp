@@ -13,23 +13,17 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/PoolManager.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/city/NpcWorldFixture.h"
 
 using engine::GameObject;
 using engine::Vector3;
 
 namespace {
 
-class SmartControllerTest : public testing_support::WorldTest {
+class SmartControllerTest : public NpcWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        content::RegisterTemplates();
-        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
-        auto* ground = GameObject::Create("Ground");
-        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>(Vector3{200, 1, 200});
+        NpcWorldTest::SetUp();
     }
     // A gang member switched to its combat controller.
     SmartHumanoidController* Fighter(const Vector3& at, ActionType temper = ActionType::Agressive) {
@@ -49,7 +43,6 @@ protected:
         return t;
     }
     static Vector3 At(const SmartHumanoidController* c) { return c->CurrentControlledNpc()->transform().Position(); }
-    PoolManager* pool = nullptr;
 };
 
 TEST_F(SmartControllerTest, TheNearestTargetWinsPersonalFirstAndFriendsAndTheDeadAreDropped) {
