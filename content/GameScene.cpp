@@ -32,6 +32,7 @@
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "content/HeavyVehicleTemplates.h"
+#include "content/OnFootHud.h"
 #include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
@@ -108,7 +109,10 @@ void Ui(const CityLayout&) {
     BuildQuestHud(*ui);
 }
 void Weapons(const CityLayout&) {
-    if (GameObject* ui = GameObject::Find("UI")) BuildWeapons(*ui);
+    if (GameObject* ui = GameObject::Find("UI")) {
+        BuildWeapons(*ui);
+        WatchOnFootHud(*ui);
+    }
 }
 void City(const CityLayout& city) { BuildCity(city); }
 // The walking areas: ground, streets and sidewalks, with the buildings, walls and obstacles cut

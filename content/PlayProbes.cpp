@@ -398,6 +398,10 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
         HitEntity* e = NearestPerson();
         return e ? Value(e->transform().Position()) : Value{};
     });
+    r.Add("hud.onFoot", "whether the weapon bar and the ability buttons are on the screen", [] {
+        engine::GameObject* bar = engine::GameObject::Find("WeaponBar");
+        return Value(bar != nullptr && bar->ActiveInHierarchy());
+    });
     r.Add("getIn.shown", "whether the Get-In button is on the screen", [] {
         PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
         return Value(pim != nullptr && pim->GetInButtonShown());
