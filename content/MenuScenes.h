@@ -9,8 +9,10 @@
 namespace content {
 
 // The "Menu" scene: the coin and gem totals, the three game modes, Play (a click or Enter), which
-// goes on to the intro. Names: "MainMenuUI/TotalCoins", "TotalGems", "OpenWorldMode", "ZombieMode",
-// "DinosaurMode", "PlayButton", "Loading".
+// goes on to the intro, and the level list with its stars. Names under "MainMenuUI/Home":
+// "TotalCoins", "TotalGems", "OpenWorldMode", "ZombieMode", "DinosaurMode", "PlayButton",
+// "LevelsButton", "StoryButton"; beside it "LevelsPanel" (its buttons "List/Level1"..),
+// "StoryBoard", "Loading".
 void BuildMenuScene(engine::Scene scene);
 
 // The "Cutscene" scene: the intro, 35 s or until skipped (a click on "IntroUI/SkipCutscene", Enter,
@@ -21,7 +23,8 @@ void BuildIntroScene(engine::Scene scene);
 // buttons. Every menu start after the first in a run shows an interstitial 2 s in.
 class MainMenu : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> loading;
+    static constexpr int kLevelsCount = 6;
+    engine::Ref<engine::GameObject> loading, home;
     engine::Ref<engine::Text> TotalCoins, totalGems;
     static bool isAdshow;
 

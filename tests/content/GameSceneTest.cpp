@@ -76,11 +76,11 @@ TEST_F(GameSceneTest, StartupMenuIntroAndGameByClicks) {
     EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), content::kMenuScene);
     ASSERT_NE(Quillora::Instance(), nullptr);
     EXPECT_TRUE(Quillora::Instance()->isSDKInitialized());
-    EXPECT_EQ(GameObject::Find("MainMenuUI")->transform().Find("TotalCoins")->gameObject().GetComponent<engine::Text>()->GetText(), "250");
+    EXPECT_EQ(GameObject::Find("MainMenuUI")->transform().Find("Home/TotalCoins")->gameObject().GetComponent<engine::Text>()->GetText(), "250");
     EXPECT_EQ(Preferences::IsZombieMode(), 0);
-    Click("MainMenuUI/ZombieMode");
+    Click("MainMenuUI/Home/ZombieMode");
     EXPECT_EQ(Preferences::IsZombieMode(), 1);
-    Click("MainMenuUI/PlayButton");
+    Click("MainMenuUI/Home/PlayButton");
     Frames(2);
     EXPECT_TRUE(GameObject::Find("MainMenuUI")->transform().Find("Loading")->gameObject().ActiveSelf());
     Seconds(1.2f);

@@ -19,6 +19,7 @@ class MenuScenesTest : public ads_test::AdsTest {
 protected:
     GameObject* Menu(const char* path) {
         engine::Transform* t = GameObject::Find("MainMenuUI")->transform().Find(path);
+        if (!t) t = GameObject::Find("MainMenuUI")->transform().Find(std::string("Home/") + path);
         return t ? &t->gameObject() : nullptr;
     }
     std::string Typed() { return Menu("StoryBoard/DialogText")->GetComponent<engine::Text>()->GetText(); }
