@@ -419,6 +419,9 @@ void BuildMenuScene(engine::Scene) {
     OnClick(levelsButton, *menu, [panelsRef, levelsRef](MainMenu&) {
         if (panelsRef && levelsRef) panelsRef->OpenPanel(levelsRef.Get());
     });
+    // The panel manager opens the first page when it starts: the menu's own, or the level list
+    // when the scene before asked for it.
+    home->SetActive(false);
     auto* preset = screen->AddComponent<MenuPreSetter>();
     preset->PanelManager.Reset(panels);
     preset->LevelsPanel.Reset(levels);

@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::Text> Timer, Score;
     engine::Ref<engine::Slider> ProgeressBar, HpBar;
     bool HDScreenshots = false;
-    // The win panel's stars (the level-select stars component joins it).
+    // The win panel's stars; unset, the panel's own WinnerStarsController shows them.
     std::function<void(int stars)> SetWinStars;
 
     // Raised when the in-game pause panel opens, before the game pauses.
