@@ -28,7 +28,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/LayoutGroup.h"
 
 namespace content {
 using engine::GameObject;
@@ -262,6 +261,18 @@ GameObject* FullScreen(GameObject& parent, const char* name) {
     return o;
 }
 
+// The level buttons side by side, centred, once the list has made them.
+class LevelRow : public engine::Behaviour {
+public:
+    float pitch = 0;
+    void Start() override {
+        const int n = transform().ChildCount();
+        for (int i = 0; i < n; ++i)
+            if (auto* rect = transform().GetChild(i)->gameObject().GetComponent<engine::RectTransform>())
+                rect->SetAnchoredPosition({(i - (n - 1) * 0.5f) * pitch, 0});
+    }
+};
+
 // The menu's music, made once and kept from then on.
 void MenuMusic() {
     if (engine::FindObjectOfType<BgSoundManager>()) return;
@@ -309,11 +320,7 @@ engine::Animator* LevelsPanel(GameObject& screen, MenuPanelManager& panels, engi
 
     GameObject* list = engine::CreateUIObject("List", &panel->transform());
     hud::Place(*list, {0.5f, 0.5f}, {0, 20}, {1500, 240});
-    auto* row = list->AddComponent<engine::HorizontalLayoutGroup>();
-    row->spacing = 40;
-    row->childAlignment = engine::TextAnchor::MiddleCenter;
-    row->childForceExpandWidth = false;
-    row->childForceExpandHeight = false;
+    list->AddComponent<LevelRow>()->pitch = 240;
     auto* select = screen.AddComponent<LevelSelectManager>();
     select->List.Reset(&list->transform());
     select->PanelManager.Reset(&panels);
