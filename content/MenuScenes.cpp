@@ -1,5 +1,6 @@
 #include "content/MenuScenes.h"
 
+#include <cctype>
 #include <string>
 
 #include "common/AdPlacement.h"
@@ -27,6 +28,7 @@
 #include "ui/SceneLoading.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 
 namespace content {
@@ -70,6 +72,7 @@ void MainMenu::Start() {
     AdsUtility::hideBigBanner();
     if (engine::Text* coins = TotalCoins.Get()) coins->SetText(std::to_string(GameCurrency::Instance().Currency()));
     if (engine::Text* gems = totalGems.Get()) gems->SetText(std::to_string(PlayerInfoManager::Gems()));
+    engine::AudioListener::SetPause(false);
     AdsUtility::showBanner(Placeholders::Menu);
     if (isAdshow) StartCoroutine(ShowAdLater());
     else isAdshow = true;
@@ -146,6 +149,26 @@ void MainMenu::RateUsBtn() {
 
 void MainMenu::CloseApplication() { engine::Application::Quit(); }
 
+void MainMenu::GiveFreeCoins() { GameCurrency::Instance().SetCurrency(GameCurrency::Instance().Currency() + kFreeCoins); }
+
+void MainMenu::ShowInterstetial() { AdsUtility::ShowInterestitial(Placeholders::Menu, "Main_Menu_Interstetial"); }
+
+std::string MainMenu::MyEscapeURL(std::string_view url) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : url) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            // A space is "%20" rather than the query form's "+".
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 void storyBoard::OnEnable() {
     storyLineNo = 0;
     charectorInc = 0;
@@ -216,7 +239,8 @@ void storyBoard::Finish() {
 void CutsceneManagerNew::Start() {
     if (GameObject* c = Cutscene.Get()) c->SetActive(true);
     Quillora* facade = Quillora::Instance();
-    const bool video = facade && facade->isRewardedVideoAvailable(Placeholders::Default, true);
+    // Asked at the placement the skip video is shown at, so the button offered can play it.
+    const bool video = facade && facade->isRewardedVideoAvailable(kSkipVideoPlacement, true);
     if (GameObject* b = SkipCutscenWithAd.Get()) b->SetActive(video);
     if (GameObject* b = SkipCutscene.Get()) b->SetActive(!video);
     StartCoroutine(LeaveLater());
@@ -245,8 +269,8 @@ void CutsceneManagerNew::SkipCutsceneonVideo() {
     auto leave = [self] {
         if (self) self->Leave();
     };
-    AdsUtility::showRewardedVideoAds(Placeholders::Reward, "GamePLayCutScene", leave, [leave] {
-        AdsUtility::showRVInter(Placeholders::Reward, "GamePLayCutScene", leave,
+    AdsUtility::showRewardedVideoAds(kSkipVideoPlacement, "GamePLayCutScene", leave, [leave] {
+        AdsUtility::showRVInter(kSkipVideoPlacement, "GamePLayCutScene", leave,
                                 [] { engine::Log::Info("Rewarded Video Complete..User Shal be rewarded."); });
         engine::Log::Info("Rewarded Video Complete..User Shal be rewarded.");
     });

@@ -1,8 +1,10 @@
 #pragma once
+#include "common/AdPlacement.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include <string>
+#include <string_view>
 #include <vector>
 #include "engine/ui/Text.h"
 
@@ -41,6 +43,13 @@ public:
     void PrivacyPolicy();
     void RateUsBtn();
     static void CloseApplication();
+    static constexpr int kFreeCoins = 100;
+    static void GiveFreeCoins();
+    static void FreeCoins() {}
+    static void SendMail() {}
+    static void ShowInterstetial();
+    // Escaped for a query, a space as "%20".
+    static std::string MyEscapeURL(std::string_view url);
     static constexpr const char* kMoreGamesUrl = "https://play.example.com/store/apps/dev?id=open-city";
     static constexpr const char* kPrivacyUrl = "https://open-city.example.com/privacy";
     static constexpr const char* kStoreUrl = "https://play.example.com/store/apps/details?id=city.open.game";
@@ -83,6 +92,7 @@ private:
 class CutsceneManagerNew : public engine::Behaviour {
 public:
     static constexpr float kSeconds = 35;
+    static constexpr Placeholders kSkipVideoPlacement = Placeholders::Reward;
     engine::Ref<engine::GameObject> Cutscene, SkipCutscenWithAd, SkipCutscene, LoadingScreen;
 
     void Start() override;

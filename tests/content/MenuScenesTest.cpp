@@ -13,6 +13,9 @@
 #include "services/Quillora.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/LevelsProfile.h"
+#include "framework/GameCurrency.h"
+#include "engine/core/Resources.h"
+#include "services/AdsConfig.h"
 #include "ui/BgSoundManager.h"
 #include "ui/SceneLoading.h"
 #include "tests/services/AdsTestSupport.h"
@@ -100,6 +103,38 @@ TEST_F(MenuScenesTest, LinksOpenWhenNoInterstitialIsShown) {
     EXPECT_EQ(engine::Application::LastOpenedURL(), content::MainMenu::kMoreGamesUrl);
     Menu("RateUs")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(engine::Application::LastOpenedURL(), content::MainMenu::kStoreUrl);
+}
+
+// The intro offers the skip video only where it can play it: with rewarded videos switched off at
+// the placement the skip shows them at, the plain skip stands, though another placement has one.
+TEST_F(MenuScenesTest, TheIntroAsksForTheSkipVideoWhereItShowsIt) {
+    world().Scenes().LoadScene(content::kStartupScene);
+    Seconds(4);
+    ASSERT_EQ(world().Scenes().GetActiveScene().Name(), content::kMenuScene);
+    std::string config = *engine::Resources::LoadText("AdsConfig.json");
+    const size_t reward = config.find("\"Name\": \"Reward\"");
+    const size_t rv = config.find("\"RV\": {", reward);
+    const size_t enabled = config.find("true", rv);
+    ASSERT_NE(enabled, std::string::npos);
+    config.replace(enabled, 4, "false");
+    ASSERT_TRUE(PlaceholderReader::Instance().Parse(config));
+    Quillora& facade = *Quillora::Instance();
+    ASSERT_TRUE(FramesUntil(5, 1.0f / 60, [&] { return facade.isRewardedVideoAvailable(Placeholders::Default, true); }));
+    EXPECT_FALSE(facade.isRewardedVideoAvailable(content::CutsceneManagerNew::kSkipVideoPlacement, true));
+    world().Scenes().LoadScene(content::kCutsceneScene);
+    Frames(2);
+    engine::Transform& intro = GameObject::Find("IntroUI")->transform();
+    EXPECT_TRUE(intro.Find("SkipCutscene")->gameObject().ActiveSelf());
+    EXPECT_FALSE(intro.Find("SkipCutscenWithAd")->gameObject().ActiveSelf());
+}
+
+// The menu's small operations: a hundred free coins; an address escaped for a query with its
+// spaces as "%20".
+TEST_F(MenuScenesTest, FreeCoinsAndEscapedAddresses) {
+    GameCurrency::Instance().SetCurrency(5);
+    content::MainMenu::GiveFreeCoins();
+    EXPECT_EQ(GameCurrency::Instance().Currency(), 105);
+    EXPECT_EQ(content::MainMenu::MyEscapeURL("a b+c/d?e=f"), "a%20b%2Bc%2Fd%3Fe%3Df");
 }
 
 // Sent back from the game with the level list asked for, the menu opens on it, with the stars
