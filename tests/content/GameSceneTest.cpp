@@ -71,6 +71,11 @@ TEST_F(GameSceneTest, StartupMenuIntroAndGameByClicks) {
     GameCurrency::Instance().SetCurrency(250);
     world().Scenes().LoadScene(content::kStartupScene);
     EXPECT_EQ(Active().Name(), content::kStartupScene);
+    Frames(1);
+    EXPECT_TRUE(GameObject::Find("LoadingUI")->transform().Find("StartButton")->gameObject().ActiveInHierarchy())
+        << "the loading screen waits for its start button";
+    Click("LoadingUI/StartButton");
+    EXPECT_FALSE(GameObject::Find("LoadingUI")->transform().Find("StartButton")->gameObject().ActiveSelf());
     Seconds(1);  // the facade's start-up (consent, analytics) releases the held menu
     ASSERT_EQ(Active().Name(), content::kMenuScene);
     EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), content::kMenuScene);
