@@ -1,6 +1,6 @@
 // The main menu through the real window at several sizes: its buttons and totals are drawn inside
 // their rectangles, inside the window and clear of each other; the mouse opens the level list,
-// whose buttons are drawn in their places too, and its Back button closes it again.
+// whose buttons and earned stars are drawn in their places too, and its Back button closes it again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
+#include "framework/LevelsProfile.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/desktop/HudWindow.h"
 
@@ -21,6 +22,8 @@ protected:
         const std::string data = "desktop-menu-" + std::to_string(width) + "-data";
         Application::SetPersistentDataPath(testing::TempDir() + data);
         content::SkipFirstStartCheck();  // a later start: the menu stays, not the device check
+        LevelsProfile::SetLevelInfo(1, LevelInfo{2, true});  // level 1 won with two stars
+        LevelsProfile::SetLevelInfo(2, LevelInfo{0, true});
         HudWindow::Open(width, height, data, content::kMenuScene);
     }
     static GameObject& Element(const std::string& path) {
@@ -28,17 +31,17 @@ protected:
         EXPECT_NE(t, nullptr) << path;
         return t->gameObject();
     }
-    // Drawn, inside its own rectangle and the window, over none of the others.
-    void ExpectLaidOut(const std::vector<std::string>& paths, int width, int height) {
+    // Drawn (at least `fill` of its rectangle, a label's letters less), inside its own rectangle and
+    // the window, over none of the others.
+    void ExpectLaidOut(const std::vector<std::string>& paths, int width, int height, float fill = 0.5f) {
         std::vector<Rect> rects;
         for (const std::string& path : paths) {
             GameObject& o = Element(path);
             const Rect r = WorldRect(*o.GetComponent<RectTransform>());
             int count = 0;
             const Rect drawn = DrawnArea(o, r, count);
-            // A button fills its rectangle; a label's letters only a part of it.
             const bool label = o.GetComponent<Text>() != nullptr;
-            EXPECT_GT(count, r.width * r.height * (label ? 0.02f : 0.5f)) << path << " is drawn";
+            EXPECT_GT(count, r.width * r.height * (label ? 0.02f : fill)) << path << " is drawn";
             ExpectInside(drawn, r, path);
             EXPECT_GE(r.XMin(), 0) << path;
             EXPECT_GE(r.YMin(), 0) << path;
@@ -77,6 +80,8 @@ TEST_P(MenuWindowTest, TheMenuAndItsLevelListAreDrawnInTheirPlaces) {
     levels.push_back("LevelsPanel/Back");
     levels.push_back("LevelsPanel/Title");
     ExpectLaidOut(levels, width, height);
+    ExpectLaidOut({"LevelsPanel/List/Level1/Star1", "LevelsPanel/List/Level1/Star2"}, width, height, 0.25f);  // five points
+    EXPECT_FALSE(Element("LevelsPanel/List/Level1/Star3").ActiveSelf());
     EXPECT_TRUE(app_->ReadPixels().WritePng(testing::TempDir() + "levels-" + size + ".png"));
 
     ClickAt("LevelsPanel/Back");
