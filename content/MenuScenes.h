@@ -1,16 +1,20 @@
 #pragma once
+#include "common/AdPlacement.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include <string>
+#include <string_view>
 #include <vector>
 #include "engine/ui/Text.h"
 
 namespace content {
 
 // The "Menu" scene: the coin and gem totals, the three game modes, Play (a click or Enter), which
-// goes on to the intro. Names: "MainMenuUI/TotalCoins", "TotalGems", "OpenWorldMode", "ZombieMode",
-// "DinosaurMode", "PlayButton", "Loading".
+// goes on to the intro, and the level list with its stars. Names under "MainMenuUI/Home":
+// "TotalCoins", "TotalGems", "OpenWorldMode", "ZombieMode", "DinosaurMode", "PlayButton",
+// "LevelsButton", "StoryButton"; beside it "LevelsPanel" (its buttons "List/Level1"..),
+// "StoryBoard", "Loading".
 void BuildMenuScene(engine::Scene scene);
 
 // The "Cutscene" scene: the intro, 35 s or until skipped (a click on "IntroUI/SkipCutscene", Enter,
@@ -21,7 +25,8 @@ void BuildIntroScene(engine::Scene scene);
 // buttons. Every menu start after the first in a run shows an interstitial 2 s in.
 class MainMenu : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> loading;
+    static constexpr int kLevelsCount = 6;
+    engine::Ref<engine::GameObject> loading, home;
     engine::Ref<engine::Text> TotalCoins, totalGems;
     static bool isAdshow;
 
@@ -38,6 +43,13 @@ public:
     void PrivacyPolicy();
     void RateUsBtn();
     static void CloseApplication();
+    static constexpr int kFreeCoins = 100;
+    static void GiveFreeCoins();
+    static void FreeCoins() {}
+    static void SendMail() {}
+    static void ShowInterstetial();
+    // Escaped for a query, a space as "%20".
+    static std::string MyEscapeURL(std::string_view url);
     static constexpr const char* kMoreGamesUrl = "https://play.example.com/store/apps/dev?id=open-city";
     static constexpr const char* kPrivacyUrl = "https://open-city.example.com/privacy";
     static constexpr const char* kStoreUrl = "https://play.example.com/store/apps/details?id=city.open.game";
@@ -80,6 +92,7 @@ private:
 class CutsceneManagerNew : public engine::Behaviour {
 public:
     static constexpr float kSeconds = 35;
+    static constexpr Placeholders kSkipVideoPlacement = Placeholders::Reward;
     engine::Ref<engine::GameObject> Cutscene, SkipCutscenWithAd, SkipCutscene, LoadingScreen;
 
     void Start() override;

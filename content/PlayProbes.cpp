@@ -35,6 +35,7 @@
 #include "missions/Searches.h"
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
+#include "ui/SceneLoading.h"
 #include "engine/ui/Text.h"
 #include "controls/HelicopterControlPanel.h"
 #include "controls/MechControlPanel.h"
@@ -263,6 +264,8 @@ void AddGame(engine::play::ProbeRegistry& r) {
         return Value(name->GetComponent<engine::Text>()->GetText());
     });
     r.Add("scene", "the active scene's name", [] { return Value(engine::SceneManager::Instance().GetActiveScene().Name()); });
+    r.Add("level.current", "the level picked in the menu's level list (1 until one is picked)",
+          [] { return Number(MApplication::CurrentLevel); });
     r.Add("time.scale", "the game's time scale", [] { return Number(engine::Time::TimeScale()); });
     r.Add("time.game", "game seconds since the start", [] { return Number(engine::Time::GameTime()); });
     r.Add("money", "the player's money", [] { return Number(PlayerInfoManager::Money()); });

@@ -6,6 +6,7 @@
 #include "content/PerformanceScene.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
+#include "content/LoadingScreen.h"
 #include "content/MenuScenes.h"
 #include "engine/core/ProcessState.h"
 #include "content/ServicesJoin.h"
@@ -88,13 +89,15 @@ const bool kResetsSkipMenu = engine::ProcessState::OnReset([] { skipMenu = false
 // skips the menu.
 const char* AfterStartup() { return skipMenu ? kGameScene : kMenuScene; }
 
-// The ad facade runs the start-up and releases the held next scene, the menu. The very first
+// The ad facade runs the start-up and releases the held next scene, the menu, while the first
+// loading screen shows (its tips end in the same held scene when they finish first). The very first
 // start, with no device check stored, goes to the check instead, which then opens the menu (the
 // menu sends a later start with the check still owed there too).
 void BuildStartup(engine::Scene) {
     EnsureKeptAliveManagers();
     AddAdsManagers(PerformanceDetecting::Detected() ? AfterStartup() : kPerformanceScene);
     AddAnalytics();
+    BuildFirstLoadingScreen();
 }
 
 // A game entered without the menu (a start that skips it, or `--scene Game`) makes the menu's ad

@@ -140,6 +140,8 @@ def main():
     draw("EmptySlot", [ring(0.5, 0.5, 0.18, 0.025)], alpha=0.45)
     draw("LockedSlot", [box(0.5, 0.62, 0.25, 0.2, round_=0.05), ring(0.5, 0.4, 0.15, 0.045, 180, 360),
                         segment(0.35, 0.4, 0.35, 0.46, 0.045), segment(0.65, 0.4, 0.65, 0.46, 0.045)])
+    # A level's star, five points.
+    draw("Star", [polygon([(0.5 + (0.42 if k % 2 == 0 else 0.18) * math.sin(math.pi * k / 5), 0.54 - (0.42 if k % 2 == 0 else 0.18) * math.cos(math.pi * k / 5)) for k in range(10)])], ink=GOLD)
     draw("Coin", [cut(circle(0.5, 0.5, 0.4), ring(0.5, 0.5, 0.3, 0.02)), ], ink=GOLD)
     draw("Gem", [polygon([(0.2, 0.38), (0.34, 0.2), (0.66, 0.2), (0.8, 0.38), (0.5, 0.84)])], ink=GEM)
     draw("Run", [polygon([(0.2, 0.22), (0.5, 0.5), (0.2, 0.78), (0.2, 0.62), (0.34, 0.5), (0.2, 0.38)]),

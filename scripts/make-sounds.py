@@ -84,3 +84,5 @@ write("LaserShot", sweep(1800, 600, 0.15, 0.45))
 write("Reload", noise(0.05, 0.6, decay=60, smooth=0.1) + [0] * int(0.2 * RATE) + noise(0.06, 0.7, decay=50, smooth=0.1))
 write("Punch", mix(noise(0.1, 0.7, decay=35, smooth=0.7), tone(90, 0.1, 0.5, decay=25)))
 write("Pickup", seq([660, 990], 0.07))
+# The menu's own loop: a slow walk over a bass line, ending where it starts so it loops cleanly.
+write("MenuMusic", mix(seq([392, 440, 494, 440, 392, 330, 294, 330] * 2, 0.3, 0.3), seq([98, 110, 82, 73], 1.2, 0.25)))

@@ -10,6 +10,7 @@
 #include "engine/input/VirtualInput.h"
 #include "framework/LevelsProfile.h"
 #include "ui/Dialogs.h"
+#include "ui/LevelSelect.h"
 #include "ui/GameplayUtils.h"
 #include "ui/MenuPanelManager.h"
 #include "ui/AdsUtility.h"
@@ -131,6 +132,8 @@ void UIGame::Complete(bool won, int starsCount) {
     }
     if (panels && WinPanel) panels->OpenPanel(WinPanel.Get());
     if (SetWinStars) SetWinStars(starsCount);
+    else if (engine::Animator* win = WinPanel.Get())
+        if (auto* stars = win->GetComponent<WinnerStarsController>()) stars->SetStarts(starsCount);
     int level = MApplication::CurrentLevel;
     LevelInfo info = LevelsProfile::GetLevelInfo(level);
     if (info._starsCount < starsCount) {

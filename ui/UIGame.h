@@ -13,13 +13,7 @@
 #include "engine/ui/Text.h"
 
 #include "ui/MenuPanelManager.h"
-
-// The current level and menu state of the application, as far as the UI needs it.
-struct MApplication {
-    static inline int CurrentLevel = 1;
-    // Put back by engine::ProcessState::Reset (tests), with the rest of the process.
-    static inline const bool kResetsLevel = engine::ProcessState::OnReset([] { CurrentLevel = 1; });
-};
+#include "ui/SceneLoading.h"
 
 // The game scene's UI root: the loading cover, the three pause paths, home and the return to
 // the menu, the win and lose panels, the HUD bars and texts.
@@ -38,7 +32,7 @@ public:
     engine::Ref<engine::Text> Timer, Score;
     engine::Ref<engine::Slider> ProgeressBar, HpBar;
     bool HDScreenshots = false;
-    // The win panel's stars (the level-select stars component joins it).
+    // The win panel's stars; unset, the panel's own WinnerStarsController shows them.
     std::function<void(int stars)> SetWinStars;
 
     // Raised when the in-game pause panel opens, before the game pauses.

@@ -71,16 +71,21 @@ TEST_F(GameSceneTest, StartupMenuIntroAndGameByClicks) {
     GameCurrency::Instance().SetCurrency(250);
     world().Scenes().LoadScene(content::kStartupScene);
     EXPECT_EQ(Active().Name(), content::kStartupScene);
+    Frames(1);
+    EXPECT_TRUE(GameObject::Find("LoadingUI")->transform().Find("StartButton")->gameObject().ActiveInHierarchy())
+        << "the loading screen waits for its start button";
+    Click("LoadingUI/StartButton");
+    EXPECT_FALSE(GameObject::Find("LoadingUI")->transform().Find("StartButton")->gameObject().ActiveSelf());
     Seconds(1);  // the facade's start-up (consent, analytics) releases the held menu
     ASSERT_EQ(Active().Name(), content::kMenuScene);
     EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), content::kMenuScene);
     ASSERT_NE(Quillora::Instance(), nullptr);
     EXPECT_TRUE(Quillora::Instance()->isSDKInitialized());
-    EXPECT_EQ(GameObject::Find("MainMenuUI")->transform().Find("TotalCoins")->gameObject().GetComponent<engine::Text>()->GetText(), "250");
+    EXPECT_EQ(GameObject::Find("MainMenuUI")->transform().Find("Home/TotalCoins")->gameObject().GetComponent<engine::Text>()->GetText(), "250");
     EXPECT_EQ(Preferences::IsZombieMode(), 0);
-    Click("MainMenuUI/ZombieMode");
+    Click("MainMenuUI/Home/ZombieMode");
     EXPECT_EQ(Preferences::IsZombieMode(), 1);
-    Click("MainMenuUI/PlayButton");
+    Click("MainMenuUI/Home/PlayButton");
     Frames(2);
     EXPECT_TRUE(GameObject::Find("MainMenuUI")->transform().Find("Loading")->gameObject().ActiveSelf());
     Seconds(1.2f);

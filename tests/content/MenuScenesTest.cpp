@@ -7,9 +7,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/Quillora.h"
+#include "engine/audio/AudioSource.h"
+#include "framework/LevelsProfile.h"
+#include "framework/GameCurrency.h"
+#include "engine/core/Resources.h"
+#include "services/AdsConfig.h"
+#include "ui/BgSoundManager.h"
+#include "ui/SceneLoading.h"
 #include "tests/services/AdsTestSupport.h"
 
 namespace {
@@ -19,6 +27,7 @@ class MenuScenesTest : public ads_test::AdsTest {
 protected:
     GameObject* Menu(const char* path) {
         engine::Transform* t = GameObject::Find("MainMenuUI")->transform().Find(path);
+        if (!t) t = GameObject::Find("MainMenuUI")->transform().Find(std::string("Home/") + path);
         return t ? &t->gameObject() : nullptr;
     }
     std::string Typed() { return Menu("StoryBoard/DialogText")->GetComponent<engine::Text>()->GetText(); }
@@ -94,6 +103,96 @@ TEST_F(MenuScenesTest, LinksOpenWhenNoInterstitialIsShown) {
     EXPECT_EQ(engine::Application::LastOpenedURL(), content::MainMenu::kMoreGamesUrl);
     Menu("RateUs")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(engine::Application::LastOpenedURL(), content::MainMenu::kStoreUrl);
+}
+
+// The intro offers the skip video only where it can play it: with rewarded videos switched off at
+// the placement the skip shows them at, the plain skip stands, though another placement has one.
+TEST_F(MenuScenesTest, TheIntroAsksForTheSkipVideoWhereItShowsIt) {
+    world().Scenes().LoadScene(content::kStartupScene);
+    Seconds(4);
+    ASSERT_EQ(world().Scenes().GetActiveScene().Name(), content::kMenuScene);
+    std::string config = *engine::Resources::LoadText("AdsConfig.json");
+    const size_t reward = config.find("\"Name\": \"Reward\"");
+    const size_t rv = config.find("\"RV\": {", reward);
+    const size_t enabled = config.find("true", rv);
+    ASSERT_NE(enabled, std::string::npos);
+    config.replace(enabled, 4, "false");
+    ASSERT_TRUE(PlaceholderReader::Instance().Parse(config));
+    Quillora& facade = *Quillora::Instance();
+    ASSERT_TRUE(FramesUntil(5, 1.0f / 60, [&] { return facade.isRewardedVideoAvailable(Placeholders::Default, true); }));
+    EXPECT_FALSE(facade.isRewardedVideoAvailable(content::CutsceneManagerNew::kSkipVideoPlacement, true));
+    world().Scenes().LoadScene(content::kCutsceneScene);
+    Frames(2);
+    engine::Transform& intro = GameObject::Find("IntroUI")->transform();
+    EXPECT_TRUE(intro.Find("SkipCutscene")->gameObject().ActiveSelf());
+    EXPECT_FALSE(intro.Find("SkipCutscenWithAd")->gameObject().ActiveSelf());
+}
+
+// The menu's small operations: a hundred free coins; an address escaped for a query with its
+// spaces as "%20".
+TEST_F(MenuScenesTest, FreeCoinsAndEscapedAddresses) {
+    GameCurrency::Instance().SetCurrency(5);
+    content::MainMenu::GiveFreeCoins();
+    EXPECT_EQ(GameCurrency::Instance().Currency(), 105);
+    EXPECT_EQ(content::MainMenu::MyEscapeURL("a b+c/d?e=f"), "a%20b%2Bc%2Fd%3Fe%3Df");
+}
+
+// Sent back from the game with the level list asked for, the menu opens on it, with the stars
+// earned; the next visit opens on the menu's own page.
+TEST_F(MenuScenesTest, ALoadAskingForTheLevelsOpensTheMenuOnThemOnce) {
+    LevelsProfile::SetLevelInfo(1, LevelInfo{3, true});
+    LevelsProfile::SetLevelInfo(2, LevelInfo{1, true});
+    world().Scenes().LoadScene(content::kGameScene);
+    auto* back = GameObject::Create("BackToLevels")->AddComponent<LoadSceneController>();
+    back->SceneToLoad = Constants::Scenes::Menu;
+    back->MenuState = Constants::MenuState::Levels;
+    back->Load();
+    Frames(3);
+    ASSERT_EQ(world().Scenes().GetActiveScene().Name(), content::kMenuScene);
+    EXPECT_TRUE(Menu("LevelsPanel")->ActiveSelf());
+    EXPECT_FALSE(Menu("Home")->ActiveSelf());
+    auto stars = [this](int level) {
+        int shown = 0;
+        for (int i = 1; i <= 3; ++i)
+            shown += Menu(("LevelsPanel/List/Level" + std::to_string(level) + "/Star" + std::to_string(i)).c_str())->ActiveSelf();
+        return shown;
+    };
+    EXPECT_EQ(stars(1), 3);
+    EXPECT_EQ(stars(2), 1);
+    EXPECT_FALSE(Menu("LevelsPanel/List/Level3/Button")->GetComponent<engine::Button>()->Interactable());
+    // The back key closes the list onto the menu's page.
+    engine::Input::SetKey(engine::KeyCode::Escape, true);
+    Frames(1);
+    engine::Input::SetKey(engine::KeyCode::Escape, false);
+    Frames(1);
+    EXPECT_TRUE(Menu("Home")->ActiveSelf());
+
+    world().Scenes().LoadScene(content::kMenuScene);
+    Frames(2);
+    EXPECT_TRUE(Menu("Home")->ActiveSelf());
+    EXPECT_FALSE(Menu("LevelsPanel")->ActiveSelf());
+}
+
+// The menu's music plays in the menu, stops for the intro and the game, and plays again back in
+// the menu, from the one kept player.
+TEST_F(MenuScenesTest, TheMenuMusicPlaysOnlyOutsideTheIntroAndTheGame) {
+    auto music = [] {
+        BgSoundManager* m = engine::FindObjectOfType<BgSoundManager>();
+        return m ? m->_audioSource.Get() : nullptr;
+    };
+    world().Scenes().LoadScene(content::kMenuScene);
+    Frames(2);
+    ASSERT_NE(music(), nullptr);
+    EXPECT_TRUE(music()->IsPlaying());
+    EXPECT_NE(music()->Clip(), nullptr);
+    for (const char* scene : {content::kCutsceneScene, content::kMenuScene, content::kGameScene, content::kMenuScene}) {
+        SCOPED_TRACE(scene);
+        world().Scenes().LoadScene(scene);
+        Frames(2);
+        ASSERT_NE(music(), nullptr);
+        EXPECT_EQ(music()->IsPlaying(), !BgSoundManager::QuietIn(scene));
+        EXPECT_EQ(engine::FindObjectsOfType<BgSoundManager>().size(), 1u);
+    }
 }
 
 }  // namespace

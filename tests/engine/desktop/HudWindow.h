@@ -34,7 +34,7 @@ inline engine::Rect ScreenRect(const char* name) {
 
 class HudWindow {
 protected:
-    void Open(int width, int height, const std::string& dataName) {
+    void Open(int width, int height, const std::string& dataName, const char* scene = content::kGameScene) {
         engine::Application::SetPersistentDataPath(testing::TempDir() + dataName);
         content::RegisterScenes();
         app_ = std::make_unique<engine::DesktopApp>(driver_.GetWorld());
@@ -42,7 +42,7 @@ protected:
         o.width = width, o.height = height;
         o.vsync = false, o.audio = false, o.fixedFrameTime = 1.0f / 60.0f;
         ASSERT_EQ(app_->Open(o), engine::DesktopApp::OpenError::None);
-        driver_.GetWorld().Scenes().LoadScene(content::kGameScene);
+        driver_.GetWorld().Scenes().LoadScene(scene);
         ASSERT_TRUE(app_->RunFrames(10));
         height_ = height;
     }
