@@ -23,6 +23,7 @@ void BaseNPC::Awake() {
     if (!WaterSensor) WaterSensor = engine::Ref<::WaterSensor>(GetComponentInChildren<::WaterSensor>(true));
     if (!StatusNpc) StatusNpc = engine::Ref<BaseStatusNPC>(GetComponent<BaseStatusNPC>());
     if (!NPCRigidbody) NPCRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    if (!NPCAnimator) NPCAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
     slowUpdateProc = SlowUpdateProc([this] { CheckSector(slowUpdateProc.DeltaTime()); }, 1.0f);
 }
 

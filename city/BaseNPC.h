@@ -5,6 +5,7 @@
 
 #include "city/BaseControllerNPC.h"
 #include "city/SmartHumanoidWeapons.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -35,6 +36,7 @@ public:
     // Taken at Init and whenever the NPC calms down.
     NPCControllerType QuietControllerType = NPCControllerType::Simple;
     engine::Ref<engine::Rigidbody> NPCRigidbody;
+    engine::Ref<engine::Animator> NPCAnimator;  // found on the NPC when not set
     engine::Ref<engine::GameObject> RootModel;
     engine::Ref<BaseStatusNPC> StatusNpc;
     engine::Ref<::WaterSensor> WaterSensor;
