@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "city/BaseControllerNPC.h"
+#include "common/NpcControllers.h"
 #include "city/SmartHumanoidWeapons.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
@@ -28,7 +29,7 @@ struct NPCControllerLink {
 
 // The root of a pooled NPC: it switches the NPC between its controllers (one live at a time, each
 // taken from the pool) and hands the NPC back once it stands outside the active sectors.
-class BaseNPC : public engine::Behaviour, public IInitable {
+class BaseNPC : public engine::Behaviour, public IInitable, public INpcControllers {
 public:
     static constexpr float ToCheckSectorTime = 1;
 
@@ -55,6 +56,8 @@ public:
     void DeInitCurrentController();
     // Someone disturbed the NPC: a non-friend turns it into a fighter with him as personal target.
     virtual void OnAlarm(HitEntity* disturber);
+    void SetCurrentControllerEnabled(bool enabled) override;
+    void FightTarget(HitEntity* target) override;
     // One sector check (the 1 s tick runs it).
     void CheckSector(float elapsed);
 
