@@ -57,7 +57,9 @@ void SmartHumanoidAnimationController::Move(const Input& input, float dt) {
         engine::RaycastHit hit;
         onGround = engine::Physics::Raycast(body.Position() + Vector3(0, 0.1f, 0), Vector3(0, -1, 0), hit, 0.5f, GroundLayerMask);
     }
-    const Vector3 move = input.CamMove * MoveSpeedMetres;
+    Vector3 move = input.CamMove * MoveSpeedMetres;
+    move.y = 0;
+    if (move.Magnitude() > MaxMoveSpeedMetres) move = move.Normalized() * MaxMoveSpeedMetres;
     if (onGround) {
         velocity = Vector3(move.x, velocity.y, move.z);
     } else {

@@ -30,6 +30,9 @@ public:
     float StationaryTurnSpeed = 180;  // degrees per second per unit of turn input
     float MovingTurnSpeed = 360;
     float MoveSpeedMetres = 3.5f;     // m/s of a move input of 1 (the run clip's pace)
+    // The sprint clip's pace, the fastest the legs carry the body: kept below the speed that knocks
+    // an NPC over (8 m/s), so a sprinting runner never fells itself.
+    float MaxMoveSpeedMetres = 6.5f;
     uint32_t GroundLayerMask = 0;     // also what blocks the NPC's sight
 
     void Init(BaseNPC& npc);

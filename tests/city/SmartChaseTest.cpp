@@ -2,6 +2,7 @@
 // a line of sight, the turn to a look point far to the side, and what the animator is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -152,6 +153,29 @@ TEST_F(SmartChaseTest, TheAnimatorHearsOfTheAimTheShotsAndTheStrikes) {
     EXPECT_TRUE(struck);
     EXPECT_TRUE(strikeState);
     EXPECT_EQ(fists.GetInteger("MeleeWeaponType"), static_cast<int>(MeleeWeaponType::Hand));
+}
+
+// The sprint of a flight stays below the speed that knocks an NPC over: the runner keeps running.
+TEST_F(SmartChaseTest, ASprintingRunnerNeverKnocksItselfOver) {
+    GameObject* o = pool->GetFromPool(engine::Templates::Get(content::kNpcHumanTemplate), Vector3(0, 0, 0), engine::Quaternion::Identity());
+    ASSERT_NE(o, nullptr);
+    auto* status = o->GetComponent<HumanoidStatusNPC>();
+    auto* runner = dynamic_cast<SmartHumanoidController*>(status->BaseNPC->ChangeController(NPCControllerType::Smart));
+    ASSERT_NE(runner, nullptr);
+    runner->SprintDurationTime = 10;
+    runner->AddPersonalTarget(Target({0, 0, -3}));
+    float fastest = 0;
+    for (int i = 0; i < 200; ++i) {  // 4 s: past the 2 s grace of the speed check, all of it sprinting
+        Frames(1, 0.02f);
+        Vector3 v = status->BaseNPC->NPCRigidbody->Velocity();
+        v.y = 0;
+        fastest = std::max(fastest, v.Magnitude());
+    }
+    EXPECT_EQ(runner->CurrentActionState(), ActionState::RunOut);
+    EXPECT_TRUE(o->ActiveInHierarchy()) << "no ragdoll took its place";
+    EXPECT_EQ(status->CurrentRagdoll(), nullptr);
+    EXPECT_GT(fastest, 5) << "it does sprint";
+    EXPECT_LT(fastest, BaseStatusNPC::MinVelocityToFall);
 }
 
 }  // namespace
