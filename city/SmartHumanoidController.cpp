@@ -1,10 +1,9 @@
 #include "city/SmartHumanoidController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
-
-#include <chrono>
 
 #include "character/DriverStatus.h"
 #include "character/Player.h"
@@ -13,12 +12,12 @@
 #include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/nav/NavMesh.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
