@@ -78,6 +78,7 @@ void Transformer::Init(TransformerForm form) {
     transformAnimator = transformationModel ? transformationModel->GetComponentInChildren<engine::Animator>(true) : nullptr;
     if (transformationModel) transformationModel->SetActive(false);
     mainController = GetComponent<::AnimationController>();
+    baseNpc = engine::Ref<engine::Behaviour>(dynamic_cast<engine::Behaviour*>(GetComponent<INpcControllers>()));
     if (transformationCollider) {
         // The full shape is read once: the collider is kept at size zero between changes, so a
         // second initialisation (after a death) would otherwise read zero and never grow.
@@ -232,6 +233,7 @@ engine::Routine Transformer::TransformToCarCorutine() {
         if (mainController) mainController->ExitAnimStart();
     } else {
         transformating = false;
+        if (INpcControllers* npc = Npc()) npc->SetCurrentControllerEnabled(false);
     }
 }
 
@@ -260,7 +262,7 @@ void Transformer::ReleaseCar() {
     if (!PoolManager::IsInitialized() || !PoolManager::Instance().ReturnToPool(c)) engine::Destroy(c);
 }
 
-engine::Routine Transformer::TransformToRobotCorutine(engine::Ref<GameObject> existingCar, engine::Ref<HitEntity> /*target*/) {
+engine::Routine Transformer::TransformToRobotCorutine(engine::Ref<GameObject> existingCar, engine::Ref<HitEntity> target) {
     transformating = true;
     if (existingCar) {
         Init(TransformerForm::Robot);
@@ -268,6 +270,8 @@ engine::Routine Transformer::TransformToRobotCorutine(engine::Ref<GameObject> ex
     }
     if (rb) rb->SetIsKinematic(true);
     if (isPlayer && mainController) mainController->useIKLook = false;
+    if (!isPlayer)
+        if (INpcControllers* npc = Npc()) npc->SetCurrentControllerEnabled(false);
     if (robotModel) robotModel->SetActive(false);
     if (transformationModel) transformationModel->SetActive(true);
     SetTransformationAnimation(true, animationDirection);
@@ -286,7 +290,11 @@ engine::Routine Transformer::TransformToRobotCorutine(engine::Ref<GameObject> ex
         mainController->useIKLook = true;
         mainController->ExitAnimEnd();
     }
-    // An NPC robot would take up its fight against the target here, once NPC robots exist.
+    if (!isPlayer)
+        if (INpcControllers* npc = Npc()) {
+            npc->SetCurrentControllerEnabled(true);
+            if (target) npc->FightTarget(target.Get());
+        }
     transformating = false;
 }
 
@@ -301,6 +309,8 @@ void Transformer::ResetToRobotForm() {
     if (rb) rb->SetIsKinematic(false);
     if (robotModel) robotModel->SetActive(true);
     if (isPlayer && mainController) mainController->ExitAnimEnd();
+    if (!isPlayer)
+        if (INpcControllers* npc = Npc()) npc->SetCurrentControllerEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "character/AnimationController.h"
 #include "character/DontGoThroughThings.h"
 #include "character/HitEntity.h"
+#include "common/NpcControllers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +27,7 @@ enum class TransformerForm : int32_t { Robot = 0, Car = 1 };
 // back plays the model in reverse, returns the car to the pool and hands control to the robot.
 // Each change is refused (with the "Fail" sound) when the new shape has no room.
 //
-// The NPC side (its controllers and the fight against a target) waits for the NPC robots; an NPC
-// robot here only detaches itself from the car.
+// An NPC robot's controller rests while it changes form; back on its feet with a target, it fights.
 class Transformer : public engine::Behaviour {
 public:
     static constexpr float relativeSpeedForHitSmallDynamic = 7;
@@ -63,6 +63,7 @@ public:
     // ---- found at initialisation
     engine::Ref<engine::Animator> mainAnimator, transformAnimator;
     engine::Ref<::AnimationController> mainController;
+    engine::Ref<engine::Behaviour> baseNpc;  // the NPC of an NPC robot (its INpcControllers)
     engine::Ref<HitEntity> owner;
     engine::Ref<::DontGoThroughThings> dontGoThroughThings;
     engine::Ref<engine::Rigidbody> rb;
@@ -101,5 +102,6 @@ private:
     void Debug(const char* text) const;
     void PlaySound(const engine::Vector3& at, TypeOfSound type) const;
 
+    INpcControllers* Npc() const { return dynamic_cast<INpcControllers*>(baseNpc.Get()); }
     bool colliderShapeKept_ = false;
 };

@@ -23,6 +23,7 @@ void BaseNPC::Awake() {
     if (!WaterSensor) WaterSensor = engine::Ref<::WaterSensor>(GetComponentInChildren<::WaterSensor>(true));
     if (!StatusNpc) StatusNpc = engine::Ref<BaseStatusNPC>(GetComponent<BaseStatusNPC>());
     if (!NPCRigidbody) NPCRigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    if (!NPCAnimator) NPCAnimator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
     slowUpdateProc = SlowUpdateProc([this] { CheckSector(slowUpdateProc.DeltaTime()); }, 1.0f);
 }
 
@@ -73,6 +74,7 @@ bool BaseNPC::ChangeController(NPCControllerType type, BaseControllerNPC*& contr
     if (!made) return false;
     made->transform().SetParent(&transform(), true);
     controller = made->GetComponent<BaseControllerNPC>();
+    controller->SetEnabled(true);  // one rested by a transformation may have gone back to the pool so
     currentNpcController = engine::Ref<BaseControllerNPC>(controller);
     currentControllerType = type;
     controller->Init(*this);
@@ -96,6 +98,17 @@ void BaseNPC::OnAlarm(HitEntity* disturber) {
     if (!factions && disturber->Faction == StatusNpc->Faction) return;
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(ChangeController(NPCControllerType::Smart))) {
         smart->AddPersonalTarget(disturber);
+        smart->InitBackToDummyLogic();
+    }
+}
+
+void BaseNPC::SetCurrentControllerEnabled(bool enabled) {
+    if (BaseControllerNPC* c = currentNpcController.Get()) c->SetEnabled(enabled);
+}
+
+void BaseNPC::FightTarget(HitEntity* target) {
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(ChangeController(NPCControllerType::Smart))) {
+        smart->AddTarget(target, false);
         smart->InitBackToDummyLogic();
     }
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "city/BaseControllerNPC.h"
+#include "common/NpcControllers.h"
 #include "city/SmartHumanoidWeapons.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -27,7 +29,7 @@ struct NPCControllerLink {
 
 // The root of a pooled NPC: it switches the NPC between its controllers (one live at a time, each
 // taken from the pool) and hands the NPC back once it stands outside the active sectors.
-class BaseNPC : public engine::Behaviour, public IInitable {
+class BaseNPC : public engine::Behaviour, public IInitable, public INpcControllers {
 public:
     static constexpr float ToCheckSectorTime = 1;
 
@@ -35,6 +37,7 @@ public:
     // Taken at Init and whenever the NPC calms down.
     NPCControllerType QuietControllerType = NPCControllerType::Simple;
     engine::Ref<engine::Rigidbody> NPCRigidbody;
+    engine::Ref<engine::Animator> NPCAnimator;  // found on the NPC when not set
     engine::Ref<engine::GameObject> RootModel;
     engine::Ref<BaseStatusNPC> StatusNpc;
     engine::Ref<::WaterSensor> WaterSensor;
@@ -53,6 +56,8 @@ public:
     void DeInitCurrentController();
     // Someone disturbed the NPC: a non-friend turns it into a fighter with him as personal target.
     virtual void OnAlarm(HitEntity* disturber);
+    void SetCurrentControllerEnabled(bool enabled) override;
+    void FightTarget(HitEntity* target) override;
     // One sector check (the 1 s tick runs it).
     void CheckSector(float elapsed);
 

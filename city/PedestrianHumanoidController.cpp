@@ -1,51 +1,81 @@
 #include "city/PedestrianHumanoidController.h"
 
-#include <cmath>
-
 #include "city/BaseNPC.h"
 #include "city/TrafficManager.h"
-#include "engine/math/Quaternion.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
 
-using engine::Vector3;
+namespace {
+// The sidewalks' own draws, seeded the same in every World: how pedestrians walk never shifts the
+// car traffic's draws from the global stream.
+struct SidewalkRandom : engine::WorldModule {
+    engine::RandomGenerator random{0x5EED};
+};
+engine::RandomGenerator& Sidewalk() { return engine::World::Current().Module<SidewalkRandom>().random; }
+}  // namespace
 
-void PedestrianHumanoidController::InitPedestrianPath(std::shared_ptr<RoadMap> map, int32_t from, int32_t to, int32_t lane) {
+void PedestrianHumanoidController::Awake() {
+    SimpleHumanoidController::Awake();
+    slowUpdateProc = SlowUpdateProc([this] { Tick(slowUpdateProc.DeltaTime()); }, TickPeriod);
+}
+
+void PedestrianHumanoidController::Init(BaseNPC& controlledNPC) {
+    SimpleHumanoidController::Init(controlledNPC);
+    stayingTime = 0;
+    // A spawner gives the route right after the switch; the NPC finds its own at the first tick.
+    findOwnRoute = currentFromPoint < 0;
+}
+
+void PedestrianHumanoidController::StartFromNearestPoint() {
+    findOwnRoute = false;
+    BaseNPC* npc = CurrentControlledNpc();
+    if (!npc || currentFromPoint >= 0 || !TrafficManager::IsInitialized()) return;
+    TrafficManager& traffic = TrafficManager::Instance();
+    if (!traffic.m_RoadMapPedestrian) return;
+    const int32_t from = traffic.FindClosestPedestrianPoint(npc->transform().Position());
+    if (from < 0) return;
+    const RoadMap& map = *traffic.m_RoadMapPedestrian;
+    const int32_t lines = map[from].LineCount;
+    const int32_t line = lines > 0 ? Sidewalk().Range(0, lines) + 1 : 1;
+    const int32_t to = TrafficManager::BestDestinationPoint(map, from);
+    if (to < 0) return;
+    InitPedestrianPath(traffic.m_RoadMapPedestrian, from, to, line);
+}
+
+void PedestrianHumanoidController::InitPedestrianPath(std::shared_ptr<RoadMap> map, int32_t from, int32_t to, int32_t line) {
+    findOwnRoute = false;
     m_Map = std::move(map);
-    fromPoint = from;
-    toPoint = to;
-    line = lane < 1 ? 1 : lane;
-    if (m_Map && TrafficManager::IsInitialized())
-        TrafficManager::Instance().CalcTargetSidewalkPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
+    currentFromPoint = from;
+    currentToPoint = to;
+    currentLine = line < 1 ? 1 : line;
+    RecalcMovePoint();
 }
 
 void PedestrianHumanoidController::DeInit() {
-    BaseControllerNPC::DeInit();
     m_Map.reset();
-    fromPoint = toPoint = -1;
+    currentFromPoint = currentToPoint = -1;
+    SimpleHumanoidController::DeInit();
 }
 
-void PedestrianHumanoidController::NextSegment() {
-    if (!m_Map || !TrafficManager::IsInitialized()) return;
-    if (!TrafficManager::GetNextRoute(*m_Map, fromPoint, toPoint, line)) return;
-    TrafficManager::Instance().CalcTargetSidewalkPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
+void PedestrianHumanoidController::RecalcMovePoint() {
+    stayingTime = 0;
+    if (!m_Map || currentFromPoint < 0 || currentToPoint < 0 || !TrafficManager::IsInitialized()) return;
+    engine::Vector3 startLine, endLine;
+    TrafficManager::Instance().CalcTargetSidewalkPoint(*m_Map, currentFromPoint, currentToPoint, currentLine, startLine, endLine);
+    MovePoint = endLine;
 }
 
-void PedestrianHumanoidController::FixedUpdate() {
-    BaseNPC* npc = CurrentControlledNpc();
-    if (!IsInited || !npc || !m_Map) return;
-    engine::Transform& body = npc->transform();
-    Vector3 to = target - body.Position();
-    to.y = 0;
-    if (to.Magnitude() < ArriveDistance) {
-        NextSegment();
-        to = target - body.Position();
-        to.y = 0;
+void PedestrianHumanoidController::Tick(float elapsed) {
+    if (IsInited && findOwnRoute) StartFromNearestPoint();
+    if (!IsInited || !m_Map || currentFromPoint < 0) return;
+    if (!UpdateMoving() && SensorFree()) {
+        // Arrived: on to the next segment.
+        if (TrafficManager::GetNextRoute(*m_Map, currentFromPoint, currentToPoint, currentLine, Sidewalk())) RecalcMovePoint();
     }
-    const float d = to.Magnitude();
-    const Vector3 dir = d > 1e-4f ? to / d : Vector3::Zero();
-    if (engine::Rigidbody* rb = npc->NPCRigidbody.Get()) {
-        const Vector3 v = rb->Velocity();
-        rb->SetVelocity(Vector3(dir.x * WalkSpeed, v.y, dir.z * WalkSpeed));
+    if (stayingTime > StayTimeout) {
+        std::swap(currentFromPoint, currentToPoint);
+        RecalcMovePoint();
     }
-    if (d > 1e-4f) body.SetRotation(engine::Quaternion::LookRotation(dir));
+    if (isMoving) stayingTime = 0;
+    else stayingTime += elapsed;
 }

@@ -2,29 +2,42 @@
 #include <cstdint>
 #include <memory>
 
-#include "city/BaseControllerNPC.h"
 #include "city/RoadMapPoint.h"
-#include "engine/math/Vector3.h"
+#include "city/SimpleHumanoidController.h"
+#include "framework/SlowUpdateProc.h"
 
-// Walks its NPC along the sidewalk lanes: lane end to lane end, the next segment by the route rule.
-// The body is moved by its velocity at a walking pace and turned to face the way it goes.
-class PedestrianHumanoidController : public BaseControllerNPC {
+// Walks its NPC along the sidewalk lanes: to the end of its lane on the current segment, then on
+// to the next segment by the route rule; blocked for more than 4 s it turns back the way it came.
+class PedestrianHumanoidController : public SimpleHumanoidController {
 public:
-    float WalkSpeed = 1.4f;           // m/s
-    float ArriveDistance = 0.6f;      // the lane end counts as reached within this
+    static constexpr float StayTimeout = 4;
+    static constexpr float TickPeriod = 0.5f;
 
     // Starts the walk on segment from -> to, sidewalk lane `line` (1-based).
     void InitPedestrianPath(std::shared_ptr<RoadMap> map, int32_t from, int32_t to, int32_t line);
+    // Without a route given by then, the first tick starts the walk from the nearest sidewalk
+    // point of the NPC's sector (none: the NPC stands where it is).
+    void Init(BaseNPC& controlledNPC) override;
     void DeInit() override;
-    int32_t FromPoint() const { return fromPoint; }
-    int32_t ToPoint() const { return toPoint; }
-    const engine::Vector3& Target() const { return target; }
+    // The move point: the end of the current lane on the current segment.
+    void RecalcMovePoint();
+    // One route decision, `elapsed` seconds after the previous one (the 0.5 s tick runs it).
+    void Tick(float elapsed);
 
-    void FixedUpdate() override;
+    int32_t FromPoint() const { return currentFromPoint; }
+    int32_t ToPoint() const { return currentToPoint; }
+    int32_t Line() const { return currentLine; }
+    float StayingTime() const { return stayingTime; }
+    const engine::Vector3& Target() const { return MovePoint; }
+
+    void Awake() override;
+    void FixedUpdate() override { slowUpdateProc.ProceedOnFixedUpdate(); }
 
 private:
-    void NextSegment();
+    SlowUpdateProc slowUpdateProc;
     std::shared_ptr<RoadMap> m_Map;
-    int32_t fromPoint = -1, toPoint = -1, line = 1;
-    engine::Vector3 startLine, target;
+    int32_t currentFromPoint = -1, currentToPoint = -1, currentLine = 1;
+    float stayingTime = 0;
+    bool findOwnRoute = false;
+    void StartFromNearestPoint();
 };

@@ -1,20 +1,28 @@
 #include "city/SmartHumanoidController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
+#include "character/DriverStatus.h"
 #include "character/Player.h"
+#include "character/Ragdoll.h"
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/SectorManager.h"
+#include "vehicles/VehicleStatus.h"
 
 using engine::Vector3;
 
@@ -34,11 +42,72 @@ Vector3 Flat(Vector3 v) {
     return v;
 }
 Vector3 SafeNormal(const Vector3& v) { return v.SqrMagnitude() > 1e-10f ? v.Normalized() : Vector3::Zero(); }
+
+// Counted per World: the benchmark reads the share of a frame spent planning.
+struct NavQueryCount : engine::WorldModule {
+    int64_t queries = 0;
+    double seconds = 0;
+};
+// Where NPCs aim at an entity: its own aim offset, or chest height when it has none.
+Vector3 AimPoint(const HitEntity& e) {
+    const Vector3 offset = e.NPCShootVectorOffset();
+    return e.transform().Position() + (offset.SqrMagnitude() > 1e-8f ? offset : Vector3(0, SmartHumanoidController::TargetHeightOffset, 0));
+}
+NavQueryCount& NavCount() { return engine::World::Current().Module<NavQueryCount>(); }
 }  // namespace
+
+int64_t SmartHumanoidController::NavQueries() { return NavCount().queries; }
+double SmartHumanoidController::NavQuerySeconds() { return NavCount().seconds; }
+
+void SmartHumanoidController::Awake() {
+    if (!NavMeshAgent) NavMeshAgent = engine::Ref<engine::NavMeshAgent>(GetComponent<engine::NavMeshAgent>());
+    if (engine::NavMeshAgent* agent = NavMeshAgent.Get()) {
+        // The body moves itself (its velocity); the agent only plans and follows it.
+        agent->updatePosition = false;
+        agent->updateRotation = false;
+    }
+}
+
+bool SmartHumanoidController::PlansPaths() const {
+    const engine::NavMeshAgent* agent = NavMeshAgent.Get();
+    return agent && agent->IsActiveAndEnabled() && engine::NavMesh::IsBuilt() && agent->isOnNavMesh();
+}
+
+bool SmartHumanoidController::PlanPath(const Vector3& to) {
+    engine::NavMeshAgent* agent = NavMeshAgent.Get();
+    NavQueryCount& count = NavCount();
+    const auto start = std::chrono::steady_clock::now();
+    bool found = agent->CalculatePath(to, path) && path.status() != engine::NavMeshPathStatus::PathInvalid && !path.corners().empty();
+    if (found) found = agent->SetPath(path);
+    ++count.queries;
+    count.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return found;
+}
+
+bool SmartHumanoidController::TargetInSightLine(const HitEntity& target) const {
+    BaseNPC* npc = CurrentControlledNpc();
+    if (!npc) return false;
+    uint32_t mask = AnimationController.GroundLayerMask;
+    static const int bigDynamic = engine::LayerMask::NameToLayer("BigDynamic");
+    static const int smallDynamic = engine::LayerMask::NameToLayer("SmallDynamic");
+    // A vehicle (or its driver) stands in the big bodies, a ragdoll among the small ones.
+    if (bigDynamic >= 0 && (dynamic_cast<const VehicleStatus*>(&target) || dynamic_cast<const DriverStatus*>(&target)))
+        mask &= ~engine::LayerMask::Bit(bigDynamic);
+    if (smallDynamic >= 0 && dynamic_cast<const RagdollDamageReciever*>(&target)) mask &= ~engine::LayerMask::Bit(smallDynamic);
+    const HitEntity* own = npc->StatusNpc.Get();
+    const Vector3 from = own ? AimPoint(*own) : npc->transform().Position() + Vector3(0, TargetHeightOffset, 0);
+    return !engine::Physics::Linecast(from, AimPoint(target), mask);
+}
 
 void SmartHumanoidController::Init(BaseNPC& controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
-    if (BaseStatusNPC* status = controlledNPC.StatusNpc.Get()) NPCActionType = status->SmartActionType;
+    if (BaseStatusNPC* status = controlledNPC.StatusNpc.Get()) {
+        NPCActionType = status->SmartActionType;
+        status->OnHitEvent.Add(*this, [this](HitEntity*) {
+            if (backToDummyArmed) backToTargetSearching = BackToTargetSearchingTime;
+        });
+    }
+    AnimationController.Init(controlledNPC);
     WeaponController.Weapons = controlledNPC.UsingWeapons;
     WeaponController.Init();
     attackDistance = MeleeAttackDistance;
@@ -47,11 +116,17 @@ void SmartHumanoidController::Init(BaseNPC& controlledNPC) {
     if (!WeaponController.ActivateWeaponByType(NpcWeaponArchetype::Ranged))
         WeaponController.ActivateWeaponByType(NpcWeaponArchetype::Melee);
     if (WeaponController.InHandRanged()) attackDistance = RangeAttackDistance;
+    if (engine::NavMeshAgent* agent = NavMeshAgent.Get()) agent->SetEnabled(true);
+    velocitySampleCount = velocitySampleNext = 0;
+    previousAim = smoothAim = false;
+    strafeTimer = smoothedSpeed = 0;
     slowTimer = 0;
     clock = 0;
 }
 
 void SmartHumanoidController::DeInit() {
+    if (BaseNPC* npc = CurrentControlledNpc())
+        if (BaseStatusNPC* status = npc->StatusNpc.Get()) status->OnHitEvent.RemoveOwner(*this);
     backToDummyArmed = false;
     backToTargetSearching = 0;
     stashedMoveVector = Vector3::Zero();
@@ -64,6 +139,13 @@ void SmartHumanoidController::DeInit() {
     enemyTarget = {};
     currentActionState = ActionState::None;
     attackEnemy = moveToDestination = false;
+    previousAim = false;
+    AnimationController.DeInit();
+    if (engine::NavMeshAgent* agent = NavMeshAgent.Get()) {
+        if (agent->isOnNavMesh()) agent->ResetPath();
+        agent->SetEnabled(false);
+    }
+    path.ClearCorners();
     BaseControllerNPC::DeInit();
 }
 
@@ -193,18 +275,29 @@ void SmartHumanoidController::Decide() {
 
 void SmartHumanoidController::UpdateEnemyState(float minRange) {
     HitEntity* target = enemyTarget.Get();
-    if (!target) return;
+    BaseNPC* npc = CurrentControlledNpc();
+    if (!target || !npc) return;
     const Vector3 pos = target->transform().Position();
     enemyTargetPosition = GroundUnder(pos);
     const float h2 = (pos - enemyTargetPosition).SqrMagnitude();
-    if (WeaponController.InHandRanged()) attackDistance = h2 >= 1 ? 2 * RangeAttackDistance : RangeAttackDistance;
-    moveToDestination = true;
-    moveSpeed = RunSpeed;
+    const bool raised = h2 >= 1;
+    if (WeaponController.InHandRanged()) attackDistance = raised ? AirAttackDistanceCounter * RangeAttackDistance : RangeAttackDistance;
+    // On the mesh the way is planned; without one the NPC runs straight at the target.
+    const bool planned = PlansPaths();
+    bool lastLeg = true;
+    if (planned) {
+        const bool reachable = !raised || h2 <= attackDistance * attackDistance;
+        moveToDestination = reachable && PlanPath(enemyTargetPosition);
+        if (moveToDestination) lastLeg = (NavMeshAgent->steeringTarget() - NavMeshAgent->destination()).SqrMagnitude() < TargetCornersError;
+    } else {
+        moveToDestination = true;
+    }
+    if (moveToDestination) moveSpeed = RunSpeed;
     SwitchOnComfortWeapon(std::sqrt(minRange));
-    if (attackDistance * attackDistance > minRange) {
-        attackEnemy = true;
+    if (attackDistance * attackDistance > minRange && TargetInSightLine(*target)) {
+        attackEnemy = raised || lastLeg;
         const float follow = attackDistance - 2;
-        if (follow * follow > minRange || WeaponController.InHandRanged()) moveToDestination = false;
+        if (follow * follow > minRange && attackEnemy) moveToDestination = false;
     }
     currentActionState = ActionState::Enemy;
 }
@@ -235,6 +328,13 @@ void SmartHumanoidController::SearchForTarget() {
         npc->ChangeController(npc->QuietControllerType);  // de-initialises this controller
         return;
     }
+    // A short look round: a step to a random point close by.
+    const Vector3 around = npc->transform().Position() + Vector3(engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f));
+    if (PlansPaths() && PlanPath(around)) {
+        enemyTargetPosition = around;
+        moveSpeed = RunSpeed;
+        moveToDestination = true;
+    }
 }
 
 Vector3 SmartHumanoidController::CalculateMoveVectorWithObstaclesAvoid(Vector3 v, bool resetEvade, float evadeTime, float dt) {
@@ -260,34 +360,102 @@ Vector3 SmartHumanoidController::CalculateMoveVectorWithObstaclesAvoid(Vector3 v
     return v;
 }
 
+void SmartHumanoidController::UpdateAttack() {
+    // The aim pose is held for a while after the weapon stops aiming.
+    const bool aim = currentAttackState.Aim;
+    if (aim) smoothAim = false;
+    else if (previousAim) {
+        lastAimTime = clock;
+        smoothAim = true;
+    }
+    if (smoothAim) {
+        if (clock - lastAimTime < AimDelay) currentAttackState.Aim = true;
+        else smoothAim = false;
+    }
+    previousAim = aim;
+    if (currentAttackState.RangedAttackState == RangedAttackState::ShootInFriendly) strafeTimer = StrafeTime;
+    if (!WeaponController.CheckCurrentWeaponAmmoExist() && WeaponController.ActivateWeaponByType(NpcWeaponArchetype::Melee)) {
+        attackDistance = MeleeAttackDistance;
+        previousAim = false;
+    }
+    BaseNPC* npc = CurrentControlledNpc();
+    HitEntity* target = enemyTarget.Get();
+    if (currentAttackState.CanAttack && npc && target && !target->IsDead())
+        WeaponController.Attack(*target, npc->StatusNpc.Get(), npc->transform().Position() + Vector3(0, TargetHeightOffset, 0));
+}
+
+Vector3 SmartHumanoidController::SmoothVelocityVector(const Vector3& v) {
+    velocitySamples[static_cast<size_t>(velocitySampleNext)] = Flat(v);
+    velocitySampleNext = (velocitySampleNext + 1) % static_cast<int>(velocitySamples.size());
+    velocitySampleCount = std::min(velocitySampleCount + 1, static_cast<int>(velocitySamples.size()));
+    Vector3 out;
+    for (int i = 0; i < velocitySampleCount; ++i) out = out + velocitySamples[static_cast<size_t>(i)];
+    return out.Magnitude() > 1e-5f ? out.Normalized() : Vector3::Zero();
+}
+
+void SmartHumanoidController::ProceedMove(float dt) {
+    BaseNPC* npc = CurrentControlledNpc();
+    engine::Transform& body = npc->transform();
+    const Vector3 at = body.Position();
+    const Vector3 up(0, TargetHeightOffset, 0);
+    const bool fleeing = currentActionState == ActionState::RunOut;
+    Vector3 move, look = at + body.Forward() + up;
+    bool going = false;
+    if (moveToDestination) {
+        Vector3 dir;
+        if (fleeing) {
+            dir = CalculateMoveVectorWithObstaclesAvoid(SmoothVelocityVector(Flat(at - enemyTargetPosition)), true, RunOutEvadeTime, dt);
+            going = true;
+        } else if (!PlansPaths()) {
+            dir = SafeNormal(Flat(enemyTargetPosition - at));
+            if (!attackEnemy) dir = CalculateMoveVectorWithObstaclesAvoid(dir, true, EvadeTime, dt);
+            going = true;
+        } else if (NavMeshAgent->hasPath()) {
+            dir = SmoothVelocityVector(Flat(NavMeshAgent->steeringTarget() - at));
+            if (!attackEnemy) dir = CalculateMoveVectorWithObstaclesAvoid(dir, true, EvadeTime, dt);
+            going = true;
+        }
+        move = dir;
+        if (going) look = at + dir + up;
+    } else {
+        if (engine::NavMeshAgent* agent = NavMeshAgent.Get(); agent && agent->IsActiveAndEnabled() && agent->isOnNavMesh())
+            agent->SetIsStopped(true);
+        look = enemyTargetPosition + up;
+        if (enemyTarget) {
+            move = SafeNormal(Flat(enemyTargetPosition - at));
+            moveSpeed = 0.01f;  // turns to the target, stays where it is
+        }
+    }
+    if (moveToDestination && PlansPaths() && NavMeshAgent->isStopped()) NavMeshAgent->SetIsStopped(false);
+    const bool strafing = strafeTimer > 0;
+    if (strafing) {
+        strafeTimer -= dt;
+        move = SafeNormal(Flat(enemyTargetPosition - at));
+    }
+    const float wanted = going ? moveSpeed : 0;
+    smoothedSpeed += (wanted - smoothedSpeed) * engine::Mathf::Clamp01(LerpMult * dt);
+    input.CamMove = move * moveSpeed;
+    // Sideways while a friend stands in the line of fire: a step to the right, facing the target.
+    input.InputMove = strafing ? Vector3(1, smoothedSpeed, 0) : Vector3(0, smoothedSpeed, 0);
+    if (strafing) input.CamMove = input.CamMove + SafeNormal(body.Right()) * RunSpeed;
+    input.LookPos = look;
+    input.SmoothAimRotation = input.AimTurn = true;
+    input.AttackState = currentAttackState;
+    AnimationController.Move(input, dt);
+    frontBlocked = rightBlocked = leftBlocked = false;
+}
+
 void SmartHumanoidController::Step(float dt) {
     BaseNPC* npc = CurrentControlledNpc();
     if (!IsInited || !npc) return;
     clock += dt;
     WeaponController.Tick(dt);
-    if (!WeaponController.CheckCurrentWeaponAmmoExist() && WeaponController.ActivateWeaponByType(NpcWeaponArchetype::Melee))
-        attackDistance = MeleeAttackDistance;
-    engine::Transform& body = npc->transform();
-    HitEntity* target = enemyTarget.Get();
-    if (attackEnemy && target && !target->IsDead())
-        WeaponController.Attack(*target, npc->StatusNpc.Get(), body.Position() + Vector3(0, 1.4f, 0));
-    Vector3 dir;
-    if (moveToDestination) {
-        const Vector3 away = Flat(body.Position() - enemyTargetPosition);
-        dir = SafeNormal(currentActionState == ActionState::RunOut ? away : Vector3::Zero() - away);
-        if (!attackEnemy || currentActionState == ActionState::RunOut)
-            dir = CalculateMoveVectorWithObstaclesAvoid(
-                dir, true, currentActionState == ActionState::RunOut ? RunOutEvadeTime : EvadeTime, dt);
-    }
-    const float speed = moveToDestination ? moveSpeed * MoveSpeedMetres : 0;
-    if (engine::Rigidbody* rb = npc->NPCRigidbody.Get()) {
-        const Vector3 v = rb->Velocity();
-        rb->SetVelocity(Vector3(dir.x * speed, v.y, dir.z * speed));
-    }
-    Vector3 face = moveToDestination && currentActionState == ActionState::RunOut ? dir : SafeNormal(Flat(enemyTargetPosition - body.Position()));
-    if (!target && !moveToDestination) face = Vector3::Zero();
-    if (face.SqrMagnitude() > 0) body.SetRotation(engine::Quaternion::LookRotation(face));
-    frontBlocked = rightBlocked = leftBlocked = false;
+    transform().SetLocalPosition(Vector3::Zero());
+    transform().SetLocalRotation(engine::Quaternion::Identity());
+    currentAttackState = WeaponController.UpdateAttackState(attackEnemy);
+    UpdateAttack();
+    if (!IsInited) return;
+    ProceedMove(dt);
 }
 
 void SmartHumanoidController::FixedUpdate() {

@@ -1,10 +1,14 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "character/BaseStatusNPC.h"
 #include "character/HitEntity.h"
 #include "city/BaseControllerNPC.h"
+#include "city/SmartHumanoidAnimation.h"
 #include "city/SmartHumanoidWeapons.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -23,6 +27,12 @@ public:
     static constexpr float RunOutSpeedCounter = 2.5f;
     static constexpr float EvadeTime = 1;
     static constexpr float RunOutEvadeTime = 5;
+    static constexpr float TargetHeightOffset = 1.4f;
+    static constexpr float LerpMult = 2;
+    static constexpr float TargetCornersError = 1;
+    static constexpr float AimDelay = 2;
+    static constexpr float StrafeTime = 1;
+    static constexpr float AirAttackDistanceCounter = 2;
 
     bool VehiclesAsTargets = false;
     bool IsFCKingManiac = false;  // attacks every non-friendly target, not only hostile ones
@@ -35,6 +45,10 @@ public:
     float MeleeWeaponDistance = 2;
     float MeleeAttackDistance = 3.4f;
     SmartHumanoidWeaponController WeaponController;
+    SmartHumanoidAnimationController AnimationController;
+    // Plans the way to the target over the navigation mesh (found on the controller when not
+    // set). Without a mesh under the NPC it runs straight at the target.
+    engine::Ref<engine::NavMeshAgent> NavMeshAgent;
 
     void Init(BaseNPC& controlledNPC) override;
     void DeInit() override;
@@ -63,6 +77,18 @@ public:
     // One movement and attack step of `dt` seconds.
     void Step(float dt);
 
+    // Nothing of the sight mask lies between the NPC's aim point and the target's.
+    bool TargetInSightLine(const HitEntity& target) const;
+    // The path is planned on the navigation mesh (an agent on the mesh), not straight.
+    bool PlansPaths() const;
+    const engine::NavMeshPath& Path() const { return path; }
+    const AttackState& CurrentAttackState() const { return currentAttackState; }
+    const SmartHumanoidAnimationController::Input& LastInput() const { return input; }
+    // Navigation queries made by every combat controller of this World, and their time (for the
+    // benchmark: the share of a frame spent planning).
+    static int64_t NavQueries();
+    static double NavQuerySeconds();
+
     // The point under the target; a downward miss (no ground below) keeps its own position.
     static engine::Vector3 GroundUnder(const engine::Vector3& position);
     // The move direction turned away from blocked sides; never NaN, zero stays zero.
@@ -77,6 +103,7 @@ public:
     float AttackDistance() const { return attackDistance; }
     void SwitchOnComfortWeapon(float range);
 
+    void Awake() override;
     void FixedUpdate() override;
 
 private:
@@ -86,6 +113,10 @@ private:
     void RunAwayFromTarget(HitEntity& target);
     void SearchForTarget();
     void ForgetEverywhere(HitEntity* target);
+    bool PlanPath(const engine::Vector3& to);
+    void UpdateAttack();
+    void ProceedMove(float dt);
+    engine::Vector3 SmoothVelocityVector(const engine::Vector3& v);
 
     std::vector<engine::Ref<HitEntity>> personalTargets;
     std::vector<engine::Ref<HitEntity>> sightLine;
@@ -97,4 +128,12 @@ private:
     engine::Vector3 enemyTargetPosition, stashedMoveVector;
     float evadeTimer = 0, backToTargetSearching = 0, searchingStartTime = -1, startRunTime = 0;
     float slowTimer = 0, clock = 0;
+    engine::NavMeshPath path;
+    AttackState currentAttackState;
+    SmartHumanoidAnimationController::Input input;
+    bool previousAim = false, smoothAim = false;
+    float lastAimTime = 0, strafeTimer = 0, smoothedSpeed = 0;
+    // The last move directions, averaged so that a path's corners do not jerk the body round.
+    std::array<engine::Vector3, 10> velocitySamples{};
+    int velocitySampleCount = 0, velocitySampleNext = 0;
 };

@@ -30,7 +30,26 @@ bool SmartHumanoidWeaponController::Attack(HitEntity& target, HitEntity* owner, 
     target.OnHit(w && w->Archetype == NpcWeaponArchetype::Ranged ? DamageType::Bullet : DamageType::MeleeHit, owner, damage,
                  at, dir, 0);
     ++shots;
+    if (!w || w->Archetype == NpcWeaponArchetype::Melee) nextStrike = (nextStrike + 1) % MeleeStrikes;
     return true;
+}
+
+const AttackState& SmartHumanoidWeaponController::UpdateAttackState(bool attack) {
+    attackState = {};
+    const NpcWeapon* w = Current();
+    const bool ranged = w && w->Archetype == NpcWeaponArchetype::Ranged;
+    if (ranged) attackState.RangedWeaponType = w->RangedType;
+    if (!attack) return attackState;
+    if (ranged) {
+        attackState.Aim = true;
+        attackState.RangedAttackState = CanAttack() ? RangedAttackState::Shoot : RangedAttackState::Idle;
+        attackState.CanAttack = attackState.RangedAttackState == RangedAttackState::Shoot;
+    } else {
+        attackState.MeleeWeaponType = w ? w->MeleeType : MeleeWeaponType::Hand;
+        attackState.MeleeAttackState = cooldown > 0 ? MeleeAttackState::Idle : static_cast<MeleeAttackState>(nextStrike);
+        attackState.CanAttack = attackState.MeleeAttackState != MeleeAttackState::Idle;
+    }
+    return attackState;
 }
 
 float SmartHumanoidWeaponController::AimYaw(float yawRadians, float spreadDegrees) {

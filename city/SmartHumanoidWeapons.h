@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/AttackState.h"
 #include "engine/math/Vector3.h"
 
 class HitEntity;
@@ -16,6 +17,8 @@ struct NpcWeapon {
     float RangedFireDistanceNPC = 15;  // m
     int32_t Ammo = -1;
     float AimSpreadDegrees = 0;        // sideways aim error, in degrees
+    ::RangedWeaponType RangedType = ::RangedWeaponType::Pistol;  // what the animator is told of a gun
+    ::MeleeWeaponType MeleeType = ::MeleeWeaponType::Knife;      // and of a blade
     bool Usable() const { return Archetype == NpcWeaponArchetype::Melee || Ammo != 0; }
 };
 
@@ -28,7 +31,7 @@ public:
 
     std::vector<NpcWeapon> Weapons;
 
-    void Init() { current = -1; cooldown = 0; }
+    void Init() { current = -1; cooldown = 0; nextStrike = 0; attackState = {}; }
     // Takes the first usable weapon of the archetype; false when none (the hand stays as it is,
     // except that melee falls back to the fists, which always succeeds).
     bool ActivateWeaponByType(NpcWeaponArchetype type);
@@ -41,6 +44,10 @@ public:
     // One strike or shot at the target from `from`; true when it was dealt.
     bool Attack(HitEntity& target, HitEntity* owner, const engine::Vector3& from);
     int32_t Shots() const { return shots; }
+    // This step's attack summary: a gun in hand always names its kind; attacking, a gun aims and
+    // may shoot once its delay is over, a blade or the fists swing through their strikes.
+    const AttackState& UpdateAttackState(bool attack);
+    static constexpr int32_t MeleeStrikes = 3;  // the strikes a swing goes through, in turn
 
     // The aim heading in radians with the weapon's spread (given in degrees) added.
     static float AimYaw(float yawRadians, float spreadDegrees);
@@ -49,4 +56,6 @@ private:
     int32_t current = -1;
     float cooldown = 0;
     int32_t shots = 0;
+    int32_t nextStrike = 0;
+    AttackState attackState;
 };

@@ -143,10 +143,14 @@ void TrafficManager::CalcTargetSidewalkPoint(const RoadMap& map, int32_t from, i
 }
 
 bool TrafficManager::GetNextRoute(const RoadMap& map, int32_t& from, int32_t& to, int32_t& line) {
+    return GetNextRoute(map, from, to, line, engine::Random::Global());
+}
+
+bool TrafficManager::GetNextRoute(const RoadMap& map, int32_t& from, int32_t& to, int32_t& line, engine::RandomGenerator& random) {
     if (!Valid(map, to) || map[to].links.empty()) return false;
     const auto& links = map[to].links;
     const int n = static_cast<int>(links.size());
-    int k = engine::Random::Range(0, n);
+    int k = random.Range(0, n);
     int32_t next = links[k].index;
     if (next == from) next = links[(k + 1) % n].index;
     from = to;
@@ -154,7 +158,7 @@ bool TrafficManager::GetNextRoute(const RoadMap& map, int32_t& from, int32_t& to
     const RoadMapPoint& newFrom = map[from];
     const RoadMapPoint& nextPoint = map[next];
     if (nextPoint.LineCount > newFrom.LineCount || newFrom.links.size() != 2)
-        line = engine::Random::Range(1, nextPoint.LineCount + 1);
+        line = random.Range(1, nextPoint.LineCount + 1);
     else
         line = std::min(line, nextPoint.LineCount);
     return true;

@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "framework/SlowUpdateProc.h"
 
@@ -127,6 +128,9 @@ public:
     // Moves one segment on: from takes to, to takes the next point; picks the lane. A `to`
     // without links (or outside the map) leaves everything as it is and answers false.
     static bool GetNextRoute(const RoadMap& map, int32_t& from, int32_t& to, int32_t& line);
+    // The same, drawing from `random` (the pedestrians' own stream, so that how they walk never
+    // shifts the draws of the car traffic).
+    static bool GetNextRoute(const RoadMap& map, int32_t& from, int32_t& to, int32_t& line, engine::RandomGenerator& random);
     // The far end of a random link of `point`; -1 for a point without links.
     static int32_t BestDestinationPoint(const RoadMap& map, int32_t point);
 

@@ -41,7 +41,11 @@ void GangTurf::FixedUpdate() {
             if (BaseNPC* npc = SpawnNpc(kNpcGangTemplate, transform().Position() + Vector3(1.5f * i, 0, 0.8f * (i % 2))))
                 members.emplace_back(npc);
         // Bystanders on the sidewalk beside them: they stand until gunfire sends them running.
-        for (int i = 0; i < Bystanders; ++i) SpawnNpc(kNpcHumanTemplate, transform().Position() + Vector3(-5.0f - 1.5f * i, 0, 2.5f));
+        for (int i = 0; i < Bystanders; ++i)
+            if (BaseNPC* npc = SpawnNpc(kNpcHumanTemplate, transform().Position() + Vector3(-5.0f - 1.5f * i, 0, 2.5f))) {
+                npc->QuietControllerType = NPCControllerType::Simple;
+                npc->ChangeController(NPCControllerType::Simple);
+            }
     }
     Prune(members);
     HitEntity* player = PlayerTarget();

@@ -5,10 +5,15 @@
 #include "city/BaseNPC.h"
 #include "city/DummyDriver.h"
 #include "city/HumanoidStatusNPC.h"
+#include "city/DummyNPCSensor.h"
 #include "city/PedestrianHumanoidController.h"
+#include "city/SimpleHumanoidController.h"
 #include "city/SmartHumanoidController.h"
 #include "content/Templates.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 
@@ -24,10 +29,26 @@ NpcWeapon NpcPistol() {
     w.RangedFireDistanceNPC = 14;
     return w;
 }
+// The quiet controllers' obstacle sensor: a trigger at waist height a step ahead of the NPC.
+void AddObstacleSensor(GameObject& controller) {
+    GameObject* sensor = GameObject::Create("ObstacleSensor", &controller.transform());
+    sensor->SetLayer(engine::LayerMask::NameToLayer("Character"));
+    sensor->transform().SetLocalPosition(engine::Vector3(0, 0.9f, 0.75f));
+    sensor->AddComponent<engine::BoxCollider>(engine::Vector3(0.5f, 0.8f, 0.3f))->SetIsTrigger(true);
+    sensor->AddComponent<DummyNPCSensor>();
+}
+template <class Controller>
+void BuildQuietController(GameObject& root) {
+    AddObstacleSensor(root);
+    root.AddComponent<Controller>();
+}
+
 void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, ActionType temper) {
     BuildHumanoid(root, false);
     auto* npc = root.AddComponent<HumanoidNPC>();
+    root.AddComponent<engine::Animator>(engine::AnimatorController::Load(kNpcAnimator));
     npc->Controllers = {
+        {NPCControllerType::Simple, engine::Ref<GameObject>(engine::Templates::Get(kNpcSimpleControllerTemplate))},
         {NPCControllerType::Smart, engine::Ref<GameObject>(engine::Templates::Get(kNpcSmartControllerTemplate))},
         {NPCControllerType::Pedestrian, engine::Ref<GameObject>(engine::Templates::Get(kNpcPedestrianControllerTemplate))},
     };
@@ -44,9 +65,14 @@ void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, Action
 }  // namespace
 
 void RegisterNpcTemplates() {
-    RegisterGuardedTemplate(kNpcSmartControllerTemplate, [](GameObject& root) { root.AddComponent<SmartHumanoidController>(); });
-    RegisterGuardedTemplate(kNpcPedestrianControllerTemplate,
-                            [](GameObject& root) { root.AddComponent<PedestrianHumanoidController>(); });
+    RegisterGuardedTemplate(kNpcSmartControllerTemplate, [](GameObject& root) {
+        auto* agent = root.AddComponent<engine::NavMeshAgent>();
+        agent->speed = 3.5f;
+        agent->SetEnabled(false);  // while the controller drives an NPC
+        root.AddComponent<SmartHumanoidController>();
+    });
+    RegisterGuardedTemplate(kNpcPedestrianControllerTemplate, BuildQuietController<PedestrianHumanoidController>);
+    RegisterGuardedTemplate(kNpcSimpleControllerTemplate, BuildQuietController<SimpleHumanoidController>);
     RegisterGuardedTemplate(kNpcRagdollTemplate, BuildRagdoll);
     RegisterGuardedTemplate(kNpcHumanTemplate, [](GameObject& root) { BuildNpc(root, Faction::Civilian, NPCControllerType::Pedestrian, ActionType::Coward); });
     RegisterGuardedTemplate(kDriverModelTemplate, [](GameObject& root) {

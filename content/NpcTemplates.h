@@ -5,6 +5,8 @@ namespace content {
 // The pooled NPC's controllers and ragdoll.
 inline constexpr const char* kNpcSmartControllerTemplate = "NpcSmartController";
 inline constexpr const char* kNpcPedestrianControllerTemplate = "NpcPedestrianController";
+inline constexpr const char* kNpcSimpleControllerTemplate = "NpcSimpleController";
+inline constexpr const char* kNpcAnimator = "Animators/Npc";
 inline constexpr const char* kNpcRagdollTemplate = "NpcHumanRagdoll";
 // A police officer on foot: the same body, faction Police, the fighter as its first controller.
 inline constexpr const char* kNpcCopTemplate = "NpcCop";

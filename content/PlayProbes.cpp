@@ -11,6 +11,7 @@
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
+#include "city/PedestrianHumanoidController.h"
 #include "content/NpcGangs.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -463,6 +464,23 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
             for (const auto& npc : t->SpawnedNpcs())
                 if (npc && npc->NPCRigidbody && npc->gameObject().ActiveInHierarchy())
                     n += npc->NPCRigidbody->Velocity().Magnitude() > 0.5f;
+        return Number(n);
+    });
+    r.Add("traffic.onSidewalk", "the pedestrians walking their sidewalk lanes", [traffic] {
+        TrafficManager* t = traffic();
+        int n = 0;
+        if (t)
+            for (const auto& npc : t->SpawnedNpcs())
+                if (auto* walker = npc ? dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController()) : nullptr)
+                    n += npc->gameObject().ActiveInHierarchy() && walker->IsMoving() && walker->FromPoint() >= 0;
+        return Number(n);
+    });
+    r.Add("traffic.turned", "the pedestrians that turned from their walk into fighters or runners", [traffic] {
+        TrafficManager* t = traffic();
+        int n = 0;
+        if (t)
+            for (const auto& npc : t->SpawnedNpcs())
+                n += npc && npc->gameObject().ActiveInHierarchy() && npc->CurrentControllerType() == NPCControllerType::Smart;
         return Number(n);
     });
     r.Add("police.stars", "the player's wanted stars", [] {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "weapons/SuperKick.h"
 #include "character/Transformer.h"
+#include "common/NpcControllers.h"
 #include "content/RobotTemplate.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -388,6 +391,38 @@ TEST_F(TransformerTest, TheKickWaitsForTheEndOfTheChange) {
     robot->transformating = true;
     EXPECT_FALSE(kick->KickConditions());
     robot->transformating = false;
+}
+
+// An NPC robot: its controller rests through both changes and, back on its feet with a target
+// given, it turns on that target.
+class RecordingNpc : public engine::Behaviour, public INpcControllers {
+public:
+    std::vector<std::string> calls;
+    HitEntity* fought = nullptr;
+    void SetCurrentControllerEnabled(bool enabled) override { calls.push_back(enabled ? "on" : "off"); }
+    void FightTarget(HitEntity* target) override {
+        calls.push_back("fight");
+        fought = target;
+    }
+};
+
+TEST_F(TransformerTest, AnNpcRobotRestsItsControllerWhileItChangesAndFightsItsTargetAfterwards) {
+    auto* npc = player->gameObject().AddComponent<RecordingNpc>();
+    robot->isPlayer = false;
+    robot->DeInit();
+    robot->Init(TransformerForm::Robot);
+    ASSERT_EQ(robot->baseNpc.Get(), npc);
+    robot->Transform();
+    ASSERT_TRUE(FramesUntil(5, kStep, [&] { return robot->InCarForm() && !robot->transformating; }));
+    EXPECT_EQ(npc->calls, (std::vector<std::string>{"off"}));
+    auto* target = GameObject::Create("Target")->AddComponent<HitEntity>();
+    robot->transformationTryTime = -10;  // past the request gate
+    robot->Transform(nullptr, target);
+    EXPECT_TRUE(robot->transformating);
+    ASSERT_TRUE(FramesUntil(5, kStep, [&] { return !robot->InCarForm() && !robot->transformating; }));
+    EXPECT_EQ(npc->calls, (std::vector<std::string>{"off", "off", "on", "fight"}));
+    EXPECT_EQ(npc->fought, target);
+    EXPECT_EQ(player->transform().Parent(), nullptr) << "the NPC left the car by itself";
 }
 
 }  // namespace

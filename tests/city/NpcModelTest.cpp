@@ -63,6 +63,7 @@ TEST_F(NpcModelTest, TheQuietControllerIsTakenAtInitAndKeptWhenAskedAgain) {
     EXPECT_FALSE(walker->IsInited);
     EXPECT_EQ(pool->PrefabOf(&walker->gameObject()), nullptr);
     // No template for Simple: one error, no controller, the NPC left without one.
+    std::erase_if(npc->Controllers, [](const NPCControllerLink& l) { return l.ControllerType == NPCControllerType::Simple; });
     EXPECT_EQ(npc->ChangeController(NPCControllerType::Simple), nullptr);
     EXPECT_EQ(npc->CurrentControllerType(), NPCControllerType::None);
     EXPECT_FALSE(smart->IsInited);

@@ -270,4 +270,80 @@ TEST_F(PoliceSpawnTest, AnEmptyPoliceListSpawnsNoPoliceCar) {
     EXPECT_EQ(traffic->CurrentVehicleCount(), 0);
 }
 
+// Pedestrians on the sidewalk street (x = 12): a walk from lane end to lane end, one that stands
+// where its sector has no sidewalk, and one that turns back when something blocks its way.
+class PedestrianWalkTest : public TrafficSpawnTest {
+protected:
+    void SetUp() override {
+        TrafficSpawnTest::SetUp();
+        traffic->SetEnabled(false);  // only the pedestrians placed here
+    }
+    PedestrianHumanoidController* Walker(int32_t point) {
+        if (!traffic->SpawnPedestrtianAtPoint(point)) return nullptr;
+        return dynamic_cast<PedestrianHumanoidController*>(traffic->SpawnedNpcs().back()->CurrentController());
+    }
+    static Vector3 At(const BaseControllerNPC* c) { return c->CurrentControlledNpc()->transform().Position(); }
+};
+
+TEST_F(PedestrianWalkTest, APedestrianWalksItsLaneAndTakesTheNextSegmentOnArrival) {
+    PedestrianHumanoidController* walker = Walker(16);  // z = 100
+    ASSERT_NE(walker, nullptr);
+    const Vector3 start = At(walker);
+    const int32_t firstTo = walker->ToPoint();
+    const float heading = firstTo > 16 ? 1.0f : -1.0f;
+    Seconds(24, 0.02f);  // 1.4 m/s: past the 25 m segment
+    EXPECT_EQ(walker->FromPoint(), firstTo) << "arrived, it went on from the point it walked to";
+    EXPECT_GT((At(walker).z - start.z) * heading, 25) << "along the street";
+    EXPECT_NEAR(At(walker).x, 12, 1.0f) << "on its sidewalk lane";
+    EXPECT_TRUE(walker->IsMoving());
+}
+
+TEST_F(PedestrianWalkTest, WithoutASidewalkInItsSectorAPedestrianStandsWhereItIs) {
+    // Spawned without a route: the one in a sector without sidewalk stands, the other finds its
+    // way from the nearest sidewalk point.
+    auto spawn = [&](const Vector3& at) {
+        GameObject* o = PoolManager::Instance().GetFromPool(engine::Templates::Get(content::kNpcHumanTemplate), at,
+                                                             engine::Quaternion::Identity());
+        return o ? dynamic_cast<PedestrianHumanoidController*>(o->GetComponent<BaseNPC>()->CurrentController()) : nullptr;
+    };
+    PedestrianHumanoidController* stander = spawn(Vector3(-50, 0, 50));
+    PedestrianHumanoidController* walker = spawn(Vector3(16, 0, 60));
+    ASSERT_NE(stander, nullptr);
+    ASSERT_NE(walker, nullptr);
+    Seconds(3, 0.02f);
+    ASSERT_TRUE(stander->IsInited);
+    EXPECT_EQ(stander->FromPoint(), -1);
+    EXPECT_FALSE(stander->IsMoving());
+    EXPECT_LT((At(stander) - Vector3(-50, 0, 50)).Magnitude(), 0.2f);
+    ASSERT_TRUE(walker->IsInited);
+    EXPECT_GE(walker->FromPoint(), 0);
+    EXPECT_TRUE(walker->IsMoving());
+    EXPECT_GT((At(walker) - Vector3(16, 0, 60)).Magnitude(), 2) << "on its way to the end of its lane";
+}
+
+TEST_F(PedestrianWalkTest, ABlockedPedestrianStopsAndAfterFourSecondsWalksBack) {
+    PedestrianHumanoidController* walker = Walker(16);
+    ASSERT_NE(walker, nullptr);
+    const int32_t from = walker->FromPoint(), to = walker->ToPoint();
+    Seconds(0.5f, 0.02f);
+    Vector3 ahead = walker->Target() - At(walker);
+    ahead.y = 0;
+    // A parked car's worth of box across the sidewalk, two metres ahead.
+    auto* block = GameObject::Create("Parked");
+    block->SetLayer(engine::LayerMask::NameToLayer("SimpleStaticObject"));
+    block->transform().SetPosition(At(walker) + ahead.Normalized() * 2.5f + Vector3(0, 0.75f, 0));
+    block->AddComponent<engine::BoxCollider>(Vector3(4, 1.5f, 1.5f));
+    Seconds(3, 0.02f);
+    EXPECT_FALSE(walker->IsMoving()) << "the sensor sees the car";
+    EXPECT_EQ(walker->FromPoint(), from);
+    EXPECT_LT(walker->CurrentControlledNpc()->NPCRigidbody->Velocity().Magnitude(), 0.2f);
+    Seconds(3, 0.02f);
+    EXPECT_EQ(walker->FromPoint(), to) << "stood more than 4 s: back the way it came";
+    EXPECT_EQ(walker->ToPoint(), from);
+    const float distance = (At(walker) - block->transform().Position()).Magnitude();
+    Seconds(3, 0.02f);
+    EXPECT_TRUE(walker->IsMoving());
+    EXPECT_GT((At(walker) - block->transform().Position()).Magnitude(), distance + 2) << "walking away from it";
+}
+
 }  // namespace
