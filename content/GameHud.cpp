@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 #include "content/AbilityButtons.h"
+#include "content/FeedNoticeDrift.h"
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
 #include "content/AdOffers.h"
@@ -87,6 +88,7 @@ void BuildGameHud(GameObject& uiRoot) {
     Place(*sampleObject, {0, 1}, {0, 0}, {600, 40});
     auto* sample = sampleObject->AddComponent<engine::Text>();
     hud::Readable(*sample, 30, engine::TextAnchor::MiddleLeft);
+    sampleObject->AddComponent<FeedNoticeDrift>();
     auto* log = feed->AddComponent<InGameLogManager>();
     log->TextSample.Reset(sample);
     log->InGameLogPanel.Reset(feed);

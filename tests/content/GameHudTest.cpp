@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "content/StatBars.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "framework/SoundManager.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Text.h"
 #include "character/PlayerManager.h"
@@ -83,6 +85,21 @@ TEST_F(GameHudTest, CountersAndTheMessageFeedShowOnTheHud) {
     EXPECT_EQ(shown[0]->GetText(), "+500 money");
     EXPECT_TRUE(shown[0]->gameObject().ActiveInHierarchy());
     EXPECT_NE(ShopManager::Instance(), nullptr);
+}
+
+// Two notices on screen at once never cover each other, nor the health and stamina bars above them.
+TEST_F(GameHudTest, NoticesShownTogetherStandApartBelowTheBars) {
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "+500");
+    InGameLogManager::Instance().RegisterNewMessage(MessageType::Money, "+700");
+    for (int i = 0; i < 20; ++i) Frames(1, 0.05f);  // the second is released 0.6 s after the first
+    auto shown = InGameLogManager::Instance().Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    auto box = [](engine::GameObject& o) { return o.GetComponent<engine::RectTransform>()->GetWorldCorners(); };
+    const auto first = box(shown[0]->gameObject()), second = box(shown[1]->gameObject());
+    EXPECT_LE(first[1].y, second[0].y) << "the older notice has moved down out of the newer one's way";
+    GameObject* stamina = GameObject::Find(kStaminaBar);
+    ASSERT_NE(stamina, nullptr);
+    EXPECT_LE(second[1].y, box(*stamina)[0].y) << "the newest notice starts below the stamina bar";
 }
 
 TEST_F(GameHudTest, PauseButtonShinesAndThePausedCardRisesInOnRealTime) {
