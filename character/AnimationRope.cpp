@@ -8,6 +8,7 @@
 #include "character/AnimationClimbing.h"
 #include "character/AnimationControllerData.h"
 #include "character/AnimatorParameters.h"
+#include "character/DriverStatus.h"
 #include "character/StatsManager.h"
 #include "common/Drivable.h"
 #include "common/RopePull.h"
@@ -280,6 +281,8 @@ void AnimationRope::Drag() {
     if (engine::Rigidbody* vehicleBody = parent ? parent->gameObject().GetComponentInParent<engine::Rigidbody>() : nullptr) {
         if (auto* vehicle = vehicleBody->gameObject().GetComponent<IDrivable>(); vehicle && vehicle->GetVehicleType() == VehicleType::Car)
             for (auto* wheel : vehicleBody->gameObject().GetComponentsInChildren<engine::WheelCollider>(true)) wheel->brakeTorque = 0;
+        else if (vehicle && vehicle->GetVehicleType() == VehicleType::Motorbike)
+            (void)ThrowOffRider(*vehicleBody, c_.driver_ ? c_.driver_->PlayerEntity() : nullptr);
         Push(*vehicleBody, 1.5f, 1, c_.movingTargetOffset);
     }
 }

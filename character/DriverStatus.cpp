@@ -1,7 +1,25 @@
 #include "character/DriverStatus.h"
 
 #include "character/Player.h"
+#include "common/Services.h"
 #include "framework/PoolManager.h"
+
+namespace {
+// The player hits with his body, or from the seat of the vehicle he drives.
+bool IsPlayerHit(const HitEntity* owner) {
+    if (!owner) return false;
+    if (const auto* seat = dynamic_cast<const DriverStatus*>(owner)) return seat->IsPlayer;
+    return dynamic_cast<const Player*>(owner) != nullptr;
+}
+}  // namespace
+
+bool ThrowOffRider(engine::Rigidbody& bike, HitEntity* disturber) {
+    SeatedDriver* rider = bike.gameObject().GetComponentInChildren<SeatedDriver>();
+    if (!rider || !rider->IsSeated()) return false;
+    bike.SetConstraints(engine::kFreezeNone);
+    rider->DropRagdoll(disturber, bike.transform().Up(), false, false, 0);
+    return true;
+}
 
 void DriverStatus::Init(engine::GameObject& originalDriverGO, bool vulnerable) {
     HitEntity::Initialization(true, false);
@@ -45,6 +63,8 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
     Player* player = IsPlayer ? playerScript.Get() : nullptr;
     if (InArmoredVehicle && damageType != DamageType::Instant && !(player && player->IsTransformer)) return;
     if (!player) {
+        if (IsPlayerHit(owner))
+            if (ICrimeReports* crimes = Services::Current().crimes.Get()) crimes->PlayerAttackHuman(this);
         HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
         return;
     }

@@ -229,7 +229,8 @@ void Autopilot::FixedUpdate() {
         stackTimer += dt;
         if (stackTimer > StackTimeToAction) isStacked = true;
     }
-    if (NavMeshAgent) NavMeshAgent->Warp(rb->transform().Position());
+    // The agent rides on the car (a child at its origin) and follows it along its path by itself; a
+    // warp here would drop the path every step and leave the chase driving straight at walls.
     if (tactic == Tactic::Chase) ChaseStep(dt);
     else TourStep(dt);
     if (v && isWorking) v->ApplyStabilization(dt * StabilizationForce);

@@ -81,6 +81,7 @@ void DummyDriver::InitDriver(DrivableVehicle& vehicle) {
         const VehicleStatus* vs = vehicle.GetVehicleStatus();
         if (::DriverStatus* status = DriverStatus.Get()) status->Init(gameObject(), !(vs && vs->IsArmored));
     }
+    vehicle.SetDummyDriver(this);
     DriverDead = false;
     if (specific && specific->Skeleton) CopyTransformRecurse(*specific->Skeleton, model->transform());
 }

@@ -47,7 +47,10 @@ public:
     HitEntity* DriverTemplateStatus() const override;
     void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll) override;
     // Thrown out as a ragdoll, pushed along `direction`.
-    void DropRagdoll(HitEntity* disturber, const engine::Vector3& direction, bool canWakeUp, bool isOnWater, float waterHight);
+    void DropRagdoll(HitEntity* disturber, const engine::Vector3& direction, bool canWakeUp, bool isOnWater,
+                     float waterHight) override;
+    ::DriverStatus* SeatHitBox() const override { return DriverStatus.Get(); }
+    bool IsSeated() const override { return HaveDriver() && driverOnVehicle; }
     // Every child of `ideal` gives its local pose to the child of `model` of the same name, recursively.
     static void CopyTransformRecurse(const engine::Transform& ideal, engine::Transform& model);
 

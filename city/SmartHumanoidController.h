@@ -39,7 +39,9 @@ public:
     ActionType NPCActionType = ActionType::Neutral;
     float WalkSpeed = 0.5f;
     float RunSpeed = 1;
-    float MoveSpeedMetres = 3.5f;  // m/s of a run input of 1
+    // m/s of a run input of 1. The flight's sprint (x RunOutSpeedCounter) stays below the speed that
+    // knocks a body over (BaseStatusNPC::MinVelocityToFall), so a fleeing NPC never trips itself.
+    float MoveSpeedMetres = 3.0f;
     float SprintDurationTime = 2;
     float RangeAttackDistance = 15;
     float MeleeWeaponDistance = 2;

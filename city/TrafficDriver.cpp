@@ -130,9 +130,16 @@ void TrafficDriver::DestroyVehicle() {
         TrafficManager::Instance().TrafficVehicleOutOfRange(*this);
         return;
     }
+    // Without the traffic the car goes, but the driver back to its pool first (it rides on the car).
     engine::GameObject* car = RootBody ? &RootBody->gameObject() : nullptr;
-    DeInit();
+    HandOverToPlayer();
     if (car) engine::Destroy(car);
+}
+
+void TrafficDriver::HandOverToPlayer() {
+    DeInit();
+    PoolManager* pool = PoolManager::IsInitialized() ? &PoolManager::Instance() : nullptr;
+    if (!pool || !pool->ReturnToPool(&gameObject())) engine::Destroy(&gameObject());
 }
 
 float TrafficDriver::CalcCurrentCruiseVel() const {

@@ -69,6 +69,11 @@ public:
     void DeInit();
     void DisableControll();
     void DestroyVehicle();
+    void HandOverToPlayer() override;
+    bool DestroyKeptVehicle() override {
+        DestroyVehicle();
+        return true;
+    }
     // The target speed in m/s: 0 while blocked, the cruise speed lowered to the next point's limit
     // within 30 of it.
     float CalcCurrentCruiseVel() const;

@@ -73,7 +73,7 @@ void TrafficManager::TrafficVehicleOutOfRange(TrafficDriver& driver) {
     engine::Rigidbody* body = driver.RootBody.Get();
     engine::Ref<engine::GameObject> carObject(body ? &body->gameObject() : nullptr);
     if (DrivableVehicle* v = car.Get())
-        v->DestroyVehicle();
+        v->ReturnOrDestroy();
     else if (engine::GameObject* c = carObject.Get())
         engine::Destroy(c);
     TrafficDriver* left = d.Get();

@@ -4,6 +4,7 @@
 #include "city/FactionsManager.h"
 #include "city/ModeSpawners.h"
 #include "city/TrafficManager.h"
+#include "city/TrafficSlider.h"
 #include "common/Services.h"
 #include "content/CityBuilder.h"
 #include "content/ItemsSetup.h"
@@ -76,11 +77,12 @@ public:
     }
 };
 
-// The settings' vehicle and pedestrian counts reach the traffic as they change.
+// The settings' vehicle and pedestrian counts reach the traffic and the density slider as they change.
 class TrafficLimitsView final : public ITrafficLimitsView {
 public:
     void TrafficLimitsChanged() override {
         if (TrafficManager::IsInitialized()) TrafficManager::Instance().ApplyQualityLimits();
+        TrafficSlider::UpdteValue();
     }
 };
 

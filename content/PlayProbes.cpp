@@ -412,6 +412,22 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
     });
 }
 
+Vector3 PlayerPlace() { return Body() ? Body()->transform().Position() : Vector3::Zero(); }
+
+// The live car of the traffic nearest the player (only chase cars under an autopilot when asked).
+const DrivableVehicle* NearestSpawnedCar(TrafficManager* traffic, bool chasing) {
+    const Vector3 from = PlayerPlace();
+    const DrivableVehicle* best = nullptr;
+    float bestDistance = 1e30f;
+    if (traffic)
+        for (const auto& v : traffic->SpawnedVehicles())
+            if (v && v->gameObject().ActiveInHierarchy() && (!chasing || v->GetComponentInChildren<Autopilot>())) {
+                const float d = (v->transform().Position() - from).SqrMagnitude();
+                if (d < bestDistance) bestDistance = d, best = v.Get();
+            }
+    return best;
+}
+
 // The traffic around the player: how many cars and pedestrians live, and how many of them move.
 void AddTraffic(engine::play::ProbeRegistry& r) {
     auto traffic = []() -> TrafficManager* { return TrafficManager::IsInitialized() ? &TrafficManager::Instance() : nullptr; };
@@ -434,16 +450,8 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
     });
     // The nearest live car / pedestrian to the player (the player's own position when there is none).
     r.Add("traffic.nearestCar", "the position of the live traffic car nearest the player", [traffic] {
-        const Vector3 from = Body() ? Body()->transform().Position() : Vector3::Zero();
-        Vector3 best = from;
-        float bestDistance = 1e30f;
-        if (TrafficManager* t = traffic())
-            for (const auto& v : t->SpawnedVehicles())
-                if (v && v->gameObject().ActiveInHierarchy()) {
-                    const float d = (v->transform().Position() - from).SqrMagnitude();
-                    if (d < bestDistance) bestDistance = d, best = v->transform().Position();
-                }
-        return Value(best);
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), false);
+        return Value(v ? v->transform().Position() : PlayerPlace());
     });
     r.Add("traffic.nearestPedestrian", "the position of the live pedestrian nearest the player", [traffic] {
         const Vector3 from = Body() ? Body()->transform().Position() : Vector3::Zero();
@@ -493,6 +501,14 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
             for (const auto& v : t->SpawnedVehicles())
                 if (Autopilot* a = v ? v->GetComponentInChildren<Autopilot>() : nullptr) n += a->IsWorking();
         return Number(n);
+    });
+    r.Add("police.car", "the position of the nearest police car under its autopilot (the player's own without one)", [traffic] {
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), true);
+        return Value(v ? v->transform().Position() : PlayerPlace());
+    });
+    r.Add("police.carDistance", "how far the nearest police car under its autopilot is from the player (0: none)", [traffic] {
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), true);
+        return Number(v ? (v->transform().Position() - PlayerPlace()).Magnitude() : 0.0);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "city/TrafficSlider.h"
 #include "content/HudStyle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -145,6 +146,17 @@ void DistanceRow(GameObject& card, float y) {
     });
 }
 
+// The traffic density: the vehicle and pedestrian limits together.
+void TrafficRow(GameObject& card, float y) {
+    RowLabel(card, "TrafficLabel", y, "Traffic");
+    engine::Slider* slider = Track(card, "TrafficDensity", {120, y}, 500);
+    auto* density = slider->gameObject().AddComponent<TrafficSlider>();
+    engine::Ref<TrafficSlider> d(density);
+    slider->OnValueChanged().AddListener(*density, [d](float v) {
+        if (d) d->ChangeDensity(v);
+    });
+}
+
 void AutoAimRow(GameObject& card, float y) {
     RowLabel(card, "AutoAimLabel", y, "Auto-aim");
     engine::Toggle* toggle = Switch(card, "AutoAimToggle", {kControlX, y});
@@ -215,6 +227,7 @@ void BuildSettingsPanels(GameObject& pausePanel, GameObject& card, Vector2 butto
     QualityRow(*settingsCard, 40);
     DistanceRow(*settingsCard, -70);
     AutoAimRow(*settingsCard, -180);
+    TrafficRow(*settingsCard, -255);
     engine::Button* toCredits = ButtonWith(*settingsCard, "CreditsButton", {0.5f, 0.5f}, {-200, -330}, {320, 90}, "Credits",
                                            {0.24f, 0.26f, 0.32f, 1});
     engine::Button* settingsBack = ButtonWith(*settingsCard, "SettingsBack", {0.5f, 0.5f}, {200, -330}, {320, 90}, "Back",

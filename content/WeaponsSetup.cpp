@@ -383,7 +383,9 @@ void BuildWeapons(GameObject& uiRoot) {
     }
 
     auto* targeting = GameObject::Create("TargetManager", parent)->AddComponent<TargetManager>();
-    uint32_t shootable = engine::LayerMask::GetMask({"Default", "Character", "Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    // Vehicles stop bullets too: their status box takes the hit (and the driver behind the window).
+    uint32_t shootable =
+        engine::LayerMask::GetMask({"Default", "Character", "Terrain", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic"});
     targeting->ShootingLayerMask = shootable;
     targeting->AimingLayerMask = engine::LayerMask::GetMask({"Character"});
     targeting->CrosshairImage = engine::Ref<engine::Image>(crossImage);

@@ -163,6 +163,13 @@ void DrivableVehicle::Drive(HitEntity* driver) {
     controller = c;
     c->Init(*this);
     if (SimpleModel) SimpleModel->SetActive(false);
+    // A traffic car taken over: its driver goes back to its pool (weakly held: handing over may
+    // return it and its siblings).
+    std::vector<Ref<Behaviour>> keepers;
+    for (VehicleKeeper* k : gameObject().GetComponentsInChildren<VehicleKeeper>())
+        if (auto* b = dynamic_cast<Behaviour*>(k)) keepers.emplace_back(b);
+    for (const Ref<Behaviour>& k : keepers)
+        if (auto* keeper = dynamic_cast<VehicleKeeper*>(k.Get())) keeper->HandOverToPlayer();
     if (IEvent* hub = Hub()) hub->GetIntoVehicleEvent(this);
     AnimateGetInOut = true;
 }
@@ -305,6 +312,35 @@ void DrivableVehicle::ResetDriver() {
 }
 
 void DrivableVehicle::DestroyVehicle() {
+    for (VehicleKeeper* keeper : gameObject().GetComponentsInChildren<VehicleKeeper>())
+        if (keeper->DestroyKeptVehicle()) return;
+    ReturnOrDestroy();
+}
+
+void DrivableVehicle::SetDummyDriver(SeatedDriver* driver) {
+    if (!driver) return;
+    DummyDriver = Ref<SeatedDriver>(driver);
+    CurrentDriver = Ref<HitEntity>(driver->SeatHitBox());
+    if (!PoolManager::IsInitialized()) return;
+    Ref<DrivableVehicle> self(this);
+    Ref<SeatedDriver> seated(driver);
+    PoolManager::Instance().AddBeforeReturnEvent(&driver->gameObject(), [self, seated](GameObject*) {
+        DrivableVehicle* v = self.Get();
+        if (!v || v->DummyDriver.Get() != seated.Get()) return;  // seated elsewhere since
+        v->DummyDriver = {};
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        if (!pim || pim->LastDrivableVehicle.Get() != v) v->ResetDriver();
+    });
+}
+
+void DrivableVehicle::DrowningDummyDriver() {
+    SeatedDriver* seated = DummyDriver.Get();
+    if (!DeepInWater || !seated || !seated->IsSeated()) return;
+    seated->DropRagdoll(nullptr, Vector3::Zero(), false, true, waterDepth);
+    ResetDriver();
+}
+
+void DrivableVehicle::ReturnOrDestroy() {
     if (PoolManager::IsInitialized() && PoolManager::Instance().ReturnToPool(&gameObject())) return;
     Destroy(&gameObject());
 }
@@ -416,6 +452,7 @@ void DrivableVehicle::FixedUpdate() {
     waterDepth = InWater ? waterVolume->GetBounds().Max().y : -1000.0f;
     if (InWater && DeepInWater && CurrentDriver)
         if (IEvent* hub = Hub()) hub->VehicleDrawingEvent(this);
+    DrowningDummyDriver();
     CheckLocationOnGround();
 }
 
@@ -441,4 +478,5 @@ void DrivableVehicle::DeInit() {
     waterVolume = nullptr;
     InWater = DeepInWater = false;
     CurrentDriver = nullptr;
+    DummyDriver = {};
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "character/DriverStatus.h"
 #include "character/HitEntity.h"
 #include "common/Drivable.h"
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,11 @@
 class VehicleKeeper {
 public:
     virtual ~VehicleKeeper() = default;
+    // The player takes the wheel: a traffic driver lets go and goes back to its pool.
+    virtual void HandOverToPlayer() {}
+    // The vehicle left the active world: true when the keeper sent it away itself (a traffic
+    // driver, through the traffic).
+    virtual bool DestroyKeptVehicle() { return false; }
 };
 
 class VehicleController;
@@ -89,6 +95,7 @@ public:
     int m_ColorIndex = 0;
     bool OnGround = false;
     engine::Ref<HitEntity> CurrentDriver;  // the driver seat's entity; null when empty
+    engine::Ref<SeatedDriver> DummyDriver;   // the NPC puppet seated in it, if any
     HitEntity* Driver() const override { return CurrentDriver.Get(); }
     bool DriverIsVulnerable = false;       // whether that driver can be hurt through the vehicle
     bool AnimateGetInOut = true;
@@ -151,7 +158,15 @@ public:
     bool IsReleasePending() const { return releasePending; }
     // Ends a pending release now (the body goes back to the pool or explodes).
     void FinishRelease();
+    // Out of the active world: a traffic driver's own despawn, else back to the pool.
     void DestroyVehicle();
+    // Back to the pool (destroyed when the pool refuses it).
+    void ReturnOrDestroy();
+    // Seats an NPC puppet: its hit box becomes the driver; it leaves the seat when it goes back
+    // to its pool (the player who took the vehicle meanwhile stays its driver).
+    void SetDummyDriver(SeatedDriver* driver);
+    // A deep sinking vehicle throws its puppet out as a ragdoll in the water.
+    void DrowningDummyDriver();
     void HandleCollision(const engine::Collision& collision);
 
     // ---- lifecycle ----

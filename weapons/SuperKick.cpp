@@ -1,4 +1,6 @@
 #include "weapons/SuperKick.h"
+
+#include "character/DriverStatus.h"
 #include "character/Transformer.h"
 
 #include "character/AnimationController.h"
@@ -161,6 +163,7 @@ void SuperKick::Kick() {
         currentMultipler = multipliers.none;
         if (auto* vehicle = parentBody->gameObject().GetComponent<DrivableVehicle>()) {
             if (vehicle->GetVehicleType() == VehicleType::Motorbike) {
+                (void)ThrowOffRider(*parentBody, p);
                 currentMultipler = multipliers.motorcycle;
             } else {
                 for (auto* wheel : parentBody->gameObject().GetComponentsInChildren<engine::WheelCollider>(true))

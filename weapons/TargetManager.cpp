@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -35,13 +36,19 @@ bool IsEnemyOf(const HitEntity* owner, const HitEntity* entity) {
         return false;
     return true;
 }
+// A trigger volume nobody can hurt (a quest marker, a car's entry box, an NPC's sensor) neither
+// stops a shot nor takes the aim; a trigger that is a hit box (a seated driver's) does.
+bool PassesThrough(const engine::RaycastHit& hit) {
+    const engine::Collider* c = hit.collider.Get();
+    return c && c->IsTrigger() && !c->gameObject().GetComponent<HitEntity>();
+}
 // The nearest hit that is not the body `skipped`: a camera behind the player looks through him, and
 // aiming at his own back would turn his shots around and make him his own auto-aim target.
 bool NearestHitPast(const engine::Ray& ray, float distance, uint32_t mask, const HitEntity* skipped, engine::RaycastHit& out) {
     bool found = false;
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray, distance, mask)) {
         engine::GameObject* go = hit.gameObject();
-        if (!go || (found && hit.distance >= out.distance)) continue;
+        if (!go || (found && hit.distance >= out.distance) || PassesThrough(hit)) continue;
         if (skipped && go->GetComponentInParent<HitEntity>(true) == skipped) continue;
         out = hit;
         found = true;
@@ -105,7 +112,7 @@ CastResult TargetManager::CastWithRay(HitEntity* owner, const engine::Ray& ray, 
     castResult.RayLength = maxDistance;
     castResult.HitPosition = ray.GetPoint(maxDistance);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray, hit, maxDistance, ShootingLayerMask)) return castResult;
+    if (!NearestHitPast(ray, maxDistance, ShootingLayerMask, nullptr, hit)) return castResult;
     castResult.TargetObject = engine::Ref<engine::GameObject>(hit.gameObject());
     castResult.TargetType = TargetType::Default;
     castResult.HitPosition = hit.point;

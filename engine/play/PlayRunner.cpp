@@ -16,6 +16,8 @@ namespace {
 constexpr int kStuckFrames = 60, kSidestepFrames = 40;
 constexpr double kStandingKmh = 2;
 constexpr double kNoSpeed = -1e30;
+constexpr const char* kLookX = "Horizontal_R";  // the look pad's axes
+constexpr const char* kLookY = "Vertical_R";
 
 bool Same(const Value& a, const Value& b, double tolerance) {
     if (auto x = AsNumber(a), y = AsNumber(b); x && y && !std::holds_alternative<bool>(a) && !std::holds_alternative<bool>(b))
@@ -109,6 +111,10 @@ void PlayRunner::Steer() {
         SteerState& st = steerState_[i];
         if (st.done || frame_ < s.from) continue;
         const bool drive = s.mode == SteerStep::Mode::Drive;
+        if (s.mode == SteerStep::Mode::Look) {
+            Look(s, st);
+            continue;
+        }
         auto release = [&] {
             VirtualInput::SetAxis("Horizontal", 0);
             VirtualInput::SetAxis("Vertical", 0);
@@ -176,6 +182,24 @@ void PlayRunner::Steer() {
         if (s.sprint && !st.active) VirtualInput::SetButtonDown("Sprint");
         st.active = true;
     }
+}
+
+void PlayRunner::Look(const SteerStep& s, SteerState& st) {
+    if (frame_ >= s.to) {
+        VirtualInput::SetAxis(kLookX, 0);
+        VirtualInput::SetAxis(kLookY, 0);
+        st.done = true;
+        return;
+    }
+    auto self = AsPoint(probes_.Read(s.self));
+    auto facing = AsPoint(probes_.Read(s.facing));
+    std::optional<Vector3> target = PointOf(s.via.back());
+    if (target) st.lastTarget = target;
+    else target = st.lastTarget;
+    const Vector2 axes = self && facing && target ? LookAxes(*self, *target + Vector3(0, s.height, 0), *facing) : Vector2(0, 0);
+    VirtualInput::SetAxis(kLookX, axes.x);
+    VirtualInput::SetAxis(kLookY, axes.y);
+    st.active = true;
 }
 
 void PlayRunner::BeforeFrame() {

@@ -77,6 +77,7 @@ private:
         int lastProgress = 0, sidestepUntil = -1, sidesteps = 0;
     };
     std::vector<SteerState> steerState_;
+    void Look(const SteerStep& s, SteerState& st);
     std::vector<char> checkFailed_;
     // A key-when step: the frame the stick was let go (-1: not now) and the steering it stopped, the
     // frame the key went down (-1: not yet).

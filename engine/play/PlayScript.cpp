@@ -240,7 +240,7 @@ private:
             Only(step, {"frame", "record", "probe"}, "record");
             s.records.push_back({frame, Text(step, "record", "a record step"), Probe(step, "probe", "a record step")});
         } else if (step.contains("steer")) {
-            Only(step, {"frame", "until", "steer", "toward", "via", "self", "facing", "mode", "arrive", "sprint", "speed", "maxSpeed"}, "steer");
+            Only(step, {"frame", "until", "steer", "toward", "via", "self", "facing", "mode", "arrive", "sprint", "speed", "maxSpeed", "height"}, "steer");
             SteerStep st;
             st.name = Text(step, "steer", "a steer step");
             st.from = frame;
@@ -255,13 +255,16 @@ private:
             std::string mode = step.contains("mode") ? Text(step, "mode", "a steer step") : "walk";
             if (mode == "walk") st.mode = SteerStep::Mode::Walk;
             else if (mode == "drive") st.mode = SteerStep::Mode::Drive;
-            else throw Fault{"'mode' is walk or drive, not '" + mode + "'"};
+            else if (mode == "look") st.mode = SteerStep::Mode::Look;
+            else throw Fault{"'mode' is walk, drive or look, not '" + mode + "'"};
+            if (st.mode == SteerStep::Mode::Look && !step.contains("self")) st.self = "camera.position";
             st.facing = step.contains("facing") ? Probe(step, "facing", "a steer step")
-                                                : (st.mode == SteerStep::Mode::Walk ? "camera.forward" : "vehicle.forward");
+                                                : (st.mode == SteerStep::Mode::Drive ? "vehicle.forward" : "camera.forward");
             if (!probes_.Has(st.facing)) throw Fault{"unknown probe '" + st.facing + "'"};
             if (!probes_.Has(st.self)) throw Fault{"unknown probe '" + st.self + "'"};
             if (step.contains("arrive")) st.arrive = static_cast<float>(Number(step, "arrive", "a steer step"));
             if (step.contains("speed")) st.speed = Probe(step, "speed", "a steer step");
+            if (step.contains("height")) st.height = static_cast<float>(Number(step, "height", "a steer step"));
             if (step.contains("maxSpeed")) st.maxSpeed = static_cast<float>(Number(step, "maxSpeed", "a steer step"));
             if (st.mode == SteerStep::Mode::Drive && !probes_.Has(st.speed)) throw Fault{"unknown probe '" + st.speed + "'"};
             if (step.contains("sprint")) st.sprint = step["sprint"].is_boolean() && step["sprint"].get<bool>();

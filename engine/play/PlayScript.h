@@ -83,7 +83,9 @@ struct KeyWhenStep {
 // `to` comes first. On foot a player walks round what blocks the way: after a second without
 // getting closer the stick turns a quarter for most of a second, to alternating sides.
 struct SteerStep {
-    enum class Mode { Walk, Drive };
+    // Look: the look pad turns the view (`facing`, seen from `self`) toward the target until the
+    // deadline, as a player aims; it never fails.
+    enum class Mode { Walk, Drive, Look };
     std::string name;
     int from = 0, to = 0;
     std::vector<PointSource> via;
@@ -96,6 +98,7 @@ struct SteerStep {
     // held until the car stands.
     std::string speed = "vehicle.speed";
     float maxSpeed = 50;
+    float height = 0;  // looking: metres above the target's point (a body's chest over its feet)
 };
 
 // A screenshot rule (see ImageRules.h) with its parameters.

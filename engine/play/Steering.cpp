@@ -37,4 +37,16 @@ Vector2 DriveAxes(const Vector3& self, const Vector3& target, const Vector3& fac
     return Vector2(steer, std::abs(angle) > 100 ? 0.5f : 1.0f);
 }
 
+Vector2 LookAxes(const Vector3& self, const Vector3& target, const Vector3& facing) {
+    // The pad's axes are a drag per frame (the view turns by them times its speed each frame, and
+    // faster up and down than sideways), so a steady hand pushes little.
+    constexpr float kSidewaysDrag = 0.02f, kUpDrag = 0.005f;
+    const Vector3 d = target - self;
+    const float flat = Flat(d).Magnitude();
+    if (flat < 1e-4f) return Vector2(0, 0);
+    const float wanted = std::atan2(d.y, flat), now = std::asin(std::clamp(facing.y, -1.0f, 1.0f));
+    const float up = std::clamp((wanted - now) * 57.29578f / 30.0f, -1.0f, 1.0f);
+    return Vector2(DriveAxes(self, target, facing).x * kSidewaysDrag, up * kUpDrag);
+}
+
 }  // namespace engine::play

@@ -7,6 +7,9 @@
 #include "city/Autopilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/WorldFixture.h"
 
@@ -82,6 +85,40 @@ TEST_F(AutopilotTest, WithoutANavigationAgentItRefusesToDrive) {
     const engine::Vector3 v = body->Velocity();
     EXPECT_LT(std::abs(v.x) + std::abs(v.z), 1e-3f) << "no push along the ground";
     engine::Log::RemoveSink(sink);
+}
+
+// The agent rides on the car and keeps the path it was given while the car moves under it: the
+// tour's first waypoint lies behind a wall, so the way leads round its end, not straight at it.
+TEST_F(AutopilotTest, ATourKeepsItsPathAroundAWall) {
+    auto box = [](const char* name, const engine::Vector3& centre, const engine::Vector3& size) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform().SetPosition(centre);
+        go->AddComponent<engine::BoxCollider>(size);
+        return go;
+    };
+    box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+    box("Wall", {0, 1, 0}, {40, 2, 1});
+    ASSERT_TRUE(engine::NavMesh::BuildFromScene({}));
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->transform().SetPosition({0, 0.6f, -12});
+    car->AddComponent<engine::BoxCollider>(engine::Vector3(1.8f, 1, 4));
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    engine::GameObject* pilotObject = engine::GameObject::Create("Pilot", &car->transform());
+    engine::GameObject* nav = engine::GameObject::Create("Navigator", &pilotObject->transform());
+    auto* agent = nav->AddComponent<engine::NavMeshAgent>();
+    auto* pilot = pilotObject->AddComponent<Autopilot>();
+    pilot->NavMeshAgent = engine::Ref<engine::NavMeshAgent>(agent);
+    engine::GameObject* a = engine::GameObject::Create("A");
+    a->transform().SetPosition({0, 0, 12});
+    engine::GameObject* b = engine::GameObject::Create("B");
+    b->transform().SetPosition({2, 0, 20});
+    ASSERT_TRUE(pilot->InitWaypointTour({engine::Ref<engine::Transform>(&a->transform()), engine::Ref<engine::Transform>(&b->transform())}, body));
+    ASSERT_TRUE(agent->hasPath());
+    Frames(50, 0.02f);
+    ASSERT_TRUE(agent->hasPath()) << "the path outlives the car's own moves";
+    float widest = 0;
+    for (const engine::Vector3& corner : agent->path().corners()) widest = std::max(widest, std::abs(corner.x));
+    EXPECT_GT(widest, 19) << "the way leads round an end of the wall, not into it";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "character/DriverStatus.h"
+#include "character/Player.h"
+#include "common/Services.h"
 #include "city/BaseNPC.h"
 #include "city/DummyDriver.h"
 #include "city/HumanoidStatusNPC.h"
@@ -83,6 +86,30 @@ TEST_F(DummyDriverTest, ASeatedDriverHasAModelAndAHitBoxEveryTimeItIsSeated) {
     EXPECT_NE(dummy->DriverStatus.Get(), nullptr);
 }
 
+// Shooting a driver through the window is an attack the police hear of when the player fires (here
+// from the seat of the car he drives); a shot from nobody is not.
+TEST_F(DummyDriverTest, ThePlayerShootingADriverIsReportedAsAnAttack) {
+    struct Reports : ICrimeReports {
+        std::vector<HitEntity*>* attacked;
+        explicit Reports(std::vector<HitEntity*>* a) : attacked(a) {}
+        void PlayerAttackHuman(HitEntity* victim) override { attacked->push_back(victim); }
+        void CommitedACrime() override {}
+    };
+    std::vector<HitEntity*> attacked;
+    Services::Current().crimes.Join(std::make_unique<Reports>(&attacked));
+    ::DriverStatus* box = dummy->DriverStatus.Get();
+    ASSERT_NE(box, nullptr);
+    box->OnHit(DamageType::Bullet, nullptr, 10, Vector3::Zero(), Vector3(0, 0, 1), 0);
+    EXPECT_TRUE(attacked.empty());
+    auto* seat = GameObject::Create("PlayersSeat")->AddComponent<::DriverStatus>();
+    seat->IsPlayer = true;
+    box->OnHit(DamageType::Bullet, seat, 10, Vector3::Zero(), Vector3(0, 0, 1), 0);
+    ASSERT_EQ(attacked.size(), 1u);
+    EXPECT_EQ(attacked[0], box);
+    EXPECT_FLOAT_EQ(box->Health.Current, 80) << "the hit still hurts";
+    Services::Current().crimes.Join(nullptr);
+}
+
 TEST_F(DummyDriverTest, ADriverShotDeadStopsTheCarOnceAndFallsOutWithoutAPedestrianSlot) {
     engine::Ref<TrafficDriver> trafficDriver(driver);
     ::DriverStatus* box = dummy->DriverStatus.Get();
@@ -135,6 +162,55 @@ TEST_F(DummyDriverTest, AThrownOutDriverFallsAsARagdollAndTheCarStops) {
     EXPECT_FALSE(dummy->gameObject().ActiveInHierarchy());
     Frames(1, 0.02f);
     EXPECT_EQ(car->GetComponentInChildren<TrafficDriver>(), nullptr) << "the traffic driver is gone";
+}
+
+// The seated puppet's hit box is the car's driver until the puppet goes back to its pool.
+TEST_F(DummyDriverTest, TheSeatedPuppetIsTheCarsDriverUntilItLeaves) {
+    EXPECT_EQ(car->CurrentDriver.Get(), dummy->DriverStatus.Get());
+    EXPECT_EQ(car->DummyDriver.Get(), dummy);
+    (void)pool->ReturnToPool(&dummy->gameObject());
+    EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+    EXPECT_EQ(car->DummyDriver.Get(), nullptr);
+}
+
+// A car deep in water throws its puppet out (once) and its seat is empty.
+TEST_F(DummyDriverTest, ASinkingCarThrowsItsDriverOut) {
+    car->DeepInWater = true;
+    car->waterDepth = 1;
+    car->DrowningDummyDriver();
+    EXPECT_FALSE(dummy->gameObject().ActiveInHierarchy()) << "the puppet went back to its pool";
+    EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+    EXPECT_EQ(traffic->CurrentPedestrianCount(), 1) << "the living driver counts as a pedestrian";
+    car->DrowningDummyDriver();
+    EXPECT_EQ(traffic->CurrentPedestrianCount(), 1) << "nobody is left to throw out";
+}
+
+// Taking the wheel sends the traffic driver back to its pool at once, and a traffic car that
+// leaves the active world goes back through the traffic: drivers are pooled, never destroyed.
+TEST_F(DummyDriverTest, TheTrafficDriverGoesBackToItsPoolWhenTheCarIsTakenOrSentAway) {
+    if (!engine::Templates::IsRegistered("PooledTrafficDriver"))
+        engine::Templates::Register("PooledTrafficDriver", [](GameObject& root) { root.AddComponent<TrafficDriver>(); });
+    traffic->m_CitizenSpawnVehicles.m_AutoPilotPrefab = engine::Ref<GameObject>(engine::Templates::Get("PooledTrafficDriver"));
+    auto spawn = [&] { return traffic->SpawnCivilianCar(engine::Templates::Get(content::kSedanTemplate), 0, 1, 1); };
+
+    TrafficDriver* taken = spawn();
+    ASSERT_NE(taken, nullptr);
+    engine::Ref<TrafficDriver> first(taken);
+    DrivableVehicle* takenCar = taken->Vehicle();
+    takenCar->Drive(nullptr);
+    ASSERT_TRUE(first) << "not destroyed";
+    EXPECT_FALSE(first->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(takenCar->GetComponentInChildren<TrafficDriver>(), nullptr);
+    takenCar->GetOut();
+
+    TrafficDriver* sent = spawn();
+    ASSERT_NE(sent, nullptr);
+    engine::Ref<TrafficDriver> kept(sent);
+    const int cars = traffic->CurrentVehicleCount();
+    sent->Vehicle()->DestroyVehicle();
+    EXPECT_EQ(traffic->CurrentVehicleCount(), cars - 1);
+    ASSERT_TRUE(kept) << "not destroyed";
+    EXPECT_FALSE(kept->gameObject().ActiveInHierarchy());
 }
 
 }  // namespace

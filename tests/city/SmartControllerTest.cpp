@@ -157,6 +157,19 @@ TEST_F(SmartControllerTest, AnAggressiveGunmanShootsFromRangeAndACowardRunsAway)
     EXPECT_LT(At(coward).x, -6) << "the coward ran away from the player";
 }
 
+// The sprint at the start of a flight is fast, but not so fast that the body's own speed knocks it
+// over: the coward runs the whole way on its feet.
+TEST_F(SmartControllerTest, AFleeingCowardStaysOnItsFeet) {
+    SmartHumanoidController* coward = Fighter({0, 0, 0}, ActionType::Coward);
+    ASSERT_NE(coward, nullptr);
+    BaseNPC* npc = coward->CurrentControlledNpc();
+    coward->AddPersonalTarget(Target({3, 0, 0}));
+    Seconds(4);  // past the status' grace time and the whole sprint
+    EXPECT_TRUE(npc->gameObject().ActiveInHierarchy()) << "not replaced by its ragdoll";
+    EXPECT_EQ(coward->CurrentActionState(), ActionState::RunOut);
+    EXPECT_LT(npc->transform().Position().x, -10) << "still running away";
+}
+
 TEST_F(SmartControllerTest, ABrawlerChasesItsTargetAndTheLostTargetEndsInTheQuietController) {
     SmartHumanoidController* brawler = Fighter({0, 0, 0});
     ASSERT_NE(brawler, nullptr);

@@ -165,6 +165,29 @@ TEST_F(FightScenarioTest, TheCrosshairLooksPastThePlayerAndAShotHitsWhereItPoint
     EXPECT_LT(enemy->Health.Current, before) << "the enemy under the crosshair is hurt";
 }
 
+// A car stops the player's bullets: the one under the crosshair takes the hit in its body.
+TEST_F(FightScenarioTest, AShotAtACarHurtsIt) {
+    auto* pistol = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
+    TargetManager* targeting = TargetManager::Instance();
+    DrivableCar* car = AParkedCar();
+    ASSERT_NE(pistol, nullptr);
+    ASSERT_NE(targeting, nullptr);
+    ASSERT_NE(car, nullptr);
+    pistol->ScatterAngle = 0;
+    pistol->maxScatterRadius = 0;
+    const engine::Ray ray = targeting->GetCameraScreenPointToRay();
+    ASSERT_LT(ray.direction.y, 0);
+    const Vector3 waist = ray.GetPoint((0.9f - ray.origin.y) / ray.direction.y);  // where the ray is 0.9 high
+    car->transform().SetPositionAndRotation(Vector3(waist.x, 0.1f, waist.z), engine::Quaternion::LookRotation(player->transform().Right()));
+    Seconds(1.0f);
+    auto* status = car->GetComponentInChildren<VehicleStatus>();
+    ASSERT_NE(status, nullptr);
+    const float health = status->Health.Current;
+    for (int frame = 0; frame < 30 && pistol->ammoInCartridgeCount == 12; ++frame) Hold(InputType::Fire, 0.01f);
+    ASSERT_LT(pistol->ammoInCartridgeCount, 12) << "a shot was fired";
+    EXPECT_LT(status->Health.Current, health);
+}
+
 TEST_F(FightScenarioTest, AttackingAimsAndSwitchesTheCameraConfiguration) {
     // Fire raises the weapon: the state becomes Aim and the camera takes the weapon kind's view;
     // released, it goes back to its default view.

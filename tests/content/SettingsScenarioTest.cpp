@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "city/TrafficDriver.h"
+#include "city/TrafficManager.h"
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
 #include "engine/audio/AudioListener.h"
@@ -183,6 +184,23 @@ TEST_F(SettingsScenario, AutoAimSwitchShowsAndStoresTheChoice) {
     Flip(toggle);
     EXPECT_TRUE(targeting->UseAutoAim());
     EXPECT_TRUE(BaseProfile::ResolveValue<bool>(TargetManager::AutoAimKey, false));
+}
+
+// The traffic slider sets both stored limits and the traffic's; a limit changed elsewhere moves it.
+TEST_F(SettingsScenario, TheTrafficSliderSetsTheVehicleAndPedestrianLimits) {
+    OpenSettings();
+    auto* slider = SettingPart<engine::Slider>("TrafficDensity");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->Value(), static_cast<float>(QualityManager::CountPedestrians()));
+    slider->SetValue(7);
+    EXPECT_EQ(QualityManager::CountVehicles(), 7);
+    EXPECT_EQ(QualityManager::CountPedestrians(), 7);
+    ASSERT_TRUE(TrafficManager::IsInitialized());
+    EXPECT_EQ(TrafficManager::Instance().MaxCountVehicles, 7);
+    EXPECT_EQ(TrafficManager::Instance().MaxCountPedestrians, 7);
+    QualityManager::SetCountPedestrians(4);
+    EXPECT_FLOAT_EQ(slider->Value(), 4);
+    EXPECT_EQ(QualityManager::CountVehicles(), 7) << "only the slider moves both";
 }
 
 TEST_F(SettingsScenario, CreditsListTheStationsAndTracksAndEscLeavesNoPageOverTheGame) {

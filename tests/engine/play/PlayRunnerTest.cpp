@@ -150,6 +150,19 @@ TEST_F(PlayRunnerTest, AKeyWaitsForItsConditionAndTheWalkStopsForIt) {
     EXPECT_NE(out.find("FAIL key 'Space' by frame 20: height = 2.000, want at most 1.000"), std::string::npos) << out;
 }
 
+// A look step writes the look pad until its deadline, then lets go; it never fails.
+TEST_F(PlayRunnerTest, ALookTurnsThePadUntilItsDeadline) {
+    probes.Add("lookX", "", [] { return Value(static_cast<double>(engine::VirtualInput::GetAxis("Horizontal_R"))); });
+    int code = 0;
+    std::string out = Play(R"({"name": "look", "frames": 40, "steps": [
+        {"frame": 0, "until": 20, "steer": "aim", "mode": "look", "self": "where", "facing": "facing", "toward": [10, 0, 1]},
+        {"frame": 5, "check": "dragging right", "probe": "lookX", "min": 0.001},
+        {"frame": 25, "check": "let go", "probe": "lookX", "equals": 0}]})",
+                           code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(Lines(out, "FAIL "), 0) << out;
+}
+
 TEST(SteeringTest, TheStickPointsAtTheTargetSeenAlongTheFacing) {
     struct Case {
         Vector3 target, facing;
@@ -171,6 +184,24 @@ TEST(SteeringTest, TheStickPointsAtTheTargetSeenAlongTheFacing) {
     EXPECT_NEAR(DriveAxes(Vector3(), Vector3(10, 0, 1), Vector3(0, 0, 1)).x, 1, 1e-4f);
     EXPECT_NEAR(DriveAxes(Vector3(), Vector3(0, 0, -10), Vector3(0, 0, 1)).y, 0.5f, 1e-4f);
     EXPECT_NEAR(DriveAxes(Vector3(), Vector3(0, 0, 10), Vector3(0, 0, 1)).x, 0, 1e-4f);
+}
+
+// Looking: the pad drags the view toward the target, right for a target on the right, up for one
+// above, and less as the view comes round; on target it rests.
+TEST(SteeringTest, TheLookPadDragsTheViewTowardTheTarget) {
+    const Vector3 ahead(0, 0, 1);
+    const engine::Vector2 right = LookAxes(Vector3(), Vector3(10, 0, 1), ahead);
+    const engine::Vector2 nearly = LookAxes(Vector3(), Vector3(1, 0, 10), ahead);
+    const engine::Vector2 above = LookAxes(Vector3(), Vector3(0, 10, 10), ahead);
+    const engine::Vector2 on = LookAxes(Vector3(), Vector3(0, 0, 10), ahead);
+    EXPECT_GT(right.x, 0);
+    EXPECT_GT(nearly.x, 0);
+    EXPECT_LT(nearly.x, right.x);
+    EXPECT_LT(LookAxes(Vector3(), Vector3(-10, 0, 1), ahead).x, 0);
+    EXPECT_GT(above.y, 0);
+    EXPECT_NEAR(on.x, 0, 1e-6f);
+    EXPECT_NEAR(on.y, 0, 1e-6f);
+    EXPECT_NEAR(LookAxes(Vector3(), Vector3(0, 5, 0), ahead).x, 0, 1e-6f) << "straight above: no drag";
 }
 
 }  // namespace

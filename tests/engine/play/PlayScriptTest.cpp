@@ -102,7 +102,7 @@ TEST(PlayScriptTest, BadScriptsGiveOneLineNamingTheFault) {
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "until": 5, "steer": "s", "toward": "nowhere"}]})",
          "unknown probe 'nowhere'"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "until": 5, "steer": "s", "toward": [1, 2, 3], "mode": "fly"}]})",
-         "'mode' is walk or drive"},
+         "'mode' is walk, drive or look"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "until": 5, "key": "G", "when": "pause"}]})",
          "key 'G' when pause has no condition"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "until": 5, "key": "G", "when": "pause", "equals": true, "after": "drive"}]})",
