@@ -84,3 +84,5 @@ write("LaserShot", sweep(1800, 600, 0.15, 0.45))
 write("Reload", noise(0.05, 0.6, decay=60, smooth=0.1) + [0] * int(0.2 * RATE) + noise(0.06, 0.7, decay=50, smooth=0.1))
 write("Punch", mix(noise(0.1, 0.7, decay=35, smooth=0.7), tone(90, 0.1, 0.5, decay=25)))
 write("Pickup", seq([660, 990], 0.07))
+# A police wail: up and down again, one second a rise; it loops seamlessly.
+write("Siren", sweep(650, 1300, 0.6, 0.35) + sweep(1300, 650, 0.6, 0.35))
