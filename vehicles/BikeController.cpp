@@ -23,8 +23,9 @@ float PlayerStat(StatsList stat) {
 }
 
 CharacterStat* RiderStamina(HitEntity* rider) {
+    // The rider's own; a rider without stats pedals on the player's.
     auto* player = dynamic_cast<::Player*>(rider);
-    StatsManager* stats = player ? player->PlayerStats() : nullptr;
+    StatsManager* stats = player ? player->PlayerStats() : StatsManager::Instance();
     return stats ? &stats->stamina : nullptr;
 }
 
