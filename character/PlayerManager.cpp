@@ -71,6 +71,7 @@ void ShowPath(const std::string& path, bool on) {
 const char* PlayerSetuper::PanelName(ControlsType type) {
     switch (type) {
         case ControlsType::Moto: return "Moto";
+        case ControlsType::Bike: return "Bike";
         case ControlsType::Car: return "Car";
         case ControlsType::Copter: return "Copter";
         case ControlsType::Mech: return "Mech";

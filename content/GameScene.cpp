@@ -135,6 +135,7 @@ void Vehicles(const CityLayout& city) {
     auto* parker = GameObject::Create("CarParker")->AddComponent<CarParker>();
     for (const auto& p : city.desc.parking) parker->Places.push_back(p.V());
     parker->Vehicles = HeavyVehiclePlaces(city.desc.start.V());
+    for (const PlacedVehicle& v : TwoWheelerPlaces(city.desc.start.V())) parker->Vehicles.push_back(v);
     for (const PlacedVehicle& v : parker->Vehicles)
         if (v.templateName == kHelicopterTemplate) BuildHelipad(v.position);
 }
@@ -172,6 +173,9 @@ void CameraRig(const CityLayout& city) {
         // The traffic lights' blockers stop cars, not the eye: the window would draw them as walls.
         const int blockers = engine::LayerMask::NameToLayer(TrafficLight::TrafficObstaclesLayerName);
         if (blockers >= 0) rig.camera->SetCullingMask(rig.camera->CullingMask() & ~(1u << blockers));
+        // Map marks are for a map's eye.
+        if (const int map = engine::LayerMask::NameToLayer("MiniMap"); map >= 0)
+            rig.camera->SetCullingMask(rig.camera->CullingMask() & ~(1u << map));
     }
     // The traffic lights' stop lines stand across the lanes for the cars' look-ahead sensors
     // alone; people walk through them, and so does the camera.

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "vehicles/BikeController.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/MotorcycleController.h"
 #include "vehicles/VehicleKinds.h"
@@ -26,6 +27,7 @@ constexpr float kTravel = 0.2f;
 constexpr float kHalfBase = 0.7f;
 const Vector3 kFrame{0.35f, 0.45f, 1.7f};
 constexpr float kFrameBottom = kWheelRadius + 0.2f;
+const Color kPaint{0.85f, 0.2f, 0.1f, 1};
 
 void BuildMotoSpecific(GameObject& root) {
     auto* s = root.AddComponent<MotorcycleSpecific>();
@@ -59,6 +61,8 @@ void BuildMotoController(GameObject& root) {
     c->EngineAudioSource->SetLoop(true);
     c->BrakeAudioSource = Child(root, "Brake")->AddComponent<engine::AudioSource>();
     c->GearsCount = 5;
+    // A narrow lock: at speed a few degrees of the front wheel already turn the bike hard.
+    c->SteerAngle = 15;
 }
 
 // The root sits on the ground; two wheels in line carry a narrow frame.
@@ -72,14 +76,15 @@ void BuildMotorbike(GameObject& root) {
     auto* steering = root.AddComponent<SteeringWheels>();
     moto->MaxSpeed = 160;
     moto->Acceleration = 1.5f;
-    // One colour: a parked bike draws no colour from the shared random sequence.
-    moto->m_Colors = {{0.9f, 0.75f, 0.1f, 1}};
+    // No tint list: a tint, even of one colour, takes a draw from the shared random sequence
+    // and so changes what the traffic does. The body carries its colour itself.
+    moto->m_Colors.clear();
     moto->ExitLeftMinDistance = moto->ExitRightMinDistance = 1.2f;
     moto->DamagingFromCollision = false;
     const Vector3 frameCentre{0, kFrameBottom + kFrame.y / 2, 0};
     GameObject* status = Child(root, "Status", frameCentre);
     status->AddComponent<engine::BoxCollider>(kFrame);
-    moto->m_Renderers.emplace_back(Visual(*status, "Body", Vector3::Zero(), kFrame, Color::White()));
+    moto->m_Renderers.emplace_back(Visual(*status, "Body", Vector3::Zero(), kFrame, kPaint));
     Visual(*status, "Seat", {0, kFrame.y / 2 + 0.05f, -0.2f}, {0.3f, 0.1f, 0.7f}, {0.08f, 0.08f, 0.08f, 1});
     Visual(*status, "Tank", {0, kFrame.y / 2 + 0.08f, 0.35f}, {0.38f, 0.2f, 0.45f}, {0.2f, 0.2f, 0.22f, 1});
     auto* vs = status->AddComponent<VehicleStatus>();
@@ -88,6 +93,12 @@ void BuildMotorbike(GameObject& root) {
     GameObject* source = Child(root, "Source", frameCentre);
     source->AddComponent<engine::BoxCollider>(kFrame + Vector3(0.6f, 0.4f, 0.4f))->SetIsTrigger(true);
     source->AddComponent<VehicleSource>();
+
+    // Anything it runs into (the ground stays below it) throws the rider off.
+    GameObject* trigger = Child(root, "BikeTrigger", frameCentre + Vector3(0, 0.1f, 0));
+    trigger->AddComponent<engine::BoxCollider>(kFrame + Vector3(0.1f, 0.3f, 0.5f))->SetIsTrigger(true);
+    moto->BikeTrigger = trigger->AddComponent<BikeTrigger>();
+    moto->BikeTrigger->SetEnabled(false);
 
     GameObject* wheels = Child(root, "Wheels");
     const float spring = 250 * 9.81f / 2 / 0.07f;
@@ -107,7 +118,7 @@ void BuildMotorbike(GameObject& root) {
 
     GameObject* points = Child(root, "Points");
     moto->VehiclePoints.CenterOfMass = Child(*points, "CenterOfMass", {0, kFrameBottom, 0})->transform();
-    moto->VehiclePoints.DriverPosition = Child(*points, "DriverPosition", {0, kFrameBottom + 0.4f, -0.1f})->transform();
+    moto->VehiclePoints.DriverPosition = Child(*points, "DriverPosition", {0, kFrameBottom - 0.1f, -0.2f})->transform();
     moto->VehiclePoints.TrafficDriverPosition = Child(*points, "TrafficDriverPosition", {0, kFrameBottom, kFrame.z / 2})->transform();
     moto->VehiclePoints.EnterFromPositions = {Child(*points, "EnterRight", {0.9f, 0, 0})->transform(),
                                               Child(*points, "EnterLeft", {-0.9f, 0, 0})->transform()};
@@ -117,6 +128,14 @@ void BuildMotorbike(GameObject& root) {
         moto->VehicleSpecificPrefab = s->GetComponent<MotorcycleSpecific>();
 }
 }  // namespace
+
+std::vector<PlacedVehicle> TwoWheelerPlaces(const Vector3& start) {
+    // Facing east along the sidewalk, clear of the corner the walks south of the start pass.
+    return {
+        {kMotorbikeTemplate, Vector3(start.x + 15.5f, 0.15f, start.z - 17), 90},
+        {kBicycleTemplate, Vector3(start.x + 21.5f, 0.15f, start.z - 17), 90},
+    };
+}
 
 void RegisterMotorbikeTemplates() {
     RegisterGuardedTemplate(kMotorbikeControllerTemplate, BuildMotoController);

@@ -1,12 +1,15 @@
 #include "content/PlayProbes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "camera/TransparencyManager.h"
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "character/PlayerManager.h"
+#include "character/StatsManager.h"
 #include "city/Autopilot.h"
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
@@ -365,6 +368,15 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
         DrivableVehicle* v = Driven();
         return v ? Number(v->Speed()) : Value{};
     });
+    r.Add("vehicle.lean", "degrees the driven vehicle leans sideways (positive: to its right)", [] {
+        DrivableVehicle* v = Driven();
+        if (!v) return Value{};
+        return Number(std::asin(std::clamp(-v->transform().Right().y, -1.0f, 1.0f)) * kDegrees);
+    });
+    r.Add("player.ragdoll", "the player's body lies as a ragdoll", [] {
+        auto* human = Body() ? Body()->GetComponent<Human>() : nullptr;
+        return Value(human != nullptr && human->CurrentRagdoll() != nullptr);
+    });
     r.Add("vehicle.height", "how high the driven vehicle stands (its position's y)", [] {
         DrivableVehicle* v = Driven();
         return v ? Number(v->transform().Position().y) : Value{};
@@ -565,6 +577,12 @@ void AddFighters(engine::play::ProbeRegistry& r) {
         GameObject* body = Body();
         HitEntity* e = body ? body->GetComponent<HitEntity>() : nullptr;
         return e ? Number(e->Health.Current) : Value{};
+    });
+    r.Add("player.stamina", "the player's stamina", [] {
+        GameObject* body = Body();
+        auto* player = body ? body->GetComponent<::Player>() : nullptr;
+        StatsManager* stats = player ? player->PlayerStats() : nullptr;
+        return stats ? Number(stats->stamina.Current) : Value{};
     });
     r.Add("gang.turf", "where the gang by the start stands", [] {
         auto turfs = engine::FindObjectsOfType<GangTurf>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudStyle.h"
+#include "controls/BikeControlPanel.h"
 #include "controls/ButtonHandler.h"
 #include "controls/CarControlPanel.h"
 #include "controls/CharacterControlPanel.h"
@@ -185,6 +186,16 @@ GameObject* Pedal(engine::Transform& parent, const char* name, Vector2 centre, c
     return o;
 }
 
+// Leaning forward and back ("Lean" 1 and -1 while held): wheelies and nose-downs.
+ControlButtonManager* LeanPedals(engine::Transform& parent) {
+    GameObject* pedals = Filled("LeanPedals", parent);
+    auto* axis = pedals->AddComponent<ControlButtonManager>();
+    axis->AxisName = "Lean";
+    Pedal(pedals->transform(), "LeanBack", {-230, 600}, "Land", "Wheelie", *axis, -1);
+    Pedal(pedals->transform(), "LeanForward", {-410, 600}, "Fly", "Lean", *axis, 1);
+    return axis;
+}
+
 }  // namespace
 
 ControlPanel* BuildCharacterPanel(engine::Transform& controls, const char* name) {
@@ -220,6 +231,25 @@ ControlPanel* BuildCarPanel(engine::Transform& controls, const char* name) {
     axis->AxisName = ThirdPersonInput::VerticalName;
     Pedal(pedals->transform(), "GasPedal", {-230, 600}, "Gas", "Gas", *axis, 1);
     Pedal(pedals->transform(), "BrakePedal", {-410, 600}, "Brake", "Brake", *axis, -1);
+
+    // The motorbike's: in place of the wheel and the pedals, shown instead of them.
+    GameObject* bike = Filled("BikeButtons", o->transform());
+    MoveStick(bike->transform());
+    LeanPedals(bike->transform());
+    bike->SetActive(false);
+    return panel;
+}
+
+ControlPanel* BuildBikePanel(engine::Transform& controls, const char* name) {
+    GameObject* o = PanelObject(controls, name);
+    o->SetActive(false);  // shown while the player rides
+    auto* panel = o->AddComponent<BikeControlPanel>();
+    panel->ControlsType = ControlsType::Bike;
+    Hint(o->transform(), "W pedal  S brake  A/D steer  Space jump  I/K lean  G get off");
+    panel->Joysticks = {engine::Ref<Joystick>(MoveStick(o->transform()))};
+    panel->ButtonManager.Reset(LeanPedals(o->transform()));
+    RoundButton(o->transform(), "JumpButton", {-610, 600}, 150, "Jump", "Jump")->AddComponent<ButtonHandler>()->Name =
+        ThirdPersonInput::JumpName;
     return panel;
 }
 

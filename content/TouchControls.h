@@ -16,6 +16,12 @@ ControlPanel* BuildCharacterPanel(engine::Transform& controls, const char* name)
 
 // "Car": the steering wheel "SteeringWheel" ("Horizontal") at the bottom left and the pedals
 // "GasPedal" and "BrakePedal" ("Vertical" 1 and -1 while held) at the right.
+// Its "BikeButtons", shown for the motorbike in place of both: the move stick "MoveJoystick"
+// ("Horizontal" / "Vertical") and the lean pedals "LeanPedals/LeanBack" and "LeanForward" ("Lean"
+// -1 and 1 while held).
 ControlPanel* BuildCarPanel(engine::Transform& controls, const char* name);
+
+// "Bike", the bicycle's: the move stick (pedal, brake, steer), the lean pedals and the "JumpButton".
+ControlPanel* BuildBikePanel(engine::Transform& controls, const char* name);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/HeavyVehicleHud.h"
 #include "content/HudStyle.h"
 #include "content/TouchControls.h"
+#include "controls/BikeControlPanel.h"
 #include "controls/ButtonHandler.h"
 #include "controls/ControlsPanelManager.h"
 #include "controls/ThirdPersonInput.h"
@@ -89,6 +90,7 @@ void BuildVehicleHud(GameObject& uiRoot) {
     ControlPanel* onFoot = BuildCharacterPanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Character));
     ControlPanel* car = BuildCarPanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Car));
     BuildHeavyVehiclePanels(controls->transform());
+    ControlPanel* bike = BuildBikePanel(controls->transform(), PlayerSetuper::PanelName(ControlsType::Bike));
     menu->FirstOpen = engine::Ref<engine::Animator>(onFoot->GetComponent<engine::Animator>());
     controls->AddComponent<ControlsPanelManager>();
 
@@ -98,20 +100,31 @@ void BuildVehicleHud(GameObject& uiRoot) {
     GameObject* onGround = &onFoot->transform().Find(PlayerSetuper::OnGroundControls)->gameObject();
     GameObject* getIn = VehicleButton(Filled(PlayerSetuper::GetInButton, onGround->transform())->transform(), "Button", "Get in");
     GameObject* getOut = VehicleButton(Filled(PlayerSetuper::GetOutButton, car->transform())->transform(), "Button", "Get out");
+    GameObject* getOff = VehicleButton(Filled(PlayerSetuper::GetOutButton, bike->transform())->transform(), "Button", "Get off");
+    static_cast<BikeControlPanel*>(bike)->GetOutButton = engine::Ref<GameObject>(getOff);
     TransformationButton(onGround->transform());
     TransformationButton(car->transform());
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (!pim) return;
     pim->GetInVehicleButton = engine::Ref<GameObject>(getIn);
     pim->GetOutVehicleButton = engine::Ref<GameObject>(getOut);
+    // The car panel's groups: the motorbike hides the wheel and pedals and shows its own.
+    auto group = [car](const char* name) {
+        engine::Transform* t = car->transform().Find(name);
+        return engine::Ref<GameObject>(t ? &t->gameObject() : nullptr);
+    };
+    pim->carMobile = group("SteeringWheel");
+    pim->carButtons = group("Pedals");
+    pim->bikeButtons = group("BikeButtons");
     pim->m_EnterButtonIcon = engine::Ref<engine::Image>(getIn->GetComponent<engine::Image>());
     engine::Ref<PlayerInteractionsManager> target(pim);
     getIn->GetComponent<engine::Button>()->OnClick().AddListener(*pim, [target] {
         if (target) target->GetIntoVehicle();
     });
-    getOut->GetComponent<engine::Button>()->OnClick().AddListener(*pim, [target] {
-        if (target) target->GetOutFromVehicle(false);
-    });
+    for (GameObject* button : {getOut, getOff})
+        button->GetComponent<engine::Button>()->OnClick().AddListener(*pim, [target] {
+            if (target) target->GetOutFromVehicle(false);
+        });
 }
 
 }  // namespace content

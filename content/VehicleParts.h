@@ -26,5 +26,7 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name, c
 VehicleStatus* StatusBox(engine::GameObject& root, const engine::Vector3& centre, const engine::Vector3& size, float health,
                          const engine::Color& c);
 void SourceTrigger(engine::GameObject& root, const engine::Vector3& centre, const engine::Vector3& size);
+// A police car's light bar on its roof with the siren that runs it, the sound and the map marks.
+void PoliceLights(engine::GameObject& root, const engine::Vector3& roof);
 
 }  // namespace content::vehicle_parts

@@ -169,6 +169,8 @@ void BuildCar(GameObject& root, const CarDesc& d) {
                                              Child(*points, "EnterLeft", {-d.size.x / 2 - 0.8f, 0, 0.2f})->transform()};
     car->VehiclePoints.JumpOutPosition = Child(*points, "JumpOut", {-d.size.x / 2 - 1.5f, 0, 0})->transform();
 
+    if (std::string(d.name) == kPoliceCarTemplate)
+        vehicle_parts::PoliceLights(root, {0, bodyBottom + d.size.y * 1.55f, -d.size.z * 0.1f});
     car->VehicleControllerPrefab = engine::Templates::Get(kCarControllerTemplate);
     if (GameObject* s = engine::Templates::Get(std::string(d.name) + "_Specific")) car->VehicleSpecificPrefab = s->GetComponent<CarSpecific>();
     if (GameObject* wreck = engine::Templates::Get(kCarWreckTemplate)) vs->DestroyReplace = wreck;
@@ -235,6 +237,7 @@ void RegisterVehicleTemplates() {
     RegisterTankTemplates();
     RegisterMechTemplates();
     RegisterMotorbikeTemplates();
+    RegisterBicycleTemplates();
     for (const CarDesc& d : kCars) {
         RegisterGuardedTemplate(std::string(d.name) + "_Specific", [&d](GameObject& root) { BuildSpecific(root, d); });
         RegisterGuardedTemplate(d.name, [&d](GameObject& root) { BuildCar(root, d); });

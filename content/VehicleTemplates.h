@@ -18,8 +18,13 @@ inline constexpr const char* kCarWreckTemplate = "CarWreck";
 const std::vector<std::string>& CarTemplateNames();
 inline constexpr const char* kMotorbikeTemplate = "Motorbike";
 inline constexpr const char* kMotorbikeControllerTemplate = "MotorbikeController";
-// The motorbike with its controller and specific.
+inline constexpr const char* kBicycleTemplate = "Bicycle";
+inline constexpr const char* kBicycleControllerTemplate = "BicycleController";
+// The motorbike and the bicycle, each with its controller (and the motorbike's specific).
 void RegisterMotorbikeTemplates();
+void RegisterBicycleTemplates();
+// The motorbike and the bicycle parked on the sidewalk across the street south of the start point.
+std::vector<PlacedVehicle> TwoWheelerPlaces(const engine::Vector3& start);
 
 // Registers the cars with their controller, specifics, wreck, explosion and smoke templates.
 void RegisterVehicleTemplates();

@@ -86,3 +86,5 @@ write("Punch", mix(noise(0.1, 0.7, decay=35, smooth=0.7), tone(90, 0.1, 0.5, dec
 write("Pickup", seq([660, 990], 0.07))
 # The menu's own loop: a slow walk over a bass line, ending where it starts so it loops cleanly.
 write("MenuMusic", mix(seq([392, 440, 494, 440, 392, 330, 294, 330] * 2, 0.3, 0.3), seq([98, 110, 82, 73], 1.2, 0.25)))
+# A police wail: up and down again, one second a rise; it loops seamlessly.
+write("Siren", sweep(650, 1300, 0.6, 0.35) + sweep(1300, 650, 0.6, 0.35))

@@ -109,6 +109,7 @@ void MotorcycleController::Init(DrivableVehicle& vehicle) {
         rb->SetMaxAngularVelocity(2);
     }
     mainDrivableVehicle = &vehicle;
+    lean = leanShown = 0;
     FrontWheelCollider = nullptr;
     RearWheelCollider = nullptr;
     WheelCollider* front = nullptr;
@@ -134,6 +135,8 @@ Routine MotorcycleController::SwithDriverModelDelay(bool isGetin, float time) {
 }
 
 void MotorcycleController::SwithDriverModel(bool isGetin) {
+    riderOnSeat = isGetin && IsInitialized;
+    if (riderOnSeat) SeatRider();
     if (!isGetin || !motorcycleSpecific || !motorcycleSpecific->HandsController || !player) return;
     // The hands follow the bones of whatever skin the rider wears now.
     auto bone = [&](const char* name) -> Transform* {
@@ -223,15 +226,41 @@ void MotorcycleController::Update() {
     BrakeEffect();
 }
 
+// Mounted, the rider sits astride: his body goes from the side he got on by onto the driver's
+// point and rides there until he gets off or is thrown.
+void MotorcycleController::SeatRider() {
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    ::Player* body = pim ? pim->PlayerBody() : nullptr;
+    Transform* seat = mainDrivableVehicle ? mainDrivableVehicle->VehiclePoints.DriverPosition.Get() : nullptr;
+    if (!body || !seat || pim->MovePlayerToVehicle || body->transform().Parent() != &mainDrivableVehicle->transform()) return;
+    body->transform().SetPositionAndRotation(seat->Position(), mainDrivableVehicle->transform().Rotation());
+}
+
+// The lean is drawn, not driven: each physics step sees the bike upright (a leaning body would
+// lean its suspension too, and the tyres' push would follow it sideways into the turn and set the
+// bike weaving), and after the frame's steps the body takes its lean again.
+void MotorcycleController::FixedUpdate() {
+    if (!IsInitialized || !MainRigidbody || leanShown == 0) return;
+    const Vector3 e = MainRigidbody->Rotation().EulerAngles();
+    MainRigidbody->MoveRotation(Quaternion::Euler(e.x, e.y, two_wheel::WrapAngle(e.z) - leanShown));
+    leanShown = 0;
+}
+
 void MotorcycleController::LateUpdate() {
+    if (IsInitialized && riderOnSeat && !throwing) SeatRider();
     if (!IsInitialized || !MainRigidbody || !AnyWheelGrounded()) return;
     Transform& t = MainRigidbody->transform();
     if (t.Up().y <= 0) return;
     const Vector3 e = MainRigidbody->Rotation().EulerAngles();
     const float target = two_wheel::LeanTargetRoll(steerInput, leanAngle, speed, maxSpeed, speedToNextGear);
-    const float d = two_wheel::WrapAngle(target - two_wheel::WrapAngle(e.z));
-    const float roll = e.z + d * std::clamp(4 * Time::DeltaTime(), 0.0f, 1.0f);
-    if (std::isfinite(roll)) MainRigidbody->MoveRotation(Quaternion::Euler(e.x, e.y, roll));
+    const float physicsRoll = two_wheel::WrapAngle(e.z) - leanShown;
+    const float current = physicsRoll + lean;
+    const float d = two_wheel::WrapAngle(target - current);
+    const float next = lean + d * std::clamp(4 * Time::DeltaTime(), 0.0f, 1.0f);
+    if (!std::isfinite(next)) return;
+    lean = next;
+    MainRigidbody->MoveRotation(Quaternion::Euler(e.x, e.y, physicsRoll + lean));
+    leanShown = lean;
 }
 
 void MotorcycleController::DropFromSpeed(float relativeSpeed) {
@@ -244,6 +273,7 @@ void MotorcycleController::DropFrom() {
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     if (throwing || !pim || !pim->IsPossibleGetOut() || !IsActiveAndEnabled()) return;
     throwing = true;
+    riderOnSeat = false;
     StartCoroutine(ThrowRider());
 }
 
@@ -274,6 +304,7 @@ void MotorcycleController::DeInit(std::function<void()> callbackAfterDeInit) {
         rb->SetCenterOfMass(primordialCenterOfMass);
         rb->ResetInertiaTensor();
     }
+    riderOnSeat = false;
     MotorInput = 0;
     if (RearWheelCollider) RearWheelCollider->motorTorque = 0;
     if (FrontWheelCollider) FrontWheelCollider->brakeTorque = Brake;

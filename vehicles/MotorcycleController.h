@@ -112,14 +112,21 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
-    void FixedUpdate() override {}  // the logic runs per frame
+    // The logic runs per frame; the physics step only sees the bike without its lean.
+    void FixedUpdate() override;
+    float Lean() const { return lean; }
     bool AnyWheelGrounded() const;
+    bool RiderOnSeat() const { return riderOnSeat; }
 
 private:
+    void SeatRider();
     void Inputs(float dt);
     void DriveStep();
     void Braking();
     engine::Routine SwithDriverModelDelay(bool isGetin, float time);
     engine::Routine ThrowRider();
     bool throwing = false;
+    bool riderOnSeat = false;
+    float lean = 0;        // degrees of roll the bike is drawn with
+    float leanShown = 0;   // of it, what the body carries now (0 while the physics steps)
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/audio/AudioSource.h"
@@ -15,11 +16,25 @@
 // The vehicle kinds beside the car, as far as getting in and out needs them. Their driving
 // (controllers, physics, animation) is built on top of these.
 
+// On a trigger round a two-wheeler while it is ridden: anything it touches but the rider and the
+// sensors throws the rider off.
+class BikeTrigger : public engine::Behaviour {
+public:
+    static inline int collisionSensorLayerNumber = -1;
+    engine::Ref<VehicleController> controller;
+
+    void Awake() override;
+    // Takes the controller of the vehicle on the parent.
+    void Init();
+    void OnTriggerEnter(engine::Collider& other) override;
+};
+
 // The motorbike: upright (roll frozen) while ridden; a hard impact throws the rider off through
 // the attached MotorcycleController. It can be mounted at any speed, unless sunk.
 class DrivableMotorcycle : public DrivableVehicle {
 public:
     engine::Ref<engine::Transform> DriverStatPoint;
+    engine::Ref<::BikeTrigger> BikeTrigger;
 
     VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
     bool IsControlsPlayerAnimations() const override { return false; }
@@ -33,11 +48,22 @@ public:
 };
 
 // The bicycle carries its own seat skeleton and animator; the rider's skeleton is exchanged with it.
+// It takes no collision damage: a hard impact throws the rider off through its BikeController.
+// Taken from the pool it keeps its colour and status as they were.
 class DrivableBike : public DrivableVehicle {
 public:
     engine::Ref<engine::Transform> metarig;
+    engine::Ref<engine::Transform> DriverStatPoint;
+    engine::Ref<::BikeTrigger> BikeTrigger;
     engine::Ref<engine::Animator> animator;
     VehicleType GetVehicleType() const override { return VehicleType::Bicycle; }
+    void Init() override {}
+    bool IsControlsPlayerAnimations() const override { return true; }
+    bool HasExitAnimation() const override { return false; }
+    bool HasEnterAnimation() const override { return false; }
+    void Drive(HitEntity* driver) override;
+    void GetOut() override;
+    void OnCollisionSpecific(const engine::Collision& collision) override;
 };
 
 // The tank's body: both tracks' wheel colliders and drawn parts, the turret, and the pooled

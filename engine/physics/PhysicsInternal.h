@@ -157,6 +157,7 @@ struct alignas(64) BodyState {
     Transform* transform = nullptr;   // the Rigidbody's (fixed for its life)
     float maxAngular = 7;             // Rigidbody::MaxAngularVelocity(), mirrored when set
     uint32_t constraints = 0;         // Rigidbody::Constraints() as last applied
+    bool axisLocked = false;          // one rotation axis held in the body's own frame (LockOneRotationAxis)
     Vector3 pos;                      // the object's transform as last pushed or written
     Quaternion rot;
     bool centred = true;              // principal is the identity
@@ -388,6 +389,7 @@ struct Impl {
     bool SyncOwnedPose(ColliderState& cs);
     void SyncMoved(Transform& t);
     void ApplyBodyFlags(BodyState& b);
+    void LockOneRotationAxis(BodyState& b);
     void ApplyDamping(BodyState& b, float dt);
     void BuildJoint(JointState& j);
     void RemoveConstraint(JointState& j);

@@ -534,6 +534,42 @@ void Impl::ApplyDamping(BodyState& b, float dt) {
     b.body->setDamping(toBullet(rb.Drag()), toBullet(rb.AngularDrag()));
 }
 
+// One frozen rotation axis is the body's own (a two-wheeler keeps from rolling over whichever way
+// it faces): the axis gets no inverse inertia, so no contact or torque turns the body about it,
+// and what it spun about it stops. Two or three frozen axes stay world axes.
+void Impl::LockOneRotationAxis(BodyState& b) {
+    btRigidBody& body = *b.body;
+    const uint32_t rot = b.constraints & kFreezeRotation;
+    int axis = -1;
+    if (rot == kFreezeRotationX) axis = 0;
+    if (rot == kFreezeRotationY) axis = 1;
+    if (rot == kFreezeRotationZ) axis = 2;
+    const bool lock = axis >= 0 && !b.info.kinematic && body.getInvMass() > 0;
+    if (!lock) {
+        if (b.axisLocked) {
+            // The inertia the body was built with comes back; so does the gyroscopic term.
+            b.axisLocked = false;
+            b.dirty = true;
+            topologyDirty = true;
+            body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
+        return;
+    }
+    b.axisLocked = true;
+    body.setAngularFactor(btVector3(1, 1, 1));
+    // The gyroscopic term solves with the inertia and has none to solve with about that axis.
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    // The object's axis in the body's (principal) frame; zero its share of the inverse inertia.
+    const btVector3 local = b.principal.getBasis().transpose() * btVector3(axis == 0, axis == 1, axis == 2);
+    btVector3 inv = body.getInvInertiaDiagLocal();
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(local[i]) > 0.5f) inv[i] = 0;
+    body.setInvInertiaDiagLocal(inv);
+    body.updateInertiaTensor();
+    const btVector3 worldAxis = body.getWorldTransform().getBasis() * local;
+    body.setAngularVelocity(body.getAngularVelocity() - worldAxis * body.getAngularVelocity().dot(worldAxis));
+}
+
 void Impl::ApplyBodyFlags(BodyState& b) {
     btRigidBody& body = *b.body;
     const Rigidbody& rb = *b.rb;
@@ -541,6 +577,7 @@ void Impl::ApplyBodyFlags(BodyState& b) {
     b.constraints = c;
     body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
     body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
+    LockOneRotationAxis(b);
     int flags = body.getFlags();
     if (rb.UseGravity()) {
         flags &= ~BT_DISABLE_WORLD_GRAVITY;

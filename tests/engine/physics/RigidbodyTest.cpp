@@ -311,3 +311,34 @@ TEST_F(RigidbodyTest, APushGivenRightAfterCreationIsKept) {
 }
 
 }  // namespace
+
+// One frozen rotation axis is the body's own: a two-wheeler frozen about its z keeps from rolling
+// over whichever way it faces, and still pitches and turns.
+TEST_F(RigidbodyTest, OneFrozenRotationAxisIsTheBodysOwnWhicheverWayItFaces) {
+    for (float yaw : {0.0f, 90.0f, 45.0f, 180.0f}) {
+        SCOPED_TRACE(yaw);
+        auto* go = Box({yaw, 5, 0}, "Bike");
+        go->transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetConstraints(kFreezeRotationZ);
+        Steps(1);
+        const Vector3 forward = go->transform().Forward();
+        rb->AddTorque(forward * 50, ForceMode::Impulse);  // would roll it over
+        Steps(10);
+        EXPECT_NEAR(go->transform().Up().y, 1, 1e-3f) << "no roll";
+        EXPECT_NEAR(Vector3::Dot(rb->AngularVelocity(), forward), 0, 1e-3f);
+        rb->AddTorque(go->transform().Right() * 5, ForceMode::Impulse);  // pitches it
+        Steps(10);
+        EXPECT_GT(std::fabs(go->transform().Forward().y), 0.01f) << "pitch is free";
+        // Freed, it may roll again.
+        rb->SetConstraints(kFreezeNone);
+        rb->SetAngularVelocity(Vector3::Zero());
+        Steps(1);
+        rb->AddTorque(go->transform().Forward() * 50, ForceMode::Impulse);
+        Steps(10);
+        EXPECT_LT(go->transform().Up().y, 0.999f) << "rolls once free";
+        Destroy(go);
+        Steps(1);
+    }
+}
