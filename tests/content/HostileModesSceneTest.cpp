@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSettings.h"
 #include "framework/Preferences.h"
+#include "missions/IdentifyingTag.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 
@@ -54,6 +55,13 @@ TEST_F(HostileModesSceneTest, ZombieModeKeepsTwentyFiveZombiesAsTheyDie) {
         ASSERT_TRUE(slot.currentEnemy);
         EXPECT_LT(engine::Vector3::Distance(slot.currentEnemy->transform().Position(), slot.pathObject->GetChild(0)->Position()), 0.01f);
     }
+    int questsShown = 0, questObjects = 0;
+    for (IdentifyingTag* tag : engine::FindObjectsOfType<IdentifyingTag>(true)) {
+        questObjects += tag->knownTag == IdentifyingTag::kQuest;
+        questsShown += tag->knownTag == IdentifyingTag::kQuest && tag->gameObject().ActiveInHierarchy();
+    }
+    EXPECT_GT(questObjects, 0);
+    EXPECT_EQ(questsShown, 0) << "the quests' start points are hidden";
     Player()->Immortal = true;  // the count is what is watched, not the fight
     Seconds(8.1f, 0.02f);
     EXPECT_EQ(Alive(*spawner).size(), 25u);
