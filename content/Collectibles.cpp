@@ -8,7 +8,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "framework/StashManager.h"
 #include "weapons/CollectionPickUpsManager.h"
 #include "weapons/ObjectRespawner.h"
 #include "weapons/Pickups.h"
@@ -72,7 +71,6 @@ void BuildCollectibles(GameObject& parent) {
     for (const Place& place : kPlaces) {
         GameObject* point = GameObject::Create("CollectibleRespawner_" + std::to_string(i++), &container->transform());
         point->transform().SetPosition(place.at);
-        point->AddComponent<CityObject>();
         point->SetActive(false);  // wakes with its template set
         auto* respawner = point->AddComponent<ObjectRespawner>();
         respawner->ObjectPrefab = engine::Ref<GameObject>(engine::Templates::Get(TemplateName(place.type)));

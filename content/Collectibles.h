@@ -6,7 +6,7 @@ namespace content {
 inline constexpr const char* kCollectionsContainer = "Collections";
 
 // The city's collectibles: two of each set on sidewalks round the city, each kept by a respawner
-// under "Collections" below `parent` (the stash's props, so a respawner wakes with its sector).
+// under "Collections" below `parent` (the stash lists the respawners, so each wakes with its sector).
 // Velmora is a gold cube, Orvanta a blue ball, Ormelo a violet drum. The collectibles manager
 // takes the container. Call before the stash lists its objects.
 void BuildCollectibles(engine::GameObject& parent);

@@ -11,6 +11,7 @@
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
+#include "content/ModeProbes.h"
 #include "content/NpcGangs.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -557,6 +558,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddTraffic(r);
         AddBossMissions(r);
         AddFighters(r);
+        AddModeProbes(r);
         return r;
     }();
     return probes;
