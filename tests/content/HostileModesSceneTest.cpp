@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Resources.h"
 #include "engine/render/RenderSettings.h"
 #include "framework/Preferences.h"
 #include "missions/IdentifyingTag.h"
@@ -103,6 +104,29 @@ TEST_F(HostileModesSceneTest, ZombiesChaseAndBiteThePlayer) {
     Seconds(16, 0.02f);
     ASSERT_FALSE(bites.empty());
     EXPECT_EQ(bites.front(), 10);
+}
+
+// Within 2 m a zombie bites at once and then every second; at 2 m it is still walking up.
+TEST_F(HostileModesSceneTest, AZombieBitesWithinTwoMetresOnceASecond) {
+    Enter(1, 0);
+    const engine::Vector3 at = Player()->transform().Position();
+    GameObject* near = engine::Instantiate(*engine::Templates::Get("Custom/MaleZombie1"), at + engine::Vector3(1.9f, 0, 0),
+                                           engine::Quaternion::Identity());
+    GameObject* far = engine::Instantiate(*engine::Templates::Get("Custom/MaleZombie1"), at + engine::Vector3(0, 0, -2.05f),
+                                          engine::Quaternion::Identity());
+    std::vector<std::pair<HitEntity*, float>> bites;
+    Player()->DamageEvent.Add([&bites](float damage, HitEntity* owner) { bites.emplace_back(owner, damage); });
+    Seconds(0.2f, 0.02f);
+    ASSERT_EQ(bites.size(), 1u);
+    EXPECT_EQ(bites[0].first, near->GetComponent<EnemyAI>());
+    EXPECT_EQ(bites[0].second, 10);
+    EXPECT_EQ(Player()->LastDamageType, DamageType::Bullet);
+    Seconds(0.7f, 0.02f);
+    EXPECT_EQ(bites.size(), 1u) << "the next bite waits a second; the zombie at 2 m has not bitten";
+    Seconds(0.2f, 0.02f);
+    ASSERT_GE(bites.size(), 2u);
+    EXPECT_EQ(bites[1].first, near->GetComponent<EnemyAI>());
+    (void)far;
 }
 
 // Dinosaur mode puts the player at its path set's root and back there after he is resurrected.
