@@ -171,3 +171,63 @@ TEST_F(CollectiblesTest, StoredFlagsTakeTheirItemsAwayAtTheStart) {
 }
 
 }  // namespace
+
+#include "city/BaseNPC.h"
+#include "city/SmartHumanoidController.h"
+#include "tests/character/NpcFixture.h"
+
+namespace {
+
+// A pooled NPC template: its quiet and combat controllers, its status and hit box.
+GameObject* NpcTemplate(const char* name) {
+    if (GameObject* t = engine::Templates::Get(name); t && t->GetComponent<BaseNPC>()) return t;
+    GameObject* t = engine::Templates::Create(name);
+    t->AddComponent<engine::BoxCollider>(engine::Vector3(0.5f, 1.8f, 0.5f));
+    auto* root = t->AddComponent<BaseNPC>();
+    root->Controllers = {{NPCControllerType::Simple, engine::Ref<GameObject>(npc_testing::ControllerTemplate("TestQuietController", false))},
+                         {NPCControllerType::Smart, engine::Ref<GameObject>(npc_testing::ControllerTemplate("TestSmartController", true))}};
+    auto* status = t->AddComponent<npc_testing::TestNpc>();
+    status->Ragdollable = false;
+    status->BaseNPC = engine::Ref<BaseNPC>(root);
+    root->StatusNpc = engine::Ref<BaseStatusNPC>(status);
+    return t;
+}
+
+// A guard starts in the combat controller attacking every non-friendly target; a maniac alone
+// keeps the quiet one; a killed guard comes back only after the delay.
+TEST_F(CollectiblesTest, GuardsStartFightingAndAKilledOneWaitsItsDelay) {
+    struct Case {
+        bool guard, maniac;
+        NPCControllerType controller;
+    } cases[] = {{true, false, NPCControllerType::Smart}, {false, true, NPCControllerType::Simple}};
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create("GuardPoint");
+        go->SetActive(false);
+        auto* point = go->AddComponent<ObjectRespawner>();
+        point->ObjectPrefab = engine::Ref<GameObject>(NpcTemplate("TestGuard"));
+        point->ObjectType = RespawnedObjectType::Entity;
+        point->SpawnGuardNpc = c.guard;
+        point->SpawnManiacNpc = c.maniac;
+        go->SetActive(true);
+        ASSERT_NE(point->ControlledObject(), nullptr);
+        BaseNPC* npc = point->ControlledObject()->GetComponent<BaseNPC>();
+        EXPECT_EQ(npc->CurrentControllerType(), c.controller) << "guard " << c.guard;
+        EXPECT_EQ(npc->QuietControllerType, NPCControllerType::Simple);
+        if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController())) {
+            EXPECT_TRUE(smart->IsFCKingManiac);
+        }
+        if (!c.guard) continue;
+        npc->StatusNpc->Die();
+        Frames(2);
+        if (point->ControlledObject()) (void)PoolManager::Instance().ReturnToPool(point->ControlledObject());
+        EXPECT_EQ(point->ControlledObject(), nullptr);
+        EXPECT_NEAR(point->LostControllTime(), engine::Time::GameTime() + point->RespawnTime, 0.1f);
+        Cycle(*point);
+        EXPECT_EQ(point->ControlledObject(), nullptr);
+        Seconds(61);
+        Cycle(*point);
+        EXPECT_NE(point->ControlledObject(), nullptr);
+    }
+}
+
+}  // namespace
