@@ -86,7 +86,9 @@ TEST_F(HostileModesSceneTest, ZombieModeKeepsTwentyFiveZombiesAsTheyDie) {
     EXPECT_EQ(Alive(*spawner).size(), 25u);
     EXPECT_EQ(spawner->SpawnedCount(), 30);
     for (const PathSlot& slot : spawner->Slots())
-        if (killedPaths.count(slot.pathObject.Get())) EXPECT_FALSE(slot.currentEnemy->GetComponent<EnemyAI>()->IsDead());
+        if (killedPaths.count(slot.pathObject.Get())) {
+            EXPECT_FALSE(slot.currentEnemy->GetComponent<EnemyAI>()->IsDead());
+        }
 
     world().Scenes().LoadScene(content::kMenuScene);
     Frames(1, 0.02f);
