@@ -14,6 +14,8 @@
 #include "engine/math/Random.h"
 #include "framework/Preferences.h"
 #include "tests/city/NpcWorldFixture.h"
+#include "tests/support/ServiceFakes.h"
+#include "common/Services.h"
 
 namespace {
 using engine::GameObject;
@@ -68,6 +70,25 @@ TEST_F(HostileSpawnersTest, TheCorpseCountFollowsTheBodiesLyingAbout) {
     world().Scenes().LoadScene("HostileNext");
     Frames(1);
     EXPECT_EQ(EnemyAI::CorpseCount(), 0);
+}
+
+// Each zombie's death is reported once to the phone's kill missions, when they are there.
+TEST_F(HostileSpawnersTest, AZombiesDeathCountsOnceForTheKillMissions) {
+    struct Kills final : IKillMissions {
+        int count = 0;
+        void EnemyKilled() override { ++count; }
+    };
+    GameObject* zombie = engine::Instantiate(*engine::Templates::Get("Custom/MaleZombie2"), engine::Vector3::Zero(),
+                                             engine::Quaternion::Identity());
+    Frames(1);
+    zombie->GetComponent<EnemyAI>()->Die();  // none yet: nothing to tell
+    Kills& kills = testing_support::JoinFake<Kills>(Services::Current().killMissions);
+    GameObject* third = engine::Instantiate(*engine::Templates::Get("Custom/MaleZombie3"), engine::Vector3(6, 0, 0),
+                                            engine::Quaternion::Identity());
+    Frames(1);
+    third->GetComponent<EnemyAI>()->Die();
+    third->GetComponent<EnemyAI>()->Die();
+    EXPECT_EQ(kills.count, 1);
 }
 
 // The same seed spawns the same enemies on the same paths in the same order; the spawner's draws
