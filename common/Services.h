@@ -576,6 +576,14 @@ private:
     std::unique_ptr<I> service_;
 };
 
+// The phone's kill missions, as the hostile modes' enemies report to them: each enemy killed counts
+// toward the running mission.
+class IKillMissions {
+public:
+    virtual ~IKillMissions() = default;
+    virtual void EnemyKilled() = 0;
+};
+
 // The table of services of one World, one slot per interface. content::JoinServices() fills it;
 // the game scene's test names every slot left empty (docs/architecture.md).
 class Services : public engine::WorldModule {
@@ -646,6 +654,8 @@ public:
     // ui: the pause's game-sound mute, the screenshot
     ServiceSlot<IGameSoundMute> soundMute{*this, "soundMute"};
     ServiceSlot<IScreenCapture> screenCapture{*this, "screenCapture"};
+    // city: the hostile modes' enemies report their kills
+    ServiceSlot<IKillMissions> killMissions{*this, "killMissions"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

@@ -1,4 +1,5 @@
 #include "content/CityBuilder.h"
+#include "content/Collectibles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,7 @@ GameObject* BuildCity(const CityLayout& city) {
     GameObject* props = GameObject::Create("Props", &root->transform());
     const std::shared_ptr<PdoConfiguration> propConfig = PdoConfiguration::Load(kCityPropsConfig);
     for (const CityBox& b : city.props) Box(b, &props->transform(), materials)->AddComponent<PseudoDynamicObject>()->m_Config = propConfig;
+    BuildCollectibles(*root);
     // The offline listing: the stash knows its objects before the scene first runs.
     auto* stash = root->AddComponent<StashManager>();
     stash->RootCity = props;

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "missions/CollectionPickUpsManager.h"
+#include "weapons/CollectionPickUpsManager.h"
 #include "weapons/Combos.h"
 #include "weapons/Pickups.h"
 #include "weapons/Weapon.h"
@@ -107,7 +107,7 @@ void RegisterPickupTemplates() {
             item->RotateCenter->gameObject().GetComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
         });
     RegisterGuardedTemplate(kCollectionPickupTemplate, [](GameObject& root) {
-        PickupBody<CollectionPickup>(root)->CollectionType = CollectionPickUpsManager::CollectionTypes::Figurines;
+        PickupBody<CollectionPickup>(root)->CollectionType = CollectionPickUpsManager::CollectionTypes::Velmora;
     });
 }
 

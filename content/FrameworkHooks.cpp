@@ -27,6 +27,7 @@
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
 #include "weapons/AmmoManager.h"
+#include "weapons/ObjectRespawner.h"
 #include "ui/UIGame.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/GarageManager.h"
@@ -91,6 +92,7 @@ public:
     std::vector<engine::GameObject*> StashableSceneObjects() const override {
         std::vector<engine::GameObject*> out;
         for (TrafficLight* light : engine::FindObjectsOfType<TrafficLight>(true)) out.push_back(&light->gameObject());
+        for (ObjectRespawner* point : engine::FindObjectsOfType<ObjectRespawner>(true)) out.push_back(&point->gameObject());
         return out;
     }
 };

@@ -15,6 +15,7 @@
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
 #include "city/PedestrianHumanoidController.h"
+#include "content/ModeProbes.h"
 #include "content/NpcGangs.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -616,6 +617,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddTraffic(r);
         AddBossMissions(r);
         AddFighters(r);
+        AddModeProbes(r);
         return r;
     }();
     return probes;

@@ -1,4 +1,5 @@
 #include "content/QuestHud.h"
+#include "missions/IdentifyingTag.h"
 
 #include <map>
 #include <memory>
@@ -151,6 +152,9 @@ void DirectionArrowHolder::Update() {
 
 void UseVisibleQuestTriggers(GameEventManager& hub) {
     hub.QwestStartPrefab = VisibleTrigger<QwestStart>("VisibleQwestStart", kQuestColor);
+    // The start points are what the hostile modes hide.
+    if (GameObject* start = hub.QwestStartPrefab.Get(); start && !start->GetComponent<IdentifyingTag>())
+        start->AddComponent<IdentifyingTag>()->knownTag = IdentifyingTag::kQuest;
     hub.QwestPointPrefab = VisibleTrigger<QwestPoint>("VisibleQwestPoint", {0.2f, 0.8f, 1, 1});
     hub.QwestVehiclePointPrefab = VisibleTrigger<QwestVehiclePoint>("VisibleQwestVehiclePoint", {0.2f, 0.8f, 1, 1});
 }

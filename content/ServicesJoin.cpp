@@ -38,6 +38,7 @@ const OpenService kOpenServices[] = {
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "the help-offer manager's Time help and QwestCompleteViewController's buy panel"},
+    {"killMissions", "MobileMissionHandler, the phone's kill missions"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 

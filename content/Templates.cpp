@@ -1,4 +1,5 @@
 #include "content/Templates.h"
+#include "content/HostileModes.h"
 
 #include <set>
 
@@ -212,6 +213,7 @@ void RegisterTemplates() {
     RegisterNpcTemplates();
     RegisterVehicleTemplates();
     RegisterRobotTemplates();
+    RegisterHostileModeTemplates();
 }
 
 GameObject* Spawn(const std::string& templateName, const Vector3& position, const engine::Quaternion& rotation) {

@@ -9,6 +9,7 @@
 #include "engine/persist/SerialError.h"
 #include "engine/physics/SphereCollider.h"
 #include "framework/PoolManager.h"
+#include "framework/Preferences.h"
 #include "framework/ZelvanSerializier.h"
 #include "missions/QuestServices.h"
 #include "missions/QuestTriggers.h"
@@ -147,6 +148,37 @@ void GameEventManager::Awake() {
         for (int i = 0; i < marks->ChildCount(); ++i) marks->GetChild(i)->gameObject().SetActive(false);
     if (!SerializedQwests.empty() || !SerializedQwestsPath.empty()) LoadQwests();
     InitAchievements();
+}
+
+void GameEventManager::Start() {
+    SubscribeUi();
+    if (Preferences::IsZombieMode() == 1 || Preferences::IsDinosaurMode() == 1) StartCoroutine(HideQuestsLater());
+}
+
+engine::Routine GameEventManager::HideQuestsLater() {
+    co_await engine::WaitForSeconds{kHostileQuestHideDelay};
+    DelayedQuestDisable();
+}
+
+void GameEventManager::ShowQuestObjects(bool shown) {
+    questsShown = shown;
+    if (!idsListed) {
+        idsListed = true;
+        for (IdentifyingTag* tag : engine::FindObjectsOfType<IdentifyingTag>(true)) allIDs.emplace_back(tag);
+    }
+    // Showing brings back only what hiding took away: an inactive tagged object may be a vacant
+    // copy in the pool, which must stay there.
+    if (shown) {
+        for (const engine::Ref<engine::GameObject>& hidden : hiddenQuestObjects)
+            if (hidden) hidden->SetActive(true);
+        hiddenQuestObjects.clear();
+        return;
+    }
+    for (const engine::Ref<IdentifyingTag>& tag : allIDs)
+        if (tag && tag->knownTag == IdentifyingTag::kQuest && tag->gameObject().ActiveSelf()) {
+            tag->gameObject().SetActive(false);
+            hiddenQuestObjects.emplace_back(&tag->gameObject());
+        }
 }
 
 void GameEventManager::SubscribeUi() {

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneInstance.h"
 #include "common/IEvent.h"
 #include "missions/Achievement.h"
+#include "missions/IdentifyingTag.h"
 #include "missions/MissionManager.h"
 #include "missions/QuestTriggers.h"
 #include "missions/Qwest.h"
@@ -103,14 +105,18 @@ public:
     void LoadQwests();
     // Reads a quest document; a broken one logs an error and gives no quest.
     static std::vector<std::shared_ptr<Qwest>> ReadQwests(const std::string& text);
-    // Show or hide the quest objects of the scene (the game mode decides); the state is kept for
+    // Show or hide the scene objects tagged "Quest" (the game mode decides). The first call lists
+    // every tagged object, inactive ones too; hiding switches off the active ones of that list and
+    // showing brings back those it switched off. The state is kept for
     // the quest marks and triggers to read.
-    void DelayedQuestEnable() { questsShown = true; }
-    void DelayedQuestDisable() { questsShown = false; }
+    void DelayedQuestEnable() { ShowQuestObjects(true); }
+    void DelayedQuestDisable() { ShowQuestObjects(false); }
     bool QuestsShown() const { return questsShown; }
 
     void Awake() override;
-    void Start() override { SubscribeUi(); }
+    // A hostile mode hides the quests again 1.4 s into the scene, over anything shown meanwhile.
+    static constexpr float kHostileQuestHideDelay = 1.4f;
+    void Start() override;
     void OnApplicationPause(bool paused) override {
         if (paused) SaveAchievements();
     }
@@ -128,4 +134,9 @@ private:
     void ByPass(const std::function<void(BaseTask&)>& action);
     bool IsActive(const Qwest* qwest) const;
     bool questsShown = true;
+    void ShowQuestObjects(bool shown);
+    engine::Routine HideQuestsLater();
+    std::vector<engine::Ref<IdentifyingTag>> allIDs;
+    bool idsListed = false;
+    std::vector<engine::Ref<engine::GameObject>> hiddenQuestObjects;
 };

@@ -186,6 +186,7 @@ bool PickUpManager::PickupWasTaked(const PickUp& pickUp) const {
 }
 
 void PickUpManager::ForgetDropped(const PickUp& pickUp) { Erase(dropedPickup, &pickUp); }
+void PickUpManager::ForgetTaken(const PickUp& pickUp) { Erase(takedPickup, &pickUp); }
 
 std::vector<PickUp*> PickUpManager::Dropped() const {
     std::vector<PickUp*> out;

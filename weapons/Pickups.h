@@ -10,7 +10,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Vector3.h"
 #include "framework/SlowUpdateProc.h"
-#include "missions/CollectionPickUpsManager.h"
+#include "weapons/CollectionPickUpsManager.h"
 #include "common/IEvent.h"
 #include "common/WeaponEnumerations.h"
 
@@ -62,6 +62,8 @@ public:
     void OnTakedPickup(PickUp& pickUp);
     void PickupSound(PickUp& pickup);
     bool PickupWasTaked(const PickUp& pickUp) const;
+    // A copy handed out again by someone other than this manager is no longer the one taken.
+    void ForgetTaken(const PickUp& pickUp);
     // Takes the pickup out of the dropped list (every return does, so none is returned twice).
     void ForgetDropped(const PickUp& pickUp);
 

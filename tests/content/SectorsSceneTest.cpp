@@ -17,6 +17,7 @@
 #include "services/Quillora.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
+#include "weapons/ObjectRespawner.h"
 
 namespace {
 using engine::GameObject;
@@ -46,7 +47,9 @@ TEST_F(SectorsSceneTest, PropsOutsideTheViewersBlockAreStashedAndTheOpenWorldRun
     ASSERT_GT(total, 0);
     EXPECT_GT(active, 0);
     EXPECT_LT(active, total / 4);
-    EXPECT_EQ(StashManager::Instance()->ManagedCount(), static_cast<size_t>(total));
+    const size_t respawners = engine::FindObjectsOfType<ObjectRespawner>(true).size();  // the collectibles' points
+    EXPECT_GT(respawners, 0u);
+    EXPECT_EQ(StashManager::Instance()->ManagedCount(), static_cast<size_t>(total) + respawners);
 
     GameManager* modes = GameManager::Instance();
     ASSERT_NE(modes, nullptr);

@@ -120,7 +120,7 @@ TEST_F(PickupsTest, MoneyGivesEightyToOneHundredTwentyAndACollectibleTwoThousand
     const int before = PlayerInfoManager::Money();
     collectible->TakePickUp();
     EXPECT_EQ(PlayerInfoManager::Money() - before, 2000);
-    EXPECT_EQ(collections->Taken(), std::vector<std::string>{"Collectible"});
+    EXPECT_EQ(collections->Taken(CollectionPickUpsManager::CollectionTypes::None), 0) << "no respawner keeps it: not counted";
     EXPECT_TRUE(manager->PickupWasTaked(*collectible));
 }
 
