@@ -136,6 +136,7 @@ engine::RectTransform* BuildFullFrame(MiniMap& map, GameObject& hud) {
     full->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.12f, 1});
     full->AddComponent<engine::Mask>();
     full->AddComponent<TouchPadForUserMark>()->miniMap = &map;
+    full->AddComponent<ZoomPinch>();
     engine::Button* close = hud::ButtonWith(*full, kMapCloseButton, {1, 1}, {-24, -24}, {100, 100}, "X", {0.6f, 0.12f, 0.1f, 0.95f});
     engine::Ref<MiniMap> m(&map);
     close->OnClick().AddListener(map, [m] {

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -179,6 +180,30 @@ void TouchPadForUserMark::OnPointerUp(engine::PointerEventData& eventData) {
     const Vector3 offset = map->ScreenToOffset(eventData.position);
     if (!isDrag) map->LocateUserMark(offset);
     map->MarkOnClick(offset);
+}
+
+// The key map may have made the axis first (the wheel); then it stays the key map's.
+void ZoomPinch::OnEnable() { registered_ = !engine::VirtualInput::AxisExists(AxisName) && engine::VirtualInput::RegisterAxis(AxisName); }
+
+void ZoomPinch::OnDisable() {
+    touching = false;
+    if (written_) engine::VirtualInput::SetAxisZero(AxisName);
+    written_ = false;
+    if (registered_) engine::VirtualInput::UnregisterVirtualAxis(AxisName);
+    registered_ = false;
+}
+
+void ZoomPinch::Update() {
+    deltaMagnitudeDiff = 0;
+    if (touching && engine::Input::TouchCount() == 2) {
+        const engine::Touch a = engine::Input::GetTouch(0), b = engine::Input::GetTouch(1);
+        const float before = ((a.position - a.deltaPosition) - (b.position - b.deltaPosition)).Magnitude();
+        deltaMagnitudeDiff = before - (a.position - b.position).Magnitude();
+    }
+    if (deltaMagnitudeDiff != 0 || written_) {
+        engine::VirtualInput::SetAxis(AxisName, deltaMagnitudeDiff);
+        written_ = deltaMagnitudeDiff != 0;
+    }
 }
 
 }  // namespace Game::MiniMap2

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneInstance.h"
@@ -95,7 +96,29 @@ public:
     void OnPointerUp(engine::PointerEventData& eventData) override;
 };
 
+// Two fingers on the full map zoom it: while exactly two touches move on the pressed area the
+// axis AxisName is (their previous distance) - (their distance now), positive as they close (out).
+// The axis is registered while enabled; it is written only while pinching, and once back to 0
+// after, so the wheel's writes of the same axis stand between pinches.
+class ZoomPinch : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    std::string AxisName = MiniMap::ZoomAxis;
+    bool touching = false;
+    float deltaMagnitudeDiff = 0;
+
+    void OnPointerDown(engine::PointerEventData&) override { touching = true; }
+    void OnPointerUp(engine::PointerEventData&) override { touching = false; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    bool written_ = false;
+    bool registered_ = false;
+};
+
 }  // namespace Game::MiniMap2
 
 using Game::MiniMap2::MiniMap;
+using Game::MiniMap2::ZoomPinch;
 using Game::MiniMap2::TouchPadForUserMark;

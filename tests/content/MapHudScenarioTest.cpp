@@ -4,6 +4,7 @@
 
 #include "content/MapHud.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
@@ -185,6 +186,35 @@ TEST_F(MapHudScenarioTest, FullMapZoomAndScrollLimits) {
     EXPECT_GT(reach, limit - 250 - 2 * 0.2f * 2 * 250) << "it went as far as it may";
     zoom(100);
     EXPECT_LT((map->ViewCentre() - middle).Magnitude(), reach - 99) << "zooming out at the edge pulls it in";
+}
+
+// Two fingers closing on the full map zoom it out, spreading zoom it in; one finger does not.
+TEST_F(MapHudScenarioTest, PinchZoomsTheFullMap) {
+    map->ChangeMapSize(true);
+    Frames(1);
+    auto* pinch = map->FullFrame->gameObject().GetComponent<ZoomPinch>();
+    ASSERT_NE(pinch, nullptr);
+    engine::PointerEventData data;
+    pinch->OnPointerDown(data);
+    auto fingers = [&](float apart, engine::TouchPhase phase) {
+        engine::Input::InjectTouch(1, phase, {960 - apart / 2, 540});
+        engine::Input::InjectTouch(2, phase, {960 + apart / 2, 540});
+        Frames(1);
+    };
+    fingers(600, engine::TouchPhase::Began);
+    const float opened = map->OrthographicSize();
+    fingers(560, engine::TouchPhase::Moved);
+    fingers(520, engine::TouchPhase::Moved);
+    EXPECT_GT(map->OrthographicSize(), opened) << "closing fingers zoom out";
+    const float out = map->OrthographicSize();
+    fingers(600, engine::TouchPhase::Moved);
+    EXPECT_LT(map->OrthographicSize(), out) << "spreading fingers zoom in";
+    fingers(600, engine::TouchPhase::Ended);
+    pinch->OnPointerUp(data);
+    Frames(2);
+    const float still = map->OrthographicSize();
+    Frames(2);
+    EXPECT_FLOAT_EQ(map->OrthographicSize(), still) << "the axis is back at 0 after the pinch";
 }
 
 // A tap sets the waypoint on the nearest road or sidewalk point; a second tap within 64 m of it
