@@ -30,6 +30,16 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
+// A mark that takes taps, counting them.
+class TappedMark : public MarkForMiniMap {
+public:
+    int taps = 0;
+    void MarckOnClick() override { ++taps; }
+
+protected:
+    bool Clickable() const override { return true; }
+};
+
 class MapHudScenarioTest : public testing_support::GameSceneScenario {
 protected:
     void SetUp() override {
@@ -242,6 +252,31 @@ TEST_F(MapHudScenarioTest, WaypointSnapsToTheRoadsAndASecondTapRemovesIt) {
     map->userMarkAllowed = [] { return false; };
     map->LocateUserMark(offset + Vector3(200, 0, 0));
     EXPECT_TRUE(waypoint->ActiveSelf());
+}
+
+// A release on the full map reaches the clickable mark under it, after a drag too; a plain mark
+// takes no taps.
+TEST_F(MapHudScenarioTest, AReleaseOverAClickableMarkReachesIt) {
+    GameObject* object = GameObject::Create("Clickable");
+    object->transform().SetPosition(body->transform().Position() + Vector3(150, 0, 80));
+    auto* mark = object->AddComponent<TappedMark>();
+    mark->IconImage = "MapMark";
+    map->ChangeMapSize(true);
+    Frames(2);
+    auto* pad = map->FullFrame->gameObject().GetComponent<TouchPadForUserMark>();
+    engine::PointerEventData data;
+    data.position = map->ScreenPoint(object->transform().Position());
+    pad->OnPointerDown(data);
+    pad->OnPointerUp(data);
+    EXPECT_EQ(mark->taps, 1);
+    pad->OnPointerDown(data);
+    pad->OnDrag(data);
+    pad->OnPointerUp(data);
+    EXPECT_EQ(mark->taps, 2) << "a drag's release counts as a tap on the mark";
+    data.position = map->ScreenPoint(object->transform().Position() + Vector3(200, 0, 0));
+    pad->OnPointerDown(data);
+    pad->OnPointerUp(data);
+    EXPECT_EQ(mark->taps, 2) << "a release elsewhere does not";
 }
 
 // A tap on the small map opens it full screen over the HUD; the close button closes it.
