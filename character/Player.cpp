@@ -28,6 +28,7 @@
 #include "framework/BaseListScriptable.h"
 #include "framework/PoolManager.h"
 #include "services/Quillora.h"
+#include "ui/DangerIndicator.h"
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
 
@@ -200,12 +201,16 @@ void Player::TakeHit(DamageType type, float damage, const Vector3& position, con
 void Player::PlayerStep() {
     AnimationController* ac = Controller();
     const float dt = engine::Time::DeltaTime();
+    const bool wasTooHigh = OverHighIndicator;
     if (ToHighToFly()) {
         TakeHit(DamageType::Instant, ac->OverHighDamagePerTic * dt, Vector3::Zero(), Vector3::Zero());
         OverHighIndicator = true;
     } else {
         OverHighIndicator = false;
     }
+    // Only on a change: a sinking vehicle's controller shows the same overlay while seated.
+    if (OverHighIndicator != wasTooHigh)
+        if (DangerIndicator* danger = DangerIndicator::Instance()) OverHighIndicator ? danger->Activate() : danger->Deactivate();
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
     if (Remote || !ac) return;

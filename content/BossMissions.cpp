@@ -19,6 +19,7 @@
 #include "missions/GameEventManager.h"
 #include "missions/MissionManager.h"
 #include "missions/MissionViewController.h"
+#include "ui/MarkForMiniMap.h"
 #include "weapons/BossWeapons.h"
 
 namespace content {
@@ -297,6 +298,12 @@ std::shared_ptr<MissionConfigBase> BruteMission() {
     gems->title = "10 gems";
     gems->icon = "Gem";
     mission->m_RewardList = {money, gems};
+    // A red mark on the map, with an arrow on the small map's rim while it lies beyond.
+    mission->m_MarkMapConfig.icon = "MapMark";
+    mission->m_MarkMapConfig.arrowIcon = "MapArrow";
+    mission->m_MarkMapConfig.iconColor = {0.95f, 0.15f, 0.15f, 1};
+    mission->m_MarkMapConfig.iconScale = 24;
+    mission->m_MarkMapConfig.arrowScale = 16;
     return mission;
 }
 
@@ -308,6 +315,12 @@ void BuildBossMissions(const CityLayout&) {
     manager->m_MissionsConfigs->m_Details = {BruteMission()};
     if (GameObject* trigger = engine::Templates::Get("BossStartPoint")) manager->m_TriggerPointObject = trigger->GetComponent<TriggerPoint>();
     manager->m_TriggerHolder = &holder->transform();
+    // The start points' map marks: copies of a mark that takes each mission's look.
+    GameObject* mark = GameObject::Create("BossMapMark", &holder->transform());
+    mark->SetActive(false);
+    mark->AddComponent<MarkForMiniMap>();
+    manager->m_MarkObject = mark;
+    manager->m_MarkHolder = &holder->transform();
     holder->SetActive(true);
     if (GameEventManager::IsInitialized()) GameEventManager::Instance().missionManager = manager;
     if (GameObject* ui = GameObject::Find("UI")) BuildScreens(*ui, *manager);

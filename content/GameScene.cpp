@@ -33,6 +33,7 @@
 #include "content/Templates.h"
 #include "content/HeavyVehicleTemplates.h"
 #include "content/OnFootHud.h"
+#include "content/MapHud.h"
 #include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
@@ -81,6 +82,7 @@ void Events(const CityLayout&) {
     auto* hub = Manager<GameEventManager>("GameEventManager");
     Manager<QwestTimerManager>("QwestTimerManager");
     UseVisibleQuestTriggers(*hub);
+    BuildQuestMapMarks(*hub);
     hub->SerializedQwestsPath = kQwestsPath;
     hub->LoadQwests();
     // Now and then a timed quest comes up on its own, without a start point.
@@ -247,6 +249,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
+        {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
         {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
     return steps;

@@ -41,6 +41,9 @@
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "ui/SceneLoading.h"
+#include "ui/MarkForMiniMap.h"
+#include "ui/MiniMap.h"
+#include "ui/UIMarkManager.h"
 #include "engine/ui/Text.h"
 #include "controls/HelicopterControlPanel.h"
 #include "controls/MechControlPanel.h"
@@ -83,12 +86,12 @@ RangedWeapon* Ranged() {
     return wc ? dynamic_cast<RangedWeapon*>(wc->CurrentWeapon()) : nullptr;
 }
 
-// The point the quest arrow points at, while the HUD shows it.
+// The point the quest arrow (the static screen mark) points at, while the HUD shows it.
 Value QuestMarker() {
-    if (!GameEventManager::IsInitialized()) return {};
-    GameEventManager& hub = GameEventManager::Instance();
-    if (!hub.ArrowShown || !hub.ArrowTarget) return {};
-    return hub.ArrowTarget->Position();
+    UIMarkManager* marks = UIMarkManager::Instance();
+    engine::Transform* target = marks ? marks->TargetStaticMark() : nullptr;
+    if (!target || !marks->StaticMarkActive()) return {};
+    return target->Position();
 }
 
 std::shared_ptr<Qwest> ActiveQuest() {
@@ -314,6 +317,31 @@ void AddQuests(engine::play::ProbeRegistry& r) {
         return Value(q && q->GetCurrentTask() ? q->GetCurrentTask()->TaskStatus() : std::string());
     });
     r.Add("quest.marker", "where the quest arrow points, while it is shown", [] { return QuestMarker(); });
+    r.Add("map.full", "whether the map is open full screen", [] {
+        MiniMap* map = MiniMap::Instance();
+        return Value(map != nullptr && map->IsFullScreen);
+    });
+    r.Add("map.questStart", "the screen point (pixels) of the first quest start's icon on the map, while it shows", [] {
+        MiniMap* map = MiniMap::Instance();
+        for (MarkForMiniMap* mark : engine::FindObjectsOfType<MarkForMiniMap>()) {
+            GameObject* icon = mark->Icon();
+            if (!map || !icon || !mark->Drawing() || !icon->ActiveInHierarchy() || mark->gameObject().Name() != "QuestStartMark") continue;
+            const engine::Vector2 p = map->ScreenPoint(mark->transform().Position());
+            return Value(Vector3(p.x, p.y, 0));
+        }
+        return Value{};
+    });
+    r.Add("map.marks", "how many marks the map shows (icons and rim arrows)", [] {
+        double shown = 0;
+        for (MarkForMiniMap* mark : engine::FindObjectsOfType<MarkForMiniMap>())
+            if (mark->Drawing() && ((mark->Icon() && mark->Icon()->ActiveInHierarchy()) || (mark->Arrow() && mark->Arrow()->ActiveInHierarchy()))) ++shown;
+        return Value(shown);
+    });
+    r.Add("map.waypoint", "where the map's waypoint stands, while it is set", [] {
+        MiniMap* map = MiniMap::Instance();
+        GameObject* waypoint = map ? map->UserMark.Get() : nullptr;
+        return waypoint && waypoint->ActiveSelf() ? Value(waypoint->transform().Position()) : Value{};
+    });
     r.Add("quest.mark", "what the current task's first screen mark hangs over (the nearest car to take)", [] {
         for (SearchProcessing* sp : engine::FindObjectsOfType<SearchProcessing>()) {
             if (!sp->process) continue;

@@ -6,6 +6,7 @@
 
 #include "content/CityBuilder.h"
 #include "content/HeavyVehicleTemplates.h"
+#include "content/MapHud.h"
 #include "content/Templates.h"
 #include "content/VehicleParts.h"
 #include "engine/audio/AudioSource.h"
@@ -277,7 +278,10 @@ int PlaceVehicles(const std::vector<PlacedVehicle>& vehicles) {
             continue;
         }
         try {
-            if (PoolManager::Instance().GetFromPool(templ, v.position, engine::Quaternion::Euler(0, v.yaw, 0))) ++placed;
+            if (GameObject* o = PoolManager::Instance().GetFromPool(templ, v.position, engine::Quaternion::Euler(0, v.yaw, 0))) {
+                MarkVehicleOnMap(*o);
+                ++placed;
+            }
         } catch (const std::exception& e) {
             engine::Log::Error("Placing a " + v.templateName + " failed: " + e.what());
         }

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "missions/MissionPoint.h"
+#include "ui/MarkForMiniMap.h"
 
 class BossManager;
 namespace engine {
@@ -47,6 +48,7 @@ public:
     engine::Ref<BossManager> bossObject;
     std::vector<std::shared_ptr<MissionReward>> m_RewardList;
     std::vector<MissionPoint> m_LevelPoints;
+    MarkMiniMapConfig m_MarkMapConfig;  // the look of the start point's map mark
 
     void IncreaseComleteCount();
     void Save() const;
@@ -82,7 +84,7 @@ class MissionManager;
 // A placed mission: its start trigger and, once the map shows marks, its map mark.
 struct MissionContainer {
     std::shared_ptr<MissionConfigBase> mission;
-    engine::Ref<engine::GameObject> markStartPoint;  // the map mark joins here; empty until then
+    engine::Ref<engine::GameObject> markStartPoint;  // the placed map mark
     engine::Ref<TriggerPoint> startPointTrigger;
 };
 

@@ -145,7 +145,7 @@ void GameEventManager::Awake() {
     SubscribeUi();
     EnsureTriggerTemplates();
     if (engine::Transform* marks = MapMarksListTransform.Get())
-        for (int i = 0; i < marks->ChildCount(); ++i) marks->GetChild(i)->gameObject().SetActive(false);
+        for (MarkForMiniMap* mark : marks->gameObject().GetComponentsInChildren<MarkForMiniMap>(true)) mark->HideIcon();
     if (!SerializedQwests.empty() || !SerializedQwestsPath.empty()) LoadQwests();
     InitAchievements();
 }
@@ -323,12 +323,31 @@ void GameEventManager::ToggleQwestMark(Qwest& qwest, bool on) {
     if (!qwest.MarkForMiniMap.Get()) {
         engine::Transform* marks = MapMarksListTransform.Get();
         if (!marks || qwest.MMMarkId >= marks->ChildCount()) return;
-        qwest.MarkForMiniMap = &marks->GetChild(qwest.MMMarkId)->gameObject();
+        qwest.MarkForMiniMap = marks->GetChild(qwest.MMMarkId)->gameObject().GetComponent<MarkForMiniMap>();
     }
-    engine::GameObject* mark = qwest.MarkForMiniMap.Get();
+    MarkForMiniMap* mark = qwest.MarkForMiniMap.Get();
     if (!mark) return;
-    if (on) mark->transform().SetPosition(qwest.StartPosition.V());
-    mark->SetActive(on);
+    if (on) {
+        mark->transform().SetPosition(qwest.StartPosition.V());
+        mark->gameObject().SetActive(true);
+        mark->ShowIcon();
+    } else {
+        mark->HideIcon();
+        mark->gameObject().SetActive(false);
+    }
+}
+
+void GameEventManager::FollowMarkedTarget() {
+    MarkForMiniMap* mark = MMMark.Get();
+    if (!mark) return;
+    if (!mark->gameObject().ActiveSelf()) mark->gameObject().SetActive(true);
+    engine::Transform* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr;
+    if (target) {
+        mark->transform().SetPosition(target->Position());
+        mark->ShowIcon();
+    } else {
+        mark->HideIcon();
+    }
 }
 
 void GameEventManager::StartQwest(Qwest* qwest) { StartQwest(Find(qwest)); }
@@ -393,14 +412,13 @@ void GameEventManager::QwestResolved(Qwest* raw) {
 }
 
 void GameEventManager::RefreshQwestArrow() {
+    UIMarkManager* marks = UIMarkManager::Instance();
+    if (!marks) return;
     engine::Transform* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr;
-    ArrowShown = target && QwestProfile::QwestArrow();
-    ArrowTarget = ArrowShown ? target : nullptr;
-    // The screen mark over the target is what the player sees of it.
-    if (UIMarkManager* marks = UIMarkManager::Instance()) {
-        marks->SetTargetStaticMark(ArrowTarget.Get());
-        marks->ActivateStaticMark(ArrowShown);
-    }
+    const bool shown = target && QwestProfile::QwestArrow();
+    // The static screen mark over the target is the HUD's quest arrow.
+    marks->SetTargetStaticMark(shown ? target : nullptr);
+    marks->ActivateStaticMark(shown);
 }
 
 bool GameEventManager::StartSpontaiousQuestMethod() {

@@ -48,6 +48,8 @@ public:
     std::string SerializedQwestsPath;
     // Parent of the quests' start marks on the map, addressed by MMMarkId.
     engine::Ref<engine::Transform> MapMarksListTransform;
+    // The map mark that follows the marked quest's current target.
+    engine::Ref<Game::MiniMap2::MarkForMiniMap> MMMark;
     // Trigger templates; the manager's own are used when these are not set.
     engine::Ref<engine::GameObject> QwestStartPrefab, QwestPointPrefab, QwestVehiclePointPrefab;
 
@@ -76,10 +78,6 @@ public:
     void InitAchievements();
     void SaveAchievements();
     void LoadAchievements();
-    // Whether the HUD quest arrow shows a target, and which (set by RefreshQwestArrow).
-    bool ArrowShown = false;
-    engine::Ref<engine::Transform> ArrowTarget;
-
     void PlaceQuestOnMap(const std::shared_ptr<Qwest>& qwest);
     void GenerateQwestStartPoint(const std::shared_ptr<Qwest>& qwest);
     void ToggleQwestMark(Qwest& qwest, bool on);
@@ -122,8 +120,10 @@ public:
     }
     void OnApplicationQuit() override { SaveAchievements(); }
     void OnDestroy() override;
+    void Update() override { FollowMarkedTarget(); }
 
 private:
+    void FollowMarkedTarget();
     // The UI root's pause panel and exit to the menu save the achievements (the scene's hub only;
     // at Start when the UI is built after it).
     void SubscribeUi();

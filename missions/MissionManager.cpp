@@ -40,8 +40,10 @@ void MissionManager::SetupMissions() {
         mission->Load();
         MissionContainer placed{mission, {}, {}};
         if (m_MarkObject) {
+            if (auto* look = m_MarkObject->GetComponent<MarkForMiniMap>()) look->Setup(mission->m_MarkMapConfig);
             placed.markStartPoint = engine::Instantiate(*m_MarkObject, m_MarkHolder.Get());
             placed.markStartPoint->transform().SetPosition(mission->startPosition.position);
+            placed.markStartPoint->SetActive(true);
         }
         if (m_TriggerPointObject) {
             engine::GameObject* copy = engine::Instantiate(m_TriggerPointObject->gameObject(), m_TriggerHolder.Get());

@@ -24,7 +24,7 @@ public:
     std::shared_ptr<GameEvent> OnMissionStarted = std::make_shared<GameEvent>();
     std::shared_ptr<GameEvent> OnMissionEnded = std::make_shared<GameEvent>();
 
-    // The map mark template; without one no mark is placed (the map joins here).
+    // The map mark template (a MarkForMiniMap takes each mission's look); without one no mark is placed.
     engine::Ref<engine::GameObject> m_MarkObject;
     engine::Ref<TriggerPoint> m_TriggerPointObject;
     engine::Ref<engine::Transform> m_TriggerHolder, m_MarkHolder;

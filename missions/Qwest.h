@@ -12,6 +12,7 @@
 #include "engine/persist/Serial.h"
 #include "common/IEvent.h"
 #include "missions/Searches.h"
+#include "ui/MarkForMiniMap.h"
 
 class Qwest;
 
@@ -126,7 +127,7 @@ public:
     engine::Transform* GetQwestTarget() const { return currentTask ? currentTask->TaskTarget() : nullptr; }
     std::string GetQwestStatus() const;
     // The map mark, resolved from MMMarkId on first use.
-    engine::Ref<engine::GameObject> MarkForMiniMap;
+    engine::Ref<Game::MiniMap2::MarkForMiniMap> MarkForMiniMap;
 
     static void Describe(engine::RecordBuilder<Qwest>& r);
 

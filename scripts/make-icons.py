@@ -179,6 +179,11 @@ def main():
     draw("Gas", [box(0.5, 0.5, 0.22, 0.38, round_=0.06), (segment(0.38, 0.3, 0.62, 0.3, 0.02), RIM),
                  (segment(0.38, 0.5, 0.62, 0.5, 0.02), RIM), (segment(0.38, 0.7, 0.62, 0.7, 0.02), RIM)])
     draw("Brake", [box(0.5, 0.56, 0.34, 0.24, round_=0.06), (box(0.5, 0.56, 0.2, 0.025), RIM)], ink=RED)
+    # The map: the player's heading (a dart pointing up), a mark's disc with a dot, and the
+    # triangle on the map's rim pointing at a mark beyond it. White: the map tints them.
+    draw("MapPlayer", [polygon([(0.5, 0.1), (0.82, 0.86), (0.5, 0.68), (0.18, 0.86)])], rim_width=0.05)
+    draw("MapMark", [cut(circle(0.5, 0.5, 0.4), circle(0.5, 0.5, 0.16)), circle(0.5, 0.5, 0.08)], rim_width=0.05)
+    draw("MapArrow", [polygon([(0.5, 0.12), (0.86, 0.8), (0.14, 0.8)])], rim_width=0.05)
 
 
 if __name__ == "__main__":

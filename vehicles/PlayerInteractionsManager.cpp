@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "framework/Preferences.h"
 #include "framework/RadioManager.h"
+#include "ui/MiniMap.h"
 #include "vehicles/GetInOutSequences.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleKinds.h"
@@ -39,16 +40,19 @@ bool HasRadio(const DrivableVehicle& v) { return v.VehicleSpecificPrefab && v.Ve
 
 IVehicleSeatNews* SeatNews() { return Services::Current().seatNews.Get(); }
 
-// The feed names the model the player sat in; the quest arrow points anew.
-void TellSatIn(const DrivableVehicle& v) {
+// The feed names the model the player sat in; the quest arrow points anew; the map follows
+// the vehicle.
+void TellSatIn(DrivableVehicle& v) {
     if (IVehicleSeatNews* news = SeatNews()) {
         news->SatInVehicle(v.ModelName());
         news->SeatChanged();
     }
+    if (MiniMap* map = MiniMap::Instance()) map->SetTarget(&v.transform());
 }
 
 void TellGotOut() {
     if (IVehicleSeatNews* news = SeatNews()) news->SeatChanged();
+    if (MiniMap* map = MiniMap::Instance()) map->ResetTarget();
 }
 
 void Radio(bool on) {

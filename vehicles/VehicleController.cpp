@@ -5,6 +5,7 @@
 #include "controls/Controls.h"
 #include "framework/PoolManager.h"
 #include "framework/RadioManager.h"
+#include "ui/DangerIndicator.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
@@ -67,6 +68,13 @@ void VehicleController::DisableEngine() {
 
 void VehicleController::FixedUpdate() {
     if (!drivableVehicle) return;
-    if (drivableVehicle->InWater && drivableVehicle->DeepInWater) Drowning();
-    else EnableEngine();
+    // The player drives through this controller: a sinking vehicle warns him on screen.
+    DangerIndicator* danger = DangerIndicator::Instance();
+    if (drivableVehicle->InWater && drivableVehicle->DeepInWater) {
+        Drowning();
+        if (danger) danger->Activate();
+    } else {
+        EnableEngine();
+        if (danger) danger->Deactivate();
+    }
 }

@@ -20,6 +20,7 @@
 #include "missions/Tasks.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/InGameLogManager.h"
+#include "ui/UIMarkManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 namespace {
@@ -99,7 +100,8 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     ASSERT_EQ(Hub().ActiveQwests.size(), 1u);
     EXPECT_EQ(Hub().MarkedQwest, first);
     ASSERT_NE(dynamic_cast<ReachPointTask*>(first->GetCurrentTask()), nullptr);
-    EXPECT_TRUE(Hub().ArrowShown);
+    ASSERT_NE(UIMarkManager::Instance(), nullptr);
+    EXPECT_TRUE(UIMarkManager::Instance()->StaticMarkActive());
 
     auto* reach = static_cast<ReachPointTask*>(first->GetCurrentTask());
     Walk(reach->PointPosition.V());

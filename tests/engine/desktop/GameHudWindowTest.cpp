@@ -198,9 +198,33 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
         EXPECT_LE(drawn.YMax(), std::ceil(r.YMax()) + 1) << name;
     }
 
+    // The small map is drawn exactly over its rectangle, and shows a map (streets, blocks and its
+    // marks), not one flat fill.
+    {
+        GameObject* map = GameObject::Find("MiniMap");
+        ASSERT_NE(map, nullptr);
+        const Rect r = ScreenRect("MiniMap");
+        Rect drawn = DrawnArea(*map->GetComponent<Image>(), count);
+        EXPECT_GT(count, r.width * r.height * 0.9f) << "the map fills its frame";
+        EXPECT_GE(drawn.XMin(), std::floor(r.XMin()) - 1);
+        EXPECT_GE(drawn.YMin(), std::floor(r.YMin()) - 1);
+        EXPECT_LE(drawn.XMax(), std::ceil(r.XMax()) + 1);
+        EXPECT_LE(drawn.YMax(), std::ceil(r.YMax()) + 1);
+        ImageFile picture = app_->ReadPixels();
+        std::vector<int> colours;
+        for (int y = static_cast<int>(r.YMin()) + 1; y < static_cast<int>(r.YMax()) - 1; y += 2)
+            for (int x = static_cast<int>(r.XMin()) + 1; x < static_cast<int>(r.XMax()) - 1; x += 2) {
+                Rgb c = At(picture, x, y);
+                colours.push_back((c.r / 16) * 256 + (c.g / 16) * 16 + c.b / 16);
+            }
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+        EXPECT_GE(colours.size(), 4u) << "streets, sidewalks, blocks and marks";
+    }
+
     // The HUD's elements on screen, each inside the window and none over another.
     const char* shown[] = {"MoneyIcon", "Money",   "GemsIcon", "Gems",         "PauseButton", "WeaponBar",
-                           "Crosshair", "WeaponInHand", "SprintButton", "Hint"};
+                           "Crosshair", "WeaponInHand", "SprintButton", "Hint", "MiniMap"};
     std::vector<std::pair<const char*, Rect>> rects;
     for (const char* name : shown) {
         GameObject* o = GameObject::Find(name);
@@ -216,6 +240,12 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_FALSE(rects[i].second.Overlaps(rects[j].second)) << rects[i].first << " overlaps " << rects[j].first;
+    // Nor does the small map lie under the stat bars, the touch controls on foot or in a car, or
+    // the radio bar.
+    const Rect map = ScreenRect("MiniMap");
+    for (const char* name : {"HealthBar", "StaminaBar", "MoveJoystick", "JumpButton", "LookAimButton", "SteeringWheel", "GasPedal",
+                             "BrakePedal", "RadioPanel"})
+        if (GameObject::Find(name)) EXPECT_FALSE(map.Overlaps(ScreenRect(name))) << "MiniMap overlaps " << name;
     EXPECT_TRUE(app_->ReadPixels().WritePng(testing::TempDir() + "game-hud-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
 }
 
