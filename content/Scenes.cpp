@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "content/AdsDialogs.h"
 #include "content/PerformanceScene.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
@@ -25,7 +26,10 @@
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/Quillora.h"
+#include "services/QualityAdjuster.h"
 #include "services/RVManager.h"
+#include "services/RatingPrompts.h"
+#include "services/SmallDialogs.h"
 
 namespace content {
 namespace {
@@ -56,6 +60,10 @@ void AddAdsManagers(const char* nextScene) {
     child("RVInterObj")->AddComponent<AdmobRVInter>();
     child("AppsFlyerObj")->AddComponent<Quillora_AppsFlyer>();
     child("ByteBrewHelperObj")->AddComponent<ByteBrewHelper>();
+    child("QualityAdjuster")->AddComponent<QualityAdjuster>();
+    child("GooglePlayReviewManager")->AddComponent<GooglePlayReviewManager>();
+    child("SetFirebaseDefaults")->AddComponent<SetFirebaseDefaults>();
+    BuildFacadeDialogs(facade->gameObject());
 }
 
 // The older analytics layer and the web-analytics wrapper, kept from the start-up on: the
@@ -95,6 +103,7 @@ void BuildStartup(engine::Scene) {
     EnsureKeptAliveManagers();
     AddAdsManagers(PerformanceDetecting::Detected() ? AfterStartup() : kPerformanceScene);
     AddAnalytics();
+    BuildTrackingDialog();
 }
 
 // A game entered without the menu (a start that skips it, or `--scene Game`) makes the menu's ad

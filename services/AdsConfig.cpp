@@ -1,4 +1,6 @@
 #include "services/AdsConfig.h"
+#include "services/QualityAdjuster.h"
+#include "services/RatingPrompts.h"
 
 #include <exception>
 
@@ -216,6 +218,8 @@ void PlaceholderReader::ApplyConfigs() {
     self.KeepCheckingQuality = c.KeepCheckingQuality;
     self.ChangeResolution = c.ChangeResolution;
     self.AreExpandableBanner = root_->Configs.SimpleBanner.ExpandableBanner;
+    if (QualityAdjuster* adjuster = QualityAdjuster::Instance()) adjuster->ReadSwitches();
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->ReadSettings();
     if (OpenAdsManager* open = OpenAdsManager::Instance()) {
         open->preLoadOpenAd = root_->OpenAds.OpenAd.PreLoadOpenAd;
         open->ShowInterestitialOnResume = root_->OpenAds.OpenAd.ShowInterestitialOnResume;
