@@ -16,7 +16,7 @@ using hud::Place;
 
 namespace {
 constexpr int kDialogOrder = 40;  // over the HUD and its calendar, under a full-screen ad
-constexpr engine::Color kCard{0.07f, 0.08f, 0.12f, 0.97f};
+constexpr engine::Color kCard{0.13f, 0.15f, 0.24f, 0.98f};
 constexpr engine::Color kGold{0.98f, 0.76f, 0.16f, 1};
 constexpr engine::Color kEmptyStar{0.25f, 0.27f, 0.32f, 1};
 
@@ -39,7 +39,7 @@ void Fill(GameObject& o) {
 GameObject* Card(GameObject& parent, const char* name, engine::Vector2 size) {
     GameObject* panel = engine::CreateUIObject(name, &parent.transform());
     Fill(*panel);
-    panel->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.55f});
+    panel->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.65f});
     GameObject* card = engine::CreateUIObject("Card", &panel->transform());
     Place(*card, {0.5f, 0.5f}, {0, 0}, size);
     card->AddComponent<engine::Image>()->SetColor(kCard);
@@ -184,10 +184,10 @@ void BuildGameAdExtras(GameObject& hud) {
     GameObject* countdown = engine::CreateUIObject("Countdown", &root->transform());
     Place(*countdown, {0.5f, 0.5f}, {0, 0}, {460, 170});
     auto* back = countdown->AddComponent<engine::Image>();
-    back->SetColor({0.06f, 0.07f, 0.1f, 0.88f});
+    back->SetColor({0.06f, 0.07f, 0.1f, 0.92f});
     back->SetRaycastTarget(false);
-    hud::Label(*countdown, "Title", {0.5f, 1}, {0, -40}, {440, 50}, "AD BREAK IN", 36)->SetRaycastTarget(false);
-    engine::Text* timer = hud::Label(*countdown, "Timer", {0.5f, 0}, {0, 50}, {440, 80}, "5s", 64);
+    hud::Label(*countdown, "Title", {0.5f, 1}, {0, -15}, {440, 50}, "AD BREAK IN", 36)->SetRaycastTarget(false);
+    engine::Text* timer = hud::Label(*countdown, "Timer", {0.5f, 0}, {0, 15}, {440, 90}, "5s", 72);
     timer->SetRaycastTarget(false);
     timer->SetColor(kGold);
     countdown->SetActive(false);

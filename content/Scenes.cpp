@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
 #include "framework/PerformanceDetecting.h"
+#include "framework/TimeManager.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsWrapper.h"
@@ -132,6 +133,12 @@ engine::SceneBuilder Joined(engine::SceneBuilder build) {
 }  // namespace
 
 void SkipMenu() { skipMenu = true; }
+
+void DateFirstGameBack(double hours) {
+    engine::DateTime first = engine::DateTime::Now();
+    first.ticks -= static_cast<int64_t>(hours * 3600 * engine::DateTime::TicksPerSecond);
+    TimeManager::SaveDateOfTheFirstGame(first);
+}
 
 void SkipFirstStartCheck() {
     if (!PerformanceDetecting::Detected()) PerformanceDetecting::StoreDetected();
