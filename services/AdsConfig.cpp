@@ -1,6 +1,4 @@
 #include "services/AdsConfig.h"
-#include "services/QualityAdjuster.h"
-#include "services/RatingPrompts.h"
 
 #include <exception>
 
@@ -9,7 +7,9 @@
 #include "engine/persist/ObjectJson.h"
 #include "services/FirebaseManager.h"
 #include "services/OpenAdsManager.h"
+#include "services/QualityAdjuster.h"
 #include "services/Quillora.h"
+#include "services/RatingPrompts.h"
 
 void AdType::Describe(engine::RecordBuilder<AdType>& r) {
     r.Name("AdType")
