@@ -71,6 +71,8 @@ bool GooglePlayReviewManager::ShowRateUsDialog() {
     if (facade) facade->pauseOpenAdsTemporarily();
     if (!reviewManager_ || !reviewInfo_) {
         log("inAppReviewDialog: Review Manager is Null or _playReviewInfo is Null because it has Failed or Shown once.");
+        // No review comes, so the pause just set gets its release: it would hold the resume ads for good.
+        if (facade) facade->enableOpenAdsWhichWereTemporarilyPaused();
         return false;
     }
     Launch();

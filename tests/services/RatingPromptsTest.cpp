@@ -105,6 +105,8 @@ TEST_F(RatingPromptsTest, OneStoreReviewPerLoadedInformation) {
     EXPECT_TRUE(engine::Log::Contains("Cannot Show inApp Review its Disabled."));
     review.EnableInAppReview = true;
     EXPECT_FALSE(review.ShowRateUsDialog()) << "nothing loaded yet";
+    Seconds(16);
+    EXPECT_FALSE(facade.isOpenAdsPaused()) << "a review that cannot come holds the resume ads no longer than a shown one";
     review.loadData();
     Seconds(1);
     ASSERT_TRUE(review.HasReviewInfo());
