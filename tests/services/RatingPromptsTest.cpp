@@ -19,12 +19,12 @@ protected:
         return n;
     }
     GameObject& Dialog() { return *Quillora::Instance()->RateUsDialog.Get(); }
-    GameObject& Part(const std::string& path) {
+    GameObject& Element(const std::string& path) {
         engine::Transform* t = Dialog().transform().Find(path);
         EXPECT_NE(t, nullptr) << path;
         return t->gameObject();
     }
-    void Click(const std::string& path) { Part(path).GetComponent<engine::Button>()->OnClick().Invoke(); }
+    void Click(const std::string& path) { Element(path).GetComponent<engine::Button>()->OnClick().Invoke(); }
     // Opens the dialog of the given configured type in a landscape window.
     void Open(int type) {
         GooglePlayReviewManager::Instance()->ReviewDialogType = type;
@@ -33,7 +33,7 @@ protected:
     }
     int FilledStars(const std::string& dialog) {
         int n = 0;
-        for (int i = 1; i <= 5; ++i) n += Part(dialog + "/Card/Star" + std::to_string(i) + "/Filled").ActiveSelf();
+        for (int i = 1; i <= 5; ++i) n += Element(dialog + "/Card/Star" + std::to_string(i) + "/Filled").ActiveSelf();
         return n;
     }
 };
@@ -54,13 +54,13 @@ TEST_F(RatingPromptsTest, TheTypeOneDialogRatesByStarsAndSendsGoodRatingsToTheSt
         SCOPED_TRACE(c.name);
         Quillora::Instance()->setUserReviewValue(0);
         Open(1);
-        ASSERT_TRUE(Part("Type1").ActiveSelf());
-        EXPECT_FALSE(Part("Type2").ActiveSelf());
+        ASSERT_TRUE(Element("Type1").ActiveSelf());
+        EXPECT_FALSE(Element("Type2").ActiveSelf());
         EXPECT_EQ(FilledStars("Type1"), 0);
         const int rated = Sent("UserRatedInGame"), good = Sent("GoodRatingGiven"), bad = Sent("BadRatingGiven");
         if (c.stars) Click("Type1/Card/Star" + std::to_string(c.stars));
         EXPECT_EQ(FilledStars("Type1"), c.stars);
-        EXPECT_EQ(Part("Type1/Card/NotNow/Label").GetComponent<engine::Text>()->GetText(), c.stars ? "Submit" : "Not Now");
+        EXPECT_EQ(Element("Type1/Card/NotNow/Label").GetComponent<engine::Text>()->GetText(), c.stars ? "Submit" : "Not Now");
         Click("Type1/Card/NotNow");
         EXPECT_FALSE(Dialog().ActiveSelf());
         EXPECT_EQ(Sent("UserRatedInGame") - rated, c.rated ? 1 : 0);
@@ -69,7 +69,7 @@ TEST_F(RatingPromptsTest, TheTypeOneDialogRatesByStarsAndSendsGoodRatingsToTheSt
         EXPECT_EQ(Quillora::Instance()->getUserReviewValue(), c.rated ? 1 : 0);
         EXPECT_EQ(Quillora::Instance()->flg_openGoogleReviewDialog, c.good);
         Frames(1);  // the facade takes the flag
-        Part("Type1").SetActive(false);
+        Element("Type1").SetActive(false);
     }
 }
 
@@ -78,12 +78,12 @@ TEST_F(RatingPromptsTest, AnyOtherTypeShowsTheSecondDialogWhoseReviewButtonGoesT
     for (int type : {2, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        EXPECT_TRUE(Part("Type2").ActiveSelf());
-        EXPECT_FALSE(Part("Type1").ActiveSelf());
+        EXPECT_TRUE(Element("Type2").ActiveSelf());
+        EXPECT_FALSE(Element("Type1").ActiveSelf());
         Click("Type2/Card/NotNow");
         EXPECT_FALSE(Dialog().ActiveSelf());
         EXPECT_EQ(Sent("UserCancelledRating"), type == 2 ? 1 : 2);
-        Part("Type2").SetActive(false);
+        Element("Type2").SetActive(false);
     }
     Open(2);
     Click("Type2/Card/Review");
@@ -92,7 +92,7 @@ TEST_F(RatingPromptsTest, AnyOtherTypeShowsTheSecondDialogWhoseReviewButtonGoesT
     EXPECT_TRUE(Quillora::Instance()->flg_openGoogleReviewDialog);
     EXPECT_FALSE(Dialog().ActiveSelf());
     // Opened again, one click closes it once: no listener was added twice.
-    Part("Type2").SetActive(false);
+    Element("Type2").SetActive(false);
     Open(2);
     Click("Type2/Card/NotNow");
     EXPECT_EQ(Sent("UserCancelledRating"), 3);
