@@ -19,6 +19,7 @@
 #include "city/TrafficLight.h"
 #include "city/TrafficManager.h"
 #include "content/AudioQuality.h"
+#include "content/AdsDialogs.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
 #include "content/NpcGangs.h"
@@ -205,6 +206,9 @@ void Traffic(const CityLayout& city) {
 }
 void StreetFighters(const CityLayout& city) { BuildStreetFighters(*Managers(), city.desc.start.V()); }
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
+void AdExtras(const CityLayout&) {
+    if (GameObject* hud = GameObject::Find("HUD")) BuildGameAdExtras(*hud);
+}
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
     aids->SetActive(false);  // the killer wakes with its button set
@@ -250,6 +254,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
         {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
+        {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
         {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
     return steps;

@@ -282,6 +282,35 @@ void AddGame(engine::play::ProbeRegistry& r) {
         GameObject* cover = engine::play::FindElement("HUD/AdCover");
         return Value(cover != nullptr && cover->ActiveInHierarchy());
     });
+    auto shown = [](const char* path) {
+        GameObject* o = engine::play::FindElement(path);
+        return Value(o != nullptr && o->ActiveInHierarchy());
+    };
+    r.Add("adbreak.countdown", "whether the ad break's countdown is on the HUD", [shown] { return shown("HUD/AdBreak/Countdown"); });
+    r.Add("adbreak.timer", "the ad break's countdown text (\"5s\" .. \"1s\")", [] {
+        GameObject* t = engine::play::FindElement("HUD/AdBreak/Countdown/Timer");
+        auto* text = t ? t->GetComponent<engine::Text>() : nullptr;
+        return Value(text ? text->GetText() : std::string("none"));
+    });
+    r.Add("rating.dialog", "whether the star dialog is shown", [] {
+        Quillora* facade = Quillora::Instance();
+        GameObject* dialog = facade ? facade->RateUsDialog.Get() : nullptr;
+        return Value(dialog != nullptr && dialog->ActiveInHierarchy());
+    });
+    r.Add("rating.stars", "the filled stars of the star dialog", [] {
+        int n = 0;
+        for (int i = 1; i <= 5; ++i) {
+            GameObject* star = engine::play::FindElement("RateUs/Type1/Card/Star" + std::to_string(i) + "/Filled");
+            n += star != nullptr && star->ActiveInHierarchy();
+        }
+        return Number(n);
+    });
+    r.Add("rating.reviewed", "whether the player has rated the game", [] {
+        Quillora* facade = Quillora::Instance();
+        return Value(facade != nullptr && facade->getUserReviewValue() != 0);
+    });
+    r.Add("consent.dialog", "whether the tracking-permission dialog is shown", [shown] { return shown("ATTDialog"); });
+    r.Add("network.dialog", "whether the no-internet dialog is shown", [shown] { return shown("NoInternet"); });
     r.Add("daily.dialog", "whether the login calendar's dialog is shown", [] {
         GameObject* dialog = engine::play::FindElement("HUD/DailyReward");
         return Value(dialog != nullptr && dialog->ActiveInHierarchy());

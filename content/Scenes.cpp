@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "content/AdsDialogs.h"
 #include "content/PerformanceScene.h"
 #include "content/FrameworkHooks.h"
 #include "content/GameScene.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
 #include "framework/PerformanceDetecting.h"
+#include "framework/TimeManager.h"
 #include "services/AnalyticsController.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsWrapper.h"
@@ -26,7 +28,10 @@
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/Quillora.h"
+#include "services/QualityAdjuster.h"
 #include "services/RVManager.h"
+#include "services/RatingPrompts.h"
+#include "services/SmallDialogs.h"
 
 namespace content {
 namespace {
@@ -57,6 +62,10 @@ void AddAdsManagers(const char* nextScene) {
     child("RVInterObj")->AddComponent<AdmobRVInter>();
     child("AppsFlyerObj")->AddComponent<Quillora_AppsFlyer>();
     child("ByteBrewHelperObj")->AddComponent<ByteBrewHelper>();
+    child("QualityAdjuster")->AddComponent<QualityAdjuster>();
+    child("GooglePlayReviewManager")->AddComponent<GooglePlayReviewManager>();
+    child("SetFirebaseDefaults")->AddComponent<SetFirebaseDefaults>();
+    BuildFacadeDialogs(facade->gameObject());
 }
 
 // The older analytics layer and the web-analytics wrapper, kept from the start-up on: the
@@ -98,6 +107,7 @@ void BuildStartup(engine::Scene) {
     AddAdsManagers(PerformanceDetecting::Detected() ? AfterStartup() : kPerformanceScene);
     AddAnalytics();
     BuildFirstLoadingScreen();
+    BuildTrackingDialog();
 }
 
 // A game entered without the menu (a start that skips it, or `--scene Game`) makes the menu's ad
@@ -126,6 +136,12 @@ engine::SceneBuilder Joined(engine::SceneBuilder build) {
 }  // namespace
 
 void SkipMenu() { skipMenu = true; }
+
+void DateFirstGameBack(double hours) {
+    engine::DateTime first = engine::DateTime::Now();
+    first.ticks -= static_cast<int64_t>(hours * 3600 * engine::DateTime::TicksPerSecond);
+    TimeManager::SaveDateOfTheFirstGame(first);
+}
 
 void SkipFirstStartCheck() {
     if (!PerformanceDetecting::Detected()) PerformanceDetecting::StoreDetected();

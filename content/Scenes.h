@@ -20,4 +20,8 @@ void SkipFirstStartCheck();
 // menu and the intro: the playtests of the city start there.
 void SkipMenu();
 
+// A later start `hours` after the player's first game: its date is stored that far back (a
+// playtest of what comes a day after the first game).
+void DateFirstGameBack(double hours);
+
 }  // namespace content

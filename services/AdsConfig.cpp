@@ -7,7 +7,9 @@
 #include "engine/persist/ObjectJson.h"
 #include "services/FirebaseManager.h"
 #include "services/OpenAdsManager.h"
+#include "services/QualityAdjuster.h"
 #include "services/Quillora.h"
+#include "services/RatingPrompts.h"
 
 void AdType::Describe(engine::RecordBuilder<AdType>& r) {
     r.Name("AdType")
@@ -216,6 +218,8 @@ void PlaceholderReader::ApplyConfigs() {
     self.KeepCheckingQuality = c.KeepCheckingQuality;
     self.ChangeResolution = c.ChangeResolution;
     self.AreExpandableBanner = root_->Configs.SimpleBanner.ExpandableBanner;
+    if (QualityAdjuster* adjuster = QualityAdjuster::Instance()) adjuster->ReadSwitches();
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->ReadSettings();
     if (OpenAdsManager* open = OpenAdsManager::Instance()) {
         open->preLoadOpenAd = root_->OpenAds.OpenAd.PreLoadOpenAd;
         open->ShowInterestitialOnResume = root_->OpenAds.OpenAd.ShowInterestitialOnResume;

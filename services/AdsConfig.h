@@ -53,8 +53,8 @@ struct Root {
     const Placeholder& Of(Placeholders placement) const;
 };
 
-// Settings of the managers built later (review prompts, quality adjuster, banners), kept here
-// until their owners read them.
+// Settings of the review manager, the quality adjuster and the banners: kept here for owners made
+// after the configuration was read, and handed to the ones alive whenever it is applied.
 struct LaterManagerSettings {
     int ReviewDialogType = 2;
     bool EnableInAppReview = false;

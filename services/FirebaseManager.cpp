@@ -11,6 +11,7 @@
 #include "engine/persist/Serial.h"
 #include "engine/services/ServiceHub.h"
 #include "services/AdsConfig.h"
+#include "services/QualityAdjuster.h"
 #include "services/Quillora.h"
 
 using engine::services::AdInfo;
@@ -136,8 +137,18 @@ void FirebaseManager::ApplyRemoteValues() {
                       ", TestMode " + std::to_string(facade->isTestModeEnabled));
         if (facade->isTestModeEnabled) facade->UseTestUnits();
     }
-    if (reader.later.EnableQualityAdjuster) Quillora::log("Quality Adjuster Instance is Null.");
-    else Quillora::log("Quality Adjuster is Disabled.");
+    if (!reader.later.EnableQualityAdjuster) {
+        Quillora::log("Quality Adjuster is Disabled.");
+    } else if (QualityAdjuster* adjuster = QualityAdjuster::Instance()) {
+        try {
+            adjuster->AdjustQualitySettings("FirebaseManager");
+            Quillora::log("Quality Adjuster has Started.");
+        } catch (const std::exception& e) {
+            Quillora::log(std::string("Error in Setting Quality : ") + e.what());
+        }
+    } else {
+        Quillora::log("Quality Adjuster Instance is Null.");
+    }
     if (facade) {
         facade->lastAdShownTime.ticks -= static_cast<int64_t>(facade->adTimerInter) * engine::DateTime::TicksPerSecond;
         facade->LogGameStartTimeOfTheDay();

@@ -20,6 +20,7 @@
 #include "services/InterestitialsManager.h"
 #include "services/OpenAdsManager.h"
 #include "services/RVManager.h"
+#include "services/RatingPrompts.h"
 
 using engine::DateTime;
 using engine::PlayerPrefs;
@@ -235,7 +236,12 @@ void Quillora::setMainmenuScene(const std::string& place) {
     heldMenuLoad_.reset();
     log("Call sent to Show MainMenu from " + place);
     if (!EnableByteBrew) log("Second analytics service is disabled in the facade's settings.");
-    else if (ByteBrewHelper* relay = ByteBrewHelper::Instance()) relay->Begin();
+    else if (ByteBrewHelper* relay = ByteBrewHelper::Instance()) {
+        relay->Begin();
+        byteRelayStarted_ = true;
+        if (byteBrewHelperRemoteFuntion && !std::exchange(callByteBrewRemoteOnce, true))
+            ByteBrewHelper::setRemoteConfigOnSuccess(byteBrewHelperRemoteFuntion);
+    }
     if (!EnableAppsflyer) log("Attribution service is disabled in the facade's settings.");
     else if (Quillora_AppsFlyer* bridge = Quillora_AppsFlyer::Instance()) bridge->initAppsFlyer();
     StartCoroutine(PushBufferAfterDelay());
@@ -247,6 +253,8 @@ void Quillora::initQuillora(BannerAnchor secondNetworkAnchor, BannerAnchor first
     if (MaxBanners* first = MaxBanners::Instance()) first->CurrentSimpleBannerPosition = firstNetworkAnchor;
     if (AdmobBanners* second = AdmobBanners::Instance()) second->setAdmobSizeAndPositionForBanners(BannerSize::Standard, secondNetworkAnchor);
     if (EnableQualityControl) log("QC Started");
+    if (!FirebaseManager::Instance().isQualityPoor())
+        if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->loadData();
     runOnce = true;
     logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
     if (!EnableForceUpdate) log("App Update is Disabled.");
@@ -368,6 +376,21 @@ void Quillora::logEventWithStringValueParameter(const std::string& name, const s
     if (!facade) return;
     facade->sentEvents_.push_back(name);
     FirebaseManager::Instance().LogEventWithStringValueParameter(name, parameter, value);
+}
+
+void Quillora::setFirebaseRemoteFuntionsForGameLogic(std::function<void(std::map<std::string, std::string>&)> filler,
+                                                     std::function<void()> callback) {
+    FirebaseManager::Instance().setFirebaseRemoteValuesGameLogicFN(std::move(filler), std::move(callback));
+}
+
+void Quillora::setByteFuntionsForGameLogic(std::function<void()> callback) {
+    if (!byteRelayStarted_ || !ByteBrewHelper::Instance()) {
+        byteBrewHelperRemoteFuntion = std::move(callback);
+        return;
+    }
+    if (!EnableByteBrew) return log("Second analytics service is disabled in the facade's settings.");
+    ByteBrewHelper::setRemoteConfigOnSuccess(std::move(callback));
+    callByteBrewRemoteOnce = true;
 }
 
 long long Quillora::getRemoteLong(const std::string& key, long long d) { return FirebaseManager::Instance().GetRemoteLong(key, d); }

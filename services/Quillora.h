@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -114,6 +115,12 @@ public:
     static void logEvent(std::string_view eventName);
     static void logEventWithIntValueParameter(const std::string& name, const std::string& parameter, int value);
     static void logEventWithStringValueParameter(const std::string& name, const std::string& parameter, const std::string& value);
+    // The game's remote defaults and its remote-values callback, handed to the analytics side.
+    void setFirebaseRemoteFuntionsForGameLogic(std::function<void(std::map<std::string, std::string>&)> filler,
+                                               std::function<void()> callback);
+    // The second analytics service's remote-config callback: kept until the relay starts at the
+    // menu release, then handed over once.
+    void setByteFuntionsForGameLogic(std::function<void()> callback);
     long long getRemoteLong(const std::string& key, long long d);
     bool getRemoteValuebool(const std::string& key, bool d);
     double getValueDouble(const std::string& key, double d);
@@ -226,7 +233,8 @@ private:
     void StartFlexibleUpdate(const engine::services::AppUpdateInfo& info);
     engine::Routine AdBreak(std::function<void()> action, bool runOnlyOnce);
     void StartReviewFlow();
-    bool bufferPushed_ = false, updateChecked_ = false;
+    bool bufferPushed_ = false, updateChecked_ = false, byteRelayStarted_ = false, callByteBrewRemoteOnce = false;
+    std::function<void()> byteBrewHelperRemoteFuntion;
     engine::RoutineHandle adBreak_;
 
     struct Revenue {

@@ -6,6 +6,7 @@
 #include "services/AdsConfig.h"
 #include "services/FirebaseManager.h"
 #include "services/Quillora.h"
+#include "services/RatingPrompts.h"
 
 using engine::services::AppUpdateInfo;
 
@@ -44,14 +45,14 @@ void Quillora::setUserReviewValue(int value) { engine::PlayerPrefs::SetInt("user
 int Quillora::getUserReviewValue() const { return engine::PlayerPrefs::GetInt("userhasreviewed", 0); }
 
 void Quillora::StartReviewFlow() {
-    engine::services::ServiceHub::Get().Store().LaunchReviewFlow([](std::string error) {
-        if (!error.empty()) engine::Log::Error("Review flow: " + error);
-    });
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->ShowRateUsDialog();
+    else log("Review flow: no review manager.");
 }
 
 bool Quillora::ShowRateUsDialog(int level) {
     if (FirebaseManager::Instance().isQualityPoor()) return false;
-    if (!PlaceholderReader::Instance().later.EnableInAppReview) {
+    GooglePlayReviewManager* review = GooglePlayReviewManager::Instance();
+    if (!review || !review->EnableInAppReview) {
         log("Review System is Disabled.");
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
+
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -204,6 +206,9 @@ void PlayRunner::Look(const SteerStep& s, SteerState& st) {
 
 void PlayRunner::BeforeFrame() {
     while (nextInput_ < script_.inputs.size() && script_.inputs[nextInput_].frame <= frame_) Inject(script_.inputs[nextInput_++]);
+    while (nextNetwork_ < script_.network.size() && script_.network[nextNetwork_].frame <= frame_)
+        Application::SetInternetReachability(script_.network[nextNetwork_++].reachable ? Application::Reachability::ViaLocalArea
+                                                                                       : Application::Reachability::NotReachable);
     PressKeysWhen();
     Steer();
 }

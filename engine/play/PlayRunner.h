@@ -64,7 +64,7 @@ private:
     KeyMap keyMap_;
     int keyListener_ = 0;
     int frame_ = 0;
-    size_t nextInput_ = 0;
+    size_t nextInput_ = 0, nextNetwork_ = 0;
     std::map<std::string, Value> recorded_;
     std::map<int, Vector2> lastPointer_;  // per finger
     struct SteerState {

@@ -28,8 +28,9 @@ public:
     Script Read(const json& root) {
         if (!root.is_object()) throw Fault{"the script is not a JSON object"};
         for (auto& [key, v] : root.items())
-            if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu")
-                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, steps)"};
+            if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu" &&
+                key != "hoursSinceFirstGame")
+                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, steps)"};
         Script s;
         s.name = Text(root, "name", "script");
         if (root.contains("frameTime")) {
@@ -46,6 +47,11 @@ public:
             if (!root["firstStart"].is_boolean()) throw Fault{"firstStart " + root["firstStart"].dump() + " is not true or false"};
             s.firstStart = root["firstStart"].get<bool>();
         }
+        if (root.contains("hoursSinceFirstGame")) {
+            double hours = Number(root, "hoursSinceFirstGame", "script");
+            if (!(hours >= 0 && hours <= 1e5)) throw Fault{"hoursSinceFirstGame " + root["hoursSinceFirstGame"].dump() + " is not in 0..100000"};
+            s.hoursSinceFirstGame = hours;
+        }
         frames_ = s.frames;
         if (!root.contains("steps") || !root["steps"].is_array()) throw Fault{"'steps' is missing or not a list"};
         int index = 0;
@@ -59,6 +65,7 @@ public:
             }
         }
         std::stable_sort(s.inputs.begin(), s.inputs.end(), [](const InputStep& a, const InputStep& b) { return a.frame < b.frame; });
+        std::stable_sort(s.network.begin(), s.network.end(), [](const NetworkStep& a, const NetworkStep& b) { return a.frame < b.frame; });
         for (const KeyWhenStep& k : s.keyWhens)
             if (!k.after.empty() &&
                 std::none_of(s.steers.begin(), s.steers.end(), [&](const SteerStep& st) { return st.name == k.after; }))
@@ -281,6 +288,10 @@ private:
                 t.probes.push_back(name.get<std::string>());
             }
             s.traces.push_back(std::move(t));
+        } else if (step.contains("network")) {
+            Only(step, {"frame", "network"}, "network");
+            if (!step["network"].is_boolean()) throw Fault{"network " + step["network"].dump() + " is not true or false"};
+            s.network.push_back({frame, step["network"].get<bool>()});
         } else if (step.contains("screenshot")) {
             Only(step, {"frame", "screenshot", "rules"}, "screenshot");
             ShotStep shot;
@@ -292,7 +303,7 @@ private:
             }
             s.shots.push_back(std::move(shot));
         } else {
-            throw Fault{"no step kind (key, button, axis, pointer, tap, check, record, steer, trace, screenshot) in " + step.dump()};
+            throw Fault{"no step kind (key, button, axis, pointer, tap, check, record, steer, trace, network, screenshot) in " + step.dump()};
         }
     }
 

@@ -116,6 +116,12 @@ struct TraceStep {
     std::vector<std::string> probes;
 };
 
+// The device's network from this frame on (a player who goes offline, and back).
+struct NetworkStep {
+    int frame = 0;
+    bool reachable = true;
+};
+
 struct ShotStep {
     int frame = 0;
     std::string file;
@@ -131,6 +137,8 @@ struct Script {
     bool firstStart = false;
     // Whether the run goes through the menu and the intro (else the start goes on to the game).
     bool menu = false;
+    // A later start this many hours after the player's first game (the executable dates it back).
+    std::optional<double> hoursSinceFirstGame;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;
@@ -138,6 +146,7 @@ struct Script {
     std::vector<SteerStep> steers;
     std::vector<ShotStep> shots;
     std::vector<TraceStep> traces;
+    std::vector<NetworkStep> network;  // in frame order
 };
 
 struct ScriptResult {

@@ -9,6 +9,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/ConsentService.h"
+#include "engine/services/Notifications.h"
 #include "engine/services/WebAnalytics.h"
 #include "engine/services/SecondAnalytics.h"
 #include "engine/services/StoreService.h"
@@ -17,7 +18,7 @@ namespace engine::services {
 
 // The outside services of the current World: the two ad networks, consent, analytics with remote
 // configuration, attribution, the second analytics service, the store's update and review flows,
-// and the platform toast. At the start of every frame the back ends deliver the
+// local notifications and the platform toast. At the start of every frame the back ends deliver the
 // answers that fell due (on their own threads); the game's managers drain what the callbacks left
 // for them in their frame updates. A test reaches the back ends here to script them.
 class ServiceHub : public WorldModule {
@@ -44,6 +45,7 @@ public:
     SimulatedAttribution& Attribution() { return *attribution_; }
     LocalSecondAnalytics& SecondAnalytics() { return *secondAnalytics_; }
     SimulatedStore& Store() { return *store_; }
+    LocalNotifications& Notifications() { return notifications_; }
 
     // A short platform message; headless it is only recorded.
     void ShowToast(const std::string& text);
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<SimulatedAttribution> attribution_;
     std::unique_ptr<LocalSecondAnalytics> secondAnalytics_;
     std::unique_ptr<SimulatedStore> store_;
+    LocalNotifications notifications_;
     mutable std::mutex toastMutex_;
     std::vector<std::string> toasts_;
 };

@@ -24,10 +24,17 @@ void SimulatedStore::CompleteUpdate(std::function<void(std::string)> done) {
     });
 }
 
+void SimulatedStore::RequestReviewFlow(std::function<void(std::string)> done) {
+    Record("RequestReviewFlow");
+    Answer(script_.latency, [error = script_.reviewInfoError, done = std::move(done)] {
+        if (done) done(error);
+    });
+}
+
 void SimulatedStore::LaunchReviewFlow(std::function<void(std::string)> done) {
     Record("LaunchReviewFlow");
-    Answer(script_.reviewSeconds, [done = std::move(done)] {
-        if (done) done("");
+    Answer(script_.reviewSeconds, [error = script_.reviewError, done = std::move(done)] {
+        if (done) done(error);
     });
 }
 

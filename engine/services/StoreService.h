@@ -19,6 +19,8 @@ public:
     virtual void RequestUpdateInfo(std::function<void(std::string error, AppUpdateInfo info)> done) = 0;
     virtual void StartFlexibleUpdate(const AppUpdateInfo& info, std::function<void(std::string error)> done) = 0;
     virtual void CompleteUpdate(std::function<void(std::string error)> done) = 0;
+    // The review information a launch needs; each launch uses up the information it was given.
+    virtual void RequestReviewFlow(std::function<void(std::string error)> done) = 0;
     virtual void LaunchReviewFlow(std::function<void(std::string error)> done) = 0;
 };
 
@@ -29,6 +31,7 @@ public:
         std::string infoError;        // the update-information request fails with this name
         AppUpdateInfo update;         // nothing available by default
         double reviewSeconds = 2.0;
+        std::string reviewInfoError, reviewError;  // the review request / launch fails with this name
     };
     SimulatedStore() : SimulatedStore(Script()) {}
     explicit SimulatedStore(Script script, int seed = 1) : SimulatedService("Store", seed), script_(std::move(script)) {}
@@ -37,6 +40,7 @@ public:
     void RequestUpdateInfo(std::function<void(std::string, AppUpdateInfo)> done) override;
     void StartFlexibleUpdate(const AppUpdateInfo& info, std::function<void(std::string)> done) override;
     void CompleteUpdate(std::function<void(std::string)> done) override;
+    void RequestReviewFlow(std::function<void(std::string)> done) override;
     void LaunchReviewFlow(std::function<void(std::string)> done) override;
 
 private:

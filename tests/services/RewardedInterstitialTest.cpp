@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/AdmobRVInter.h"
+#include "services/RatingPrompts.h"
 #include "tests/services/AdsTestSupport.h"
 
 namespace {
@@ -82,7 +83,20 @@ TEST_F(RewardedInterstitialTest, RefusedShowsReloadWithAGrowingDelay) {
     EXPECT_DOUBLE_EQ(holder.retry.retryDelay, 2.0);
 }
 
-class StoreHooksTest : public ads_test::AdsTest {};
+class StoreHooksTest : public ads_test::AdsTest {
+protected:
+    // The store review switched on, with its review information loaded.
+    GooglePlayReviewManager* LoadedReview() {
+        GooglePlayReviewManager* review = GooglePlayReviewManager::Instance();
+        EXPECT_NE(review, nullptr);
+        if (!review) return nullptr;
+        review->EnableInAppReview = true;
+        review->loadData();
+        Seconds(1);
+        EXPECT_TRUE(review->HasReviewInfo());
+        return review;
+    }
+};
 
 TEST_F(StoreHooksTest, TheUpdateCheckRunsOnceAndEndsInTheRefusalOfACompletion) {
     Quillora& facade = StartGame();
@@ -111,7 +125,7 @@ TEST_F(StoreHooksTest, AFailedUpdateCheckStopsThere) {
 
 TEST_F(StoreHooksTest, TheRateDialogOnlyAtTheReviewLevelAndOnlyBeforeAReview) {
     Quillora& facade = StartGame();
-    PlaceholderReader::Instance().later.EnableInAppReview = true;
+    GooglePlayReviewManager* review = LoadedReview();
     facade.byPassCutomRateUsDialog = true;
     facade.setUserReviewValue(1);
     EXPECT_FALSE(facade.ShowRateUsDialog(facade.UserReviewLevelNo)) << "already reviewed";
@@ -120,12 +134,13 @@ TEST_F(StoreHooksTest, TheRateDialogOnlyAtTheReviewLevelAndOnlyBeforeAReview) {
     EXPECT_FALSE(facade.ShowRateUsDialog(facade.UserReviewLevelNo + 1));
     EXPECT_TRUE(facade.ShowRateUsDialog(facade.UserReviewLevelNo));
     EXPECT_TRUE(Hub().Store().Requested("LaunchReviewFlow"));
-    PlaceholderReader::Instance().later.EnableInAppReview = false;
+    review->EnableInAppReview = false;
     EXPECT_FALSE(facade.ShowRateUsDialog(facade.UserReviewLevelNo));
 }
 
 TEST_F(StoreHooksTest, TheGoogleReviewFlagStartsTheFlowInTheNextFrame) {
     Quillora& facade = StartGame();
+    LoadedReview();
     facade.openReviewDialogByGoogle();
     EXPECT_FALSE(Hub().Store().Requested("LaunchReviewFlow"));
     Frames(1);
