@@ -92,8 +92,8 @@ TEST_F(RangedWeaponTest, ReloadMovesWhatTheReserveHas) {
 TEST_F(RangedWeaponTest, EmptyReserveOffersAmmunitionAndStaysIdle) {
     RangedWeapon* gun = PlayerPistol(12, 0);
     int offers = 0;
-    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer = [&](bool stamina) {
-        EXPECT_FALSE(stamina);
+    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer = [&](HelpfullAdsType type, std::function<void(bool)>) {
+        EXPECT_EQ(type, HelpfullAdsType::Ammo);
         ++offers;
     };
     EXPECT_EQ(gun->ammoInCartridgeCount, 0);
