@@ -37,6 +37,7 @@
 #include "ui/InGameLogManager.h"
 #include "engine/ui/Text.h"
 #include "controls/HelicopterControlPanel.h"
+#include "missions/HelpfullAdsManager.h"
 #include "controls/MechControlPanel.h"
 #include "controls/TankControlPanel.h"
 #include "vehicles/DrivableVehicle.h"
@@ -270,6 +271,14 @@ void AddGame(engine::play::ProbeRegistry& r) {
     r.Add("ad.cover", "whether the full-screen ad's cover is shown", [] {
         GameObject* cover = engine::play::FindElement("HUD/AdCover");
         return Value(cover != nullptr && cover->ActiveInHierarchy());
+    });
+    r.Add("help.offer", "the question of the help offer the yes/no dialog asks (\"none\")", [] {
+        HelpfullAdsManager* help = HelpfullAdsManager::Instance();
+        GameObject* shown = engine::play::FindElement("HUD/YesNo/Content");
+        GameObject* text = engine::play::FindElement("HUD/YesNo/Content/MessageText");
+        engine::Text* label = text ? text->GetComponent<engine::Text>() : nullptr;
+        const bool asking = help && help->OfferOpen() && shown && shown->ActiveInHierarchy() && label;
+        return Value(asking ? label->GetText() : std::string("none"));
     });
     r.Add("daily.dialog", "whether the login calendar's dialog is shown", [] {
         GameObject* dialog = engine::play::FindElement("HUD/DailyReward");
