@@ -27,7 +27,6 @@
 #include "engine/physics/Collision.h"
 #include "framework/BaseListScriptable.h"
 #include "framework/PoolManager.h"
-#include "services/Quillora.h"
 #include "ui/DangerIndicator.h"
 #include "camera/CameraEffect.h"
 #include "camera/EffectManager.h"
@@ -192,6 +191,13 @@ void Player::ShowCharacterSubPanel(int index) {
 void Player::FixedUpdate() {
     Human::FixedUpdate();  // the speed-check ticker, whether the body is in water, the ragdoll clean-up
     PlayerStep();
+    OfferHealWhenLow();
+}
+
+// Asked each step while low; the help manager's cool-down spaces the offers out.
+void Player::OfferHealWhenLow() {
+    if (Dead || Remote || Health.Current <= 0 || Health.Current >= Health.Max * LowHealthShare) return;
+    if (IAssistanceOffer* offer = Services::Current().assistance.Get()) offer->OfferAssistance(HelpfullAdsType::Heal, {});
 }
 
 void Player::TakeHit(DamageType type, float damage, const Vector3& position, const Vector3& direction) {
@@ -371,7 +377,8 @@ void Player::ProceedStamina() {
         inputs.moveInput.y = 1;
     }
     // The offer comes whenever stamina is short of a jump; the help manager spaces the offers out.
-    if (stamina.Current < StaminaPerJump) Quillora::OfferAssistance(AssistanceType::Stamina, {});
+    if (IAssistanceOffer* offer = Services::Current().assistance.Get(); offer && stamina.Current < StaminaPerJump)
+        offer->OfferAssistance(HelpfullAdsType::Stamina, {});
     staminaWarning_ = stamina.Current < stamina.Max * 0.15f;
     if (auto* bar = staminaWarning_ ? dynamic_cast<StatBar*>(stamina.StatDisplay.Get()) : nullptr) bar->Blink(bar->BarColor);
 }

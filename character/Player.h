@@ -52,6 +52,8 @@ public:
     std::shared_ptr<StatsManager> stats = std::make_shared<StatsManager>();
     bool WalkByDefault = false;
     uint32_t BlockedLayerMask = 0;
+    // Below this share of his health the player is offered a heal.
+    float LowHealthShare = 0.25f;
     float StaminaPerSprint = 0.4f, StaminaPerFlySprint = 0.4f, StaminaPerSwim = 0.4f, StaminaPerJump = 5;
     float StaminaRefillDelay = 1.5f;
     bool UseSuperLandingExplosion = false;
@@ -191,6 +193,7 @@ private:
     void ApplyStateEffects(MoveState old);
     void SetCameraConfiguration(const std::string& name);
     void PlayFallEffect(float impactVelocity);
+    void OfferHealWhenLow();
     void TakeHit(DamageType type, float damage, const engine::Vector3& position, const engine::Vector3& direction);
 
     std::unique_ptr<InputFilter> velocityFilter_;

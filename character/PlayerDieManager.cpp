@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/SectorManager.h"
-#include "services/Quillora.h"
 #include "ui/InGameLogManager.h"
 #include "ui/MenuPanelManager.h"
 
@@ -114,9 +113,14 @@ engine::Routine PlayerDieManager::OnPlayerDieCoroutine() {
         PayRessurectCost(false);
     } else {
         engine::Ref<PlayerDieManager> self(this);
-        Quillora::OfferAssistance(AssistanceType::Ressurect, [self](bool answer) {
+        auto pay = [self](bool answer) {
             if (self) self->PayRessurectCost(answer);
-        });
+        };
+        if (IAssistanceOffer* offer = Services::Current().assistance.Get()) {
+            offer->OfferAssistance(HelpfullAdsType::Ressurect, pay);
+        } else {
+            pay(false);
+        }
     }
     deadEventTriggered = false;
     while (ScreenAlpha() > 0 && Links.BlackScreen) {

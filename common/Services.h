@@ -11,6 +11,7 @@
 
 #include "common/AdPlacement.h"
 #include "common/Faction.h"
+#include "common/HelpfullAdsType.h"
 #include "common/IEvent.h"
 #include "common/VehicleType.h"
 #include "engine/core/Event.h"
@@ -136,12 +137,12 @@ public:
     virtual bool PlayerWeaponReloading() const = 0;
 };
 
-// An offer of help to a player who ran short (the ad facade's rewarded assistance).
+// A help for a rewarded video offered to a player who ran short (the help-offer manager). The
+// answer (may be empty) gets true once the help was applied, false when there was none.
 class IAssistanceOffer {
 public:
     virtual ~IAssistanceOffer() = default;
-    // Out of ammunition (stamina: of the stamina an energy weapon fires on).
-    virtual void OfferAssistance(bool stamina) = 0;
+    virtual void OfferAssistance(HelpfullAdsType type, std::function<void(bool)> answer) = 0;
 };
 
 // The full-screen ads the screens ask for (the ad facade; ui/AdsUtility is the way to them).
@@ -364,7 +365,6 @@ public:
 class IQuestOffers {
 public:
     virtual ~IQuestOffers() = default;
-    virtual void OfferTimeHelp() = 0;
     virtual void OfferToBuy(const std::string& message, int itemId, int price) = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "content/GameScene.h"
+#include "content/HelpOffers.h"
 
 #include <map>
 #include <string>
@@ -246,6 +247,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},
         {"PlayerManager", "finds the player body and runs its initialiser (animation, weapons, player, sensor) once the camera and input exist", Players},
         {"StuffManager", "the saved outfit, weapons and abilities go on the body the player manager took; power-up timers", Stuff},
+        {"HelpfullAdsManager", "the help offers for a rewarded video; the player, the weapons and the death screen ask it", BuildHelpOffers},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},

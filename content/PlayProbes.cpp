@@ -46,6 +46,7 @@
 #include "ui/UIMarkManager.h"
 #include "engine/ui/Text.h"
 #include "controls/HelicopterControlPanel.h"
+#include "missions/HelpfullAdsManager.h"
 #include "controls/MechControlPanel.h"
 #include "controls/TankControlPanel.h"
 #include "vehicles/DrivableVehicle.h"
@@ -311,6 +312,14 @@ void AddGame(engine::play::ProbeRegistry& r) {
     });
     r.Add("consent.dialog", "whether the tracking-permission dialog is shown", [shown] { return shown("ATTDialog"); });
     r.Add("network.dialog", "whether the no-internet dialog is shown", [shown] { return shown("NoInternet"); });
+    r.Add("help.offer", "the question of the help offer the yes/no dialog asks (\"none\")", [] {
+        HelpfullAdsManager* help = HelpfullAdsManager::Instance();
+        GameObject* shown = engine::play::FindElement("HUD/YesNo/Content");
+        GameObject* text = engine::play::FindElement("HUD/YesNo/Content/MessageText");
+        engine::Text* label = text ? text->GetComponent<engine::Text>() : nullptr;
+        const bool asking = help && help->OfferOpen() && shown && shown->ActiveInHierarchy() && label;
+        return Value(asking ? label->GetText() : std::string("none"));
+    });
     r.Add("daily.dialog", "whether the login calendar's dialog is shown", [] {
         GameObject* dialog = engine::play::FindElement("HUD/DailyReward");
         return Value(dialog != nullptr && dialog->ActiveInHierarchy());

@@ -22,6 +22,7 @@
 #include "missions/GameEventManager.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
+#include "missions/HelpfullAdsManager.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
 #include "vehicles/DrivableVehicle.h"
@@ -37,7 +38,7 @@ const OpenService kOpenServices[] = {
     {"itemDialog", "the shop's item dialog panel"},
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
-    {"questOffers", "the help-offer manager's Time help and QwestCompleteViewController's buy panel"},
+    {"questOffers", "QwestCompleteViewController's buy panel"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
@@ -196,8 +197,12 @@ public:
 
 class Assistance final : public IAssistanceOffer {
 public:
-    void OfferAssistance(bool stamina) override {
-        Quillora::OfferAssistance(stamina ? AssistanceType::Stamina : AssistanceType::Ammo, {});
+    void OfferAssistance(HelpfullAdsType type, std::function<void(bool)> answer) override {
+        if (HelpfullAdsManager* manager = HelpfullAdsManager::Get()) {
+            manager->OfferAssistance(type, std::move(answer));
+        } else if (answer) {
+            answer(false);
+        }
     }
 };
 

@@ -6,12 +6,12 @@
 #include "engine/core/Time.h"
 #include "framework/RadioManager.h"
 #include "missions/GameEventManager.h"
+#include "missions/HelpfullAdsManager.h"
 #include "missions/QuestServices.h"
 
 void QwestTimerManager::StartCountdown(float timerValue, Qwest* qwest) {
     currentTimerValue = maxTimerValue = timerValue;
     countdown = true;
-    helpOffered = false;
     currentQwest = qwest;
     displayedMin = displayedSec = -1;  // the first refresh always writes the text
     UpdateDisplayedTime();
@@ -23,10 +23,9 @@ void QwestTimerManager::FixedUpdate() {
     if (!countdown) return;
     if (currentTimerValue > 0) {
         currentTimerValue -= engine::Time::FixedDeltaTime();
-        if (currentTimerValue < kHelpOfferBelow && !helpOffered && Services::Current().questOffers.Get()) {
-            helpOffered = true;
-            Services::Current().questOffers.Get()->OfferTimeHelp();
-        }
+        // Offered each step near the end: the help manager's cool-down lets one offer through.
+        if (currentTimerValue < kHelpOfferBelow)
+            if (HelpfullAdsManager* help = HelpfullAdsManager::Instance()) help->OfferAssistance(HelpfullAdsType::Time);
         UpdateDisplayedTime();
         if (currentTimerValue > 0) return;
     }

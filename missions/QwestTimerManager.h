@@ -20,7 +20,6 @@ public:
     int textChanges = 0;    // how often the shown text changed
     // Below this many seconds the rewarded "more time" help is offered, once per countdown.
     static constexpr float kHelpOfferBelow = 5;
-    bool helpOffered = false;
 
     void StartCountdown(float timerValue, Qwest* qwest);
     void EndCountdown();

@@ -338,25 +338,6 @@ bool Quillora::isRewardedVideoAvailable(Placeholders placement, bool loadIfMissi
     return AdsSDKInitialized && manager && manager->isRewardedVideoAdAvailable(placement, loadIfMissing);
 }
 
-bool Quillora::OfferAssistance(AssistanceType type, Answer answer) {
-    auto refuse = [&answer] {
-        if (answer) answer(false);
-        return false;
-    };
-    Quillora* facade = Instance();
-    if (!facade) return refuse();
-    if (facade->RewardedHandler) return facade->RewardedHandler(type, std::move(answer));
-    const Placeholders placement = type == AssistanceType::Ressurect ? Placeholders::Revive : Placeholders::Reward;
-    if (!facade->isRewardedVideoAvailable(placement, false)) return refuse();
-    // One answer either way: the shared flag makes a late second callback a no-op.
-    auto once = std::make_shared<Answer>(std::move(answer));
-    auto reply = [once](bool watched) {
-        if (*once) std::exchange(*once, Answer{})(watched);
-    };
-    facade->showRewardedVideoAds(placement, "Assistance", [reply] { reply(true); }, [reply] { reply(false); });
-    return true;
-}
-
 void Quillora::logEvent(std::string_view eventName) {
     Quillora* facade = Instance();
     if (!facade) return;

@@ -40,9 +40,6 @@ struct AdData {
     std::optional<engine::services::AdInfo> AdmobData, MaxAdData;
 };
 
-// What a rewarded video is offered for (the help offers of the game: stamina, a free respawn...).
-enum class AssistanceType { Stamina = 0, Ressurect = 1, Health = 2, Ammo = 3 };
-
 class Quillora : public engine::Behaviour,
                  public engine::SceneInstance<Quillora, engine::Registration::FirstWins, engine::WhenMissing::Locate> {
 public:
@@ -105,12 +102,6 @@ public:
     void showRewardedVideoAds(Placeholders placement, const std::string& subPlaceholder, std::function<void()> completed,
                               std::function<void()> failed);
     bool isRewardedVideoAvailable(Placeholders placement, bool loadIfMissing);
-    // Offers a rewarded video for help: `answer(true)` once watched, `answer(false)` when none can
-    // be shown (at once without a facade or an available video). True when an offer was put up.
-    using Answer = std::function<void(bool)>;
-    static bool OfferAssistance(AssistanceType type, Answer answer);
-    // Replaces the video (the help-offer dialog, or a test); it must answer like the video does.
-    std::function<bool(AssistanceType, Answer)> RewardedHandler;
 
     static void logEvent(std::string_view eventName);
     static void logEventWithIntValueParameter(const std::string& name, const std::string& parameter, int value);

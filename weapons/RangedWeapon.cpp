@@ -214,7 +214,7 @@ void RangedWeapon::CheckRecharge() {
     if (!IsRecharging && (reserve > 0 || !IsFiniteAmmo) && ammoInCartridgeCount < AmmoCartridgeCapacity) RechargeCall();
     // An out-of-ammunition player may be offered more (Services::assistance).
     if (IAssistanceOffer* offer = Services::Current().assistance.Get(); reserve <= 0 && IsFiniteAmmo && isPlayerWeapon && offer)
-        offer->OfferAssistance(EnergyCost != 0);
+        offer->OfferAssistance(EnergyCost != 0 ? HelpfullAdsType::Stamina : HelpfullAdsType::Ammo, {});
 }
 
 void RangedWeapon::RechargeCall() {

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "missions/GameEventManager.h"
 #include "tests/character/PlayerFixture.h"
+#include "tests/support/ServiceFakes.h"
 
 using namespace engine;
 using player_test::PlayerTest;
@@ -65,11 +66,11 @@ TEST_F(DieTest, RespawnPlaceAndCostByCause) {
     const auto ports = die->Ports;
     player->DebugLog = true;  // the weapon loss writes its line then
     int32_t offeredCost = -1;
-    facade->RewardedHandler = [&](AssistanceType, Quillora::Answer answer) {
-        offeredCost = die->currentRessurectInfo.RessurectCost;
-        answer(true);
-        return true;
-    };
+    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer =
+        [&](HelpfullAdsType, std::function<void(bool)> answer) {
+            offeredCost = die->currentRessurectInfo.RessurectCost;
+            answer(true);
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Log::Clear();
@@ -100,14 +101,14 @@ TEST_F(DieTest, PayOrOfferTable) {
         {"offered and watched: free", 800, 500, true, true, 800},
         {"free respawn: nothing", 100, 0, false, false, 100},
     };
+    auto& offer = testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         int offers = 0;
-        facade->RewardedHandler = [&](AssistanceType type, Quillora::Answer answer) {
-            EXPECT_EQ(type, AssistanceType::Ressurect);
+        offer.offer = [&](HelpfullAdsType type, std::function<void(bool)> answer) {
+            EXPECT_EQ(type, HelpfullAdsType::Ressurect);
             ++offers;
             answer(c.offerAnswer);
-            return true;
         };
         PlayerInfoManager::SetMoney(c.coins);
         die->HospitalRessurectCost = c.cost;
@@ -118,8 +119,7 @@ TEST_F(DieTest, PayOrOfferTable) {
     }
 }
 
-TEST_F(DieTest, WithoutAnAdFacadeTheCostIsPaid) {
-    DestroyImmediate(facade);
+TEST_F(DieTest, WithoutAHelpOfferTheCostIsPaid) {
     PlayerInfoManager::SetMoney(1000);
     Kill(DamageType::Collision);
     RunSequence();

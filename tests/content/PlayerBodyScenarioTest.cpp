@@ -10,6 +10,7 @@
 #include "character/UpgradeList.h"
 #include "character/UpgradeManager.h"
 #include "content/AbilityButtons.h"
+#include "tests/support/ServiceFakes.h"
 #include "content/RobotTemplate.h"
 #include "content/StatBars.h"
 #include "engine/core/GameObject.h"
@@ -96,14 +97,11 @@ TEST_F(PlayerBodyScenarioTest, ARaisedHealthShowsAtOnceInTheBar) {
 // Stamina drains past the 15 % warning first and only then below a jump's cost: the help is still
 // offered there, and the bar blinks while stamina is low.
 TEST_F(PlayerBodyScenarioTest, LowStaminaBlinksTheBarAndStillGetsTheHelpOffer) {
-    Quillora* ads = Quillora::Instance();
-    if (!ads) ads = GameObject::Create("Quillora")->AddComponent<Quillora>();
-    ASSERT_EQ(Quillora::Instance(), ads);
     int offers = 0;
-    ads->RewardedHandler = [&offers](AssistanceType type, Quillora::Answer) {
-        if (type == AssistanceType::Stamina) ++offers;
-        return true;
-    };
+    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer =
+        [&offers](HelpfullAdsType type, std::function<void(bool)>) {
+            if (type == HelpfullAdsType::Stamina) ++offers;
+        };
     CharacterStat& stamina = Body().stats->stamina;
     stamina.Setup(stamina.Max * 0.1f, 100);  // below 15 %, above a jump's cost
     Frames(3);
@@ -117,7 +115,6 @@ TEST_F(PlayerBodyScenarioTest, LowStaminaBlinksTheBarAndStillGetsTheHelpOffer) {
     stamina.Set(2);
     Frames(3);
     EXPECT_GT(offers, 0);
-    ads->RewardedHandler = {};
 }
 
 // A prop the player knocked over stands in its place again after his death: the death sequence

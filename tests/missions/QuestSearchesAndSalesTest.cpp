@@ -217,26 +217,6 @@ TEST_F(QuestWorldTest, CollectDropsOnItsFactionAndCountsOnlyItsOwnItems) {
     EXPECT_EQ(GameObject::Find("SearchProcessing_CollectItemsTask"), nullptr);  // cleaned up on failure
 }
 
-// ---- the countdown's help offer
-
-TEST_F(QuestWorldTest, HelpIsOfferedOnceUnderFiveSecondsAndAddsAQuarter) {
-    int offers = 0;
-    testing_support::JoinFake<testing_support::QuestOffersFake>(Services::Current().questOffers).timeHelp = [&] {
-        ++offers;
-        timer->AddAdditionalTimeOfProcentMaxTime(0.25f);
-    };
-    timer->StartCountdown(20, nullptr);
-    timer->currentTimerValue = 5.01f;
-    timer->FixedUpdate();
-    EXPECT_EQ(offers, 1);
-    EXPECT_NEAR(timer->currentTimerValue, 10.0f - engine::Time::FixedDeltaTime() + 0.01f, 1e-4f);
-    EXPECT_EQ(QuestServices::Messages().back().type, QuestMessage::AddQuestTime);
-    EXPECT_EQ(QuestServices::Messages().back().text, "5");
-    timer->currentTimerValue = 4.0f;
-    timer->FixedUpdate();
-    EXPECT_EQ(offers, 1);
-}
-
 // ---- the buy task
 
 TEST_F(QuestWorldTest, BuyTaskSkipsOnlyAnOwnedSinglePurchaseItem) {

@@ -23,8 +23,8 @@ struct SightFake final : IPlayerSight {
 };
 
 struct AssistanceFake final : IAssistanceOffer {
-    std::function<void(bool)> offer;
-    void OfferAssistance(bool stamina) override { offer(stamina); }
+    std::function<void(HelpfullAdsType, std::function<void(bool)>)> offer;
+    void OfferAssistance(HelpfullAdsType type, std::function<void(bool)> answer) override { offer(type, std::move(answer)); }
 };
 
 struct PurchaseFake final : IItemPurchase {
@@ -75,11 +75,7 @@ struct QuestPickupsFake final : IQuestPickups {
 
 // The quest offers: each unset one is not made.
 struct QuestOffersFake final : IQuestOffers {
-    std::function<void()> timeHelp;
     std::function<void(const std::string&, int, int)> toBuy;
-    void OfferTimeHelp() override {
-        if (timeHelp) timeHelp();
-    }
     void OfferToBuy(const std::string& message, int itemId, int price) override {
         if (toBuy) toBuy(message, itemId, price);
     }

@@ -6,6 +6,8 @@
 #include "engine/math/Random.h"
 #include "tests/support/ServiceFakes.h"
 #include "tests/weapons/WeaponsFixture.h"
+#include "missions/HelpfullAdsManager.h"
+#include "ui/Dialogs.h"
 #include "ui/ShopManager.h"
 
 using namespace weapons_testing;
@@ -92,13 +94,50 @@ TEST_F(RangedWeaponTest, ReloadMovesWhatTheReserveHas) {
 TEST_F(RangedWeaponTest, EmptyReserveOffersAmmunitionAndStaysIdle) {
     RangedWeapon* gun = PlayerPistol(12, 0);
     int offers = 0;
-    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer = [&](bool stamina) {
-        EXPECT_FALSE(stamina);
+    testing_support::JoinFake<testing_support::AssistanceFake>(Services::Current().assistance).offer = [&](HelpfullAdsType type, std::function<void(bool)>) {
+        EXPECT_EQ(type, HelpfullAdsType::Ammo);
         ++offers;
     };
     EXPECT_EQ(gun->ammoInCartridgeCount, 0);
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
     EXPECT_EQ(offers, 1);
+}
+
+// The empty gun asks every physics step; through the help manager that is one question, and once
+// answered the cool-down keeps it quiet.
+TEST_F(RangedWeaponTest, AnEmptyGunAskingEveryStepPutsUpOneQuestion) {
+    struct ToManager final : IAssistanceOffer {
+        void OfferAssistance(HelpfullAdsType type, std::function<void(bool)> answer) override {
+            HelpfullAdsManager::Instance()->OfferAssistance(type, std::move(answer));
+        }
+    };
+    Services::Current().assistance.Join(std::make_unique<ToManager>());
+    auto& ads = testing_support::JoinFake<testing_support::RewardedFake>(Services::Current().rewarded);
+    ads.videoReady = true;
+    auto* dialogObject = engine::GameObject::Create("YesNo");
+    auto* dialog = dialogObject->AddComponent<UniversalYesNoPanel>();
+    auto* content = engine::GameObject::Create("Content", &dialogObject->transform());
+    content->SetActive(false);
+    dialog->Content.Reset(content);
+    auto* help = engine::GameObject::Create("HelpfullAdsManager");
+    help->SetActive(false);
+    engine::GameObject::Create("AmmoAds", &help->transform())->AddComponent<AmmoAds>();
+    help->AddComponent<HelpfullAdsManager>();
+    help->SetActive(true);
+    Frames(1);
+
+    RangedWeapon* gun = PlayerPistol(12, 0);
+    int questions = 0;
+    for (int i = 0; i < 120; ++i) {
+        gun->CheckRecharge();
+        if (content->ActiveSelf()) {
+            ++questions;
+            dialog->NoClick();
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(ads.shown.empty());
 }
 
 // Putting a gun away gives its cartridge back to the shared reserve (and stores it); taking it up
