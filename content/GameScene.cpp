@@ -21,6 +21,7 @@
 #include "content/AudioQuality.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
+#include "content/Cutscenes.h"
 #include "content/NpcGangs.h"
 #include "content/FrameworkHooks.h"
 #include "content/BossMissions.h"
@@ -194,6 +195,10 @@ void Traffic(const CityLayout& city) {
     BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
 }
 void StreetFighters(const CityLayout& city) { BuildStreetFighters(*Managers(), city.desc.start.V()); }
+void Cutscenes(const CityLayout& city) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildCutscenePanel(*ui);
+    BuildQuestCutscenes(city);
+}
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
@@ -234,6 +239,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"StuffManager", "the saved outfit, weapons and abilities go on the body the player manager took; power-up timers", Stuff},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
+        {"Cutscenes", "the cutscene panel over the control panels and the first quest's opening shots; after the UI and the quest hub", Cutscenes},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"StreetFighters", "the gang by the start and the police on foot; after the pool, the player and the factions", StreetFighters},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},

@@ -12,6 +12,7 @@
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
 #include "content/NpcGangs.h"
+#include "content/ScenesProbes.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
@@ -557,6 +558,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddTraffic(r);
         AddBossMissions(r);
         AddFighters(r);
+        AddSceneProbes(r);
         return r;
     }();
     return probes;
