@@ -4,18 +4,12 @@
 
 void CutscenePanel::Open() {
     MenuPanelManager* menu = MenuManager.Get();
-    engine::Animator* panel = CutsceneAnimator.Get();
-    if (!menu || !panel) return;
-    if (menu->GetCurrentPanel() != panel) covered_.Reset(menu->GetCurrentPanel());
-    menu->OpenPanel(panel);
+    if (menu && CutsceneAnimator) menu->OpenPanel(CutsceneAnimator.Get());
 }
 
 void CutscenePanel::Close() {
     MenuPanelManager* menu = MenuManager.Get();
-    if (!menu) return;
-    engine::Animator* back = covered_ ? covered_.Get() : mainAnimator.Get();
-    covered_ = {};
-    if (back) menu->OpenPanel(back);
+    if (menu && mainAnimator) menu->OpenPanel(mainAnimator.Get());
 }
 
 bool CutscenePanel::IsOpen() const {

@@ -17,9 +17,8 @@ public:
     engine::Ref<engine::Animator> mainAnimator;
     engine::Ref<MenuPanelManager> MenuManager;
 
-    // Shows the cutscene panel; remembers the panel it covers.
     void Open();
-    // Goes back to the panel Open covered (mainAnimator when there was none).
+    // Back to the game's panel.
     void Close();
     bool IsOpen() const;
     // The full-screen image of the cutscene panel (null without one).
@@ -27,7 +26,4 @@ public:
 
     void Awake() override { RegisterInstance(); }
     void OnDestroy() override { UnregisterInstance(); }
-
-private:
-    engine::Ref<engine::Animator> covered_;
 };

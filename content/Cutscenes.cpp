@@ -135,7 +135,7 @@ void BuildQuestCutscenes(const CityLayout&) {
     GameObject* holder = GameObject::Create("QuestCutscenes");
     // The crossing where the contact waits, then the player at the quest's start.
     const Vector3 start = quests.front()->StartPosition.V();
-    std::vector<Shot> shots = {{start + Vector3(-14, 8, -14), start + Vector3(12, 0, -6), 2.0f},
+    std::vector<Shot> shots = {{start + Vector3(-7, 8, -13), start + Vector3(12, 0, -6), 2.0f},
                                {start + Vector3(-3.5f, 2.2f, 4.5f), start + Vector3(0, 1, 0), 1.5f}};
     auto* watch = holder->AddComponent<QuestCutscene>();
     watch->QuestName = quests.front()->Name;

@@ -7,6 +7,7 @@
 #include "camera/CameraManager.h"
 #include "character/PlayerManager.h"
 #include "city/FactionsManager.h"
+#include "city/Metro.h"
 #include "common/Debug.h"
 #include "common/IEvent.h"
 #include "common/Services.h"
@@ -38,10 +39,16 @@ const OpenService kOpenServices[] = {
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "the help-offer manager's Time help and QwestCompleteViewController's buy panel"},
+    {"metroMap", "MiniMap, the map screen (the metro's station choice draws its own line meanwhile)"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
 namespace {
+
+class MetroState final : public IMetroState {
+public:
+    bool PlayerInMetro() const override { return MetroManager::InstanceExists() && MetroManager::Instance().InMetro; }
+};
 
 class GameEventHub final : public IGameEventHub {
 public:
@@ -385,6 +392,7 @@ void JoinServices(Services& table) {
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
+    JoinOnce<IMetroState, MetroState>(table.metro);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
     JoinFrameworkServices(table);
