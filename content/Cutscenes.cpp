@@ -17,7 +17,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Time.h"
 #include "missions/GameEventManager.h"
+#include "vehicles/PlayerInteractionsManager.h"
 #include "ui/MenuPanelManager.h"
 
 namespace content {
@@ -45,23 +47,46 @@ GameObject* ShotMode() {
     return mode;
 }
 
-// Starts the first quest's cutscene when that quest becomes active.
+// Plays the first quest's cutscene once the quest is on and the player stands at its start: a
+// player who walks on through the start point is not stopped by it (nor is his camera taken).
 class QuestCutscene : public engine::Behaviour {
 public:
+    static constexpr float NearStart = 4;       // m from the quest's start point
+    static constexpr float StillSpeed = 0.3f;   // m/s: standing...
+    static constexpr float StillTime = 0.5f;    // ...for this long (frames without a physics step move nobody)
+
     std::string QuestName;
+    Vector3 StartPoint;
     engine::Ref<CutsceneManager> Scene;
 
     void Update() override {
         if (!GameEventManager::IsInitialized()) return;
         const auto& active = GameEventManager::Instance().ActiveQwests;
         const bool on = std::any_of(active.begin(), active.end(), [&](const auto& q) { return q && q->Name == QuestName; });
-        if (on && !wasOn_)
-            if (CutsceneManager* scene = Scene.Get(); scene && !scene->Inited()) scene->Init({}, {});
-        wasOn_ = on;
+        if (!on) {
+            pending_ = false, wasOn_ = false;
+            return;
+        }
+        if (!wasOn_) pending_ = true;
+        wasOn_ = true;
+        PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+        HitEntity* player = pim ? pim->Player.Get() : nullptr;
+        const float dt = engine::Time::DeltaTime();
+        if (!player || dt <= 0) return;
+        const Vector3 at = player->transform().Position();
+        const float speed = (at - last_).Magnitude() / dt;
+        last_ = at;
+        still_ = speed > StillSpeed ? 0 : still_ + dt;
+        CutsceneManager* scene = Scene.Get();
+        if (!pending_ || !scene || scene->Inited() || still_ < StillTime || (at - StartPoint).Magnitude() > NearStart) return;
+        pending_ = false;
+        scene->Init({}, {});
     }
 
 private:
-    bool wasOn_ = false;
+    bool wasOn_ = false, pending_ = false;
+    Vector3 last_;
+    float still_ = 0;
 };
 
 }  // namespace
@@ -139,6 +164,7 @@ void BuildQuestCutscenes(const CityLayout&) {
                                {start + Vector3(-3.5f, 2.2f, 4.5f), start + Vector3(0, 1, 0), 1.5f}};
     auto* watch = holder->AddComponent<QuestCutscene>();
     watch->QuestName = quests.front()->Name;
+    watch->StartPoint = start;
     watch->Scene.Reset(BuildShots(*holder, "FirstQuestCutscene", shots, engine::Color(0, 0, 0, 1)));
 }
 

@@ -26,7 +26,8 @@ struct Shot {
 CutsceneManager* BuildShots(engine::GameObject& parent, const char* name, const std::vector<Shot>& shots, engine::Color fadeFrom);
 
 // The short cutscene the first quest of the quest document opens with: the crossing where the
-// contact waits, then the player. Played each time that quest starts.
+// contact waits, then the player. Played each time that quest starts, once the player stands
+// at its start point.
 void BuildQuestCutscenes(const CityLayout& city);
 
 }  // namespace content
