@@ -53,7 +53,7 @@ class QuestCutscene : public engine::Behaviour {
 public:
     static constexpr float NearStart = 4;       // m from the quest's start point
     static constexpr float StillSpeed = 0.3f;   // m/s: standing...
-    static constexpr float StillTime = 0.5f;    // ...for this long (frames without a physics step move nobody)
+    static constexpr float StillTime = 1.5f;    // ...for this long (frames without a physics step move nobody)
 
     std::string QuestName;
     Vector3 StartPoint;
