@@ -28,7 +28,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kCutsceneOrder = 9;
+// Under the HUD canvas: the counters, the banner and the pause button stay on top of the bars.
+constexpr int kCutsceneOrder = -1;
 
 engine::RectTransform& Stretch(GameObject& o, engine::Vector2 min, engine::Vector2 max) {
     auto* rect = o.GetComponent<engine::RectTransform>();
@@ -53,7 +54,7 @@ class QuestCutscene : public engine::Behaviour {
 public:
     static constexpr float NearStart = 4;       // m from the quest's start point
     static constexpr float StillSpeed = 0.3f;   // m/s: standing...
-    static constexpr float StillTime = 1.5f;    // ...for this long (frames without a physics step move nobody)
+    static constexpr float StillTime = 0.5f;    // ...for this long (frames without a physics step move nobody)
 
     std::string QuestName;
     Vector3 StartPoint;
@@ -97,7 +98,6 @@ void BuildCutscenePanel(GameObject& uiRoot) {
     if (!menu) return;
     GameObject* screen = engine::CreateUIObject("CutscenePanel", controls);
     Stretch(*screen, {0, 0}, {1, 1});
-    // Over the HUD (its counters, buttons and feed), under the pause panel and the dialogs.
     auto* canvas = screen->AddComponent<engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kCutsceneOrder);
