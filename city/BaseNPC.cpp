@@ -1,4 +1,5 @@
 #include "city/BaseNPC.h"
+#include "vehicles/PlayerInteractionsManager.h"
 
 #include "character/BaseStatusNPC.h"
 #include "character/WaterSensor.h"
@@ -38,7 +39,10 @@ void BaseNPC::CheckSector(float elapsed) {
         return;
     }
     SectorManager* sectors = SectorManager::IsInitialized() ? &SectorManager::Instance() : nullptr;
-    if (sectors && !sectors->IsInActiveSector(transform().Position()))
+    // Nobody is up in the streets to see them while the player rides the metro.
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    const bool inMetro = pim && pim->IsPlayerInMetro();
+    if ((sectors && !sectors->IsInActiveSector(transform().Position())) || inMetro)
         if (PoolManager::IsInitialized()) (void)PoolManager::Instance().ReturnToPool(&gameObject());
 }
 

@@ -546,6 +546,22 @@ public:
     virtual bool Capture(const std::string& path, int width, int height) = 0;
 };
 
+// The metro, for the player's side below it: whether the player rides it now (false without a
+// metro).
+class IMetroState {
+public:
+    virtual ~IMetroState() = default;
+    virtual bool PlayerInMetro() const = 0;
+};
+
+// The map screen as the metro uses it: full screen while the player picks a station, the
+// mini-map again afterwards. Nothing happens without a map.
+class IMetroMap {
+public:
+    virtual ~IMetroMap() = default;
+    virtual void ChangeMapSize(bool fullScreen) = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -656,6 +672,9 @@ public:
     ServiceSlot<IScreenCapture> screenCapture{*this, "screenCapture"};
     // city: the hostile modes' enemies report their kills
     ServiceSlot<IKillMissions> killMissions{*this, "killMissions"};
+    // city: the metro for the player's side, the map screen for the metro
+    ServiceSlot<IMetroState> metro{*this, "metro"};
+    ServiceSlot<IMetroMap> metroMap{*this, "metroMap"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 
+#include "city/RoadGraph.h"
 #include "engine/math/Random.h"
 #include "engine/persist/ObjectJson.h"
 
@@ -75,7 +77,9 @@ const PropShape kProps[] = {{"Bench", Vector3(1.8f, 0.5f, 0.6f), Color(0.45f, 0.
                             {"Lamp", Vector3(0.25f, 5.0f, 0.25f), Color(0.15f, 0.15f, 0.17f)},
                             {"Crate", Vector3(1.0f, 1.0f, 1.0f), Color(0.66f, 0.52f, 0.32f)}};
 
-// Road-map assembly: points keyed by position so that shared ends are one point.
+// Road-map assembly through the authoring graph: a node per point, keyed by position so that
+// shared ends are one node, built by the road-map builder and numbered in the order the nodes were
+// made (the stored maps and the spawn lists rely on that numbering).
 class MapBuilder {
 public:
     MapBuilder(int lineCount, float spacer) : lineCount_(lineCount), spacer_(spacer) {}
@@ -83,16 +87,17 @@ public:
     int Point(const Vector3& p) {
         auto key = std::make_pair(static_cast<long>(std::lround(p.x * 100)), static_cast<long>(std::lround(p.z * 100)));
         if (auto it = index_.find(key); it != index_.end()) return it->second;
-        RoadPointData rp;
-        rp.Point = {p.x, p.y, p.z};
-        rp.LineCount = lineCount_;
-        map_.m_Details.push_back(rp);
-        int i = static_cast<int>(map_.m_Details.size()) - 1;
+        auto node = std::make_shared<Node>();
+        node->Position = p;
+        node->LineCount = lineCount_;
+        nodes_.push_back(node);
+        int i = static_cast<int>(nodes_.size()) - 1;
         index_[key] = i;
         return i;
     }
     // Links a to b both ways, with points between them so that no link is longer than the
-    // traffic's limit; returns the inner points.
+    // traffic's limit (the builder would split it otherwise, into other pieces); returns the inner
+    // points.
     std::vector<int> Segment(const Vector3& a, const Vector3& b) {
         int pieces = std::max(1, static_cast<int>(std::ceil((b - a).Magnitude() / kRoadMapMaxLink - 1e-4f)));
         std::vector<int> inner;
@@ -105,23 +110,38 @@ public:
         }
         return inner;
     }
-    RoadMapData Take() { return std::move(map_); }
+    RoadMapData Take() {
+        RoadMapPreprocessor::CureNodes(nodes_);
+        RoadMapPreprocessor builder;
+        std::vector<RoadMapPoint> built = builder.PrebuildRoadPoints(nodes_);
+        std::vector<int> order = builder.NodePointIndices(nodes_);
+        std::erase(order, -1);
+        RoadMapData map;
+        for (const RoadMapPoint& p : ReorderRoadMap(built, order)) {
+            RoadPointData rp;
+            rp.Point = {p.Point.x, p.Point.y, p.Point.z};
+            rp.LineCount = p.LineCount;
+            rp.SpeedLimit = p.SpeedLimit;
+            for (const RoadMapLink& l : p.links) rp.links.push_back({l.index, l.SpacerLineWidth});
+            map.m_Details.push_back(std::move(rp));
+        }
+        return map;
+    }
 
 private:
     void Link(int a, int b) {
         if (a == b) return;
-        auto has = [&](int from, int to) {
-            for (auto& l : map_.m_Details[from].links)
-                if (l.index == to) return true;
-            return false;
+        auto link = [&](int from, int to) {
+            if (!NodeHelper::FindLink(nodes_[static_cast<size_t>(from)]->NodeLinks, nodes_[static_cast<size_t>(to)].get()))
+                nodes_[static_cast<size_t>(from)]->NodeLinks.push_back({nodes_[static_cast<size_t>(to)], spacer_});
         };
-        if (!has(a, b)) map_.m_Details[a].links.push_back({b, spacer_});
-        if (!has(b, a)) map_.m_Details[b].links.push_back({a, spacer_});
+        link(a, b);
+        link(b, a);
     }
 
     int lineCount_;
     float spacer_;
-    RoadMapData map_;
+    std::vector<std::shared_ptr<Node>> nodes_;
     std::map<std::pair<long, long>, int> index_;
 };
 

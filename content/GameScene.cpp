@@ -23,6 +23,8 @@
 #include "content/AdsDialogs.h"
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
+#include "content/Cutscenes.h"
+#include "content/MetroLine.h"
 #include "content/NpcGangs.h"
 #include "content/FrameworkHooks.h"
 #include "content/BossMissions.h"
@@ -206,6 +208,11 @@ void Traffic(const CityLayout& city) {
     BuildCityTraffic(*Manager<TrafficManager>("TrafficManager"), city);
 }
 void StreetFighters(const CityLayout& city) { BuildStreetFighters(*Managers(), city.desc.start.V()); }
+void Cutscenes(const CityLayout& city) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildCutscenePanel(*ui);
+    BuildQuestCutscenes(city);
+}
+void MetroLine(const CityLayout&) { BuildMetroLine(*Managers()); }
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void AdExtras(const CityLayout&) {
     if (GameObject* hud = GameObject::Find("HUD")) BuildGameAdExtras(*hud);
@@ -250,6 +257,8 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"HelpfullAdsManager", "the help offers for a rewarded video; the player, the weapons and the death screen ask it", BuildHelpOffers},
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
+        {"Cutscenes", "the cutscene panel over the control panels and the first quest's opening shots; after the UI and the quest hub", Cutscenes},
+        {"Metro", "two stations, the metro button over Fire and Jump and the station choice; after the cutscene panel", MetroLine},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"StreetFighters", "the gang by the start and the police on foot; after the pool, the player and the factions", StreetFighters},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},

@@ -17,6 +17,7 @@
 #include "city/PedestrianHumanoidController.h"
 #include "content/ModeProbes.h"
 #include "content/NpcGangs.h"
+#include "content/ScenesProbes.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
@@ -684,6 +685,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddBossMissions(r);
         AddFighters(r);
         AddModeProbes(r);
+        AddSceneProbes(r);
         return r;
     }();
     return probes;

@@ -7,6 +7,7 @@
 #include "camera/CameraManager.h"
 #include "character/PlayerManager.h"
 #include "city/FactionsManager.h"
+#include "city/Metro.h"
 #include "common/Debug.h"
 #include "common/IEvent.h"
 #include "common/Services.h"
@@ -40,10 +41,16 @@ const OpenService kOpenServices[] = {
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "QwestCompleteViewController's buy panel"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
+    {"metroMap", "MiniMap, the map screen (the metro's station choice draws its own line meanwhile)"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
 namespace {
+
+class MetroState final : public IMetroState {
+public:
+    bool PlayerInMetro() const override { return MetroManager::InstanceExists() && MetroManager::Instance().InMetro; }
+};
 
 class GameEventHub final : public IGameEventHub {
 public:
@@ -391,6 +398,7 @@ void JoinServices(Services& table) {
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
+    JoinOnce<IMetroState, MetroState>(table.metro);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
     JoinFrameworkServices(table);

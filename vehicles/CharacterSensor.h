@@ -7,7 +7,8 @@
 
 // On a trigger collider of the player: reports the vehicles it touches to the interactions
 // manager, as candidates for the Get-In button (also while seated: the manager reads them only on
-// foot), as navigation obstacles while the player walks to a door.
+// foot), as navigation obstacles while the player walks to a door; and the metro stations it
+// touches, for the metro button.
 class CharacterSensor : public engine::Behaviour {
 public:
     void OnTriggerStay(engine::Collider& other) override;

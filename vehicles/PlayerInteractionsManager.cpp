@@ -716,3 +716,8 @@ engine::Routine PlayerInteractionsManager::DelayedHelicopterParameterDisable() {
     co_await engine::WaitForSeconds{3.8f};
     if (engine::Animator* a = PlayerAnimator(*this)) a->ResetTrigger("GetOut");
 }
+
+bool PlayerInteractionsManager::IsPlayerInMetro() const {
+    IMetroState* metro = Services::Current().metro.Get();
+    return metro && metro->PlayerInMetro();
+}

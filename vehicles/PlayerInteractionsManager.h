@@ -81,6 +81,8 @@ public:
     // ---- derived
     ::Player* PlayerBody() const;
     AnimationController* animationController() const;
+    // The player rides the metro (false without one).
+    bool IsPlayerInMetro() const;
     // False while a massacre task runs, the player's weapon reloads, or the game locks interactions.
     bool InteractionsAllowed() const;
 
