@@ -76,10 +76,10 @@ void BuildGameHud(GameObject& uiRoot) {
     Counter(*hud, "Money", -24, PlayerInfoType::Money, "Coin", "$ ");
     Counter(*hud, "Gems", -86, PlayerInfoType::Gems, "Gem", "");
 
-    // The message feed: notices appear under the counters and the health and stamina bars
-    // (those end 234 units below the top).
+    // The message feed: notices appear under the health and stamina bars (those end 234 units
+    // below the top), right of the mini-map under them (24 .. 234 units from the left).
     GameObject* feed = engine::CreateUIObject("MessageFeed", &hud->transform());
-    Place(*feed, {0, 1}, {24, -256}, {600, 300});
+    Place(*feed, {0, 1}, {258, -256}, {600, 300});
     GameObject* start = engine::CreateUIObject("StartPosition", &feed->transform());
     Place(*start, {0, 1}, {0, 0}, {600, 40});
     // The notice template lives in the asset space: the pool copies it.

@@ -100,6 +100,9 @@ TEST_F(GameHudTest, NoticesShownTogetherStandApartBelowTheBars) {
     GameObject* stamina = GameObject::Find(kStaminaBar);
     ASSERT_NE(stamina, nullptr);
     EXPECT_LE(second[1].y, box(*stamina)[0].y) << "the newest notice starts below the stamina bar";
+    if (GameObject* map = GameObject::Find("MiniMap")) {
+        EXPECT_GE(second[0].x, box(*map)[2].x) << "the notices stand right of the mini-map";
+    }
 }
 
 TEST_F(GameHudTest, PauseButtonShinesAndThePausedCardRisesInOnRealTime) {
