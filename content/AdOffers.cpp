@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/GameplayUtils.h"
 #include "ui/RewardsManager.h"
 
 namespace content {
@@ -40,7 +41,23 @@ public:
             if (engine::Text* label = note.Get(); label && label->GetText() != text) label->SetText(text);
         }
         if (shown->ActiveSelf() != on) shown->SetActive(on);
+        // A full-screen ad stands in front of the game, as on a phone, where the game does not run
+        // behind it: a player watching a video for help is not shot meanwhile. A pause already on
+        // (the pause panel's own ad) is left to its owner.
+        if (on && !pausedHere_ && !GameplayUtils::OnPause()) {
+            GameplayUtils::PauseGame();
+            pausedHere_ = true;
+        } else if (!on && pausedHere_) {
+            pausedHere_ = false;
+            if (GameplayUtils::OnPause()) GameplayUtils::ResumeGame();
+        }
     }
+    void OnDestroy() override {
+        if (pausedHere_ && GameplayUtils::OnPause()) GameplayUtils::ResumeGame();
+    }
+
+private:
+    bool pausedHere_ = false;
 };
 
 engine::Text* Caption(GameObject& parent, const char* name, engine::Vector2 position, engine::Vector2 size, const char* text, int fontSize) {

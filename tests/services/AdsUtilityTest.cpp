@@ -3,11 +3,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/play/UiElements.h"
 #include "engine/ui/Text.h"
 #include "framework/PlayerInfoManager.h"
 #include "tests/services/AdsTestSupport.h"
 #include "ui/AdsUtility.h"
+#include "ui/GameplayUtils.h"
 #include "ui/RewardsManager.h"
 
 namespace {
@@ -63,6 +65,29 @@ TEST_F(AdsUtilityTest, TheHudVideoPaysItsGemsOnceOnTheMainThreadAfterTheClose) {
     EXPECT_EQ(PlayerInfoManager::Gems(), before + RewardsManager::kGemsPerVideo) << "paid once";
     EXPECT_EQ(paidOn, std::vector<std::thread::id>{std::this_thread::get_id()});
     EXPECT_TRUE(Hub().FirstNetwork().Requested("Show Rewarded fn-rewarded"));
+}
+
+// As on a phone, the game does not run behind a full-screen ad, and runs on once it closes; a
+// pause the player made before is left as it was.
+TEST_F(AdsUtilityTest, TheGameStandsStillBehindAFullScreenAd) {
+    StartGame();
+    GemsOffer()->GetReward();
+    Seconds(1);
+    ASSERT_TRUE(CoverShown());
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    const float during = engine::Time::GameTime();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::GameTime(), during) << "no game time passes behind the video";
+    Seconds(2);
+    ASSERT_FALSE(CoverShown());
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_GT(engine::Time::GameTime(), during);
+
+    GameplayUtils::PauseGame();
+    GemsOffer()->GetReward();
+    Seconds(3.5f);
+    EXPECT_TRUE(GameplayUtils::OnPause()) << "the player's own pause outlasts the ad";
+    GameplayUtils::ResumeGame();
 }
 
 TEST_F(AdsUtilityTest, AVideoClosedEarlyPaysNothingAndTheCoverGoes) {
