@@ -97,7 +97,7 @@ TEST_F(GameHudTest, NoticesShownTogetherStandApartBelowTheBars) {
     auto box = [](engine::GameObject& o) { return o.GetComponent<engine::RectTransform>()->GetWorldCorners(); };
     const auto first = box(shown[0]->gameObject()), second = box(shown[1]->gameObject());
     EXPECT_LE(first[1].y, second[0].y) << "the older notice has moved down out of the newer one's way";
-    GameObject* stamina = GameObject::Find(kStaminaBar);
+    GameObject* stamina = GameObject::Find(content::kStaminaBar);
     ASSERT_NE(stamina, nullptr);
     EXPECT_LE(second[1].y, box(*stamina)[0].y) << "the newest notice starts below the stamina bar";
     if (GameObject* map = GameObject::Find("MiniMap")) {
