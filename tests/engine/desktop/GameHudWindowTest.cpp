@@ -241,11 +241,12 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
         for (size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_FALSE(rects[i].second.Overlaps(rects[j].second)) << rects[i].first << " overlaps " << rects[j].first;
     // Nor does the small map lie under the stat bars, the touch controls on foot or in a car, or
-    // the radio bar.
+    // the radio bar or the message feed.
     const Rect map = ScreenRect("MiniMap");
     for (const char* name : {"HealthBar", "StaminaBar", "MoveJoystick", "JumpButton", "LookAimButton", "SteeringWheel", "GasPedal",
-                             "BrakePedal", "RadioPanel"})
+                             "BrakePedal", "RadioPanel", "MessageFeed"}) {
         if (GameObject::Find(name)) EXPECT_FALSE(map.Overlaps(ScreenRect(name))) << "MiniMap overlaps " << name;
+    }
     EXPECT_TRUE(app_->ReadPixels().WritePng(testing::TempDir() + "game-hud-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
 }
 
