@@ -240,7 +240,7 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_FALSE(rects[i].second.Overlaps(rects[j].second)) << rects[i].first << " overlaps " << rects[j].first;
-    // Nor does the small map lie under the stat bars, the touch controls on foot or in a car, or
+    // Nor does the small map lie under the stat bars, the touch controls on foot or in a car,
     // the radio bar or the message feed.
     const Rect map = ScreenRect("MiniMap");
     for (const char* name : {"HealthBar", "StaminaBar", "MoveJoystick", "JumpButton", "LookAimButton", "SteeringWheel", "GasPedal",
