@@ -12,6 +12,7 @@
 #include "vehicles/DrivableCar.h"
 #include "vehicles/MotorcycleController.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/TwoWheelBrakes.h"
 #include "vehicles/VehicleKinds.h"
 
 using namespace engine;
@@ -134,20 +135,7 @@ void BikeController::Drive() {
 }
 
 void BikeController::Braking() {
-    auto set = [&](float front, float rear) {
-        if (FrontWheelCollider) FrontWheelCollider->brakeTorque = front;
-        if (RearWheelCollider) RearWheelCollider->brakeTorque = rear;
-    };
-    if (std::fabs(MotorInput) <= 0.05f) {
-        brakingNow = false;
-        set(Brake / 25, Brake / 25);
-    } else if (MotorInput < 0 && !reversing) {
-        brakingNow = true;
-        set(std::fabs(MotorInput) / 5 * Brake, Brake * std::fabs(MotorInput));
-    } else {
-        brakingNow = false;
-        set(0, 0);
-    }
+    brakingNow = ApplyTwoWheelBrakes(FrontWheelCollider.Get(), RearWheelCollider.Get(), MotorInput, Brake, reversing);
 }
 
 void BikeController::Jump() {

@@ -12,6 +12,7 @@
 #include "vehicles/DrivableCar.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/TwoWheelBrakes.h"
 #include "vehicles/VehicleKinds.h"
 
 using namespace engine;
@@ -198,21 +199,9 @@ void MotorcycleController::DriveStep() {
 }
 
 void MotorcycleController::Braking() {
-    auto set = [&](float front, float rear) {
-        if (FrontWheelCollider) FrontWheelCollider->brakeTorque = front;
-        if (RearWheelCollider) RearWheelCollider->brakeTorque = rear;
-    };
-    if (std::fabs(MotorInput) <= 0.05f) {
-        isBraking = false;
-        set(Brake / 25, Brake / 25);
-    } else if (MotorInput < 0 && !reversing) {
-        isBraking = true;
-        set(std::fabs(MotorInput) / 5 * Brake, Brake * std::fabs(MotorInput));
-        if (AnyWheelGrounded() && MainRigidbody) MainRigidbody->AddForce(MainRigidbody->transform().Forward() * (MotorInput * Brake));
-    } else {
-        isBraking = false;
-        set(0, 0);
-    }
+    isBraking = ApplyTwoWheelBrakes(FrontWheelCollider.Get(), RearWheelCollider.Get(), MotorInput, Brake, reversing);
+    // The motorbike's brakes also pull it back along its heading while a wheel grips.
+    if (isBraking && AnyWheelGrounded() && MainRigidbody) MainRigidbody->AddForce(MainRigidbody->transform().Forward() * (MotorInput * Brake));
 }
 
 void MotorcycleController::Update() {
