@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudStyle.h"
+#include "engine/persist/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AdBreak.h"
 #include "services/CrossPromotion.h"
@@ -156,6 +157,14 @@ void BuildFacadeDialogs(GameObject& facadeObject) {
 void BuildTrackingDialog() {
     GameObject* root = Layer("ATTDialog", nullptr, kDialogOrder);
     Fill(*root);
+    // A phone asks for tracking once and keeps the answer; the desktop prompt does the same, and
+    // a later start hands the kept answer over without showing anything.
+    if (engine::PlayerPrefs::HasKey(kTrackingAnswerKey)) {
+        root->SetActive(false);
+        auto* answered = root->AddComponent<ATTDialog>();
+        answered->AuthorizationTrackingReceived(engine::PlayerPrefs::GetInt(kTrackingAnswerKey));
+        return;
+    }
     auto* dialog = root->AddComponent<ATTDialog>();
     auto panel = [&](const char* name, engine::Vector2 size) {
         GameObject* p = Card(*root, name, size);
@@ -167,6 +176,7 @@ void BuildTrackingDialog() {
         OnClick(hud::ButtonWith(card, "OK", {0.5f, 0}, {0, 70}, {300, 90}, "OK", hud::kAccent), *dialog, [self](ATTDialog& d) {
             d.OKClicked();
             // The desktop has no system prompt of its own: the OK is the player's answer, "authorised".
+            engine::PlayerPrefs::SetInt(kTrackingAnswerKey, 3);
             d.AuthorizationTrackingReceived(3);
             if (GameObject* r = self.Get()) r->SetActive(false);
         });

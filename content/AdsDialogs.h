@@ -9,7 +9,9 @@ namespace content {
 // ("NoInternet/Landscape" with "Retry" and "Quit"). The facade's RateUsDialog and NoInternetDialog
 // point at them.
 void BuildFacadeDialogs(engine::GameObject& facade);
-// The start-up scene's tracking-permission dialog ("ATTDialog/Landscape/OK").
+// The start-up scene's tracking-permission dialog ("ATTDialog/Landscape/OK"), shown until the
+// player has answered it once; the answer is kept under kTrackingAnswerKey.
+inline constexpr const char* kTrackingAnswerKey = "TrackingAuthorizationStatus";
 void BuildTrackingDialog();
 // The game scene's ad break ("HUD/AdBreak/Countdown" with its "Timer"), the cross-promotion
 // banner ("HUD/CrossPromo"), the daily reminder and the one-time rating offer.

@@ -3,9 +3,12 @@
 #include <map>
 #include <string>
 
+#include "content/AdsDialogs.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/persist/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "services/CrossPromotion.h"
 #include "services/SmallDialogs.h"
@@ -149,6 +152,33 @@ TEST_F(DialogsTest, TheTrackingAnswerStartsTheAnalyticsSideUnlessItIsTheUnknownS
     dialog->AuthorizationTrackingReceived(3);
     Frames(2);
     EXPECT_EQ(checks(), 2);
+}
+
+// The player answers the tracking question once: OK keeps the answer, and a later start hands it
+// to the facade (which starts the analytics side on it) without showing the dialog again.
+TEST_F(DialogsTest, TheTrackingQuestionIsAskedOnceAndItsAnswerKeptForLaterStarts) {
+    auto checks = [&] {
+        int n = 0;
+        for (const auto& r : Hub().Analytics().Requests()) n += r == "CheckDependencies";
+        return n;
+    };
+    world().Scenes().LoadScene(content::kStartupScene);
+    Frames(1);
+    engine::Transform* ok = GameObject::Find("ATTDialog")->transform().Find("Landscape/Card/OK");
+    ASSERT_NE(ok, nullptr);
+    ok->gameObject().GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(GameObject::Find("ATTDialog")->ActiveSelf());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(content::kTrackingAnswerKey, -1), 3);
+    Seconds(1);
+    const int afterFirst = checks();
+
+    world().Scenes().LoadScene(content::kStartupScene);
+    Frames(1);
+    ATTDialog* dialog = engine::FindObjectOfType<ATTDialog>(true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->gameObject().ActiveInHierarchy()) << "a later start asks nothing";
+    Frames(2);
+    EXPECT_GT(checks(), afterFirst) << "the kept answer reached the facade";
 }
 
 TEST_F(DialogsTest, TheDefaultsEchoTheFacadeButShowAdsAndTheRemoteValuesReachIt) {
