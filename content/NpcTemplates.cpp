@@ -43,6 +43,8 @@ void BuildQuietController(GameObject& root) {
     root.AddComponent<Controller>();
 }
 
+}  // namespace
+
 void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, ActionType temper) {
     BuildHumanoid(root, false);
     auto* npc = root.AddComponent<HumanoidNPC>();
@@ -62,7 +64,6 @@ void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, Action
     status->RagdollWakeUper = engine::Ref<GameObject>(engine::Templates::Get(kRagdollWakeUperTemplate));
     npc->StatusNpc = engine::Ref<BaseStatusNPC>(status);
 }
-}  // namespace
 
 void RegisterNpcTemplates() {
     RegisterGuardedTemplate(kNpcSmartControllerTemplate, [](GameObject& root) {
