@@ -62,7 +62,18 @@ TEST_F(AutopilotTest, TheSensorsSlowAndSteerTheWantedCourse) {
     }
 }
 
-TEST_F(AutopilotTest, TheWaterMaskNamesTheWaterArea) { EXPECT_EQ(Autopilot::WaterAreaMask(), 1 << 3); }
+// The water mask is the bit of the "Water" area; an area the mesh does not know (-1) or an index
+// past the mask gives no bit instead of a shift by a negative or too large count.
+TEST_F(AutopilotTest, TheWaterMaskNamesTheWaterAreaAndAMissingAreaGivesNoBit) {
+    EXPECT_EQ(Autopilot::WaterAreaMask(), 1 << 3);
+    struct Case {
+        int area, bit;
+    } const cases[] = {{-1, 0}, {-7, 0}, {0, 1}, {3, 8}, {30, 1 << 30}, {31, 0}, {64, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(Autopilot::AreaBit(c.area), c.bit);
+    }
+}
 
 // Without a navigation agent neither tactic starts: one error, the car is not touched.
 TEST_F(AutopilotTest, WithoutANavigationAgentItRefusesToDrive) {
