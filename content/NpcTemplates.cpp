@@ -97,6 +97,7 @@ void RegisterNpcTemplates() {
         agent->speed = 3.5f;
         agent->SetEnabled(false);  // while the controller drives an NPC
         auto* smart = root.AddComponent<SmartHumanoidController>();
+        RegisterWeaponTemplates();  // the smash's blast
         smart->AnimationController.SmashPrefab = engine::Ref<GameObject>(engine::Templates::Get(kBlastTemplate));
         AddObstacleVolumes(root, *smart);
     });

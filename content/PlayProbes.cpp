@@ -610,6 +610,11 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
                 if (const float d = (t->transform().Position() - from).SqrMagnitude(); d < bestDistance) bestDistance = d, best = t->transform().Position();
         return Value(best);
     });
+    r.Add("traffic.robotCarHealth", "the health share of the nearest robot car under its autopilot (0: none)", [traffic] {
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), true, 2);
+        const VehicleStatus* status = v ? const_cast<DrivableVehicle*>(v)->GetVehicleStatus() : nullptr;
+        return Number(status ? status->HealthProcent() : 0.0);
+    });
     r.Add("traffic.robots", "the NPC robots standing on their feet (out of car form)", [] {
         int n = 0;
         for (Transformer* t : engine::FindObjectsOfType<Transformer>())
