@@ -254,6 +254,10 @@ bool Autopilot::SetDestinationThrottled(const Vector3& p) {
     return NavMeshAgent && NavMeshAgent->SetDestination(p);
 }
 
+bool Autopilot::PathEndsEarly(const engine::NavMeshAgent& agent, engine::NavMeshHit& hit) {
+    return agent.SamplePathPosition(-1, 50, hit) && (hit.position - agent.destination()).Magnitude() > CheckChaseDistance;
+}
+
 bool Autopilot::CanDrop() const {
     DrivableVehicle* v = drivableVehicle.Get();
     if (!v || v->DeepInWater || v->GetVehicleType() == VehicleType::Tank) return false;
@@ -264,9 +268,7 @@ bool Autopilot::CanDrop() const {
     // A path that ends early (short of where it leads: the way on is cut) or runs into water
     // leaves nowhere to fight on foot. A path that reaches its end near the target within the
     // 50 sampled is the way to him, not a dead end.
-    if (NavMeshAgent->hasPath() && NavMeshAgent->SamplePathPosition(-1, 50, hit) &&
-        (hit.position - NavMeshAgent->destination()).Magnitude() > CheckChaseDistance)
-        return false;
+    if (NavMeshAgent->hasPath() && PathEndsEarly(*NavMeshAgent, hit)) return false;
     if (waterMask && NavMeshAgent->hasPath() && (hit.mask & waterMask)) return false;
     return true;
 }

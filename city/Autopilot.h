@@ -86,6 +86,9 @@ public:
     static int WaterAreaMask();
     // The mask bit of a navigation area index; 0 for an index that names no area (-1: not found).
     static int AreaBit(int area);
+    // The agent's path, sampled 50 ahead, stops short of where it leads (the way on is cut); a
+    // path that reaches its end within the 50 does not. `hit` is where the sample stopped.
+    static bool PathEndsEarly(const engine::NavMeshAgent& agent, engine::NavMeshHit& hit);
 
     void Awake() override;
     void Update() override;
