@@ -99,8 +99,9 @@ TEST_F(AutopilotTest, APathThatReachesItsEndIsNoDeadEnd) {
     ASSERT_TRUE(agent->SetDestination({0, 0, 3}));
     ASSERT_TRUE(agent->hasPath());
     EXPECT_FALSE(Autopilot::PathEndsEarly(*agent, hit)) << "15 to its end, the player stands there";
-    if (agent->SetDestination({20, 0, 20}) && agent->hasPath())
-        EXPECT_TRUE(Autopilot::PathEndsEarly(*agent, hit)) << "it stops at the yard's wall";
+    ASSERT_TRUE(agent->SetDestination({20, 0, 20}));
+    ASSERT_TRUE(agent->hasPath()) << "the way as far as it goes";
+    EXPECT_TRUE(Autopilot::PathEndsEarly(*agent, hit)) << "it stops at the yard's wall";
 }
 
 // Without a navigation agent neither tactic starts: one error, the car is not touched.
