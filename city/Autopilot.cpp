@@ -49,11 +49,12 @@ void CollisionTrigger::OnTriggerStay(engine::Collider& other) {
 
 // ---- Autopilot ----
 
-int Autopilot::WaterAreaMask() {
+int Autopilot::AreaBit(int area) {
     // A mesh without a water area has no water to avoid (1 << -1 would be undefined).
-    const int area = engine::NavMesh::GetAreaFromName(WaterAreaName);
     return area >= 0 && area < 31 ? 1 << area : 0;
 }
+
+int Autopilot::WaterAreaMask() { return AreaBit(engine::NavMesh::GetAreaFromName(WaterAreaName)); }
 
 void Autopilot::Awake() {
     waterMask = WaterAreaMask();
@@ -253,6 +254,10 @@ bool Autopilot::SetDestinationThrottled(const Vector3& p) {
     return NavMeshAgent && NavMeshAgent->SetDestination(p);
 }
 
+bool Autopilot::PathEndsEarly(const engine::NavMeshAgent& agent, engine::NavMeshHit& hit) {
+    return agent.SamplePathPosition(-1, 50, hit) && (hit.position - agent.destination()).Magnitude() > CheckChaseDistance;
+}
+
 bool Autopilot::CanDrop() const {
     DrivableVehicle* v = drivableVehicle.Get();
     if (!v || v->DeepInWater || v->GetVehicleType() == VehicleType::Tank) return false;
@@ -260,8 +265,10 @@ bool Autopilot::CanDrop() const {
     if (v->IsDoorBlockedOffset(DropPassengersBlockingLayer, const_cast<engine::Transform&>(transform()), 0, offset, true)) return false;
     if (!NavMeshAgent) return false;
     engine::NavMeshHit hit;
-    // A path that ends early or runs into water leaves nowhere to fight on foot.
-    if (NavMeshAgent->hasPath() && NavMeshAgent->SamplePathPosition(-1, 50, hit)) return false;
+    // A path that ends early (short of where it leads: the way on is cut) or runs into water
+    // leaves nowhere to fight on foot. A path that reaches its end near the target within the
+    // 50 sampled is the way to him, not a dead end.
+    if (NavMeshAgent->hasPath() && PathEndsEarly(*NavMeshAgent, hit)) return false;
     if (waterMask && NavMeshAgent->hasPath() && (hit.mask & waterMask)) return false;
     return true;
 }
@@ -402,12 +409,17 @@ void Autopilot::SteeringFixedUpdate(float steer, float dt) {
         if (engine::WheelCollider* wc = w.Get()) wc->steerAngle = angle;
 }
 
-void Autopilot::DropPassangers() {
-    engine::Rigidbody* rb = rootBody.Get();
-    DrivableVehicle* v = drivableVehicle.Get();
+void Autopilot::HaltForDrop() {
     isWorking = false;
     DriverExit = true;
-    if (rb) rb->SetVelocity(Vector3(0, 0, 0));
+    if (engine::Rigidbody* rb = rootBody.Get()) rb->SetVelocity(Vector3(0, 0, 0));
+    SetBrakes(BrakeTorque);
+    if (NavMeshAgent) NavMeshAgent->SetIsStopped(true);
+}
+
+void Autopilot::DropPassangers() {
+    DrivableVehicle* v = drivableVehicle.Get();
+    HaltForDrop();
     DummyDriver* dummy = v ? v->GetComponentInChildren<DummyDriver>() : nullptr;
     if (dummy && dummy->DriverOnVehicle()) {
         DriverWasKilled = dummy->DriverDead;
@@ -439,8 +451,6 @@ void Autopilot::DropPassangers() {
                 });
         }
     }
-    SetBrakes(BrakeTorque);
-    if (NavMeshAgent) NavMeshAgent->SetIsStopped(true);
 }
 
 void Autopilot::ChangeDropedCopKillEvent() {

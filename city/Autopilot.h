@@ -84,10 +84,20 @@ public:
     static void ProceedSensors(const SensorHits& hits, bool stuck, float speed, float& throttle, float& steer, float wantedSpeed);
     // The navigation area mask of "Water"; 0 when the mesh has no such area.
     static int WaterAreaMask();
+    // The mask bit of a navigation area index; 0 for an index that names no area (-1: not found).
+    static int AreaBit(int area);
+    // The agent's path, sampled 50 ahead, stops short of where it leads (the way on is cut); a
+    // path that reaches its end within the 50 does not. `hit` is where the sample stopped.
+    static bool PathEndsEarly(const engine::NavMeshAgent& agent, engine::NavMeshHit& hit);
 
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
+
+protected:
+    // The drop's first step, for every kind of crew: the car stops where it is, braked, its agent
+    // stopped, and drives no more.
+    void HaltForDrop();
 
 private:
     bool Init(Tactic tactic, engine::Rigidbody* vehicleBody);

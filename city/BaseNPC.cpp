@@ -116,3 +116,17 @@ void BaseNPC::FightTarget(HitEntity* target) {
         smart->InitBackToDummyLogic();
     }
 }
+
+void HumanoidNPC::Smash() {
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(CurrentController()))
+        smart->AnimationController.Smash(StatusNpc.Get(), {&gameObject()});
+}
+
+void HumanoidNPC::OnAnimatorIK(int) {
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(CurrentController()); smart && smart->IsInited) smart->AnimationController.OnAnimatorIK();
+}
+
+const engine::MessageTable* HumanoidNPC::Messages() const {
+    static const auto table = engine::MessageTable::Of<HumanoidNPC>({{"Smash", &HumanoidNPC::Smash}});
+    return &table;
+}

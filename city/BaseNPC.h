@@ -72,4 +72,12 @@ private:
 };
 
 // The humanoid NPC (the only kind).
-class HumanoidNPC : public BaseNPC {};
+class HumanoidNPC : public BaseNPC {
+public:
+    // The smash move's blow (an event of its clip): the fighter's smash explosion, owned by the
+    // NPC's status, sparing the NPC itself.
+    void Smash();
+    // The fighter's head look in the animator's IK pass.
+    void OnAnimatorIK(int layer) override;
+    const engine::MessageTable* Messages() const override;
+};

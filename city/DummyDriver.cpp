@@ -1,6 +1,8 @@
 #include "city/DummyDriver.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
@@ -9,6 +11,7 @@
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/PoolManager.h"
@@ -150,9 +153,21 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
         Finish();
         return;
     }
-    npc->ChangeController(NPCControllerType::Smart);
+    auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(NPCControllerType::Smart));
     npc->transform().SetParent(transform().Parent(), true);
     if (engine::Rigidbody* rb = npc->NPCRigidbody.Get()) rb->SetIsKinematic(true);
+    // Through the door the body touches nothing: its solid colliders are triggers until it is out.
+    std::vector<engine::Ref<engine::Collider>> solid;
+    for (engine::Collider* c : npc->GetComponentsInChildren<engine::Collider>())
+        if (!c->IsTrigger() && (!smart || !c->transform().IsChildOf(smart->transform()))) {
+            c->SetIsTrigger(true);
+            solid.emplace_back(c);
+        }
+    if (smart) {
+        smart->AnimationController.StartInCar(vehicle ? static_cast<int>(vehicle->GetVehicleType()) : 0, force, DriverDead);
+        smart->WeaponController.HideWeapon();
+        smart->gameObject().SetActive(false);  // the get-out move drives the body, not the fighter
+    }
     // The door: entry 2 when pulled out, 4 for a dead driver, else 0; a vehicle with fewer entries
     // lets its driver out at the first one (or beside the seat).
     const size_t wanted = force ? 2 : (DriverDead ? 4 : 0);
@@ -170,13 +185,22 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
     // The NPC runs the wait itself: whatever happens to the puppet or the vehicle meanwhile, the
     // NPC is always let go at the end (never left frozen, half-way out).
     npc->StartCoroutine(GetOut(engine::Ref<DummyDriver>(this), engine::Ref<BaseNPC>(npc), wait, DriverDead, force,
-                               engine::Ref<HitEntity>(disturber), isReplaceOnRagdoll));
+                               engine::Ref<HitEntity>(disturber), isReplaceOnRagdoll, std::move(solid)));
 }
 
 engine::Routine DummyDriver::GetOut(engine::Ref<DummyDriver> self, engine::Ref<BaseNPC> npcRef, float wait, bool dead, bool force,
-                                    engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll) {
+                                    engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll,
+                                    std::vector<engine::Ref<engine::Collider>> solid) {
     co_await engine::WaitForSeconds{wait};
     if (BaseNPC* out = npcRef.Get()) {
+        if (auto* smart = dynamic_cast<SmartHumanoidController*>(out->CurrentController())) {
+            smart->WeaponController.ShowWeapon();
+            smart->gameObject().SetActive(true);
+        }
+        // Out of the car the NPC moves again, also when its animator never played the get-out.
+        if (engine::Animator* animator = out->NPCAnimator.Get()) animator->SetBool(SmartHumanoidAnimationController::kForceGet, false);
+        for (const auto& c : solid)
+            if (engine::Collider* collider = c.Get()) collider->SetIsTrigger(false);
         if (engine::Rigidbody* rb = out->NPCRigidbody.Get()) rb->SetIsKinematic(false);
         out->transform().SetParent(nullptr, true);
         auto* outStatus = dynamic_cast<HumanoidStatusNPC*>(out->StatusNpc.Get());

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include <vector>
 #include "framework/IInitable.h"
 
 #include "vehicles/DrivableVehicle.h"
@@ -59,7 +61,8 @@ public:
 
 private:
     static engine::Routine GetOut(engine::Ref<DummyDriver> self, engine::Ref<BaseNPC> npc, float wait, bool dead, bool force,
-                                  engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll);
+                                  engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll,
+                                  std::vector<engine::Ref<engine::Collider>> solid);
     // Takes the NPC that replaces the puppet; a living driver takes a pedestrian slot it frees itself.
     HumanoidStatusNPC* TakeNpc();
     void Finish();

@@ -1,11 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "character/AnimationControllerData.h"
 #include "common/AttackState.h"
 #include "engine/anim/AnimatorTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicMaterial.h"
 
 class BaseNPC;
+class HitEntity;
+namespace engine {
+class Collider;
+class Transform;
+}  // namespace engine
 
 // Turns the combat controller's per-frame wish (where to go, where to look, how it attacks) into
 // the NPC body's turn and velocity and into its animator's parameters (walk, run, aim, shoot,
@@ -34,15 +45,36 @@ public:
     // an NPC over (8 m/s), so a sprinting runner never fells itself.
     float MaxMoveSpeedMetres = 6.5f;
     uint32_t GroundLayerMask = 0;     // also what blocks the NPC's sight
+    float GroundStickyEffect = 1;     // m/s of snapping down onto the ground
+    float GravityMultiplier = 2;      // gravity in the air, as a multiple
+    // Standing still the body holds its place; moving (or in the air) it slides without friction.
+    engine::PhysicMaterial ZeroFrictionMaterial{0, 0, 0, engine::PhysicMaterialCombine::Minimum};
+    engine::PhysicMaterial HighFrictionMaterial{1, 1, 0, engine::PhysicMaterialCombine::Maximum};
+    CharacterController::LookAtWeights LookAtWeights;  // the head look's weights
+    engine::Ref<engine::Transform> LookTarget;  // looked at instead of the input's look point
+    std::function<void(float)> OnFallImpactCallback;  // the vertical speed at landing
+    engine::Ref<engine::GameObject> SmashPrefab;      // a robot's smash: the explosion template
 
     void Init(BaseNPC& npc);
-    void DeInit() { npc_ = nullptr; }
+    // Gravity and root motion back on, the collider's own material again.
+    void DeInit();
     // One frame of `dt` seconds.
     void Move(const Input& input, float dt);
+    // The head look of the animator's IK pass.
+    void OnAnimatorIK();
+    // The animator plays the get-out of a vehicle of that kind (forced: pulled out; dead: a corpse).
+    void StartInCar(int vehicleType, bool force, bool driverDead);
+    // Pulled out of a vehicle, the NPC may not move until the get-out lets it go.
+    bool CantMove() const;
+    // A robot or the player stands within 5 m straight ahead (a ray from 3 m up, along its facing).
+    bool HasRobotInFront() const;
+    // The robot's smash: the explosion one metre ahead, owned by `owner`, sparing `ignored`.
+    void Smash(HitEntity* owner, const std::vector<engine::GameObject*>& ignored);
 
     float TurnAmount() const { return turnAmount; }
     float ForwardAmount() const { return forwardAmount; }
     bool OnGround() const { return onGround; }
+    const engine::Vector3& LookPos() const { return lookPos; }
 
     static constexpr int kForward = engine::AnimatorHash("Forward");
     static constexpr int kTurn = engine::AnimatorHash("Turn");
@@ -56,9 +88,17 @@ public:
     static constexpr int kRangedWeaponType = engine::AnimatorHash("RangedWeaponType");
     static constexpr int kRangedWeaponShoot = engine::AnimatorHash("RangedWeaponShoot");
     static constexpr int kRangedWeaponRecharge = engine::AnimatorHash("RangedWeaponRecharge");
+    static constexpr int kDoSmash = engine::AnimatorHash("DoSmash");
+    static constexpr int kForceGet = engine::AnimatorHash("ForceGet");
+    static constexpr int kStartInCar = engine::AnimatorHash("StartInCar");
+    static constexpr int kDeadInCar = engine::AnimatorHash("DeadInCar");
+    static constexpr int kVehicleType = engine::AnimatorHash("VehicleType");
 
 private:
+    void CheckGround(engine::Vector3& velocity, float dt);
     BaseNPC* npc_ = nullptr;
+    engine::Ref<engine::Collider> mainCollider;
+    engine::Vector3 lookPos;
     float turnAmount = 0, forwardAmount = 0, strafeAmount = 0;
     bool onGround = true;
 };

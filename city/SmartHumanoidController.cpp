@@ -445,9 +445,19 @@ void SmartHumanoidController::ProceedMove(float dt) {
     frontBlocked = rightBlocked = leftBlocked = false;
 }
 
+void SmartHumanoidController::UpdateSensorInfo(HumanoidSensorType sensorType) {
+    switch (sensorType) {
+        case HumanoidSensorType::Front: frontBlocked = true; break;
+        case HumanoidSensorType::Right: rightBlocked = true; break;
+        case HumanoidSensorType::Left: leftBlocked = true; break;
+    }
+}
+
 void SmartHumanoidController::Step(float dt) {
     BaseNPC* npc = CurrentControlledNpc();
     if (!IsInited || !npc) return;
+    // Pulled out of a car: the get-out move holds the body until it lets go.
+    if (AnimationController.CantMove()) return;
     clock += dt;
     WeaponController.Tick(dt);
     transform().SetLocalPosition(Vector3::Zero());

@@ -19,6 +19,9 @@ enum class ActionState : int32_t { None = 0, Waypoints = 1, Enemy = 2, RunOut = 
 // suitable one twice a second, runs to it, chooses ranged or melee by distance and attacks, flees
 // when its temperament says so, and after losing every target searches for 3 s before the NPC
 // falls back to its quiet controller.
+// The three obstacle volumes of a fighter: ahead, to its right, to its left.
+enum class HumanoidSensorType : int32_t { Front = 0, Right = 1, Left = 2 };
+
 class SmartHumanoidController : public BaseControllerNPC {
 public:
     static constexpr float SlowUpdatePeriod = 0.5f;
@@ -96,6 +99,9 @@ public:
     // The move direction turned away from blocked sides; never NaN, zero stays zero.
     engine::Vector3 CalculateMoveVectorWithObstaclesAvoid(engine::Vector3 v, bool resetEvade, float evadeTime, float dt);
     bool frontBlocked = false, rightBlocked = false, leftBlocked = false;
+    // An obstacle sensor reports something in its volume (this physics step).
+    void UpdateSensorInfo(HumanoidSensorType sensorType);
+    void DropSensorStatus() { frontBlocked = rightBlocked = leftBlocked = false; }
 
     ActionState CurrentActionState() const { return currentActionState; }
     HitEntity* EnemyTarget() const { return enemyTarget.Get(); }

@@ -39,7 +39,7 @@ const AttackState& SmartHumanoidWeaponController::UpdateAttackState(bool attack)
     const NpcWeapon* w = Current();
     const bool ranged = w && w->Archetype == NpcWeaponArchetype::Ranged;
     if (ranged) attackState.RangedWeaponType = w->RangedType;
-    if (!attack) return attackState;
+    if (!attack || hidden) return attackState;
     if (ranged) {
         attackState.Aim = true;
         attackState.RangedAttackState = CanAttack() ? RangedAttackState::Shoot : RangedAttackState::Idle;

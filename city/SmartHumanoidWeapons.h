@@ -31,7 +31,12 @@ public:
 
     std::vector<NpcWeapon> Weapons;
 
-    void Init() { current = -1; cooldown = 0; nextStrike = 0; attackState = {}; }
+    void Init() { current = -1; cooldown = 0; nextStrike = 0; attackState = {}; hidden = false; }
+    // The weapon in hand is put away (leaving a vehicle) and taken out again; put away, it neither
+    // aims nor strikes.
+    void HideWeapon() { hidden = true; }
+    void ShowWeapon() { hidden = false; }
+    bool WeaponHidden() const { return hidden; }
     // Takes the first usable weapon of the archetype; false when none (the hand stays as it is,
     // except that melee falls back to the fists, which always succeeds).
     bool ActivateWeaponByType(NpcWeaponArchetype type);
@@ -40,7 +45,7 @@ public:
     bool InHandRanged() const { return Current() && Current()->Archetype == NpcWeaponArchetype::Ranged; }
     bool CheckCurrentWeaponAmmoExist() const { return !Current() || Current()->Usable(); }
     void Tick(float dt) { cooldown -= dt; }
-    bool CanAttack() const { return cooldown <= 0 && CheckCurrentWeaponAmmoExist(); }
+    bool CanAttack() const { return !hidden && cooldown <= 0 && CheckCurrentWeaponAmmoExist(); }
     // One strike or shot at the target from `from`; true when it was dealt.
     bool Attack(HitEntity& target, HitEntity* owner, const engine::Vector3& from);
     int32_t Shots() const { return shots; }
@@ -58,4 +63,5 @@ private:
     int32_t shots = 0;
     int32_t nextStrike = 0;
     AttackState attackState;
+    bool hidden = false;
 };

@@ -4,16 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
 #include "city/Autopilot.h"
 #include "city/BaseNPC.h"
 #include "city/DummyDriver.h"
+#include "city/FastSpawnArea.h"
 #include "city/FactionsManager.h"
 #include "city/HumanoidStatusNPC.h"
 #include "city/PedestrianHumanoidController.h"
 #include "city/PoolTake.h"
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficDriver.h"
+#include "city/TransformerAutopilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -201,6 +204,10 @@ PoolManager* Pool() { return PoolManager::IsInitialized() ? &PoolManager::Instan
 
 void TrafficManager::Start() {
     BuildSectors();
+    deffTransformerSpawnTime = TransformerSpawnCooldown;
+    // Back from the hospital, the player gets the robot cars' whole cool-down before they come.
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+        deaths->PlayerResurrectEvent.Add(*this, [this](float) { ResetTransformersSpawnTime(); });
     slowUpdateProc = SlowUpdateProc([this] { Tick(); }, 0.5f);
     awaked = true;
     engine::Log::Info("Traffic Awoken");
@@ -290,6 +297,7 @@ void TrafficManager::Tick() {
         SpawnTraffic(1, sectorToRoadPoints, [this](int32_t p) { return SpawnVehicleAtPoint(p); });
     if (MaxCountPedestrians - currentPedestrianCount > 0)
         currentPedestrianCount += SpawnTraffic(1, sectorToSidewalkPoints, [this](int32_t p) { return SpawnPedestrtianAtPoint(p); });
+    UpdateTransformerSpawnRate();
 }
 
 int TrafficManager::SpawnTraffic(int countToSpawn, const std::unordered_map<int32_t, std::vector<int32_t>>& sectorToPoints,
@@ -339,10 +347,21 @@ bool TrafficManager::FreeLane(const RoadMap& map, int32_t point, int32_t to, boo
 bool TrafficManager::SpawnVehicleAtPoint(int32_t point) {
     const RoadMap* map = m_RoadMapCars.get();
     if (!map || !Valid(*map, point) || (*map)[point].links.empty() || (*map)[point].LineCount <= 0) return false;
+    const bool transformerTurn = TransformerTurn();
     const bool police = CheckCopsSpawn();
-    const SpawnVehicleList* list = police ? m_CopsSpawnList.GetListByStar(currStarsCount) : &m_CitizenSpawnVehicles;
-    const CarList* cars = list ? list->m_VehicleList.get() : nullptr;
-    DrivableVehicle* templ = cars ? GetRandomVehicle(*cars) : nullptr;
+    DrivableVehicle* templ = nullptr;
+    bool transformer = false;
+    // A turn without robot car templates is no turn: the street gets its usual car.
+    if (transformerTurn && currentTransformersCount < TransformersMaxCount && !TransformerVehiclesPrefab.empty()) {
+        GameObject* robotCar = TransformerVehiclesPrefab[engine::Random::Range(0, static_cast<int>(TransformerVehiclesPrefab.size()))].Get();
+        templ = robotCar ? robotCar->GetComponent<DrivableVehicle>() : nullptr;
+        if (!templ) return false;
+        transformer = true;
+    } else {
+        const SpawnVehicleList* list = police ? m_CopsSpawnList.GetListByStar(currStarsCount) : &m_CitizenSpawnVehicles;
+        const CarList* cars = list ? list->m_VehicleList.get() : nullptr;
+        templ = cars ? GetRandomVehicle(*cars) : nullptr;
+    }
     if (!templ) return false;  // an empty car (or police) list spawns nothing
     const int32_t to = BestDestinationPoint(*map, point);
     if (to < 0) return false;
@@ -350,6 +369,8 @@ bool TrafficManager::SpawnVehicleAtPoint(int32_t point) {
     int32_t lane = 1;
     Vector3 startLine, endLine;
     if (!FreeLane(*map, point, to, false, radius, lane, startLine, endLine)) return false;
+    if (transformer)
+        return SpawnTransformerCar(&templ->gameObject(), TransformerAutopilotPrefab.Get(), police, true, point, to, lane) != nullptr;
     if (police) return SpawnCopCar(&templ->gameObject(), point, to, lane) != nullptr;
     return SpawnCivilianCar(&templ->gameObject(), point, to, lane) != nullptr;
 }
@@ -391,36 +412,20 @@ DrivableVehicle* TrafficManager::TakeCar(GameObject* vehicleTemplate, int32_t fr
     return vehicle;
 }
 
-Autopilot* TrafficManager::SpawnCopCar(GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line) {
-    DrivableVehicle* vehicle = TakeCar(vehicleTemplate, from, to, line);
-    if (!vehicle) return nullptr;
+Autopilot* TrafficManager::SeatPilot(DrivableVehicle& vehicle, GameObject* pilotTemplate, bool seatCrew) {
     PoolManager* pool = Pool();
-    GameObject* car = &vehicle->gameObject();
-    const SpawnVehicleList* list = m_CopsSpawnList.GetListByStar(currStarsCount);
-    GameObject* pilotTemplate = list ? list->m_AutoPilotPrefab.Get() : nullptr;
-    engine::Transform* seat = vehicle->VehiclePoints.TrafficDriverPosition ? vehicle->VehiclePoints.TrafficDriverPosition.Get() : &car->transform();
+    GameObject* car = &vehicle.gameObject();
+    engine::Transform* seat = vehicle.VehiclePoints.TrafficDriverPosition ? vehicle.VehiclePoints.TrafficDriverPosition.Get() : &car->transform();
     GameObject* pilotObject = pilotTemplate ? TakeFromPool(pilotTemplate, seat->Position(), seat->Rotation()) : nullptr;
     Autopilot* pilot = pilotObject ? pilotObject->GetComponent<Autopilot>() : nullptr;
     if (!pilot) {
-        engine::Log::Error("Police car list without an Autopilot template");
+        engine::Log::Error("Chase car list without an Autopilot template");
         if (pilotObject) (void)pool->ReturnToPool(pilotObject);
         (void)pool->ReturnToPool(car);
         return nullptr;
     }
     pilotObject->transform().SetParent(&car->transform(), true);
-    ++currentCopsVehicleCount;
-    engine::Ref<TrafficManager> self(this);
-    engine::Ref<Autopilot> pilotRef(pilot);
-    pool->AddBeforeReturnEvent(pilotObject, [self, pilotRef](GameObject*) {
-        Autopilot* a = pilotRef.Get();
-        if (!a) return;
-        if (!a->DriverWasKilled) {
-            if (a->DriverExit) a->ChangeDropedCopKillEvent();
-            else if (TrafficManager* t = self.Get()) t->FreeCopVehicleSlot();
-        }
-        a->DeInit();
-    });
-    SeatDriver(*vehicle);
+    if (seatCrew) SeatDriver(vehicle);
     engine::Ref<GameObject> carRef(car);
     engine::Ref<GameObject> pilotObjectRef(pilotObject);
     pool->AddBeforeReturnEvent(car, [carRef, pilotObjectRef](GameObject*) {
@@ -431,12 +436,77 @@ Autopilot* TrafficManager::SpawnCopCar(GameObject* vehicleTemplate, int32_t from
         if (!p || !carRef || p->transform().Parent() != &carRef->transform()) return;
         if (PoolManager* pm = Pool(); !pm || !pm->ReturnToPool(p)) engine::Destroy(p);
     });
+    return pilot;
+}
+
+Autopilot* TrafficManager::SpawnCopCar(GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line) {
+    const SpawnVehicleList* list = m_CopsSpawnList.GetListByStar(currStarsCount);
+    GameObject* pilotTemplate = list ? list->m_AutoPilotPrefab.Get() : nullptr;
+    // A police list driven by robot cars' pilots brings police robot cars.
+    if (pilotTemplate && pilotTemplate->GetComponent<TransformerAutopilot>())
+        return SpawnTransformerCar(vehicleTemplate, pilotTemplate, true, false, from, to, line);
+    DrivableVehicle* vehicle = TakeCar(vehicleTemplate, from, to, line);
+    if (!vehicle) return nullptr;
+    Autopilot* pilot = SeatPilot(*vehicle, pilotTemplate, true);
+    if (!pilot) return nullptr;
+    ++currentCopsVehicleCount;
+    engine::Ref<TrafficManager> self(this);
+    engine::Ref<Autopilot> pilotRef(pilot);
+    Pool()->AddBeforeReturnEvent(&pilot->gameObject(), [self, pilotRef](GameObject*) {
+        Autopilot* a = pilotRef.Get();
+        if (!a) return;
+        if (!a->DriverWasKilled) {
+            if (a->DriverExit) a->ChangeDropedCopKillEvent();
+            else if (TrafficManager* t = self.Get()) t->FreeCopVehicleSlot();
+        }
+        a->DeInit();
+    });
     if (!pilot->InitChase(vehicle->MainRigidbody())) {
         vehicle->DestroyVehicle();
         return nullptr;
     }
     if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = engine::Time::GameTime();
     return pilot;
+}
+
+Autopilot* TrafficManager::SpawnTransformerCar(GameObject* vehicleTemplate, GameObject* pilotTemplate, bool police,
+                                               bool transformerTurn, int32_t from, int32_t to, int32_t line) {
+    DrivableVehicle* vehicle = TakeCar(vehicleTemplate, from, to, line);
+    if (!vehicle) return nullptr;
+    Autopilot* pilot = SeatPilot(*vehicle, pilotTemplate, false);
+    if (!pilot) return nullptr;
+    // The car lives on the robot's health: a robot car is as hard to stop as the robot.
+    const CarTransformer* marker = vehicle->GetComponent<CarTransformer>();
+    GameObject* robot = marker ? marker->NPCRobotPrefab.Get() : nullptr;
+    const HitEntity* robotStatus = robot ? robot->GetComponent<HitEntity>() : nullptr;
+    VehicleStatus* status = vehicle->GetVehicleStatus();
+    if (status && robotStatus) status->Health.Setup(robotStatus->Health.Max, robotStatus->Health.Max);
+    ++currentTransformersCount;
+    engine::Ref<TrafficManager> self(this);
+    engine::Ref<Autopilot> pilotRef(pilot);
+    Pool()->AddBeforeReturnEvent(&pilot->gameObject(), [self, pilotRef](GameObject*) {
+        if (TrafficManager* t = self.Get()) t->FreeTransformerVehicleSlot();
+        if (Autopilot* a = pilotRef.Get()) a->DeInit();
+    });
+    if (status) status->Faction = police ? Faction::Police : Faction::Transformer;
+    if (!pilot->InitChase(vehicle->MainRigidbody())) {
+        vehicle->DestroyVehicle();
+        return nullptr;
+    }
+    // The cool-down starts once three are about.
+    if (transformerTurn && currentTransformersCount > 2) lastTransformerSpawnTime = engine::Time::GameTime();
+    return pilot;
+}
+
+void TrafficManager::ResetTransformersSpawnTime() { lastTransformerSpawnTime = engine::Time::GameTime(); }
+
+void TrafficManager::UpdateTransformerSpawnRate() {
+    TransformerSpawnCooldown = FastSpawnArea::PlayerInArea() ? 1 : deffTransformerSpawnTime;
+}
+
+bool TrafficManager::TransformerTurn() const {
+    return FastSpawnArea::PlayerInArea() ||
+           (deffTransformerSpawnTime >= 1 && engine::Time::GameTime() - lastTransformerSpawnTime > TransformerSpawnCooldown);
 }
 
 void TrafficManager::CalmDownCops() {

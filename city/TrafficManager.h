@@ -79,6 +79,26 @@ public:
     // Every spawned car back to its pool (tools, tests).
     void ReturnAllVehicles();
 
+    // ---- robot cars ----
+    engine::Ref<engine::GameObject> TransformerAutopilotPrefab;  // carries a TransformerAutopilot
+    std::vector<engine::Ref<engine::GameObject>> TransformerVehiclesPrefab;  // cars with a CarTransformer
+    // Seconds between spells of robot cars (up to three alive at once); below 1 they come only
+    // while the player stands in a FastSpawnArea.
+    float TransformerSpawnCooldown = 0;
+    void TakeTransformerVehicleSlot() { ++currentTransformersCount; }
+    void FreeTransformerVehicleSlot() { --currentTransformersCount; }
+    // The robot cars' cool-down starts again now (the player came back to life).
+    void ResetTransformersSpawnTime();
+    // A second while the player is in a fast-spawn area, else the scene's own cool-down.
+    void UpdateTransformerSpawnRate();
+    // Whether the next car may be a robot car.
+    bool TransformerTurn() const;
+    float DefaultTransformerSpawnTime() const { return deffTransformerSpawnTime; }
+    // A robot car of the template on lane `line` of from -> to under `pilotTemplate` (a
+    // TransformerAutopilot), chasing the player; a police one when `police`.
+    Autopilot* SpawnTransformerCar(engine::GameObject* vehicleTemplate, engine::GameObject* pilotTemplate, bool police,
+                                   bool transformerTurn, int32_t from, int32_t to, int32_t line);
+
     // ---- police ----
     CopsSpawnLists m_CopsSpawnList;  // element i: the cars for i + 1 stars; m_AutoPilotPrefab an Autopilot
     float CopsSpawnCooldown = 1;
@@ -158,6 +178,10 @@ private:
     int currentVehicleCount = 0, currentPedestrianCount = 0;
     int currentCopsVehicleCount = 0, maxCopsVehicle = 0, currStarsCount = 0, currentTransformersCount = 0;
     float lastCopsSpawnTime = -1000;
+    float lastTransformerSpawnTime = 0, deffTransformerSpawnTime = 0;
+    // The chase pilot from its template, seated and parented in the car; null (the car back to
+    // its pool) without one.
+    Autopilot* SeatPilot(DrivableVehicle& vehicle, engine::GameObject* pilotTemplate, bool seatCrew);
     // The car from the pool on a lane, counted and listed; null when it cannot be had.
     DrivableVehicle* TakeCar(engine::GameObject* vehicleTemplate, int32_t from, int32_t to, int32_t line);
     SlowUpdateProc slowUpdateProc;

@@ -13,6 +13,7 @@
 #include "city/SpawnMixes.h"
 #include "content/NpcTemplates.h"
 #include "content/Templates.h"
+#include "content/TrafficRobots.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "vehicles/DrivableVehicle.h"
@@ -112,6 +113,7 @@ void BuildCityTraffic(TrafficManager& traffic, const CityLayout& city) {
         crew.Distribution.Chances = {{engine::Ref<GameObject>(engine::Templates::Get(kCopDriverTemplate)), 100}};
         drivers->VehicleDistributions.push_back(crew);
     }
+    BuildTrafficRobots(traffic);
 }
 
 void RegisterAutopilotTemplate() {

@@ -9,6 +9,9 @@
 #include "city/PedestrianHumanoidController.h"
 #include "city/SimpleHumanoidController.h"
 #include "city/SmartHumanoidController.h"
+#include "city/SmartHumanoidCollisionTrigger.h"
+#include "city/ForceGetOutReset.h"
+#include "content/WeaponsSetup.h"
 #include "content/Templates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -37,11 +40,35 @@ void AddObstacleSensor(GameObject& controller) {
     sensor->AddComponent<engine::BoxCollider>(engine::Vector3(0.5f, 0.8f, 0.3f))->SetIsTrigger(true);
     sensor->AddComponent<DummyNPCSensor>();
 }
+// The fighter's obstacle volumes: a box a step ahead at chest height and one beside each shoulder,
+// clear of the NPC's own capsule.
+void AddObstacleVolumes(GameObject& controller, SmartHumanoidController& smart) {
+    struct Volume {
+        const char* name;
+        HumanoidSensorType type;
+        engine::Vector3 centre, size;
+    } const volumes[] = {
+        {"FrontSensor", HumanoidSensorType::Front, {0, 1.0f, 0.85f}, {0.6f, 1.0f, 0.7f}},
+        {"RightSensor", HumanoidSensorType::Right, {0.6f, 1.0f, 0.3f}, {0.4f, 1.0f, 0.6f}},
+        {"LeftSensor", HumanoidSensorType::Left, {-0.6f, 1.0f, 0.3f}, {0.4f, 1.0f, 0.6f}},
+    };
+    for (const Volume& v : volumes) {
+        GameObject* sensor = GameObject::Create(v.name, &controller.transform());
+        sensor->SetLayer(engine::LayerMask::NameToLayer("Character"));
+        sensor->transform().SetLocalPosition(v.centre);
+        sensor->AddComponent<engine::BoxCollider>(v.size)->SetIsTrigger(true);
+        auto* trigger = sensor->AddComponent<SmartHumanoidCollisionTrigger>();
+        trigger->SensorType = v.type;
+        trigger->HumanoidController = engine::Ref<SmartHumanoidController>(&smart);
+    }
+}
 template <class Controller>
 void BuildQuietController(GameObject& root) {
     AddObstacleSensor(root);
     root.AddComponent<Controller>();
 }
+
+}  // namespace
 
 void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, ActionType temper) {
     BuildHumanoid(root, false);
@@ -62,14 +89,17 @@ void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, Action
     status->RagdollWakeUper = engine::Ref<GameObject>(engine::Templates::Get(kRagdollWakeUperTemplate));
     npc->StatusNpc = engine::Ref<BaseStatusNPC>(status);
 }
-}  // namespace
 
 void RegisterNpcTemplates() {
+    ForceGetOutReset::Register();  // named by the NPC animator's get-out
     RegisterGuardedTemplate(kNpcSmartControllerTemplate, [](GameObject& root) {
         auto* agent = root.AddComponent<engine::NavMeshAgent>();
         agent->speed = 3.5f;
         agent->SetEnabled(false);  // while the controller drives an NPC
-        root.AddComponent<SmartHumanoidController>();
+        auto* smart = root.AddComponent<SmartHumanoidController>();
+        RegisterWeaponTemplates();  // the smash's blast
+        smart->AnimationController.SmashPrefab = engine::Ref<GameObject>(engine::Templates::Get(kBlastTemplate));
+        AddObstacleVolumes(root, *smart);
     });
     RegisterGuardedTemplate(kNpcPedestrianControllerTemplate, BuildQuietController<PedestrianHumanoidController>);
     RegisterGuardedTemplate(kNpcSimpleControllerTemplate, BuildQuietController<SimpleHumanoidController>);

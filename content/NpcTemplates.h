@@ -1,4 +1,8 @@
 #pragma once
+#include "city/BaseNPC.h"
+#include "city/HumanoidStatusNPC.h"
+#include "common/Faction.h"
+#include "engine/core/GameObject.h"
 
 namespace content {
 
@@ -18,6 +22,9 @@ inline constexpr const char* kDummyDriverTemplate = "DummyDriver";
 inline constexpr const char* kCopDriverTemplate = "CopDriver";  // seated police, gets out as NpcCop
 inline constexpr const char* kDriverModelTemplate = "DriverModel";
 inline constexpr const char* kDriverHitBoxTemplate = "DriverHitBox";
+
+// The pooled NPC body: bones, capsule, animator, the three controllers, status and ragdoll.
+void BuildNpc(engine::GameObject& root, Faction faction, NPCControllerType quiet, ActionType temper);
 
 // Registers the NPC controller and ragdoll templates and the NPC bodies ("NpcHuman" and "NpcCop").
 void RegisterNpcTemplates();

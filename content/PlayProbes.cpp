@@ -19,6 +19,7 @@
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
 #include "city/TrafficManager.h"
+#include "city/TransformerAutopilot.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
 #include "character/Transformer.h"
@@ -494,14 +495,20 @@ void AddVehicles(engine::play::ProbeRegistry& r) {
 
 Vector3 PlayerPlace() { return Body() ? Body()->transform().Position() : Vector3::Zero(); }
 
-// The live car of the traffic nearest the player (only chase cars under an autopilot when asked).
-const DrivableVehicle* NearestSpawnedCar(TrafficManager* traffic, bool chasing) {
+// What drives a traffic car: 0 its traffic driver, 1 a police autopilot, 2 a robot car's.
+int ChaseKind(const DrivableVehicle& v) {
+    const Autopilot* a = v.GetComponentInChildren<Autopilot>();
+    return !a ? 0 : dynamic_cast<const TransformerAutopilot*>(a) ? 2 : 1;
+}
+
+// The live car of the traffic nearest the player (only chase cars of `kind` when asked).
+const DrivableVehicle* NearestSpawnedCar(TrafficManager* traffic, bool chasing, int kind = 1) {
     const Vector3 from = PlayerPlace();
     const DrivableVehicle* best = nullptr;
     float bestDistance = 1e30f;
     if (traffic)
         for (const auto& v : traffic->SpawnedVehicles())
-            if (v && v->gameObject().ActiveInHierarchy() && (!chasing || v->GetComponentInChildren<Autopilot>())) {
+            if (v && v->gameObject().ActiveInHierarchy() && (!chasing || ChaseKind(*v) == kind)) {
                 const float d = (v->transform().Position() - from).SqrMagnitude();
                 if (d < bestDistance) bestDistance = d, best = v.Get();
             }
@@ -579,7 +586,39 @@ void AddTraffic(engine::play::ProbeRegistry& r) {
         int n = 0;
         if (t)
             for (const auto& v : t->SpawnedVehicles())
-                if (Autopilot* a = v ? v->GetComponentInChildren<Autopilot>() : nullptr) n += a->IsWorking();
+                if (Autopilot* a = v && ChaseKind(*v) == 1 ? v->GetComponentInChildren<Autopilot>() : nullptr) n += a->IsWorking();
+        return Number(n);
+    });
+    r.Add("traffic.robotCars", "the robot cars alive with their robots (the traffic's transformer count)", [traffic] {
+        TrafficManager* t = traffic();
+        return Number(t ? t->CurrentTransformersCount() : 0);
+    });
+    r.Add("traffic.robotCar", "the position of the nearest robot car under its autopilot (the player's own without one)", [traffic] {
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), true, 2);
+        return Value(v ? v->transform().Position() : PlayerPlace());
+    });
+    r.Add("traffic.robotCarDistance", "how far the nearest robot car under its autopilot is from the player (0: none)", [traffic] {
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), true, 2);
+        return Number(v ? (v->transform().Position() - PlayerPlace()).Magnitude() : 0.0);
+    });
+    r.Add("traffic.robot", "the position of the NPC robot nearest the player, standing up or on its feet (the player's own without one)", [] {
+        const Vector3 from = PlayerPlace();
+        Vector3 best = from;
+        float bestDistance = 1e30f;
+        for (Transformer* t : engine::FindObjectsOfType<Transformer>())
+            if (!t->isPlayer && t->gameObject().ActiveInHierarchy() && !t->InCarForm())
+                if (const float d = (t->transform().Position() - from).SqrMagnitude(); d < bestDistance) bestDistance = d, best = t->transform().Position();
+        return Value(best);
+    });
+    r.Add("traffic.robotCarHealth", "the health share of the nearest robot car under its autopilot (0: none)", [traffic] {
+        const DrivableVehicle* v = NearestSpawnedCar(traffic(), true, 2);
+        const VehicleStatus* status = v ? const_cast<DrivableVehicle*>(v)->GetVehicleStatus() : nullptr;
+        return Number(status ? status->HealthProcent() : 0.0);
+    });
+    r.Add("traffic.robots", "the NPC robots standing on their feet (out of car form)", [] {
+        int n = 0;
+        for (Transformer* t : engine::FindObjectsOfType<Transformer>())
+            n += !t->isPlayer && t->gameObject().ActiveInHierarchy() && !t->InCarForm() && !t->transformating;
         return Number(n);
     });
     r.Add("police.car", "the position of the nearest police car under its autopilot (the player's own without one)", [traffic] {

@@ -38,6 +38,8 @@ GameObject* Child(GameObject& parent, const char* name) {
     return go;
 }
 
+}  // namespace
+
 // A grey block standing in for the model that folds the robot into a car.
 void AddTransformationModel(GameObject& root, Transformer& robot) {
     GameObject* model = Child(root, "TransformationModel");
@@ -52,6 +54,8 @@ void AddTransformationModel(GameObject& root, Transformer& robot) {
     model->SetActive(false);
     robot.transformationModel = model;
 }
+
+namespace {
 // The robot's own model, drawn in place of the human's capsule: a broad blue chest with orange
 // shoulder plates, grey limbs and a head with a yellow visor, about 2 units tall. The transformer
 // hides it while it folds into the car and shows it again when it stands up.
@@ -75,6 +79,8 @@ const RobotPart kRobotParts[] = {
     {"Visor", {0, 1.83f, 0.165f}, {0.26f, 0.08f, 0.02f}, {1.0f, 0.85f, 0.1f, 1}},
 };
 
+}  // namespace
+
 GameObject* AddRobotModel(GameObject& root) {
     GameObject* model = Child(root, "Model_0");
     std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Material>> paints;
@@ -92,7 +98,6 @@ GameObject* AddRobotModel(GameObject& root) {
     }
     return model;
 }
-}  // namespace
 
 void BuildRobotBody(GameObject& root) {
     BuildPlayerBody(root);

@@ -2,6 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
+class Transformer;
+
 namespace content {
 
 // A playable robot: the player's body with a transformation model, a collider that grows into the
@@ -13,6 +15,9 @@ inline constexpr const char* kTransformationAnimator = "Animators/Transformation
 inline constexpr const char* kRobotBodyButton = "RobotBody";
 
 void BuildRobotBody(engine::GameObject& root);
+// The robot's drawn model ("Model_0") and its folding model, shared by the NPC robots.
+engine::GameObject* AddRobotModel(engine::GameObject& root);
+void AddTransformationModel(engine::GameObject& root, Transformer& robot);
 void BuildRobotCar(engine::GameObject& root);
 // Registers both templates (the car first: the robot keeps it as its car template).
 void RegisterRobotTemplates();

@@ -62,7 +62,47 @@ TEST_F(AutopilotTest, TheSensorsSlowAndSteerTheWantedCourse) {
     }
 }
 
-TEST_F(AutopilotTest, TheWaterMaskNamesTheWaterArea) { EXPECT_EQ(Autopilot::WaterAreaMask(), 1 << 3); }
+// The water mask is the bit of the "Water" area; an area the mesh does not know (-1) or an index
+// past the mask gives no bit instead of a shift by a negative or too large count.
+TEST_F(AutopilotTest, TheWaterMaskNamesTheWaterAreaAndAMissingAreaGivesNoBit) {
+    EXPECT_EQ(Autopilot::WaterAreaMask(), 1 << 3);
+    struct Case {
+        int area, bit;
+    } const cases[] = {{-1, 0}, {-7, 0}, {0, 1}, {3, 8}, {30, 1 << 30}, {31, 0}, {64, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(Autopilot::AreaBit(c.area), c.bit);
+    }
+}
+
+// Beside the chased player the crew may get out: a path that reaches its end within the sampled
+// 50 is the way to him, not a dead end; one cut short of its end (the destination walled off) is.
+TEST_F(AutopilotTest, APathThatReachesItsEndIsNoDeadEnd) {
+    auto box = [](const engine::Vector3& centre, const engine::Vector3& size) {
+        engine::GameObject* go = engine::GameObject::Create("Box");
+        go->transform().SetPosition(centre);
+        go->AddComponent<engine::BoxCollider>(size);
+    };
+    box({0, -0.5f, 0}, {80, 1, 80});
+    // A walled yard round (20, 0, 20): its floor is on the mesh, but no way leads in.
+    box({20, 1, 14}, {13, 2, 1});
+    box({20, 1, 26}, {13, 2, 1});
+    box({14, 1, 20}, {1, 2, 13});
+    box({26, 1, 20}, {1, 2, 13});
+    ASSERT_TRUE(engine::NavMesh::BuildFromScene({}));
+    engine::GameObject* nav = engine::GameObject::Create("Navigator");
+    nav->transform().SetPosition({0, 0, -12});
+    auto* agent = nav->AddComponent<engine::NavMeshAgent>();
+    agent->updatePosition = false;
+    Frames(1, 0.02f);
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 3}));
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_FALSE(Autopilot::PathEndsEarly(*agent, hit)) << "15 to its end, the player stands there";
+    ASSERT_TRUE(agent->SetDestination({20, 0, 20}));
+    ASSERT_TRUE(agent->hasPath()) << "the way as far as it goes";
+    EXPECT_TRUE(Autopilot::PathEndsEarly(*agent, hit)) << "it stops at the yard's wall";
+}
 
 // Without a navigation agent neither tactic starts: one error, the car is not touched.
 TEST_F(AutopilotTest, WithoutANavigationAgentItRefusesToDrive) {

@@ -9,7 +9,10 @@
 #include "city/BaseNPC.h"
 #include "city/DummyDriver.h"
 #include "city/HumanoidStatusNPC.h"
+#include "city/SmartHumanoidController.h"
 #include "city/SpawnMixes.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
 #include "content/NpcTemplates.h"
@@ -152,6 +155,35 @@ TEST_F(DummyDriverTest, ALivingDriverGetsOutAtTheFirstDoorWhenTheNeededOneIsMiss
     EXPECT_FALSE(seat.Get() && seat->gameObject().ActiveInHierarchy()) << "the puppet went back to its pool";
     (void)pool->ReturnToPool(&out->gameObject());
     EXPECT_EQ(traffic->CurrentPedestrianCount(), 0) << "the slot it took is freed";
+}
+
+// Pulled out, the driver plays the get-out: the fighter rests with its weapon put away and the
+// body touches nothing; the forced get-out lets it move again near its end, and once out the
+// weapon, the fighter and the solid body are back.
+TEST_F(DummyDriverTest, ADriverPulledOutKeepsItsWeaponAwayAndTouchesNothingUntilOut) {
+    driver->DisableControll();
+    car->MainRigidbody()->SetVelocity(Vector3::Zero());
+    dummy->InitOutOfVehicle(true, nullptr, false);
+    HumanoidStatusNPC* npc = dummy->InitedStatusNPC();
+    ASSERT_NE(npc, nullptr);
+    engine::Ref<BaseNPC> out(npc->BaseNPC.Get());
+    auto* fighter = dynamic_cast<SmartHumanoidController*>(out->CurrentController());
+    ASSERT_NE(fighter, nullptr);
+    auto* capsule = out->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    Frames(25, 0.02f);
+    EXPECT_FALSE(fighter->gameObject().ActiveSelf()) << "the get-out move drives the body";
+    EXPECT_TRUE(fighter->WeaponController.WeaponHidden());
+    EXPECT_TRUE(capsule->IsTrigger()) << "through the door it touches nothing";
+    EXPECT_TRUE(fighter->AnimationController.CantMove()) << "pulled out by force";
+    EXPECT_TRUE(out->NPCAnimator->GetCurrentAnimatorStateInfo(0).IsName("Leave"));
+    Frames(200, 0.02f);
+    ASSERT_TRUE(out.Get());
+    EXPECT_TRUE(fighter->gameObject().ActiveSelf());
+    EXPECT_FALSE(fighter->WeaponController.WeaponHidden());
+    EXPECT_FALSE(capsule->IsTrigger());
+    EXPECT_FALSE(fighter->AnimationController.CantMove());
+    (void)pool->ReturnToPool(&out->gameObject());
 }
 
 TEST_F(DummyDriverTest, AThrownOutDriverFallsAsARagdollAndTheCarStops) {

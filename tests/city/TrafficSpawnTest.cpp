@@ -14,6 +14,11 @@
 #include "city/SpawnMixes.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
+#include "city/TransformerAutopilot.h"
+#include "city/FastSpawnArea.h"
+#include "character/Transformer.h"
+#include "content/TrafficRobots.h"
+#include "vehicles/VehicleStatus.h"
 #include "content/Templates.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
@@ -268,6 +273,125 @@ TEST_F(PoliceSpawnTest, AnEmptyPoliceListSpawnsNoPoliceCar) {
     EXPECT_FALSE(traffic->SpawnVehicleAtPoint(far)) << "no lists at all: no index -1";
     EXPECT_EQ(traffic->CurrentCopsVehicleCount(), 0);
     EXPECT_EQ(traffic->CurrentVehicleCount(), 0);
+}
+
+// Robot cars: a cool-down of 2 s, the robot car template and its pilot from the game's content.
+class RobotCarSpawnTest : public PoliceSpawnTest {
+protected:
+    void SetUp() override {
+        PoliceSpawnTest::SetUp();
+        content::BuildTrafficRobots(*traffic);
+        traffic->TransformerSpawnCooldown = 2;
+        traffic->Start();  // takes the cool-down as its default
+        player = GameObject::Create("Player");
+        player->SetTag("Player");
+        area = GameObject::Create("Area")->AddComponent<FastSpawnArea>();
+    }
+    std::vector<DrivableVehicle*> RobotCars() const {
+        std::vector<DrivableVehicle*> out;
+        for (const auto& v : traffic->SpawnedVehicles())
+            if (v && v->GetComponentInChildren<TransformerAutopilot>()) out.push_back(v.Get());
+        return out;
+    }
+    // One spawn tick on the far point, a quarter second later.
+    bool SpawnOnce() {
+        Frames(12, 0.02f);
+        return traffic->SpawnVehicleAtPoint(17 + static_cast<int32_t>(traffic->SpawnedVehicles().size() % 3));
+    }
+    GameObject* player = nullptr;
+    FastSpawnArea* area = nullptr;
+};
+
+TEST_F(RobotCarSpawnTest, RobotCarsComeInSpellsOfThreeAfterTheirCoolDown) {
+    EXPECT_FALSE(traffic->TransformerTurn()) << "the cool-down runs from the start";
+    ASSERT_TRUE(SpawnOnce());
+    EXPECT_TRUE(RobotCars().empty()) << "a civilian car meanwhile";
+    ASSERT_TRUE(FramesUntil(3, 0.02f, [&] { return traffic->TransformerTurn(); }));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(SpawnOnce());
+    ASSERT_EQ(RobotCars().size(), 3u);
+    EXPECT_EQ(traffic->CurrentTransformersCount(), 3);
+    for (DrivableVehicle* car : RobotCars()) {
+        EXPECT_TRUE(car->GetComponentInChildren<TransformerAutopilot>()->IsWorking()) << "it chases";
+        EXPECT_EQ(car->GetComponentInChildren<DummyDriver>(), nullptr) << "no one sits in a robot car";
+        const VehicleStatus* status = car->GetVehicleStatus();
+        EXPECT_EQ(status->Faction, Faction::Transformer);
+        EXPECT_FLOAT_EQ(status->Health.Max, 300) << "the robot's health";
+        EXPECT_FLOAT_EQ(status->Health.Current, 300);
+    }
+    EXPECT_FALSE(traffic->TransformerTurn()) << "three about: the cool-down starts again";
+    SetPolice(-10);
+    EXPECT_FALSE(traffic->CheckCopsSpawn()) << "no police car while three robot cars are about";
+    traffic->ReturnAllVehicles();
+    EXPECT_EQ(traffic->CurrentTransformersCount(), 0) << "each car freed its slot";
+    EXPECT_EQ(traffic->CurrentVehicleCount(), 0);
+    traffic->ResetTransformersSpawnTime();
+    Frames(50, 0.02f);
+    EXPECT_FALSE(traffic->TransformerTurn()) << "a reset cool-down runs its whole length";
+}
+
+TEST_F(RobotCarSpawnTest, ARobotTurnWithThePoliceAfterHimBringsAPoliceRobotCar) {
+    ASSERT_TRUE(FramesUntil(3, 0.02f, [&] { return traffic->TransformerTurn(); }));
+    SetPolice(-4);
+    ASSERT_TRUE(SpawnOnce());
+    ASSERT_EQ(RobotCars().size(), 1u);
+    EXPECT_EQ(RobotCars()[0]->GetVehicleStatus()->Faction, Faction::Police);
+    EXPECT_EQ(traffic->CurrentCopsVehicleCount(), 0) << "a robot car, not a police car";
+}
+
+TEST_F(RobotCarSpawnTest, WithoutRobotCarTemplatesARobotTurnBringsTheUsualCar) {
+    ASSERT_TRUE(FramesUntil(3, 0.02f, [&] { return traffic->TransformerTurn(); }));
+    traffic->TransformerVehiclesPrefab.clear();
+    EXPECT_TRUE(SpawnOnce()) << "an empty list: no draw from it, a civilian car";
+    EXPECT_TRUE(RobotCars().empty());
+    traffic->TransformerVehiclesPrefab = {engine::Ref<GameObject>()};
+    EXPECT_FALSE(SpawnOnce()) << "a missing template spawns nothing";
+    EXPECT_EQ(traffic->CurrentTransformersCount(), 0);
+}
+
+// The player standing in a fast-spawn area makes every car a robot car (up to three); a second
+// after he left the scene's cool-down holds again.
+TEST_F(RobotCarSpawnTest, AFastSpawnAreaBringsRobotCarsAtOnceWhileThePlayerStaysInIt) {
+    auto* playerCollider = player->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+    auto* other = GameObject::Create("Other")->AddComponent<engine::BoxCollider>(Vector3(1, 1, 1));
+    area->OnTriggerStay(*other);
+    EXPECT_FALSE(FastSpawnArea::PlayerInArea()) << "only the player counts";
+    area->OnTriggerStay(*playerCollider);
+    EXPECT_TRUE(FastSpawnArea::PlayerInArea());
+    EXPECT_TRUE(traffic->TransformerTurn()) << "the cool-down has not run yet";
+    traffic->UpdateTransformerSpawnRate();
+    EXPECT_FLOAT_EQ(traffic->TransformerSpawnCooldown, 1);
+    area->OnTriggerStay(*playerCollider);
+    ASSERT_TRUE(SpawnOnce());
+    EXPECT_EQ(RobotCars().size(), 1u);
+    Frames(55, 0.02f);
+    EXPECT_FALSE(FastSpawnArea::PlayerInArea()) << "a second after the last stay";
+    traffic->UpdateTransformerSpawnRate();
+    EXPECT_FLOAT_EQ(traffic->TransformerSpawnCooldown, 2) << "the scene's own cool-down again";
+}
+
+// Beside the player standing still the pilot lets the car stand up as its robot: the robot keeps
+// the car's transformer slot, the car and the pilot go back to their pools, and the robot's own
+// return frees the slot.
+TEST_F(RobotCarSpawnTest, ARobotCarStandsUpAsItsRobotWhichKeepsItsSlot) {
+    ASSERT_TRUE(FramesUntil(3, 0.02f, [&] { return traffic->TransformerTurn(); }));
+    ASSERT_TRUE(SpawnOnce());
+    ASSERT_EQ(RobotCars().size(), 1u);
+    auto* pilot = RobotCars()[0]->GetComponentInChildren<TransformerAutopilot>();
+    const int cars = traffic->CurrentVehicleCount();
+    pilot->DropPassangers();
+    GameObject* robot = pilot->Robot();
+    ASSERT_NE(robot, nullptr);
+    EXPECT_FALSE(pilot->IsWorking());
+    EXPECT_EQ(traffic->CurrentTransformersCount(), 1) << "the slot passed to the robot";
+    EXPECT_TRUE(RobotCars().empty()) << "the pilot went back to its pool";
+    auto* body = robot->GetComponent<Transformer>();
+    ASSERT_TRUE(FramesUntil(6, 0.02f, [&] { return !body->InCarForm() && !body->transformating; }));
+    EXPECT_EQ(traffic->CurrentVehicleCount(), cars - 1) << "the car became the robot";
+    auto* npc = robot->GetComponent<BaseNPC>();
+    ASSERT_NE(npc->CurrentController(), nullptr);
+    EXPECT_TRUE(npc->CurrentController()->Enabled()) << "back on its feet, its controller drives it again";
+    ASSERT_TRUE(PoolManager::Instance().ReturnToPool(robot));
+    EXPECT_EQ(traffic->CurrentTransformersCount(), 0);
 }
 
 // Pedestrians on the sidewalk street (x = 12): a walk from lane end to lane end, one that stands
