@@ -136,7 +136,9 @@ class CollectionProgress final : public ICollectionProgress {
 public:
     void WatchCollection(const engine::Object& owner, int32_t collectionType, std::function<void(int32_t, int32_t)> initialised,
                          std::function<void()> taken) override {
+        // Asked while the scene wakes, the collectibles may not have registered yet.
         CollectionPickUpsManager* manager = CollectionPickUpsManager::Instance();
+        if (!manager) manager = engine::FindObjectOfType<CollectionPickUpsManager>(true);
         if (!manager) return;
         const auto type = static_cast<CollectionPickUpsManager::CollectionTypes>(collectionType);
         engine::Ref<CollectionPickUpsManager> ref(manager);
@@ -190,10 +192,11 @@ void BuildCompletionPanels(GameObject& hud) {
 
 void BuildAchievements(const CityLayout&) {
     if (GameObject* hud = GameObject::Find("HUD")) BuildCompletionPanels(*hud);
-    if (!GameEventManager::IsInitialized()) return;
-    GameEventManager& hub = GameEventManager::Instance();
-    AddGameAchievements(hub.gameObject());
-    hub.InitAchievements();
+    // The scene's objects wake once it is built: the hub then gathers these as its children.
+    GameEventManager* hub = engine::FindObjectOfType<GameEventManager>(true);
+    if (!hub) return;
+    AddGameAchievements(hub->gameObject());
+    if (GameEventManager::IsInitialized() && &GameEventManager::Instance() == hub) hub->InitAchievements();
 }
 
 void JoinAchievementServices(Services& table) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Services.h"
+#include "engine/play/Probes.h"
 
 namespace engine {
 class GameObject;
@@ -22,5 +23,8 @@ void BuildCompletionPanels(engine::GameObject& hud);
 
 // The buy offer (the quest pop-up) and the collectibles' progress for the collection achievements.
 void JoinAchievementServices(Services& table);
+
+// The pop-ups' and the achievements' probes (listed in docs/playing.md).
+void AddAchievementProbes(engine::play::ProbeRegistry& r);
 
 }  // namespace content
