@@ -6,6 +6,7 @@
 #include "framework/ItemsManager.h"
 #include "framework/PlayerInfoManager.h"
 #include "framework/SoundManager.h"
+#include "missions/PauseHold.h"
 #include "missions/QuestServices.h"
 #include "ui/GameplayUtils.h"
 #include "ui/ItemViews.h"
@@ -78,20 +79,9 @@ std::string RewardPanel::RowsText() const {
     return text;
 }
 
-void RewardPanel::Pause(bool pause) {
-    if (pause) {
-        if (GameplayUtils::OnPause()) return;  // held by another screen: not this panel's to give back
-        GameplayUtils::PauseGame();
-        timeWasFreezed = true;
-        return;
-    }
-    if (timeWasFreezed) GameplayUtils::ResumeGame();
-    timeWasFreezed = false;
-}
+void RewardPanel::Pause(bool pause) { PauseHold::Set(pause, timeWasFreezed); }
 
-void RewardPanel::Update() {
-    if (timeWasFreezed && !GameplayUtils::OnPause()) Pause(true);
-}
+void RewardPanel::Update() { PauseHold::Keep(timeWasFreezed); }
 
 void RewardPanel::Confirm() {
     Pause(false);
