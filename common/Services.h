@@ -360,12 +360,13 @@ public:
     virtual int QuestPickupsInWorld(std::span<engine::Transform*> out, QwestPickupType type) = 0;
 };
 
-// The offers of the quests: the rewarded help of the countdown (more time), and the completion
-// panel's offer to buy an item.
+class BuyItemReward;
+// The completion panel's offer to buy the item of a sales quest's reward; the panel prices it
+// and keeps a copy of the reward for its buy button.
 class IQuestOffers {
 public:
     virtual ~IQuestOffers() = default;
-    virtual void OfferToBuy(const std::string& message, int itemId, int price) = 0;
+    virtual void OfferToBuy(const std::string& message, BuyItemReward& reward) = 0;
 };
 
 // ---- framework: the game modes, the benchmark, the player, the radio, the levels, the stash ----
@@ -600,6 +601,19 @@ public:
     virtual void EnemyKilled() = 0;
 };
 
+namespace engine {
+class Object;
+}
+// The collectibles' sets as the collection achievements follow them: the set's total and taken
+// counts once the collectibles are set up (at once when they are already), and each element of
+// the set taken later. Both calls end with `owner`; without collectibles none comes.
+class ICollectionProgress {
+public:
+    virtual ~ICollectionProgress() = default;
+    virtual void WatchCollection(const engine::Object& owner, int32_t collectionType,
+                                 std::function<void(int32_t total, int32_t taken)> initialised, std::function<void()> taken) = 0;
+};
+
 // The table of services of one World, one slot per interface. content::JoinServices() fills it;
 // the game scene's test names every slot left empty (docs/architecture.md).
 class Services : public engine::WorldModule {
@@ -675,6 +689,8 @@ public:
     // city: the metro for the player's side, the map screen for the metro
     ServiceSlot<IMetroState> metro{*this, "metro"};
     ServiceSlot<IMetroMap> metroMap{*this, "metroMap"};
+    // weapons: the collectibles' sets for the collection achievements
+    ServiceSlot<ICollectionProgress> collections{*this, "collections"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 #include "content/HelpOffers.h"
+#include "content/Achievements.h"
 
 #include <map>
 #include <string>
@@ -246,6 +247,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
         {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
+        {"Achievements", "the quest and achievement pop-ups on the HUD and the achievements below the quest hub; after the collectibles", BuildAchievements},
         {"NavMesh", "from the city's static colliders, before anything plans a path", Navigation},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
         {"Vehicles", "cars from the pool at the city's parking places; the helicopter on its pad, the tank and the mech by the start", Vehicles},

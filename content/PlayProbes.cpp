@@ -15,6 +15,7 @@
 #include "city/FactionsManager.h"
 #include "city/SmartHumanoidController.h"
 #include "city/PedestrianHumanoidController.h"
+#include "content/Achievements.h"
 #include "content/ModeProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
@@ -724,6 +725,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddBossMissions(r);
         AddFighters(r);
         AddModeProbes(r);
+        AddAchievementProbes(r);
         AddSceneProbes(r);
         return r;
     }();

@@ -11,6 +11,7 @@
 #include "common/Debug.h"
 #include "common/IEvent.h"
 #include "common/Services.h"
+#include "content/Achievements.h"
 #include "content/CombatPickups.h"
 #include "content/FrameworkHooks.h"
 #include "content/ItemsSetup.h"
@@ -39,7 +40,6 @@ const OpenService kOpenServices[] = {
     {"itemDialog", "the shop's item dialog panel"},
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
-    {"questOffers", "QwestCompleteViewController's buy panel"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
     {"metroMap", "MiniMap, the map screen (the metro's station choice draws its own line meanwhile)"},
 };
@@ -401,6 +401,7 @@ void JoinServices(Services& table) {
     JoinOnce<IMetroState, MetroState>(table.metro);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
+    JoinAchievementServices(table);
     JoinFrameworkServices(table);
 }
 

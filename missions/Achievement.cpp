@@ -5,17 +5,22 @@
 
 #include "engine/core/Log.h"
 #include "framework/BaseProfile.h"
+#include "missions/CompletionPanels.h"
 #include "missions/GameEventManager.h"
 
 void Achievement::SaveAchiev() { BaseProfile::StoreValue(achiveParams, achievementName); }
 
-void Achievement::LoadAchiev() {
+void Achievement::LoadAchiev() { LoadParams(); }
+
+bool Achievement::LoadParams() {
     try {
         achiveParams = BaseProfile::ResolveValue<SaveLoadAchievmentStruct>(achievementName, achiveParams);
+        return true;
     } catch (const std::exception& e) {
         engine::Log::Error("Achievement '" + achievementName + "': its progress could not be read (" + e.what() + "); it starts again");
         Init();
         SaveAchiev();
+        return false;
     }
 }
 
@@ -28,4 +33,6 @@ void Achievement::AchievComplite() {
     }
     SaveAchiev();
     Rewards.GiveReward();
+    if (AchievmentCompleteViewController* panel = AchievmentCompleteViewController::Current())
+        panel->Show(achievementPicture, achievementName, Rewards);
 }

@@ -41,6 +41,10 @@ public:
     // Reads achiveParams, keeping the current ones when nothing is stored; progress that cannot
     // be read is set back to Init's and stored again.
     virtual void LoadAchiev();
-    // Done: out of the hub's unfinished list, stored, paid.
+    // Done: out of the hub's unfinished list, stored, paid, and shown on the achievement panel.
     virtual void AchievComplite();
+
+protected:
+    // The load of achiveParams; false when what was stored could not be read (set back and stored).
+    bool LoadParams();
 };

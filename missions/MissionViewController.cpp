@@ -6,7 +6,7 @@
 #include "city/GameEvent.h"
 #include "character/HitEntity.h"
 #include "missions/BossBody.h"
-#include "ui/GameplayUtils.h"
+#include "missions/PauseHold.h"
 
 void MissionViewController::Start() {
     if (MissionManager* manager = Manager()) Bind(*manager);
@@ -135,21 +135,9 @@ void MissionViewController::MissionEndHandler() {
     SetActiveEnabledObjects(false);
 }
 
-void MissionViewController::Pause(bool on) {
-    if (on) {
-        // Only a pause this screen took is its to give back: a game paused already stays paused.
-        if (GameplayUtils::OnPause()) return;
-        GameplayUtils::PauseGame();
-        timeWasFreezed = true;
-        return;
-    }
-    if (timeWasFreezed) GameplayUtils::ResumeGame();
-    timeWasFreezed = false;
-}
+void MissionViewController::Pause(bool on) { PauseHold::Set(on, timeWasFreezed); }
 
-void MissionViewController::Update() {
-    if (timeWasFreezed && !GameplayUtils::OnPause()) Pause(true);
-}
+void MissionViewController::Update() { PauseHold::Keep(timeWasFreezed); }
 
 void MissionViewController::ActivateStartWindow(bool on) {
     if (m_StartMissionView) m_StartMissionView->gameObject().SetActive(on);

@@ -8,6 +8,7 @@
 #include "framework/BaseProfile.h"
 #include "framework/LevelManager.h"
 #include "framework/PlayerInfoManager.h"
+#include "missions/CompletionPanels.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 #include "missions/QwestTimerManager.h"
@@ -153,6 +154,8 @@ void Qwest::MoveToTask(BaseTask* task) {
     if (IsTimeQwest())
         if (QwestTimerManager* timer = QwestTimerManager::Instance()) timer->QwestCanceled(this);
     Rewards.GiveReward();
+    if (ShowQwestCompletePanel)
+        if (QwestCompleteViewController* panel = QwestCompleteViewController::Current()) panel->Show(Rewards);
     if (hub) hub->QwestResolved(this);
 }
 

@@ -31,6 +31,17 @@ int32_t BuyItemReward::takeRewardId() const {
 
 bool BuyItemReward::IsHaveBuyReward() const { return ItemsManager::Instance().GetItem(takeRewardId()) != nullptr; }
 
+int32_t BuyItemReward::OfferPrice() const {
+    GameItem* item = ItemsManager::Instance().GetItem(takeRewardId());
+    if (!item) return 0;
+    StartSpontaiousQuest* s = Spontaneous();
+    const float discount = s ? s->discountValue : 1.0f;
+    // nearbyint rounds in the default mode: to the nearest, halves to even.
+    auto price = static_cast<int32_t>(std::nearbyint(static_cast<float>(item->ShopVariables.price) * discount));
+    if (item->ShopVariables.gemPrice) price *= rewardIsACarNotAWeapon ? kGemsToMoneyCar : kGemsToMoneyWeapon;
+    return price;
+}
+
 bool BuyItemReward::BuyItem() {
     GameItem* item = ItemsManager::Instance().GetItem(takeRewardId());
     PlayerInfoManager* info = PlayerInfoManager::Instance();
@@ -56,12 +67,9 @@ void QuestForBuyItem::MoveToTask(BaseTask* task) {
     Qwest::MoveToTask(task);
     // Only the completing step offers: a nested step may have completed the quest already.
     if (task || !buyItemReward.isBuyRewardActive) return;
-    GameItem* item = ItemsManager::Instance().GetItem(buyItemReward.takeRewardId());
-    if (!item) return;
-    StartSpontaiousQuest* s = Spontaneous();
-    float discount = s ? s->discountValue : 1.0f;
-    buyItemReward.price = static_cast<int32_t>(std::round(item->ShopVariables.price * discount));
-    if (IQuestOffers* offers = Services::Current().questOffers.Get()) offers->OfferToBuy(kOfferMessage, item->ID, buyItemReward.price);
+    if (!buyItemReward.IsHaveBuyReward()) return;
+    buyItemReward.price = buyItemReward.OfferPrice();
+    if (IQuestOffers* offers = Services::Current().questOffers.Get()) offers->OfferToBuy(kOfferMessage, buyItemReward);
 }
 
 void QuestForBuyItem::Describe(engine::RecordBuilder<QuestForBuyItem>& r) {

@@ -13,6 +13,7 @@ class GameItem;
 // The offer at the end of a buy quest: the drawn reward car or weapon, for money.
 class BuyItemReward {
 public:
+    static constexpr int32_t kGemsToMoneyCar = 500, kGemsToMoneyWeapon = 2000;
     bool isBuyRewardActive = false;
     int32_t rewardItemID = 0;  // kept for the document; the drawn item decides
     bool rewardIsACarNotAWeapon = false;
@@ -20,6 +21,10 @@ public:
 
     int32_t takeRewardId() const;
     bool IsHaveBuyReward() const;
+    // The offer's price in money: the drawn item's shop price at the scene's discount, rounded
+    // to the nearest whole (halves to even); a price in gems is turned into money (x500 for the
+    // car, x2000 for the weapon). 0 without a drawn item.
+    int32_t OfferPrice() const;
     // Pays the price and grants the item as a purchase; with too little money nothing happens.
     bool BuyItem();
 

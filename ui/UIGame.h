@@ -34,6 +34,9 @@ public:
     bool HDScreenshots = false;
     // The win panel's stars; unset, the panel's own WinnerStarsController shows them.
     std::function<void(int stars)> SetWinStars;
+    // The achievement-complete and quest-complete pop-ups (their controllers live with the
+    // quests, on these objects).
+    engine::Ref<engine::GameObject> achievmentUI, questCompleteUI;
 
     // Raised when the in-game pause panel opens, before the game pauses.
     engine::Event<> OnPausePanelOpen;

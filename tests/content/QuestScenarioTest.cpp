@@ -15,10 +15,12 @@
 #include "engine/core/Resources.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "framework/PlayerInfoManager.h"
+#include "missions/CompletionPanels.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 #include "missions/Tasks.h"
 #include "tests/support/WorldFixture.h"
+#include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
 #include "ui/UIMarkManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -80,6 +82,11 @@ protected:
         car->transform().SetPosition(leave->PointPosition.V() + Vector3(1, 0, 0));
         Frames(6);
         LeaveTheCar();
+        // Its completion panel holds the game until the player closes it.
+        QwestCompleteViewController* panel = QwestCompleteViewController::Current();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->Shown());
+        panel->Confirm();
     }
     GameEventManager& Hub() { return GameEventManager::Instance(); }
     std::shared_ptr<Qwest> First() { return Hub().FindByName("FirstJob"); }
@@ -119,6 +126,12 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
 
     EXPECT_TRUE(Hub().ActiveQwests.empty());
     EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+    // The completion panel shows the reward and holds the game.
+    QwestCompleteViewController* panel = QwestCompleteViewController::Current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Shown());
+    EXPECT_EQ(panel->RowsText(), "500 | 200");
+    EXPECT_TRUE(GameplayUtils::OnPause());
     EXPECT_EQ(QwestProfile::QwestStatus().count("FirstJob"), 1u);
     ASSERT_EQ(Hub().availableQwests.size(), 2u);
     EXPECT_EQ(Hub().availableQwests[0]->Name, "SecondJob");

@@ -271,8 +271,8 @@ protected:
         reach = Task<ReachPointTaskBuyTask>();
         sale = Quest<QuestForBuyItem>("Sale", {reach}, 0);
         sale->buyItemReward.isBuyRewardActive = true;
-        testing_support::JoinFake<testing_support::QuestOffersFake>(Services::Current().questOffers).toBuy = [this](const std::string& message, int id, int price) {
-            offers.push_back({message, id, price});
+        testing_support::JoinFake<testing_support::QuestOffersFake>(Services::Current().questOffers).toBuy = [this](const std::string& message, BuyItemReward& reward) {
+            offers.push_back({message, reward.takeRewardId(), reward.price});
         };
     }
     struct Offer {

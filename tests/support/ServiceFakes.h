@@ -75,9 +75,9 @@ struct QuestPickupsFake final : IQuestPickups {
 
 // The quest offers: each unset one is not made.
 struct QuestOffersFake final : IQuestOffers {
-    std::function<void(const std::string&, int, int)> toBuy;
-    void OfferToBuy(const std::string& message, int itemId, int price) override {
-        if (toBuy) toBuy(message, itemId, price);
+    std::function<void(const std::string&, BuyItemReward&)> toBuy;
+    void OfferToBuy(const std::string& message, BuyItemReward& reward) override {
+        if (toBuy) toBuy(message, reward);
     }
 };
 
