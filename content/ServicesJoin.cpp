@@ -25,6 +25,7 @@
 #include "services/Quillora.h"
 #include "missions/HelpfullAdsManager.h"
 #include "ui/InGameLogManager.h"
+#include "ui/MiniMap.h"
 #include "ui/ShopManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -41,7 +42,6 @@ const OpenService kOpenServices[] = {
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "QwestCompleteViewController's buy panel"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
-    {"metroMap", "MiniMap, the map screen (the metro's station choice draws its own line meanwhile)"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
@@ -50,6 +50,13 @@ namespace {
 class MetroState final : public IMetroState {
 public:
     bool PlayerInMetro() const override { return MetroManager::InstanceExists() && MetroManager::Instance().InMetro; }
+};
+
+class MetroMap final : public IMetroMap {
+public:
+    void ChangeMapSize(bool fullScreen) override {
+        if (MiniMap* map = MiniMap::Instance()) map->ChangeMapSize(fullScreen);
+    }
 };
 
 class GameEventHub final : public IGameEventHub {
@@ -399,6 +406,7 @@ void JoinServices(Services& table) {
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
     JoinOnce<IMetroState, MetroState>(table.metro);
+    JoinOnce<IMetroMap, MetroMap>(table.metroMap);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
     JoinFrameworkServices(table);
