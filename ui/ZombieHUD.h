@@ -6,11 +6,9 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/math/Vector2.h"
 
-namespace engine {
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 // The kill counters of zombie mode on the HUD: the HUD picture in its rectangle and the counts of
 // zombies and worms killed beside it. Rectangles are fractions of the screen from its top-left
