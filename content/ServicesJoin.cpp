@@ -42,6 +42,7 @@ const OpenService kOpenServices[] = {
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "QwestCompleteViewController's buy panel"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
+    {"propertyTeleport", "InteractivePanelContainer, the property panel's teleport"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
