@@ -5,6 +5,7 @@
 #include "character/PlayerManager.h"
 #include "city/ModeSpawners.h"
 #include "common/Services.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "framework/Preferences.h"
+#include "ui/ZombieHUD.h"
 
 namespace {
 int corpses = 0;
@@ -223,13 +225,18 @@ void Zombie::UpdateAnimState() {
             break;
         case AnimationState::Walk: target = incrementsOfSpeed; break;
         case AnimationState::Run: target = 2 * incrementsOfSpeed; break;
-        case AnimationState::Attack: target = 0; break;
+        case AnimationState::Attack:
+            target = 0;
+            if (TalkingObject* voice = zombieAudio.Get()) voice->TalkPhraseOfType(PhraseType::Attack);
+            break;
         case AnimationState::Dead:
             agentSpeed = 0;
             if (navMeshAgent && navMeshAgent->Enabled()) navMeshAgent->SetIsStopped(true);
             return;
     }
     attackAnimation = animState == AnimationState::Attack;
+    if (!attackAnimation)
+        if (TalkingObject* voice = zombieAudio.Get()) voice->TalkPhraseOfType(PhraseType::Greeting);
     targetSpeed += (target - targetSpeed) * std::clamp(5 * engine::Time::DeltaTime(), 0.0f, 1.0f);
     agentSpeed = AgentSpeedFor(targetSpeed);
 }
@@ -237,7 +244,59 @@ void Zombie::UpdateAnimState() {
 void Zombie::OnDie() {
     if (Dead) return;
     if (IKillMissions* missions = Services::Current().killMissions.Get()) missions->EnemyKilled();
+    if (ZombieHUD* hud = ZombieHUD::Instance()) hud->ZombieKilled();
     animState = AnimationState::Dead;
     attackAnimation = false;
+    if (!hasPlayedDeathSoundOnce) {
+        hasPlayedDeathSoundOnce = true;
+        if (TalkingObject* voice = zombieAudio.Get()) voice->ForceTalk(PhraseType::Alarm);
+    }
     EnemyAI::OnDie();
+}
+
+// ---------------------------------------------------------------- the cave worm
+
+void CaveWorm::PlayClip(const std::string& clip) {
+    auto* clips = GetComponent<engine::Animation>();
+    if (!clips || clip.empty() || clips->IsPlaying(clip)) return;
+    clips->Play(clip);
+}
+
+void CaveWorm::UpdateAnimState() {
+    float target = targetSpeed;
+    const auto stopPlanner = [this] {
+        if (navMeshAgent && navMeshAgent->Enabled()) navMeshAgent->SetIsStopped(true);
+    };
+    switch (animState) {
+        case AnimationState::Idle:
+            PlayClip(ClipIdle);
+            stopPlanner();
+            target = 0;
+            break;
+        case AnimationState::Walk:
+            PlayClip(ClipMove);
+            target = 2;
+            break;
+        case AnimationState::Run: break;
+        case AnimationState::Attack:
+            PlayClip(ClipAttack);
+            target = 0.5f;
+            break;
+        case AnimationState::Dead:
+            if (!deadPlayed_) {
+                deadPlayed_ = true;
+                if (auto* clips = GetComponent<engine::Animation>()) clips->Play(ClipDead);
+            }
+            stopPlanner();
+            target = 0.5f;
+            break;
+    }
+    targetSpeed += (target - targetSpeed) * std::clamp(5 * engine::Time::DeltaTime(), 0.0f, 1.0f);
+    agentSpeed = targetSpeed;
+}
+
+void CaveWorm::OnDie() {
+    if (Dead) return;
+    EnemyAI::OnDie();
+    if (ZombieHUD* hud = ZombieHUD::Instance()) hud->WormKilled();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "character/HitEntity.h"
 #include <array>
@@ -7,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "city/TalkingObject.h"
 #include "framework/Ticker.h"
 
 namespace engine {
@@ -84,13 +86,16 @@ private:
     bool countedCorpse_ = false;
 };
 
-// The walking dead: eases its speed toward its state's pace and reports its death to the phone
-// missions.
+// The walking dead: eases its speed toward its state's pace, groans now and then (the phrase
+// player's quiet time spaces it), growls as it bites and cries out once as it dies; its death goes
+// to the phone missions and to zombie mode's kill counter.
 class Zombie : public EnemyAI {
 public:
     float incrementsOfSpeed = 0.5f;
     bool attackAnimation = false;
     bool injured = false;
+    engine::Ref<TalkingObject> zombieAudio;
+    bool hasPlayedDeathSoundOnce = false;
 
     // The move speed for an eased animation speed: twice it at a shamble, seven times as fast above
     // the walk, taking the larger so the two meet without a jump (never below 0).
@@ -98,4 +103,19 @@ public:
 
     void UpdateAnimState() override;
     void OnDie() override;
+};
+
+// A worm out of the caves, played by the clips of its legacy clip player: it crawls at 2 m/s and
+// lunges slowly; its death counts on zombie mode's kill counter.
+class CaveWorm : public EnemyAI {
+public:
+    std::string ClipIdle = "Idle", ClipMove = "Move", ClipAttack = "Attack", ClipDead = "Dead";
+
+    void UpdateAnimState() override;
+    void OnDie() override;
+
+private:
+    // Plays the clip unless it already plays; the death clip only once.
+    void PlayClip(const std::string& clip);
+    bool deadPlayed_ = false;
 };

@@ -563,6 +563,15 @@ public:
     virtual void ChangeMapSize(bool fullScreen) = 0;
 };
 
+// The property panel's teleport as the black screen over it sees it: a flag the panel raises
+// when it moves the player to a property, cleared by whoever covers the move.
+class IPropertyTeleport {
+public:
+    virtual ~IPropertyTeleport() = default;
+    virtual bool TeleportState() const = 0;
+    virtual void ClearTeleportState() = 0;
+};
+
 class Services;
 
 // One entry of the table: empty until content/ joins it; owns what was joined (small adapters that
@@ -691,6 +700,8 @@ public:
     ServiceSlot<IMetroMap> metroMap{*this, "metroMap"};
     // weapons: the collectibles' sets for the collection achievements
     ServiceSlot<ICollectionProgress> collections{*this, "collections"};
+    // ui: the property panel's teleport under the black screen
+    ServiceSlot<IPropertyTeleport> propertyTeleport{*this, "propertyTeleport"};
 
     const std::vector<const ServiceSlotBase*>& Slots() const { return slots_; }
     // The names of the slots nobody joined.

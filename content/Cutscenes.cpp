@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "missions/GameEventManager.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "ui/BlackScreenShow.h"
 #include "ui/MenuPanelManager.h"
 
 namespace content {
@@ -30,6 +31,7 @@ namespace {
 
 // Under the HUD canvas: the counters, the banner and the pause button stay on top of the bars.
 constexpr int kCutsceneOrder = -1;
+constexpr int kBlackScreenOrder = 60;  // over the full map and the metro's choice
 
 engine::RectTransform& Stretch(GameObject& o, engine::Vector2 min, engine::Vector2 max) {
     auto* rect = o.GetComponent<engine::RectTransform>();
@@ -115,6 +117,17 @@ void BuildCutscenePanel(GameObject& uiRoot) {
     panel->CutsceneAnimator.Reset(animator);
     panel->mainAnimator = menu->FirstOpen;
     panel->MenuManager.Reset(menu);
+
+    // The black screen over a property teleport, over everything of the game's own.
+    GameObject* black = engine::CreateUIObject(kBlackScreen, controls);
+    Stretch(*black, {0, 0}, {1, 1});
+    auto* blackCanvas = black->AddComponent<engine::Canvas>();
+    blackCanvas->SetOverrideSorting(true);
+    blackCanvas->SetSortingOrder(kBlackScreenOrder);
+    auto* blackImage = black->AddComponent<engine::Image>();
+    blackImage->SetColor(engine::Color(0, 0, 0, 1));
+    black->SetActive(false);
+    controls->gameObject().AddComponent<BlackScreenShow>()->BlackScreen.Reset(blackImage);
 }
 
 CutsceneManager* BuildShots(GameObject& parent, const char* name, const std::vector<Shot>& shots, engine::Color fadeFrom) {

@@ -13,8 +13,11 @@ struct CityLayout;
 
 namespace content {
 
+inline constexpr const char* kBlackScreen = "BlackScreen";  // covers a property teleport
+
 // The cutscene panel over the game's controls: a full-screen image the fades colour and two
-// black bars. Needs the control panels (BuildVehicleHud) under `uiRoot`.
+// black bars; and the black screen that covers a property teleport. Needs the control panels
+// (BuildVehicleHud) under `uiRoot`.
 void BuildCutscenePanel(engine::GameObject& uiRoot);
 
 // A cutscene under `parent`: frames of a camera shot from `shotFrom` towards `lookAt` held for

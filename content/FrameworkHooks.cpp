@@ -7,6 +7,7 @@
 #include "city/TrafficSlider.h"
 #include "common/Services.h"
 #include "content/CityBuilder.h"
+#include "content/HostileModes.h"
 #include "content/ItemsSetup.h"
 #include "content/ServicesJoin.h"
 #include "content/Templates.h"
@@ -68,7 +69,10 @@ public:
         }
     }
     void AddModeSpawner(engine::GameObject& holder, int32_t mode) override {
-        if (mode == 1) holder.AddComponent<ZombieSpawner>();
+        if (mode == 1) {
+            holder.AddComponent<ZombieSpawner>();
+            BuildZombieHud(holder);
+        }
         else if (mode == 2) holder.AddComponent<DinosaurSpawner>();
     }
     engine::GameObject* PlayerBody() const override { return engine::GameObject::Find(kPlayerTemplate); }

@@ -1,9 +1,18 @@
 #include "content/HostileModes.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "city/EnemyAI.h"
+#include "city/TalkingObject.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "content/HudStyle.h"
 #include "content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -13,6 +22,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/ZombieHUD.h"
 
 namespace content {
 namespace {
@@ -43,16 +56,16 @@ void AddParts(GameObject& root, const std::vector<Part>& parts) {
 }
 
 // The shared body of a chaser: its hit box, its planner and its kind.
-Zombie* Chaser(GameObject& root, Faction faction, const Vector3& box, float speedStep, float health) {
+template <class Kind>
+Kind* Chaser(GameObject& root, Faction faction, const Vector3& box, float health) {
     root.SetLayer(engine::LayerMask::NameToLayer("Character"));
     auto* collider = root.AddComponent<engine::BoxCollider>(box);
     collider->SetCenter({0, box.y * 0.5f, 0});
     auto* agent = root.AddComponent<engine::NavMeshAgent>();
     agent->stoppingDistance = 0.5f;
-    auto* enemy = root.AddComponent<Zombie>();
+    auto* enemy = root.AddComponent<Kind>();
     enemy->Faction = faction;
     enemy->MainCollider = engine::Ref<engine::Collider>(collider);
-    enemy->incrementsOfSpeed = speedStep;
     enemy->Health = CharacterStat("Health", health, 0);
     enemy->ExperienceForAKill = 20;
     enemy->NpcShootVectorOffset = {0, box.y * 0.6f, 0};
@@ -62,9 +75,28 @@ Zombie* Chaser(GameObject& root, Faction faction, const Vector3& box, float spee
 const Color kSkin{0.42f, 0.66f, 0.30f, 1};
 const Color kRot{0.30f, 0.48f, 0.22f, 1};
 
+std::shared_ptr<engine::AudioClip> Sound(const char* name) { return engine::AudioClip::Load(std::string("Audio/") + name); }
+
+// A zombie's voice: a groan now and then as it walks (rarely, or a street of them drowns the
+// city), a growl as it bites, a cry as it dies; heard only nearby.
+void Voice(GameObject& root, Zombie& zombie) {
+    auto* source = root.AddComponent<engine::AudioSource>();
+    source->SetSpatialBlend(1);
+    source->SetMinDistance(3);
+    source->SetMaxDistance(35);
+    auto* voice = root.AddComponent<TalkingObject>();
+    voice->audioSource.Reset(source);
+    voice->Phrases = {{PhraseType::Greeting, {Sound("ZombieGroan1"), Sound("ZombieGroan2")}, 0.08f},
+                      {PhraseType::Attack, {Sound("ZombieBite")}, 0.7f},
+                      {PhraseType::Alarm, {Sound("ZombieDeath")}, 1}};
+    zombie.zombieAudio.Reset(voice);
+}
+
 // A shambling man with green skin, arms held out in front, in torn clothes of the given colours.
 void BuildZombie(GameObject& root, const Color& shirt, const Color& trousers) {
-    Chaser(root, Faction::Zombie, {0.6f, 1.8f, 0.5f}, 0.5f, 60);
+    auto* zombie = Chaser<Zombie>(root, Faction::Zombie, {0.6f, 1.8f, 0.5f}, 60);
+    zombie->incrementsOfSpeed = 0.5f;
+    Voice(root, *zombie);
     AddParts(root, {
                        {PrimitiveType::Cube, {-0.13f, 0.45f, 0}, {0.22f, 0.9f, 0.24f}, trousers},
                        {PrimitiveType::Cube, {0.13f, 0.45f, 0}, {0.22f, 0.9f, 0.24f}, trousers},
@@ -78,7 +110,7 @@ void BuildZombie(GameObject& root, const Color& shirt, const Color& trousers) {
 
 // A two-legged dinosaur: a long body held level, a raised neck and head, a tail behind.
 void BuildDinosaur(GameObject& root, const Color& hide, const Color& belly, float scale, float health) {
-    Chaser(root, Faction::Dinosaur, Vector3(1.2f, 2.2f, 3.6f) * scale, 0.6f, health);
+    Chaser<Zombie>(root, Faction::Dinosaur, Vector3(1.2f, 2.2f, 3.6f) * scale, health)->incrementsOfSpeed = 0.6f;
     const auto s = [scale](float x, float y, float z) { return Vector3(x, y, z) * scale; };
     AddParts(root, {
                        {PrimitiveType::Cube, s(-0.3f, 0.55f, 0), s(0.3f, 1.1f, 0.4f), hide},
@@ -91,6 +123,82 @@ void BuildDinosaur(GameObject& root, const Color& hide, const Color& belly, floa
                        {PrimitiveType::Cube, s(0, 1.3f, -1.5f), s(0.5f, 0.45f, 1.4f), hide},
                        {PrimitiveType::Cube, s(0, 1.15f, -2.4f), s(0.25f, 0.25f, 0.8f), hide},
                    });
+}
+
+// The worm's look for the clip that plays: its rings ripple along it as it crawls, its head
+// rears up to strike, and it slumps flat once dead.
+class WormWriggle : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Transform>> rings;
+    std::vector<float> restHeight;
+    float phase = 0;
+
+    void Update() override {
+        auto* clips = GetComponent<engine::Animation>();
+        const CaveWorm* worm = GetComponent<CaveWorm>();
+        if (!clips || !worm) return;
+        const float dt = engine::Time::DeltaTime();
+        const bool crawling = clips->IsPlaying(worm->ClipMove);
+        const bool striking = clips->IsPlaying(worm->ClipAttack);
+        const bool dead = worm->IsDead();
+        phase += dt * (crawling ? 9.0f : striking ? 5.0f : 2.0f);
+        for (size_t i = 0; i < rings.size(); ++i) {
+            engine::Transform* ring = rings[i].Get();
+            if (!ring) continue;
+            const float k = static_cast<float>(i);
+            float lift = dead ? -restHeight[i] * 0.6f : std::sin(phase - k * 0.9f) * (crawling ? 0.12f : 0.04f);
+            if (striking && i + 3 >= rings.size()) lift += 0.35f * (k - static_cast<float>(rings.size()) + 4) * (0.6f + 0.4f * std::sin(phase));
+            Vector3 at = ring->LocalPosition();
+            at.y = restHeight[i] + lift;
+            ring->SetLocalPosition(at);
+        }
+    }
+};
+
+// A cave worm: a long body of grey-pink rings tapering to the tail, a dark mouth ringed with
+// teeth at the front. Crawls on the clip player's Move clip, rears on Attack.
+void BuildCaveWorm(GameObject& root, float health) {
+    const Vector3 box(1.0f, 1.1f, 4.2f);
+    Chaser<CaveWorm>(root, Faction::Dinosaur, box, health);
+    auto* clips = root.AddComponent<engine::Animation>();
+    for (const auto& [name, length, loop] : {std::tuple{"Idle", 2.0f, true}, std::tuple{"Move", 0.8f, true},
+                                             std::tuple{"Attack", 1.0f, true}, std::tuple{"Dead", 1.0f, false}}) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = length;
+        clip.loop = loop;
+        clips->AddClip(clip);
+    }
+    clips->playAutomatically = "Idle";
+    const Color hide{0.62f, 0.45f, 0.45f, 1}, band{0.48f, 0.34f, 0.36f, 1};
+    GameObject* model = GameObject::Create("Model", &root.transform());
+    auto* wriggle = root.AddComponent<WormWriggle>();
+    constexpr int kRings = 8;
+    for (int i = 0; i < kRings; ++i) {
+        const float t = static_cast<float>(i) / (kRings - 1);  // 0 the tail, 1 the head
+        const float side = 0.5f + 0.45f * t;
+        const float y = side * 0.5f;
+        GameObject* ring = GameObject::Create("Ring", &model->transform());
+        ring->SetLayer(root.Layer());
+        ring->transform().SetLocalPosition({0, y, -1.9f + 3.8f * t});
+        ring->transform().SetLocalScale({side, side, 0.62f});
+        ring->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(PrimitiveType::Sphere));
+        auto paint = engine::Material::Create("Standard", "Enemy");
+        paint->SetColor(i % 2 ? band : hide);
+        ring->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
+        wriggle->rings.emplace_back(&ring->transform());
+        wriggle->restHeight.push_back(y);
+    }
+    {
+        GameObject* mouth = GameObject::Create("Mouth", wriggle->rings.back().Get());
+        mouth->SetLayer(root.Layer());
+        mouth->transform().SetLocalPosition({0, 0, 0.45f});
+        mouth->transform().SetLocalScale({0.6f, 0.6f, 0.1f});
+        mouth->AddComponent<engine::MeshFilter>(engine::Mesh::Primitive(PrimitiveType::Sphere));
+        auto dark = engine::Material::Create("Standard", "Enemy");
+        dark->SetColor({0.12f, 0.04f, 0.05f, 1});
+        mouth->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(dark);
+    }
 }
 
 // Paths of nodes given in world coordinates, each a child of the set.
@@ -152,11 +260,33 @@ void RegisterHostileModeTemplates() {
     RegisterGuardedTemplate("Custom/Dinosaur2", [](GameObject& root) {
         BuildDinosaur(root, {0.46f, 0.30f, 0.52f, 1}, {0.80f, 0.70f, 0.74f, 1}, 1.6f, 300);
     });
-    RegisterGuardedTemplate("Custom/Dinosaur3", [](GameObject& root) {
-        BuildDinosaur(root, {0.72f, 0.42f, 0.16f, 1}, {0.90f, 0.80f, 0.50f, 1}, 0.8f, 80);
-    });
+    // One in five of the dinosaur mode's creatures is a worm come up out of the caves.
+    RegisterGuardedTemplate("Custom/Dinosaur3", [](GameObject& root) { BuildCaveWorm(root, 80); });
     RegisterGuardedTemplate("Custom/Dinosaurs Patrol Paths",
                             [](GameObject& root) { BuildPaths(root, kDinosaurOrigin, DinosaurPaths()); });
+}
+
+}  // namespace content
+
+namespace content {
+
+void BuildZombieHud(GameObject& holder) {
+    GameObject* hudRoot = GameObject::Find("HUD");
+    if (!hudRoot) return;
+    GameObject* panel = engine::CreateUIObject(kZombieHud, &hudRoot->transform());
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* picture = engine::CreateUIObject("Picture", &panel->transform())->AddComponent<engine::Image>();
+    picture->SetRaycastTarget(false);
+    auto* counters = engine::CreateUIObject("Counters", &panel->transform())->AddComponent<engine::Text>();
+    hud::Readable(*counters, 34, engine::TextAnchor::MiddleLeft);
+    counters->SetRaycastTarget(false);
+    auto* counter = holder.AddComponent<ZombieHUD>();
+    counter->HUD = "ZombieHud";
+    counter->panel.Reset(panel);
+    counter->picture.Reset(picture);
+    counter->counters.Reset(counters);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "city/TrafficManager.h"
+#include "common/Services.h"
 #include "content/CityBuilder.h"
 #include "content/CityLayout.h"
 #include "content/HudStyle.h"
@@ -218,6 +219,11 @@ void BuildMapHud(const CityLayout& city) {
     if (GameObject* player = GameObject::Find(kPlayerTemplate)) map->Target = map->firstTarget = &player->transform();
     if (engine::Camera* eye = engine::Camera::Main()) map->GameCamera = &eye->transform();
     map->closestRoadPoint = ClosestRoadPoint;
+    // Underground the taps pick stations, not waypoints.
+    map->userMarkAllowed = [] {
+        IMetroState* metro = Services::Current().metro.Get();
+        return !(metro && metro->PlayerInMetro());
+    };
 
     // The player's mark in full screen, and the waypoint.
     GameObject* playerMark = GameObject::Create("MapPlayerMark");

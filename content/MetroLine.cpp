@@ -6,6 +6,7 @@
 #include "city/Cutscene.h"
 #include "city/CutsceneSteps.h"
 #include "city/Metro.h"
+#include "city/MetroMarkForMiniMap.h"
 #include "city/MetroPanel.h"
 #include "content/Cutscenes.h"
 #include "content/HudStyle.h"
@@ -38,19 +39,12 @@ struct StationPlace {
 // Mid-block sidewalks, off the start's crossings and the streets the other walks use.
 const StationPlace kStations[] = {{"Harbour Road", {30, 0.15f, -9.4f}, {0, 0, 1}}, {"West Park", {-109.4f, 0.15f, 50}, {1, 0, 0}}};
 
-constexpr int kMetroPanelOrder = 9;  // over the HUD, as the cutscene panel
-
-// The station's mark on the choice panel: its button's colour and size.
-class MetroStationButton : public engine::Behaviour, public IMetroMark {
-public:
-    engine::Ref<engine::Image> icon;
-    float IconScale() const override { return transform().LocalScale().x; }
-    void SetIconScale(float scale) override { transform().SetLocalScale(Vector3(scale, scale, 1)); }
-    engine::Color IconColor() const override { return icon ? icon->GetColor() : engine::Color(1, 1, 1, 1); }
-    void SetIconColor(const engine::Color& color) override {
-        if (icon) icon->SetColor(color);
-    }
-};
+// Over the full-screen map it shows with: its banner hides the map's close button (the metro
+// closes the map itself), its exit button stands above the map's hint line.
+constexpr int kMetroPanelOrder = 55;
+// The stations' marks, in metres of the map (the full map adds its zoom to them).
+constexpr float kStationMarkScale = 18;
+constexpr float kStationMarkChoiceScale = 24;
 
 void Block(GameObject& parent, const char* name, Vector3 localCentre, Vector3 size, engine::Color color) {
     GameObject* o = GameObject::Create(name, &parent.transform());
@@ -119,46 +113,38 @@ void Caption(GameObject& panel, const char* name, float bottom, float top, const
     t->SetRaycastTarget(false);
 }
 
-// The station choice: the line drawn across the screen, a button per station on it.
-MetroPanel* ChoicePanel(engine::Transform& controls, MenuPanelManager& menu, const std::vector<Metro*>& stations) {
+// The station's mark on the map, where the player picks his destination.
+void StationMark(Metro& metro) {
+    auto* mark = metro.gameObject().AddComponent<MetroMarkForMiniMap>();
+    MarkMiniMapConfig look;
+    look.icon = "MapMetro";
+    look.iconScale = kStationMarkScale;
+    mark->Setup(look);
+    mark->MainMetro.Reset(&metro);
+    metro.MetroMark.Reset(mark);
+}
+
+// The station choice over the full map: a banner with what to do at the top, the way up at
+// the bottom; the stations are picked on the map between them.
+MetroPanel* ChoicePanel(engine::Transform& controls, MenuPanelManager& menu) {
     GameObject* panelObject = engine::CreateUIObject(kMetroPanelName, &controls);
     Rect(*panelObject, {0, 0}, {1, 1});
     auto* canvas = panelObject->AddComponent<engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kMetroPanelOrder);
-    panelObject->AddComponent<engine::Image>()->SetColor(engine::Color(0.05f, 0.07f, 0.11f, 0.94f));
     auto* animator = panelObject->AddComponent<engine::Animator>();
-    Caption(*panelObject, "Title", 0.80f, 0.92f, "METRO", 64);
-    Caption(*panelObject, "Hint", 0.68f, 0.76f, "Pick a station, then pick it again to ride", 34);
-    GameObject* line = engine::CreateUIObject("Line", &panelObject->transform());
-    Rect(*line, {0.2f, 0.5f}, {0.8f, 0.5f}, {0, 14});
-    line->AddComponent<engine::Image>()->SetColor(engine::Color(0.2f, 0.5f, 1.0f, 1));
+    GameObject* banner = engine::CreateUIObject("Banner", &panelObject->transform());
+    Rect(*banner, {0, 0.82f}, {1, 1});
+    banner->AddComponent<engine::Image>()->SetColor(engine::Color(0.05f, 0.07f, 0.11f, 0.94f));
+    Caption(*panelObject, "Title", 0.84f, 0.98f, "METRO: tap a station on the map, then tap it again to ride", 34);
     auto* panel = panelObject->AddComponent<MetroPanel>();
     panel->MetroPaneleAnimator.Reset(animator);
     panel->MenuManager.Reset(&menu);
-    panel->MetroMapMarkScale = 1;
-    panel->AnimationSettings.Scale = 1.25f;
-    for (size_t i = 0; i < stations.size(); ++i) {
-        const float x = stations.size() < 2 ? 0.5f : 0.2f + 0.6f * static_cast<float>(i) / static_cast<float>(stations.size() - 1);
-        const std::string name = stations[i]->gameObject().Name().substr(6);  // after "Metro_"
-        engine::Button* button = hud::ButtonWith(*panelObject, ("Station" + std::to_string(i)).c_str(), {x, 0.5f}, {0, 0}, {300, 110},
-                                                 name.c_str(), engine::Color(1, 1, 1, 1));
-        auto* rect = button->GetComponent<engine::RectTransform>();
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetAnchoredPosition({0, 0});
-        if (engine::Transform* label = button->transform().Find("Label"))
-            if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->SetColor(engine::Color(0.05f, 0.07f, 0.11f, 1));
-        auto* mark = button->gameObject().AddComponent<MetroStationButton>();
-        mark->icon.Reset(button->GetComponent<engine::Image>());
-        stations[i]->MetroMark.Reset(mark);
-        engine::Ref<MetroPanel> p(panel);
-        engine::Ref<Metro> m(stations[i]);
-        button->OnClick().AddListener(*panel, [p, m] {
-            if (p && m) p->MarkClicked(*m);
-        });
-    }
-    engine::Button* exit = hud::ButtonWith(*panelObject, "Exit", {0.5f, 0}, {0, 120}, {320, 100}, "Go up here",
-                                           engine::Color(0.15f, 0.35f, 0.8f, 0.9f));
+    panel->MetroMapMarkDefaultScale = kStationMarkScale;
+    panel->MetroMapMarkScale = kStationMarkChoiceScale;
+    panel->AnimationSettings.Scale = 1.4f;
+    engine::Button* exit = hud::ButtonWith(*panelObject, "Exit", {0.5f, 0}, {0, 110}, {320, 100}, "Go up here",
+                                           engine::Color(0.15f, 0.35f, 0.8f, 0.95f));
     exit->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0});
     exit->OnClick().AddListener(*panel, [] {
         if (MetroManager::InstanceExists()) MetroManager::Instance().ExitMetro();
@@ -180,9 +166,8 @@ void BuildMetroLine(GameObject& managers) {
 
     GameObject* holder = GameObject::Create("MetroManager", &managers.transform());
     auto* manager = holder->AddComponent<MetroManager>();
-    std::vector<Metro*> stations;
-    for (const StationPlace& place : kStations) stations.push_back(Station(place));
-    manager->MetroPanel.Reset(ChoicePanel(*controls, *menu, stations));
+    for (const StationPlace& place : kStations) StationMark(*Station(place));
+    manager->MetroPanel.Reset(ChoicePanel(*controls, *menu));
 
     // Over Fire and Jump, on the on-foot controls; shown by the player's sensor at a station.
     engine::Button* button = hud::ButtonWith(onGround->gameObject(), kMetroButtonName, {1, 0}, {-40, 700}, {220, 90}, "Metro",

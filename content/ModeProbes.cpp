@@ -6,7 +6,11 @@
 #include "city/EnemyAI.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSettings.h"
+#include "city/TalkingObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
 #include "framework/Preferences.h"
+#include "ui/ZombieHUD.h"
 #include "weapons/CollectionPickUpsManager.h"
 #include "weapons/Pickups.h"
 
@@ -50,6 +54,29 @@ void AddModeProbes(engine::play::ProbeRegistry& r) {
     r.Add("enemies.dead", "the enemies' bodies lying about", [] { return Value(static_cast<double>(EnemyAI::CorpseCount())); });
     r.Add("enemies.nearest", "where the living enemy nearest the player stands", [] {
         return Nearest<EnemyAI>([](const EnemyAI& e) { return !e.IsDead(); });
+    });
+    r.Add("zombies.killed", "zombie mode's kill counter of zombies (none without its HUD)", [] {
+        ZombieHUD* hud = ZombieHUD::Instance();
+        return hud ? Value(static_cast<double>(hud->zombies)) : Value{};
+    });
+    r.Add("zombies.hud", "the counters' line zombie mode shows on the HUD (none while hidden)", [] {
+        ZombieHUD* hud = ZombieHUD::Instance();
+        const engine::Text* text = hud ? hud->counters.Get() : nullptr;
+        return text && text->gameObject().ActiveInHierarchy() ? Value(text->GetText()) : Value{};
+    });
+    r.Add("zombies.voices", "the zombies' voices sounding now (groans, snarls, cries)", [] {
+        int n = 0;
+        for (TalkingObject* voice : engine::FindObjectsOfType<TalkingObject>())
+            if (engine::AudioSource* source = voice->audioSource.Get()) n += source->PlayingOneShots();
+        return Value(static_cast<double>(n));
+    });
+    r.Add("worms.alive", "the living cave worms", [] {
+        int n = 0;
+        for (CaveWorm* w : engine::FindObjectsOfType<CaveWorm>()) n += !w->IsDead();
+        return Value(static_cast<double>(n));
+    });
+    r.Add("worms.nearest", "where the living cave worm nearest the player is", [] {
+        return Nearest<CaveWorm>([](const CaveWorm& w) { return !w.IsDead(); });
     });
     r.Add("collectibles.taken", "the collectibles found, every set together", [] {
         CollectionPickUpsManager* c = CollectionPickUpsManager::Instance();

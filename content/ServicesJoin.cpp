@@ -26,6 +26,7 @@
 #include "services/Quillora.h"
 #include "missions/HelpfullAdsManager.h"
 #include "ui/InGameLogManager.h"
+#include "ui/MiniMap.h"
 #include "ui/ShopManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -41,7 +42,7 @@ const OpenService kOpenServices[] = {
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
-    {"metroMap", "MiniMap, the map screen (the metro's station choice draws its own line meanwhile)"},
+    {"propertyTeleport", "InteractivePanelContainer, the property panel's teleport"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
@@ -50,6 +51,13 @@ namespace {
 class MetroState final : public IMetroState {
 public:
     bool PlayerInMetro() const override { return MetroManager::InstanceExists() && MetroManager::Instance().InMetro; }
+};
+
+class MetroMap final : public IMetroMap {
+public:
+    void ChangeMapSize(bool fullScreen) override {
+        if (MiniMap* map = MiniMap::Instance()) map->ChangeMapSize(fullScreen);
+    }
 };
 
 class GameEventHub final : public IGameEventHub {
@@ -399,6 +407,7 @@ void JoinServices(Services& table) {
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
     JoinOnce<IMetroState, MetroState>(table.metro);
+    JoinOnce<IMetroMap, MetroMap>(table.metroMap);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
     JoinAchievementServices(table);

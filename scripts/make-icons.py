@@ -184,6 +184,13 @@ def main():
     draw("MapPlayer", [polygon([(0.5, 0.1), (0.82, 0.86), (0.5, 0.68), (0.18, 0.86)])], rim_width=0.05)
     draw("MapMark", [cut(circle(0.5, 0.5, 0.4), circle(0.5, 0.5, 0.16)), circle(0.5, 0.5, 0.08)], rim_width=0.05)
     draw("MapArrow", [polygon([(0.5, 0.12), (0.86, 0.8), (0.14, 0.8)])], rim_width=0.05)
+    # A metro station: an M cut out of a disc.
+    m = [segment(0.3, 0.7, 0.3, 0.3, 0.05), segment(0.3, 0.3, 0.5, 0.56, 0.05), segment(0.5, 0.56, 0.7, 0.3, 0.05),
+         segment(0.7, 0.3, 0.7, 0.7, 0.05)]
+    # Zombie mode's counters: a zombie's head, hollow eyes and a torn mouth.
+    face = [circle(0.36, 0.44, 0.08), circle(0.64, 0.44, 0.08), box(0.5, 0.7, 0.16, 0.035)]
+    draw("ZombieHud", [(cut(circle(0.5, 0.52, 0.4), lambda x, y: min(f(x, y) for f in face)), (115, 178, 82))])
+    draw("MapMetro", [cut(circle(0.5, 0.5, 0.42), lambda x, y: min(f(x, y) for f in m))], rim_width=0.05)
 
 
 if __name__ == "__main__":

@@ -88,3 +88,20 @@ write("Pickup", seq([660, 990], 0.07))
 write("MenuMusic", mix(seq([392, 440, 494, 440, 392, 330, 294, 330] * 2, 0.3, 0.3), seq([98, 110, 82, 73], 1.2, 0.25)))
 # A police wail: up and down again, one second a rise; it loops seamlessly.
 write("Siren", sweep(650, 1300, 0.6, 0.35) + sweep(1300, 650, 0.6, 0.35))
+# Zombies: two groans (a low wavering voice in breath noise), a snarl as one bites, the cry of
+# one going down.
+def groan(f0, f1, seconds, wobble):
+    n = int(seconds * RATE)
+    phase, out = 0.0, []
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (f0 + (f1 - f0) * i / n + wobble * math.sin(2 * math.pi * 5 * t)) / RATE
+        env = math.sin(math.pi * i / n)
+        out.append(0.45 * env * (math.sin(phase) + 0.5 * math.sin(2 * phase) + 0.3 * math.sin(3 * phase)) / 1.8)
+    return out
+
+
+write("ZombieGroan1", mix(groan(95, 70, 1.1, 6), noise(1.1, 0.08, smooth=0.8)))
+write("ZombieGroan2", mix(groan(120, 85, 0.9, 9), noise(0.9, 0.08, smooth=0.8)))
+write("ZombieBite", mix(groan(160, 110, 0.35, 20), noise(0.35, 0.35, decay=8, smooth=0.5)))
+write("ZombieDeath", mix(groan(140, 50, 1.0, 4), noise(1.0, 0.12, decay=3, smooth=0.85)))

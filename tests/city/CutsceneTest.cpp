@@ -2,7 +2,10 @@
 
 #include "character/HitEntity.h"
 #include "city/Cutscene.h"
+#include "character/Player.h"
 #include "city/CutscenePanel.h"
+#include "city/CutscenePlayerMoveToPoint.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "city/CutsceneSteps.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -177,3 +180,33 @@ TEST_F(CutsceneTest, OfTwoConsecutiveShotsOnlyTheSecondRestoresTheCamera) {
 }
 
 }  // namespace
+
+// The walk waits while the player is in a vehicle, takes his own control and turns the planner on
+// once he is on foot, and ends at once when he already stands within reach of the point, giving
+// his control back.
+TEST_F(CutsceneTest, AWalkWaitsForThePlayerOnFootAndEndsAtOnceNearThePoint) {
+    GameObject* body = GameObject::Create("Walker");
+    body->SetActive(false);  // a body without its parts: only the switches are looked at
+    auto* agent = body->AddComponent<engine::NavMeshAgent>();
+    agent->SetEnabled(false);
+    auto* walker = body->AddComponent<Player>();
+    PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
+    pim->Player.Reset(walker);
+    pim->inVehicle = true;
+    GameObject* end = GameObject::Create("End");
+    end->transform().SetPosition({0.3f, 0, 0.2f});
+    auto* walk = AddPart<CutscenePlayerMoveToPoint>(0, true);
+    walk->EndPosition.Reset(&end->transform());
+    Start();
+    Seconds(1);
+    EXPECT_TRUE(walk->IsPlaying);
+    EXPECT_FALSE(walk->Walking()) << "waits while he drives";
+    EXPECT_TRUE(walker->Enabled());
+    pim->inVehicle = false;
+    Seconds(0.3f);
+    EXPECT_FALSE(walk->IsPlaying) << "within half a metre: done";
+    EXPECT_EQ(normal, 1);
+    EXPECT_TRUE(walker->Enabled()) << "his own control is back";
+    EXPECT_FALSE(agent->Enabled());
+    EXPECT_TRUE(agent->updatePosition) << "the planner moves him again as before";
+}

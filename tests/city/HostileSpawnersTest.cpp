@@ -7,6 +7,12 @@
 
 #include "city/EnemyAI.h"
 #include "city/ModeSpawners.h"
+#include "city/TalkingObject.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "ui/ZombieHUD.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -159,3 +165,88 @@ TEST_F(HostileSpawnersTest, NoPathsSpawnNothingAndTheOriginIsNoMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip of `seconds` of silence, to time the phrase player's quiet times by.
+std::shared_ptr<engine::AudioClip> Silence(float seconds) {
+    return engine::AudioClip::Create("Silence", static_cast<int>(seconds * 1000), 1, 1000);
+}
+
+}  // namespace
+
+// A phrase said keeps the speaker quiet for twice its length, a refused try for one length; a
+// forced phrase plays regardless and leaves the quiet time alone; a kind without clips says nothing.
+TEST_F(HostileSpawnersTest, PhrasesWaitTheirQuietTimeAndForcedOnesDoNot) {
+    GameObject* speaker = GameObject::Create("Speaker");
+    auto* source = speaker->AddComponent<engine::AudioSource>();
+    auto* voice = speaker->AddComponent<TalkingObject>();
+    voice->Phrases = {{PhraseType::Greeting, {Silence(1)}, 1}, {PhraseType::Attack, {Silence(0.5f)}, 0}, {PhraseType::Alarm, {}, 1}};
+    EXPECT_EQ(voice->audioSource.Get(), source) << "found on its object";
+    const float start = engine::Time::GameTime();
+    voice->TalkPhraseOfType(PhraseType::Greeting);
+    EXPECT_EQ(source->PlayingOneShots(), 1);
+    EXPECT_NEAR(voice->nextAvaibleTalkTime - start, 2, 1e-3f);
+    voice->TalkPhraseOfType(PhraseType::Greeting);
+    EXPECT_EQ(source->PlayingOneShots(), 1) << "still quiet";
+    voice->ForceTalk(PhraseType::Greeting);
+    EXPECT_EQ(source->PlayingOneShots(), 2);
+    EXPECT_NEAR(voice->nextAvaibleTalkTime - start, 2, 1e-3f) << "a forced phrase leaves the quiet time";
+    voice->nextAvaibleTalkTime = 0;
+    voice->TalkPhraseOfType(PhraseType::Attack);
+    EXPECT_EQ(source->PlayingOneShots(), 2) << "the chance refused it";
+    EXPECT_NEAR(voice->nextAvaibleTalkTime - engine::Time::GameTime(), 0.5f, 1e-3f) << "a refused try waits one length";
+    voice->nextAvaibleTalkTime = 0;
+    voice->TalkPhraseOfType(PhraseType::Alarm);
+    voice->TalkPhraseOfType(PhraseType::RunOut);
+    EXPECT_EQ(source->PlayingOneShots(), 2);
+    EXPECT_EQ(voice->nextAvaibleTalkTime, 0) << "nothing to say, no wait";
+}
+
+// Zombie mode's counters: a zombie's death counts a zombie and a worm's a worm, each once, and only
+// while the HUD is there; a dying zombie cries out once.
+TEST_F(HostileSpawnersTest, KillsCountOnTheHudByKindAndOnce) {
+    const auto spawn = [](const char* kind, float x) {
+        return engine::Instantiate(*engine::Templates::Get(kind), engine::Vector3(x, 0, 0), engine::Quaternion::Identity());
+    };
+    GameObject* early = spawn("Custom/MaleZombie1", 0);
+    Frames(1);
+    early->GetComponent<EnemyAI>()->Die();  // no HUD yet
+    auto* hud = GameObject::Create("Mode")->AddComponent<ZombieHUD>();
+    GameObject* zombie = spawn("Custom/MaleZombie2", 4);
+    GameObject* worm = spawn("Custom/Dinosaur3", 10);
+    Frames(1);
+    ASSERT_NE(worm->GetComponent<CaveWorm>(), nullptr) << "the third dinosaur is a cave worm";
+    zombie->GetComponent<EnemyAI>()->Die();
+    zombie->GetComponent<EnemyAI>()->Die();
+    worm->GetComponent<EnemyAI>()->Die();
+    EXPECT_EQ(hud->zombies, 1);
+    EXPECT_EQ(hud->worms, 1);
+    EXPECT_EQ(hud->CountersText(), "Zombies: 1   Worms: 1");
+    auto* cry = zombie->GetComponent<engine::AudioSource>();
+    ASSERT_NE(cry, nullptr);
+    EXPECT_EQ(cry->PlayingOneShots(), 1) << "one cry, however often it dies";
+}
+
+// The worm's pace comes from its clip: it crawls toward 2 m/s and lunges at 0.5 m/s, at the eased
+// animation speed itself; idle it stops.
+TEST_F(HostileSpawnersTest, ACaveWormsPaceFollowsItsClip) {
+    GameObject* body = engine::Instantiate(*engine::Templates::Get("Custom/Dinosaur3"), engine::Vector3::Zero(), engine::Quaternion::Identity());
+    auto* worm = body->GetComponent<CaveWorm>();
+    auto* clips = body->GetComponent<engine::Animation>();
+    ASSERT_TRUE(worm && clips);
+    Frames(1);
+    struct Case {
+        AnimationState state;
+        const char* clip;
+        float pace;
+    } cases[] = {{AnimationState::Walk, "Move", 2}, {AnimationState::Run, "Move", 2}, {AnimationState::Attack, "Attack", 0.5f},
+                 {AnimationState::Idle, "Idle", 0}};
+    for (const Case& c : cases) {
+        worm->animState = c.state;
+        for (int i = 0; i < 200; ++i) worm->UpdateAnimState();
+        EXPECT_TRUE(clips->IsPlaying(c.clip)) << c.clip;
+        EXPECT_NEAR(worm->targetSpeed, c.pace, 0.01f) << c.clip;
+        EXPECT_FLOAT_EQ(worm->agentSpeed, worm->targetSpeed);
+    }
+}

@@ -5,6 +5,7 @@
 #include "character/HitEntity.h"
 #include "city/FactionsManager.h"
 #include "city/Metro.h"
+#include "city/MetroMarkForMiniMap.h"
 #include "city/MetroPanel.h"
 #include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/MenuPanelManager.h"
+#include "ui/MiniMap.h"
+#include "engine/ui/RectTransform.h"
 #include "vehicles/PlayerInteractionsManager.h"
 
 using engine::GameObject;
@@ -178,3 +181,47 @@ INSTANTIATE_TEST_SUITE_P(Stars, PoliceReliefTest,
                                            Relief{3, 3}));    // a friendly value is left alone
 
 }  // namespace
+
+// The stations' marks on the map: the metro opens the map full screen, a tap on a station's icon
+// picks it there only underground, and the map is small again once he has come up.
+TEST_F(MetroTest, StationsArePickedOnTheFullMapOnlyUnderground) {
+    GameObject* frame = engine::CreateUIObject("MiniMap");
+    frame->SetActive(false);
+    auto* map = frame->AddComponent<MiniMap>();
+    map->Frame = frame->GetComponent<engine::RectTransform>();
+    map->FullFrame = engine::CreateUIObject("FullMap")->GetComponent<engine::RectTransform>();
+    map->WorldSpace = engine::CreateUIObject("WorldSpace", &frame->transform())->GetComponent<engine::RectTransform>();
+    map->Target = map->firstTarget = &player->transform();
+    frame->SetActive(true);
+    MetroMarkForMiniMap* icons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        icons[i] = stations[i]->gameObject().AddComponent<MetroMarkForMiniMap>();
+        icons[i]->IconImage = "MapMetro";
+        icons[i]->MainMetro.Reset(stations[i]);
+        stations[i]->MetroMark.Reset(icons[i]);
+    }
+    panel->MetroMapMarkDefaultScale = 10;
+    panel->MetroMapMarkScale = 12;
+    Frames(2);
+    ASSERT_NE(icons[1]->Icon(), nullptr);
+    EXPECT_EQ(icons[1]->Icon()->Name(), "MetroIcon_Station1");
+    const auto tapOn = [&](int i) { map->MarkOnClick(stations[i]->transform().Position() - map->ViewCentre()); };
+
+    stations[0]->PlayerTouches();
+    tapOn(1);
+    EXPECT_EQ(manager->TerminusMetro.Get(), nullptr) << "a tap above ground picks nothing";
+    manager->GetInMetro();
+    EXPECT_TRUE(map->IsFullScreen) << "the choice is made on the full map";
+    EXPECT_FLOAT_EQ(icons[1]->IconScale(), 12);
+    tapOn(1);
+    EXPECT_EQ(manager->TerminusMetro.Get(), stations[1]);
+    EXPECT_EQ(icons[1]->IconColor().r, 0) << "the destination is green";
+    EXPECT_FLOAT_EQ(icons[0]->IconColor().r, MetroMarkForMiniMap::CurrentTint.r);
+    tapOn(1);
+    Frames(2);
+    EXPECT_EQ(manager->CurrentMetro.Get(), stations[1]);
+    menu->OpenPanel(game);  // as the leaving cutscene's panel takes the choice's place
+    EXPECT_FALSE(map->IsFullScreen);
+    EXPECT_FLOAT_EQ(icons[1]->IconScale(), 10);
+    EXPECT_EQ(icons[1]->IconColor().r, 1) << "white again";
+}
