@@ -32,7 +32,7 @@ void BuildCheatsPanel(engine::GameObject& managers) {
     engine::Button* open = hud::ButtonWith(*holder, kCheatsButton, {1, 1}, {-24, -140}, {100, 70}, "Cheat", {0.55f, 0.35f, 0.05f, 0.9f});
     engine::GameObject* panel = engine::CreateUIObject(kCheatsPanel, &holder->transform());
     hud::Place(*panel, {1, 1}, {-140, -140}, {300, 660});
-    panel->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.9f});
+    panel->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 1});
 
     engine::GameObject* object = engine::GameObject::Create("CheatManager", &managers.transform());
     object->SetActive(false);  // wakes with its panel set
@@ -52,7 +52,7 @@ void BuildCheatsPanel(engine::GameObject& managers) {
     };
     float y = -20;
     for (const Row& row : rows) {
-        engine::Button* button = hud::ButtonWith(*panel, row.name, {0.5f, 1}, {0, y}, {270, 66}, row.text);
+        engine::Button* button = hud::ButtonWith(*panel, row.name, {0.5f, 1}, {0, y}, {270, 66}, row.text, {0.3f, 0.34f, 0.42f, 1});
         auto act = row.act;
         button->OnClick().AddListener(*cheats, [c, act] {
             if (CheatManager* m = c.Get()) (m->*act)();

@@ -18,6 +18,7 @@
 #include "content/ModeProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
+#include "content/ShopPagesProbes.h"
 #include "city/TrafficManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "weapons/TargetManager.h"
@@ -686,6 +687,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddFighters(r);
         AddModeProbes(r);
         AddSceneProbes(r);
+        AddShopPagesProbes(r);
         return r;
     }();
     return probes;

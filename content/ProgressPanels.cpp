@@ -20,6 +20,7 @@
 #include "ui/SlotDialogs.h"
 #include "ui/UIHighlightsManager.h"
 #include "weapons/WeaponController.h"
+#include "weapons/UIWeaponHelper.h"
 #include "weapons/WeaponDialogPanel.h"
 #include "weapons/WeaponSet.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kPagesOrder = 15, kSlotDialogsOrder = 30;
 constexpr int32_t kPistolItem = 1;
+constexpr const char* kSlotKind = "Kind";
 constexpr engine::Color kCard{0.06f, 0.07f, 0.1f, 0.95f};
 constexpr engine::Color kGo{0.16f, 0.55f, 0.3f, 1};
 
@@ -90,8 +92,8 @@ void BuildWeaponSlotDialog(GameObject& host) {
     Fill(*dialogObject);
     dialogObject->SetActive(false);
     GameObject& card = Card(*dialogObject, "Card", {1100, 460});
-    Label(card, "Title", {0.5f, 1}, {0, -50}, {1000, 70}, "WEAPON SLOTS", 48)->SetFontStyle(engine::Text::FontStyle::Bold);
-    Label(card, "Hint", {0.5f, 1}, {0, -110}, {1000, 50}, "Pick a slot for the weapon in hand; a locked slot is bought", 28);
+    Label(card, "Title", {0.5f, 0.5f}, {0, 175}, {1000, 70}, "WEAPON SLOTS", 48)->SetFontStyle(engine::Text::FontStyle::Bold);
+    Label(card, "Hint", {0.5f, 0.5f}, {0, 115}, {1000, 50}, "Pick a slot for the weapon in hand; a locked slot is bought", 28);
     auto* dialog = dialogObject->AddComponent<WeaponDialogPanel>();
     dialog->DialogPanelTypes = {ItemsTypes::Weapon};
     constexpr int kSlots = kPlayerWeaponSlots;
@@ -103,15 +105,16 @@ void BuildWeaponSlotDialog(GameObject& host) {
         slot->AddComponent<engine::Image>()->SetColor({0.22f, 0.24f, 0.3f, 1});
         slot->AddComponent<engine::Button>();
         auto* helper = slot->AddComponent<DialogWeaponSlotHelper>();
+        helper->AvailavleColor = {0.2f, 0.45f, 0.8f, 1};
+        helper->NotAvailavleColor = {0.2f, 0.21f, 0.25f, 1};
         helper->SlotIndex = i;
         helper->DialogPanel.Reset(dialog);
         helper->ItemIcon.Reset(&hud::Icon(*slot, nullptr, 14));
-        const WeaponController* wc = WeaponController::PlayerController();
-        const WeaponSlotTypes kind = wc && wc->WeaponSet.ValidIndex(i) ? wc->WeaponSet.Slots[i].WeaponSlotType : WeaponSlotTypes::None;
-        Label(*slot, "Kind", {0.5f, 0}, {0, -30}, {kSize + kGap, 40}, SlotKindName(kind), 24);
+        // Named by its kind once the dialog opens (the body is armed after the HUD is built).
+        Label(*slot, kSlotKind, {0.5f, 0.5f}, {0, -kSize / 2 - 24}, {kSize + kGap, 40}, "", 24);
         dialog->DialogHelpers.emplace_back(helper);
     }
-    engine::Button* close = ButtonWith(card, "CloseButton", {0.5f, 0}, {0, 60}, {300, 80}, "Close");
+    engine::Button* close = ButtonWith(card, "CloseButton", {0.5f, 0.5f}, {0, -160}, {300, 80}, "Close");
     engine::Ref<WeaponDialogPanel> d(dialog);
     close->OnClick().AddListener(*dialog, [d] {
         if (d) d->Deinit();
@@ -125,14 +128,14 @@ VipLevelView& LevelColumn(GameObject& card, const char* name, float x, const cha
     column->AddComponent<engine::Image>()->SetColor({0.14f, 0.16f, 0.22f, 1});
     auto* view = column->AddComponent<VipLevelView>();
     Label(*column, "Heading", {0.5f, 1}, {0, -30}, {340, 40}, heading, 26);
-    view->m_VipLevelLabel = TextRef(Label(*column, "Level", {0.5f, 1}, {0, -90}, {340, 70}, "", 60));
+    view->m_VipLevelLabel = TextRef(Label(*column, "Level", {0.5f, 1}, {0, -75}, {340, 70}, "", 60));
     view->m_MoneyBonusLabel = TextRef(Label(*column, "MoneyBonus", {0.5f, 1}, {0, -150}, {340, 40}, "", 24));
     view->m_ExpBonusLabel = TextRef(Label(*column, "ExpBonus", {0.5f, 1}, {0, -190}, {340, 40}, "", 24));
     GameObject* unlocks = engine::CreateUIObject("Unlocks", &column->transform());
-    Place(*unlocks, {0.5f, 0}, {0, 90}, {340, 150});
-    Label(*unlocks, "Caption", {0.5f, 1}, {0, -16}, {340, 32}, "UNLOCKS", 22);
+    Place(*unlocks, {0.5f, 0}, {0, 10}, {340, 140});
+    Label(*unlocks, "Caption", {0.5f, 1}, {0, -4}, {340, 32}, "UNLOCKS", 22);
     GameObject* content = engine::CreateUIObject("Content", &unlocks->transform());
-    Place(*content, {0.5f, 0}, {0, 10}, {340, 100});
+    Place(*content, {0.5f, 0}, {0, 5}, {340, 95});
     unlocks->SetActive(false);
     view->m_UnlockedItemsHolder.Reset(unlocks);
     view->m_UnlockedItemsContent.Reset(&content->transform());
@@ -159,7 +162,7 @@ Page& BuildPage(GameObject& pausePanel, const char* name, const char* title, con
     OnTop(*pageObject, kPagesOrder);
     pageObject->SetActive(false);
     GameObject& card = Card(*pageObject, "Card", {1300, 720});
-    Label(card, "Title", {0.5f, 1}, {0, -50}, {1200, 70}, title, 52)->SetFontStyle(engine::Text::FontStyle::Bold);
+    Label(card, "Title", {0.5f, 0.5f}, {0, 300}, {1200, 70}, title, 52)->SetFontStyle(engine::Text::FontStyle::Bold);
     auto* page = pageObject->AddComponent<Page>();
     GameObject* raise = engine::CreateUIObject("RaisePanel", &card.transform());
     Fill(*raise);
@@ -196,13 +199,23 @@ void SideButton(GameObject& pausePanel, const char* name, float y, const char* t
 }  // namespace
 
 bool OpenSlotDialog(GameItem& item) {
-    GameObject* hostObject = GameObject::Find(kSlotDialogs);
-    if (!hostObject) return false;
+    // The host is hidden between openings, so it is looked up under the shown HUD.
+    GameObject* hudObject = GameObject::Find("HUD");
+    engine::Transform* hostTransform = hudObject ? hudObject->transform().Find(kSlotDialogs) : nullptr;
+    if (!hostTransform) return false;
+    GameObject* hostObject = &hostTransform->gameObject();
     for (ShopDialogPanel* dialog : hostObject->GetComponentsInChildren<ShopDialogPanel>(true)) {
         if (!dialog->Serves(item.Type)) continue;
         hostObject->SetActive(true);
         dialog->gameObject().SetActive(true);
         dialog->UpdatePanel(&item);
+        for (auto& ref : dialog->DialogHelpers) {
+            auto* helper = dynamic_cast<DialogWeaponSlotHelper*>(ref.Get());
+            const WeaponSlot* slot = helper ? helper->RelatedSlot() : nullptr;
+            engine::Transform* kind = helper ? helper->transform().Find(kSlotKind) : nullptr;
+            if (auto* text = kind ? kind->gameObject().GetComponent<engine::Text>() : nullptr)
+                text->SetText(slot ? SlotKindName(slot->WeaponSlotType) : "");
+        }
         return true;
     }
     return false;
@@ -213,8 +226,13 @@ void BuildProgressPanels(GameObject& hud) {
     Fill(*host);
     OnTop(*host, kSlotDialogsOrder);
     host->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
-    host->AddComponent<HudDialogHost>();
+    auto* dialogHost = host->AddComponent<HudDialogHost>();
     BuildWeaponSlotDialog(*host);
+    // A slot bought anywhere (the dialog, the bar) unlocks on the weapon bar at once.
+    if (ShopManager* shop = ShopManager::Instance())
+        shop->UpdateInfo.Add(*dialogHost, [] {
+            for (UIWeaponHelper* slot : engine::FindObjectsOfType<UIWeaponHelper>()) slot->UpdateImage();
+        });
     host->SetActive(false);
 
     // During a buy-item task a gold frame marks the pause button, the way into the shop.
