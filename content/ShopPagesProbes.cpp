@@ -54,6 +54,11 @@ void AddShopPagesProbes(engine::play::ProbeRegistry& r) {
             if (bar->gameObject().ActiveInHierarchy() && bar->isSetActive) ++shown;
         return Value(static_cast<double>(shown));
     });
+    r.Add("npc.healthBarFill", "the fill of the first health bar shown over a character (0..1; none when none shows)", [] {
+        for (WorldStatBar* bar : engine::FindObjectsOfType<WorldStatBar>())
+            if (bar->gameObject().ActiveInHierarchy() && bar->isSetActive) return Value(static_cast<double>(bar->percentage));
+        return Value{};
+    });
 }
 
 }  // namespace content

@@ -26,10 +26,14 @@ GameObject& Slab(GameObject& parent, const char* name, const engine::Color& colo
 void AddWorldHealthBar(GameObject& character, CharacterStat& health) {
     GameObject* root = GameObject::Create(kWorldHealthBar, &character.transform());
     root->transform().SetLocalPosition({0, 2.25f, 0});
-    // The fill sits a hair in front of the back, both as long as the bar; the fill shrinks in x.
-    GameObject& back = Slab(*root, "Back", {0.08f, 0.08f, 0.08f, 1}, {0.9f, 0.14f, 0.02f}, 0.01f);
+    // The fill is thicker than the back and encloses it, so it shows from either side; it shrinks
+    // toward the end the viewer sees on the left (the bar faces along the camera's view).
+    constexpr float kLength = 1.2f, kHeight = 0.18f;
+    GameObject& back = Slab(*root, "Back", {0.08f, 0.08f, 0.08f, 1}, {kLength + 0.06f, kHeight + 0.06f, 0.01f}, 0);
     GameObject* fillPivot = GameObject::Create("Fill", &root->transform());
-    GameObject& front = Slab(*fillPivot, "Front", {0.9f, 0.15f, 0.12f, 1}, {0.86f, 0.1f, 0.02f}, -0.005f);
+    fillPivot->transform().SetLocalPosition({kLength / 2, 0, 0});
+    GameObject& front = Slab(*fillPivot, "Front", {0.9f, 0.15f, 0.12f, 1}, {kLength, kHeight, 0.05f}, 0);
+    front.transform().SetLocalPosition({-kLength / 2, 0, 0});
     auto* bar = root->AddComponent<WorldStatBar>();
     bar->SpriteFrontTrf.Reset(&fillPivot->transform());
     bar->Children = {engine::Ref<GameObject>(&back), engine::Ref<GameObject>(&front)};
