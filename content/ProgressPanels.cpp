@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/GameItems.h"
@@ -136,20 +137,22 @@ VipLevelView& LevelColumn(GameObject& card, const char* name, float x, const cha
     Label(*unlocks, "Caption", {0.5f, 1}, {0, -4}, {340, 32}, "UNLOCKS", 22);
     GameObject* content = engine::CreateUIObject("Content", &unlocks->transform());
     Place(*content, {0.5f, 0}, {0, 5}, {340, 95});
+    auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 10;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
     unlocks->SetActive(false);
     view->m_UnlockedItemsHolder.Reset(unlocks);
     view->m_UnlockedItemsContent.Reset(&content->transform());
     return *view;
 }
 
-// The icon template of the unlock lists (one at a time shown, so they stack in place).
+// The icon template of the unlock lists.
 GameObject& ItemViewTemplate(GameObject& parent) {
     GameObject* templ = engine::CreateUIObject("ItemViewTemplate", &parent.transform());
-    Place(*templ, {0.5f, 0.5f}, {0, 0}, {300, 90});
-    auto* view = templ->AddComponent<GameItemView>();
+    Place(*templ, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    auto* view = templ->AddComponent<Game::UI::GameItemView>();
     view->m_Icon.Reset(&hud::Icon(*templ, nullptr, 0));
-    Place(view->m_Icon->gameObject(), {0, 0.5f}, {45, 0}, {80, 80});
-    view->m_Name = TextRef(Label(*templ, "Name", {1, 0.5f}, {-100, 0}, {200, 80}, "", 26));
     templ->SetActive(false);
     return *templ;
 }

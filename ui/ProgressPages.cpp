@@ -45,16 +45,6 @@ std::vector<GameItem*> GetShopItemsByLevel(int32_t level) {
 
 // --- views -----------------------------------------------------------------------------------
 
-void GameItemView::SetIcon(const engine::Sprite& sprite) {
-    if (engine::Image* icon = m_Icon.Get()) icon->SetSprite(sprite);
-}
-
-void GameItemView::SetName(const std::string& name) { SetText(m_Name, name); }
-
-void GameItemView::SetIconColor(const engine::Color& colour) {
-    if (engine::Image* icon = m_Icon.Get()) icon->SetColor(colour);
-}
-
 void VipLevelView::SetVipLevel(const std::string& text) { SetText(m_VipLevelLabel, text); }
 void VipLevelView::SetMoneyBonus(const std::string& text) { SetText(m_MoneyBonusLabel, text); }
 void VipLevelView::SetExpBonus(const std::string& text) { SetText(m_ExpBonusLabel, text); }
@@ -94,10 +84,8 @@ void ProgressPage::FillUnlocks(VipLevelView& view, const std::vector<GameItem*>&
             if (!templ) break;
             engine::GameObject* copy = engine::Instantiate(*templ, content);
             copy->SetActive(true);
-            if (auto* icon = copy->GetComponent<GameItemView>()) {
+            if (auto* icon = copy->GetComponent<Game::UI::GameItemView>())
                 if (auto sprite = ItemIconSprite(item)) icon->SetIcon(*sprite);
-                icon->SetName(item->ShopVariables.Name);
-            }
         }
     }
     view.ActivateUnlockItem(true);

@@ -11,17 +11,8 @@
 #include "framework/GameItem.h"
 #include "framework/LevelManager.h"
 #include "framework/PlayerInfoManager.h"
+#include "ui/ItemViews.h"
 #include "ui/ShopManager.h"
-
-// A small item icon in an unlock list.
-class GameItemView : public engine::Behaviour {
-public:
-    engine::Ref<engine::Image> m_Icon;
-    engine::Ref<engine::Text> m_Name;  // optional: the item's name under the icon
-    void SetIcon(const engine::Sprite& sprite);
-    void SetName(const std::string& name);
-    void SetIconColor(const engine::Color& colour);
-};
 
 // One column of a progress page: a level with its bonuses and what it unlocks.
 class VipLevelView : public engine::Behaviour {
