@@ -8,6 +8,7 @@
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "common/Services.h"
+#include "content/CheatsPanel.h"
 #include "content/ProgressPanels.h"
 #include "content/Scenes.h"
 #include "content/WeaponsSetup.h"
@@ -17,6 +18,8 @@
 #include "framework/ItemsManager.h"
 #include "framework/PlayerInfoManager.h"
 #include "missions/CheatManager.h"
+#include "missions/GameEventManager.h"
+#include "missions/Qwest.h"
 #include "missions/Tasks.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
@@ -120,6 +123,7 @@ TEST_F(ShopPagesScenarioTest, TheWeaponBarBuysALockedSlotThroughTheDialog) {
 }
 
 TEST_F(ShopPagesScenarioTest, CheatsShowOnlyInADevelopmentBuildAndPay) {
+    if (!content::CheatsBuiltIn()) GTEST_SKIP() << "a release build has no cheats";
     Load();
     CheatManager* cheats = engine::FindObjectsOfType<CheatManager>().empty() ? nullptr : engine::FindObjectsOfType<CheatManager>()[0];
     ASSERT_NE(cheats, nullptr);
@@ -147,6 +151,7 @@ TEST_F(ShopPagesScenarioTest, CheatsShowOnlyInADevelopmentBuildAndPay) {
 }
 
 TEST_F(ShopPagesScenarioTest, ADevelopmentBuildShowsTheCheatsAndAWaypointOverNothingMovesNobody) {
+    if (!content::CheatsBuiltIn()) GTEST_SKIP() << "a release build has no cheats";
     engine::Application::SetDevelopmentBuild(true);
     Load();
     CheatManager* cheats = engine::FindObjectsOfType<CheatManager>()[0];
@@ -180,6 +185,26 @@ TEST_F(ShopPagesScenarioTest, ABuyItemTaskLightsTheWayIntoTheShopUntilTheItemIsB
     task.BuyItemEvent(ItemsManager::Instance().GetItem(2));
     EXPECT_FALSE(frame->ActiveSelf());
     EXPECT_EQ(highlights->m_TargetShopItem, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopPagesScenarioTest, TeleportLandsUnderTheWaypointAndCompleteTaskWithoutAQuestDoesNothing) {
+    if (!content::CheatsBuiltIn()) GTEST_SKIP() << "a release build has no cheats";
+    Load();
+    CheatManager* cheats = engine::FindObjectsOfType<CheatManager>()[0];
+    GameEventManager::Instance().MarkedQwest.reset();
+    cheats->CompleteTask();
+    EXPECT_EQ(GameEventManager::Instance().MarkedQwest, nullptr);
+
+    GameObject* player = &PlayerInteractionsManager::Instance()->Player->gameObject();
+    const engine::Vector3 target = player->transform().Position() + engine::Vector3(0, 0, -12);
+    MiniMap::Instance()->UserMark->transform().SetPosition(target);
+    cheats->Teleport();
+    Frames(5);
+    EXPECT_LT(engine::Vector3::Distance(player->transform().Position(), target), 1.5f);
 }
 
 }  // namespace
