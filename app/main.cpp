@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     // A playtest of the city plays a later start unless it asks for the first one.
     if (!options.playScript.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
     if (!options.playScript.empty() && !play.script.menu) content::SkipMenu();
+    if (!options.playScript.empty() && play.script.development) engine::Application::SetDevelopmentBuild(true);
     if (!options.playScript.empty() && play.script.hoursSinceFirstGame) content::DateFirstGameBack(*play.script.hoursSinceFirstGame);
     const std::string first = options.scene.empty() ? content::kStartupScene : options.scene;
     if (!engine::SceneManager::IsRegistered(first)) {

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     // A playtest of the city plays a later start unless it asks for the first one.
     if (!playPath.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
     if (!playPath.empty() && !play.script.menu) content::SkipMenu();
+    if (!playPath.empty() && play.script.development) engine::Application::SetDevelopmentBuild(true);
     if (!playPath.empty() && play.script.hoursSinceFirstGame) content::DateFirstGameBack(*play.script.hoursSinceFirstGame);
     // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
     if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;

@@ -12,6 +12,8 @@
 #include "camera/EffectManager.h"
 #include "character/PlayerManager.h"
 #include "content/CharacterModels.h"
+#include "content/CheatsPanel.h"
+#include "content/ProgressPanels.h"
 #include "content/Wardrobe.h"
 #include "content/PlayerTemplate.h"
 #include "content/AbilityButtons.h"
@@ -218,6 +220,10 @@ void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void AdExtras(const CityLayout&) {
     if (GameObject* hud = GameObject::Find("HUD")) BuildGameAdExtras(*hud);
 }
+void ShopPages(const CityLayout&) {
+    if (GameObject* hud = GameObject::Find("HUD")) BuildProgressPanels(*hud);
+}
+void Cheats(const CityLayout&) { BuildCheatsPanel(*Managers()); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
     aids->SetActive(false);  // the killer wakes with its button set
@@ -268,6 +274,8 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
         {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
         {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
+        {"ShopPages", "the weapon slot dialog, the VIP and level pages by the pause card, the shop highlights; after the player's weapons", ShopPages},
+        {"Cheats", "the developer cheats panel (development builds); after the player, the quests and the map", Cheats},
         {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
     return steps;

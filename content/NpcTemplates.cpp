@@ -13,6 +13,7 @@
 #include "city/ForceGetOutReset.h"
 #include "content/WeaponsSetup.h"
 #include "content/Templates.h"
+#include "content/WorldHealthBars.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Layers.h"
@@ -85,6 +86,7 @@ void BuildNpc(GameObject& root, Faction faction, NPCControllerType quiet, Action
     status->Faction = faction;
     status->SmartActionType = temper;
     status->Health.Setup(100, 100);
+    AddWorldHealthBar(root, status->Health);
     status->Ragdoll = engine::Ref<GameObject>(engine::Templates::Get(kNpcRagdollTemplate));
     status->RagdollWakeUper = engine::Ref<GameObject>(engine::Templates::Get(kRagdollWakeUperTemplate));
     npc->StatusNpc = engine::Ref<BaseStatusNPC>(status);

@@ -19,6 +19,7 @@
 #include "content/ModeProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
+#include "content/ShopPagesProbes.h"
 #include "city/TrafficManager.h"
 #include "city/TransformerAutopilot.h"
 #include "engine/physics/Rigidbody.h"
@@ -727,6 +728,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddModeProbes(r);
         AddAchievementProbes(r);
         AddSceneProbes(r);
+        AddShopPagesProbes(r);
         return r;
     }();
     return probes;

@@ -16,6 +16,7 @@
 #include "content/FrameworkHooks.h"
 #include "content/ItemsSetup.h"
 #include "content/PlayerModelsJoin.h"
+#include "content/ProgressPanels.h"
 #include "engine/core/Resources.h"
 #include "framework/GameItems.h"
 #include "engine/core/Log.h"
@@ -33,12 +34,12 @@
 #include "weapons/RangedWeapon.h"
 #include "weapons/TargetManager.h"
 #include "weapons/WeaponController.h"
+#include "weapons/WeaponDialogPanel.h"
 
 namespace content {
 
 // Left open on purpose: each waits for the class named beside it.
 const OpenService kOpenServices[] = {
-    {"itemDialog", "the shop's item dialog panel"},
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
@@ -321,8 +322,23 @@ public:
             engine::Log::Error("shop: the slot's item " + std::to_string(itemId) + " cannot be bought here");
             return;
         }
+        // With a weapon dialog in the scene the purchase goes through it, so it redraws its slots.
+        if (WeaponDialogPanel* dialog = WeaponDialogPanel::Instance()) {
+            dialog->BuyWeaponSlot(item, [itemId, done] {
+                if (ShopManager::BoughtAlredy(itemId) && done) done();
+            });
+            return;
+        }
         shop->Buy(item);
         if (ShopManager::BoughtAlredy(itemId) && done) done();
+    }
+};
+
+// The HUD's slot dialogs, outside the shop's own screen.
+class ItemDialog final : public IItemDialog {
+public:
+    void OpenDialogPanel(GameItem& item) override {
+        if (!OpenSlotDialog(item)) engine::Log::Warning("no slot dialog serves " + item.ShopVariables.Name);
     }
 };
 
@@ -403,6 +419,7 @@ void JoinServices(Services& table) {
     JoinOnce<IRewardedAds, RewardedAds>(table.rewarded);
     JoinOnce<IBannerAds, BannerAds>(table.banners);
     JoinOnce<IItemPurchase, Purchases>(table.purchases);
+    JoinOnce<IItemDialog, ItemDialog>(table.itemDialog);
     JoinOnce<ICrimeReports, CrimeReports>(table.crimes);
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);

@@ -344,7 +344,7 @@ void BuildWeapons(GameObject& uiRoot) {
     GameObject::Create("ExplosionSFX", &feedback->transform())->AddComponent<ExplosionSFX>();
     BuildCombatEffects(*feedback);
 
-    // The weapon HUD: the crosshair at the centre, the bar of the seven slots at the bottom
+    // The weapon HUD: the crosshair at the centre, the bar of the eight slots at the bottom
     // centre, the weapon in hand and its ammunition at the bottom right. Under a scaled canvas
     // world positions are still screen pixels, so the crosshair's position is its screen point.
     GameObject* hud = engine::CreateUIObject("WeaponHud", &uiRoot.transform());
@@ -366,7 +366,7 @@ void BuildWeapons(GameObject& uiRoot) {
     hud::Readable(*ammoText->AddComponent<engine::Text>(), 40);
 
     // Always shown: a slot button switches weapons and leaves the bar where it is.
-    // As wide as the bottom centre allows, so the seven slots keep clear of the run button.
+    // As wide as the bottom centre allows, so the eight slots keep clear of the run button.
     constexpr float kGap = 12;
     constexpr float kSlot = static_cast<int>((hud::kBottomCentreMaxWidth - (kPlayerWeaponSlots - 1) * kGap) / kPlayerWeaponSlots);
     GameObject* bar = engine::CreateUIObject("WeaponBar", &hud->transform());
@@ -413,16 +413,18 @@ void ArmBody(GameObject& body, bool player) {
     engine::Ref<GameObject> placeholder(hand ? &hand->gameObject() : &body);
     // Fists and clubs have no model of their own: their swing volumes stand in front of the body.
     const engine::Ref<GameObject> bodyRoot(&body);
-    // The last two slots take any weapon whose own slot is full (the launcher and both grenades
-    // are all heavy).
+    // The last three slots take any weapon whose own slot is full (the launcher and both grenades
+    // are all heavy); the player buys the third.
     for (WeaponSlotTypes type : {WeaponSlotTypes::None, WeaponSlotTypes::Melee, WeaponSlotTypes::Additional, WeaponSlotTypes::Main,
-                                 WeaponSlotTypes::Heavy, WeaponSlotTypes::Universal, WeaponSlotTypes::Universal}) {
+                                 WeaponSlotTypes::Heavy, WeaponSlotTypes::Universal, WeaponSlotTypes::Universal,
+                                 WeaponSlotTypes::Universal}) {
         WeaponSlot slot;
         slot.WeaponSlotType = type;
         slot.Placeholder = type == WeaponSlotTypes::None || type == WeaponSlotTypes::Melee ? bodyRoot : placeholder;
         wc->WeaponSet.Slots.push_back(slot);
     }
     wc->WeaponSet.Slots[0].WeaponPrefab = engine::Ref<GameObject>(engine::Templates::Get(kFistsTemplate));
+    if (player) wc->WeaponSet.Slots[kPlayerLockedSlot].BuyToUnlock = kWeaponSlotItem;
     if (player) {
         if (GameObject* text = GameObject::Find("AmmoText")) wc->AmmoText = engine::Ref<engine::Text>(text->GetComponent<engine::Text>());
         if (GameObject* image = GameObject::Find("WeaponImage"))

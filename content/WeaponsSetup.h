@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 
 namespace content {
@@ -17,7 +19,10 @@ inline constexpr const char* kGrenadesTemplate = "Grenades";          // thrown 
 inline constexpr const char* kAcidGrenadesTemplate = "AcidGrenades";
 inline constexpr int kPlayerPistolSlot = 2;
 inline constexpr int kPlayerHeavySlot = 4;
-inline constexpr int kPlayerWeaponSlots = 7;  // fists, melee, additional, main, heavy, two for any
+inline constexpr int kPlayerWeaponSlots = 8;  // fists, melee, additional, main, heavy, three for any
+// The third slot for any weapon is bought before use (the shop's "Weapon slot" item).
+inline constexpr int kPlayerLockedSlot = 7;
+inline constexpr int32_t kWeaponSlotItem = 74;
 
 // The weapon templates: fists, a pistol, a rifle and a shotgun (names match the shop's weapon
 // items), a laser gun drawing a jagged beam from the pooled "LaserBeam" line, the bat, both thrown

@@ -13,6 +13,7 @@
 #include "missions/GameEventManager.h"
 #include "missions/QuestTriggers.h"
 #include "missions/SpontaneousQuests.h"
+#include "ui/UIHighlightsManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/PlayerInteractionsManager.h"
 #include "vehicles/VehicleStatus.h"
@@ -418,10 +419,32 @@ void BuyGameItemTask::TaskStart() {
         return;
     }
     if (AddMoneyBeforeStartTask >= 1) UniversalReward::GiveMoney(AddMoneyBeforeStartTask, InGems);
+    if (UIHighlightsManager* highlights = UIHighlightsManager::Instance()) {
+        highlights->SetTargetItem(item);
+        highlights->ActivateShopButtonsHighlights(true);
+    }
 }
 
+namespace {
+void ResetBuyHighlights() {
+    if (UIHighlightsManager* highlights = UIHighlightsManager::Instance()) {
+        highlights->ActivateShopButtonsHighlights(false);
+        highlights->SetTargetItem(nullptr);
+        highlights->ActivateExitShopButtonsHighlights(true);
+    }
+}
+}  // namespace
+
 void BuyGameItemTask::BuyItemEvent(GameItem* item) {
-    if (const IQuestShop* shop = Services::Current().questShop.Get(); shop && shop->ItemId(item) == ItemID) Succeed();
+    if (const IQuestShop* shop = Services::Current().questShop.Get(); shop && shop->ItemId(item) == ItemID) {
+        ResetBuyHighlights();
+        Succeed();
+    }
+}
+
+void BuyGameItemTask::Finished() {
+    ResetBuyHighlights();
+    BaseTask::Finished();
 }
 
 void BuyGameItemTask::Describe(engine::RecordBuilder<BuyGameItemTask>& r) {

@@ -205,6 +205,8 @@ public:
     bool InGems = false;
     void TaskStart() override;
     void BuyItemEvent(GameItem* item) override;
+    // The shop highlights go off (the exit button's on) however the task ends.
+    void Finished() override;
     static void Describe(engine::RecordBuilder<BuyGameItemTask>& r);
 };
 

@@ -29,8 +29,8 @@ public:
         if (!root.is_object()) throw Fault{"the script is not a JSON object"};
         for (auto& [key, v] : root.items())
             if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu" &&
-                key != "hoursSinceFirstGame")
-                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, steps)"};
+                key != "hoursSinceFirstGame" && key != "development")
+                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, steps)"};
         Script s;
         s.name = Text(root, "name", "script");
         if (root.contains("frameTime")) {
@@ -46,6 +46,10 @@ public:
         if (root.contains("firstStart")) {
             if (!root["firstStart"].is_boolean()) throw Fault{"firstStart " + root["firstStart"].dump() + " is not true or false"};
             s.firstStart = root["firstStart"].get<bool>();
+        }
+        if (root.contains("development")) {
+            if (!root["development"].is_boolean()) throw Fault{"development " + root["development"].dump() + " is not true or false"};
+            s.development = root["development"].get<bool>();
         }
         if (root.contains("hoursSinceFirstGame")) {
             double hours = Number(root, "hoursSinceFirstGame", "script");

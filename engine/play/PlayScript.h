@@ -139,6 +139,8 @@ struct Script {
     bool menu = false;
     // A later start this many hours after the player's first game (the executable dates it back).
     std::optional<double> hoursSinceFirstGame;
+    // Played as a development build (as --dev), with the developer aids.
+    bool development = false;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;
