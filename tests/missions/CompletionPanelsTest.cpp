@@ -137,7 +137,9 @@ TEST_F(CompletionPanelsTest, QuestPopUpOnlyForAQuestThatAsksAndPays) {
         hub->Event->PointReachedEvent({}, q->GetCurrentTask());
         EXPECT_TRUE(hub->ActiveQwests.empty());
         EXPECT_EQ(quest->Shown(), c.shown);
-        if (c.shown) EXPECT_EQ(quest->RowsText(), "300");
+        if (c.shown) {
+            EXPECT_EQ(quest->RowsText(), "300");
+        }
         quest->Confirm();
     }
 }

@@ -180,7 +180,7 @@ TEST_F(TankTest, RammingAPersonHitsHimOnceForACollisionsDamage) {
     npc->Health.Setup(300, 300);
     Collision hit;
     hit.collider = person->GetComponent<BoxCollider>();
-    hit.contacts.push_back(ContactPoint{{0, 1, 3}, {0, 0, -1}});
+    hit.contacts.push_back(ContactPoint{{0, 1, 3}, {0, 0, -1}, 0, {}, {}});
     tank->OnCollisionSpecific(hit);
     EXPECT_NEAR(npc->Health.Current, 200, 1e-3f);
     Collision wall;
