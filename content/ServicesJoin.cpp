@@ -37,7 +37,6 @@ namespace content {
 // Left open on purpose: each waits for the class named beside it.
 const OpenService kOpenServices[] = {
     {"itemDialog", "the shop's item dialog panel"},
-    {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "QwestCompleteViewController's buy panel"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
