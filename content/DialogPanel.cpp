@@ -43,14 +43,14 @@ void BuildDialogPanel(GameObject& managers) {
     auto* animator = panel->AddComponent<engine::Animator>();
 
     // The box is the button: a tap anywhere on it goes on.
-    // Under the quest line at the top, between the counters and the pause button: the player
-    // stays in sight and no HUD element lies under the box.
-    engine::Button* box = hud::ButtonWith(*panel, "Continue", {0.5f, 1}, {0, -130}, {1100, 240}, "", {0.04f, 0.05f, 0.08f, 0.96f});
+    // Above the player, below the stat bars and the car radio's panel: the player stays in sight
+    // and no HUD element lies under the box.
+    engine::Button* box = hud::ButtonWith(*panel, "Continue", {0.5f, 1}, {0, -250}, {1100, 200}, "", {0.04f, 0.05f, 0.08f, 0.96f});
     GameObject& b = box->gameObject();
     manager->ActorText.Reset(Line(b, "Actor", {0, 1}, {48, -24}, {1000, 56}, 40, engine::TextAnchor::MiddleLeft));
     manager->ActorText->SetColor(hud::kAccent);
-    manager->DialogText.Reset(Line(b, "Line", {0, 1}, {48, -96}, {1000, 110}, 44, engine::TextAnchor::UpperLeft));
-    Line(b, "Hint", {1, 1}, {-40, -30}, {400, 44}, 28, engine::TextAnchor::MiddleRight)->SetText("Tap to continue >");
+    manager->DialogText.Reset(Line(b, "Line", {0, 1}, {48, -90}, {1000, 100}, 44, engine::TextAnchor::UpperLeft));
+    Line(b, "Hint", {0, 1}, {800, -150}, {280, 44}, 26, engine::TextAnchor::MiddleLeft)->SetText("Tap to continue >");
     engine::Ref<DialogManager> m(manager);
     box->OnClick().AddListener(*manager, [m] {
         if (m) m->Continue();
