@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 #include <unistd.h>
 
 #include <cctype>
@@ -115,6 +119,14 @@ std::string Usage(std::string_view program) {
            Describe(kMinFrameTime) + ".." + Describe(kMaxFrameTime) + ")\n"
            "  --play plays a playtest script (docs/playing.md) instead; its screenshots go to --shots (default .)\n"
            "  --dev runs as a development build (the developer aids of docs/framework-devtools.md)\n";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace app

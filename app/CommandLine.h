@@ -41,4 +41,7 @@ long long FrameCount(const Options& options);
 
 std::string Usage(std::string_view program);
 
+// The whole file; std::runtime_error "cannot read PATH" when it cannot be read (the tools).
+std::string ReadFile(const std::string& path);
+
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "city/RoadGraph.h"
 #include "city/RoadGraphFile.h"
 #include "city/RoadMapTools.h"
@@ -19,14 +20,7 @@
 #include "engine/persist/ObjectJson.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using app::ReadFile;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     engine::Log::AddStderrSink();
     content::RegisterScenes();
     // A playtest of the city plays a later start unless it asks for the first one.
+    // A person at the window opens the links in the browser; a playtest only records them.
+    if (playPath.empty() && screenshot.empty()) engine::Application::SetUrlOpener(&engine::DesktopApp::OpenInBrowser);
     if (!playPath.empty() && !play.script.firstStart) content::SkipFirstStartCheck();
     if (!playPath.empty() && !play.script.menu) content::SkipMenu();
     if (!playPath.empty() && play.script.development) engine::Application::SetDevelopmentBuild(true);

@@ -1,4 +1,6 @@
 #include "content/GameScene.h"
+#include "content/DialogPanel.h"
+#include "content/HudBadges.h"
 #include "content/HelpOffers.h"
 #include "content/Achievements.h"
 
@@ -216,6 +218,13 @@ void Cutscenes(const CityLayout& city) {
     BuildQuestCutscenes(city);
 }
 void MetroLine(const CityLayout&) { BuildMetroLine(*Managers()); }
+void QuestExtras(const CityLayout&) {
+    BuildDialogPanel(*Managers());
+    if (GameObject* hud = GameObject::Find("HUD")) {
+        BuildHudBadges(*hud);
+        BuildFollowUsPanel(*hud);
+    }
+}
 void Modes(const CityLayout&) { Manager<GameManager>("GameManager"); }
 void AdExtras(const CityLayout&) {
     if (GameObject* hud = GameObject::Find("HUD")) BuildGameAdExtras(*hud);
@@ -267,6 +276,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
         {"Cutscenes", "the cutscene panel over the control panels and the first quest's opening shots; after the UI and the quest hub", Cutscenes},
         {"Metro", "two stations, the metro button over Fire and Jump and the station choice; after the cutscene panel", MetroLine},
+        {"QuestExtras", "the quests' dialog panel over the control panels, the HUD badges and the follow-us strip of the pause panel; after the UI, before a quest can start", QuestExtras},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"StreetFighters", "the gang by the start and the police on foot; after the pool, the player and the factions", StreetFighters},
         {"GameManager", "reads the mode flags; needs the quest hub, the UI, the traffic and the player", Modes},

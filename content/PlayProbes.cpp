@@ -17,6 +17,7 @@
 #include "city/PedestrianHumanoidController.h"
 #include "content/Achievements.h"
 #include "content/ModeProbes.h"
+#include "content/QuestExtrasProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
 #include "content/ShopPagesProbes.h"
@@ -727,6 +728,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddFighters(r);
         AddModeProbes(r);
         AddAchievementProbes(r);
+        AddQuestExtrasProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
         return r;

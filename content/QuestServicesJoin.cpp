@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "framework/ItemsManager.h"
 #include "framework/PoolManager.h"
+#include "missions/DialogManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 #include "content/ServicesJoin.h"
@@ -107,9 +108,18 @@ public:
     }
 };
 
+// Without the dialog manager a quest's dialog is only recorded.
+class QuestDialogs final : public IQuestDialogs {
+public:
+    void StartDialog(const std::string& text) override {
+        if (DialogManager::IsInitialized()) DialogManager::Instance().StartDialog(text);
+    }
+};
+
 }  // namespace
 
 void JoinQuestServices(Services& table) {
+    JoinOnce<IQuestDialogs, QuestDialogs>(table.questDialogs);
     JoinOnce<IQuestFeed, QuestFeed>(table.questFeed);
     JoinOnce<IQuestShop, QuestShop>(table.questShop);
     JoinOnce<IQuestVehicles, QuestVehicles>(table.questVehicles);

@@ -40,7 +40,6 @@ namespace content {
 
 // Left open on purpose: each waits for the class named beside it.
 const OpenService kOpenServices[] = {
-    {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"killMissions", "MobileMissionHandler, the phone's kill missions"},
     {"propertyTeleport", "InteractivePanelContainer, the property panel's teleport"},

@@ -17,6 +17,7 @@ struct AppState {
     bool development = false;
     std::string platform = "Linux";
     std::string lastUrl;
+    Application::UrlOpener urlOpener = nullptr;
     Application::Reachability reachability = Application::Reachability::ViaLocalArea;
     int memoryMB = 4096;
     int processors = 8;
@@ -106,7 +107,11 @@ bool Application::IsDevelopmentBuild() { return S().development; }
 void Application::SetDevelopmentBuild(bool v) { S().development = v; }
 const std::string& Application::Platform() { return S().platform; }
 void Application::SetPlatform(std::string name) { S().platform = std::move(name); }
-void Application::OpenURL(const std::string& url) { S().lastUrl = url; }
+void Application::OpenURL(const std::string& url) {
+    S().lastUrl = url;
+    if (S().urlOpener) S().urlOpener(url);
+}
+void Application::SetUrlOpener(UrlOpener opener) { S().urlOpener = opener; }
 const std::string& Application::LastOpenedURL() { return S().lastUrl; }
 Application::Reachability Application::InternetReachability() { return S().reachability; }
 void Application::SetInternetReachability(Reachability v) { S().reachability = v; }

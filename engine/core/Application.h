@@ -29,9 +29,12 @@ public:
     static const std::string& Platform();
     static void SetPlatform(std::string name);
 
-    // Links are recorded, never run as a command.
+    // Links are recorded, never run as a command. Where a platform opener is set (the window:
+    // the system's browser) the link also goes to it, as it stands.
     static void OpenURL(const std::string& url);
     static const std::string& LastOpenedURL();
+    using UrlOpener = void (*)(const std::string& url);
+    static void SetUrlOpener(UrlOpener opener);
 
     enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
     static Reachability InternetReachability();

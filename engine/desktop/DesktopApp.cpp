@@ -124,6 +124,10 @@ DesktopApp::OpenError DesktopApp::Open(const DesktopOptions& options) {
     return OpenError::None;
 }
 
+void DesktopApp::OpenInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Desktop: the link could not be opened (") + SDL_GetError() + ")");
+}
+
 void DesktopApp::SetSize(int w, int h) {
     if (w < 1 || h < 1) return;
     width_ = w, height_ = h;

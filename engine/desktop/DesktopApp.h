@@ -82,6 +82,8 @@ public:
 
     // The engine key of an SDL scancode (KeyCode::None when we have no such key).
     static KeyCode KeyFromScancode(int scancode);
+    // The system's opener for a link (its browser): the address goes to it as one argument.
+    static void OpenInBrowser(const std::string& url);
 
 private:
     void Handle(const SDL_Event& e);

@@ -19,6 +19,7 @@
 #include "missions/GameEventManager.h"
 #include "missions/QuestServices.h"
 #include "missions/Tasks.h"
+#include "tests/support/Dialogs.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/GameplayUtils.h"
 #include "ui/InGameLogManager.h"
@@ -51,8 +52,9 @@ protected:
         if (auto* guard = body->GetComponent<DontGoThroughThings>()) guard->SetPrevPostion();
         Frames(6);
     }
-    // A parked car brought to the player, and the player seated in it at once.
-    DrivableCar* TakeACar() {
+    // A parked car brought to the player, and the player seated in it at once; then through the
+    // dialog that opens in it unless `tapThrough` is false.
+    DrivableCar* TakeACar(bool tapThrough = true) {
         DrivableCar* inUse[64] = {};
         const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
         for (int i = 0; i < n; ++i)
@@ -60,6 +62,7 @@ protected:
                 inUse[i]->transform().SetPosition(body->transform().Position() + Vector3(3, 0, 0));
                 interactions->InstantEnterVehicle(inUse[i], false);
                 Frames(2);
+                if (tapThrough) testing_support::TapThroughDialogs();
                 return inUse[i];
             }
         return nullptr;
@@ -115,13 +118,20 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
     ASSERT_NE(dynamic_cast<StealAVehicleTask*>(first->GetCurrentTask()), nullptr);
     EXPECT_FALSE(Hub().MassacreTaskActive);
 
-    DrivableCar* car = TakeACar();
+    DrivableCar* car = TakeACar(false);
     ASSERT_NE(car, nullptr);
     auto* leave = dynamic_cast<LeaveACarAtPointTask*>(first->GetCurrentTask());
     ASSERT_NE(leave, nullptr);
+    // In the car, the contact calls: his dialog holds the game until the player has tapped through it.
+    ASSERT_FALSE(QuestServices::Dialogs().empty());
+    EXPECT_NE(QuestServices::Dialogs().back().find("ToTheGarage"), std::string::npos);
+    ASSERT_TRUE(DialogManager::Instance().Showing());
+    EXPECT_EQ(DialogManager::Instance().currentDialog.DialogName, "ToTheGarage");
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    testing_support::TapThroughDialogs();
+    EXPECT_FALSE(GameplayUtils::OnPause());
     car->transform().SetPosition(leave->PointPosition.V() + Vector3(1, 0, 0));
     Frames(6);
-    EXPECT_EQ(QuestServices::Dialogs().back(), "Park it inside.");
     LeaveTheCar();
 
     EXPECT_TRUE(Hub().ActiveQwests.empty());

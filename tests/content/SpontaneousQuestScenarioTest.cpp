@@ -9,7 +9,9 @@
 #include "missions/GameEventManager.h"
 #include "missions/QwestTimerManager.h"
 #include "missions/SpontaneousQuests.h"
+#include "missions/DialogManager.h"
 #include "tests/content/GameSceneFixture.h"
+#include "tests/support/Dialogs.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ TEST_F(SpontaneousQuestScenario, TheTriggerStartsTheStreetRunAndItsCountdownShow
     timer->probability = 1;
     timer->timerTime = 0.05f;
     Frames(10);
+    EXPECT_EQ(DialogManager::Instance().currentDialog.DialogName, content::kSpontaneousQuest) << "its errand is told first";
+    testing_support::TapThroughDialogs();
     QwestTimerManager* timers = QwestTimerManager::Instance();
     ASSERT_NE(timers, nullptr);
     ASSERT_TRUE(timers->countdown) << "the street run is timed";

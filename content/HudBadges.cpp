@@ -1,0 +1,111 @@
+#include "content/HudBadges.h"
+
+#include <memory>
+
+#include "content/HudStyle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/persist/ObjectJson.h"
+#include "engine/persist/Serial.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "missions/BadgeCounters.h"
+#include "missions/FollowUs.h"
+#include "ui/SimpleCountView.h"
+
+namespace content {
+using engine::GameObject;
+
+namespace {
+
+// Title and count in a small box; the view slides the box within its slot.
+void Badge(GameObject& row, const char* name, float x, const char* title, std::shared_ptr<CountScriptable> counter) {
+    GameObject* slot = engine::CreateUIObject(name, &row.transform());
+    hud::Place(*slot, {1, 1}, {x, 0}, {170, 64});
+    auto* group = slot->AddComponent<engine::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    GameObject* holder = engine::CreateUIObject("Holder", &slot->transform());
+    hud::Place(*holder, {0.5f, 0.5f}, {0, 0}, {170, 64});
+    holder->AddComponent<engine::Image>()->SetColor(hud::kBox);
+    hud::Label(*holder, "Title", {0, 0.5f}, {12, 0}, {110, 56}, title, 24, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
+    GameObject* dot = engine::CreateUIObject("Dot", &holder->transform());
+    hud::Place(*dot, {1, 0.5f}, {-8, 0}, {48, 48});
+    dot->AddComponent<engine::Image>()->SetColor({0.9f, 0.2f, 0.2f, 1});
+    engine::Text* count = hud::Label(*dot, "Count", {0.5f, 0.5f}, {0, 0}, {48, 48}, "", 28);
+    count->SetRaycastTarget(false);
+    auto* view = slot->AddComponent<SimpleCountView>();
+    counter->updateDelay = 0.5f;
+    view->m_Counter = std::move(counter);
+    view->m_CountLabel.Reset(count);
+    view->m_CanvasGroup.Reset(group);
+    view->m_ViewHolder.Reset(&holder->transform());
+    view->m_AlphaCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    view->m_AnimationSpeed = 4;
+}
+
+struct FollowUsPages {
+    std::string VkPage, FacebookPage, YouTubePage;
+    static void Describe(engine::RecordBuilder<FollowUsPages>& r) {
+        r.Name("FollowUsPages")
+            .Field("VkPage", &FollowUsPages::VkPage)
+            .Field("FacebookPage", &FollowUsPages::FacebookPage)
+            .Field("YouTubePage", &FollowUsPages::YouTubePage);
+    }
+};
+
+FollowUsPages ReadPages() {
+    auto text = engine::Resources::LoadText(kFollowUsConfig);
+    if (!text) {
+        engine::Log::Error(std::string("Follow-us pages '") + kFollowUsConfig + "' not found; the buttons open nothing");
+        return {};
+    }
+    try {
+        engine::SerialValue value = engine::ObjectJson::Read(*text, engine::Serial<FollowUsPages>::Desc());
+        if (!value.IsNull()) return engine::Serial<FollowUsPages>::Unbox(value);
+    } catch (const std::exception&) {
+    }
+    engine::Log::Error(std::string("Follow-us pages '") + kFollowUsConfig + "' could not be read; the buttons open nothing");
+    return {};
+}
+
+}  // namespace
+
+void BuildHudBadges(GameObject& hud) {
+    GameObject* row = engine::CreateUIObject("Badges", &hud.transform());
+    hud::Place(*row, {1, 1}, {-270, -42}, {560, 64});
+    Badge(*row, "Quests", 0, "QUESTS", std::make_shared<QuestCount>());
+    Badge(*row, "Achievements", -186, "GOALS", std::make_shared<AchievmentCount>());
+    Badge(*row, "Upgrades", -372, "UPGRADES", std::make_shared<UpgradeCount>());
+}
+
+void BuildFollowUsPanel(GameObject& hud) {
+    engine::Transform* pausePanel = hud.transform().Find("PausePanel");
+    if (!pausePanel) return;
+    GameObject* strip = engine::CreateUIObject("FollowUs", pausePanel);
+    hud::Place(*strip, {0.5f, 0.5f}, {0, -330}, {720, 140});
+    strip->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.92f});
+    auto* follow = strip->AddComponent<FollowUs>();
+    const FollowUsPages pages = ReadPages();
+    follow->vkPage = pages.VkPage, follow->fbPage = pages.FacebookPage, follow->youTubePage = pages.YouTubePage;
+    follow->bonusText.Reset(hud::Label(*strip, "BonusText", {0.5f, 1}, {0, -8}, {700, 44}, "", 28));
+    engine::Ref<FollowUs> f(follow);
+    const struct {
+        const char* name;
+        const char* label;
+        float x;
+        void (FollowUs::*open)();
+    } buttons[] = {{"Vk", "VK", -230, &FollowUs::openVkPage},
+                   {"Facebook", "Facebook", 0, &FollowUs::openFBPage},
+                   {"YouTube", "YouTube", 230, &FollowUs::openYouTubePage}};
+    for (const auto& b : buttons) {
+        engine::Button* button = hud::ButtonWith(*strip, b.name, {0.5f, 0}, {b.x, 12}, {210, 70}, b.label, {0.16f, 0.42f, 0.8f, 1});
+        auto open = b.open;
+        button->OnClick().AddListener(*follow, [f, open] {
+            if (f) (f.Get()->*open)();
+        });
+    }
+}
+
+}  // namespace content
