@@ -35,6 +35,8 @@ protected:
         GameplayUtils::Reset();
         ItemsManager::DestroyInstance();
         SalesManager::Clear();
+        // No daily draw: the shop's own tests set the sales they price.
+        SalesManager::SalesCount = 0;
         ShopManager::BoughtItemsCoins.clear();
         ShopManager::BoughtItemsGems.clear();
         ShopManager::shopOpen = false;
