@@ -183,7 +183,8 @@ void ExtendedExchangeController::OnSliderValueChanged(float value) {
 }
 
 void ExtendedExchangeController::DoOnExchangeEvent() {
-    if (onExchangeEvent) onExchangeEvent();
+    // A copy: the purchase closes the panel, which drops the kept callback while it runs.
+    if (ExtendedExchangeEvent callback = onExchangeEvent) callback();
 }
 
 }  // namespace Game::Exchange

@@ -51,6 +51,9 @@ bool Eligible(const GameItem& item) {
 
 void Draw() {
     Sales().clear();
+    // A generator of its own, seeded by the day: the draw leaves the game's seeded stream (traffic,
+    // spawns) as it was, and one day always draws the same.
+    engine::RandomGenerator random(static_cast<int>(TimeManager::TodayFileTime() / (TimeManager::TicksPerSecond * 86400)));
     ItemsManager& registry = ItemsManager::Instance();
     // The registry's first entry is never drawn. The candidates are gathered first, so a
     // catalogue with too few of them gives fewer sales instead of drawing for ever.
@@ -59,10 +62,10 @@ void Draw() {
     for (size_t i = 1; i < order.size(); ++i)
         if (GameItem* item = registry.GetItem(order[i]); item && Eligible(*item)) candidates.push_back(item->ID);
     while (static_cast<int32_t>(Sales().size()) < SalesManager::SalesCount && !candidates.empty() && !SalesManager::SalesValues.empty()) {
-        const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
+        const int pick = random.Range(0, static_cast<int>(candidates.size()));
         const int32_t id = candidates[static_cast<size_t>(pick)];
         candidates.erase(candidates.begin() + pick);
-        const int value = engine::Random::Range(0, static_cast<int>(SalesManager::SalesValues.size()));
+        const int value = random.Range(0, static_cast<int>(SalesManager::SalesValues.size()));
         Sales()[id] = SalesManager::SalesValues[static_cast<size_t>(value)];
     }
 }
