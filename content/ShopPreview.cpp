@@ -11,7 +11,6 @@
 #include "engine/ui/RawImage.h"
 #include "framework/GameItems.h"
 #include "ui/PreviewManager.h"
-#include "ui/ShopManager.h"
 #include "ui/StuffHelper.h"
 
 namespace content {
@@ -155,18 +154,6 @@ void BuildShopPreview(GameObject& shopPanel, GameObject& previewWindow) {
     preview->CamPositionsToTransforms.push_back(P{static_cast<int32_t>(PreviewCameraPositions::Weaponry), engine::Ref<engine::Transform>(&weaponry->transform())});
     for (int32_t p : {0, 1, 2, 3}) preview->DummyPositionsToTransforms.push_back(P{p, engine::Ref<engine::Transform>(&turntable->transform())});
     managerObject->SetActive(true);
-
-    // Every selection shows its item on the stage; a skin clicked again shows the dummy in the
-    // player's saved outfit (the shop asks for that itself).
-    ShopManager* shop = ShopManager::Instance();
-    if (!shop) return;
-    engine::Ref<PreviewManager> manager(preview);
-    shop->UpdateInfo.Add(*preview, [manager] {
-        PreviewManager* p = manager.Get();
-        ShopManager* s = ShopManager::Instance();
-        if (!p || !s || !ShopManager::shopOpen || !s->CurrentSelectedItem) return;
-        if (p->shownItem != s->CurrentSelectedItem->ID) p->ShowItem(s->CurrentSelectedItem, false);
-    });
 }
 
 }  // namespace content

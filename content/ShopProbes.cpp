@@ -47,6 +47,10 @@ void AddShopProbes(engine::play::ProbeRegistry& r) {
         PreviewManager* p = PreviewManager::Instance();
         return Value(NameOf(p && p->shownItem ? ItemsManager::Instance().GetItem(p->shownItem) : nullptr));
     });
+    r.Add("preview.model", "the selected item's own model is on the stage (not the dummy's outfit alone)", [] {
+        PreviewManager* p = PreviewManager::Instance();
+        return Value(p && p->currentPreviewObject.Get() != nullptr);
+    });
     r.Add("preview.turn", "degrees the preview's turntable has turned about the up axis", [] {
         PreviewManager* p = PreviewManager::Instance();
         PreviewRotator* rotator = p ? p->rotator.Get() : nullptr;

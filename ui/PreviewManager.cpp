@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/math/Mathf.h"
+#include "framework/BaseProfile.h"
 #include "ui/PlayerStoreProfile.h"
 #include "ui/ShopManager.h"
 #include "ui/StuffManager.h"
@@ -97,10 +98,17 @@ void PreviewManager::ResetPreviewLoadout() {
     PreviewLoadout.Weapons.clear();
     for (const char* key : {"MeleeWeaponID", "AdditionalWeaponID", "MainWeaponID", "HeavyWeaponID", "UniversalWeaponID", "SpecialWeaponID"})
         PreviewLoadout.Weapons[key] = 0;
-    // The saved outfit, not the try-ons on the real body.
+    // The saved outfit, not the try-ons on the real body (they are in the current record only).
+    Game::Shop::Loadout saved = PlayerStoreProfile::CurrentLoadout;
+    try {
+        if (BaseProfile::HasKey(PlayerStoreProfile::loadoutSavingKey))
+            saved = BaseProfile::GetValue<Game::Shop::Loadout>(PlayerStoreProfile::loadoutSavingKey);
+    } catch (const std::exception&) {
+        // Unreadable: the current record stands in.
+    }
     for (auto& [key, id] : PreviewLoadout.Skin) {
-        auto it = PlayerStoreProfile::CurrentLoadout.Skin.find(key);
-        id = it == PlayerStoreProfile::CurrentLoadout.Skin.end() ? 0 : it->second;
+        auto it = saved.Skin.find(key);
+        id = it == saved.Skin.end() ? 0 : it->second;
     }
 }
 

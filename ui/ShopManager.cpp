@@ -17,6 +17,7 @@
 #include "ui/GameplayUtils.h"
 #include "ui/PlayerAbilityManager.h"
 #include "ui/PlayerStoreProfile.h"
+#include "ui/PreviewManager.h"
 #include "ui/ShopItems.h"
 #include "ui/StuffManager.h"
 #include "ui/AdsUtility.h"
@@ -378,6 +379,8 @@ void ShopManager::SelectItem(GameItem* item) {
     selected = !sameSkinAgain;
     CurrentSelectedItem = item;
     item->UpdateItem();
+    // The stage shows the item; the same skin clicked again shows the saved outfit alone.
+    if (PreviewManager* preview = PreviewManager::Instance(); preview && shopOpen) preview->ShowItem(item, sameSkinAgain);
     CurrentSelectedAmmoItem = nullptr;
     if (auto* weapon = dynamic_cast<GameItemWeapon*>(item)) {
         if (weapon->AmmoType != -1) CurrentSelectedAmmoItem = GetShopItemByType(ItemsTypes::PatronContainer, {weapon->AmmoType});

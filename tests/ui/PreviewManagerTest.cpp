@@ -64,8 +64,7 @@ TEST_F(Preview, ASwipeSpinsTheTurntableAndEasesBack) {
 TEST_F(Preview, TheDummyWearsTheSavedOutfit) {
     PlayerStoreProfile::CurrentLoadout.Skin["HatID"] = 22;
     PlayerStoreProfile::SaveLoadout();
-    PlayerStoreProfile::CurrentLoadout.Skin["HatID"] = 99;  // a try-on
-    PlayerStoreProfile::LoadLoadout();
+    PlayerStoreProfile::CurrentLoadout.Skin["HatID"] = 99;  // a try-on, not saved
     PreviewManager& p = Make();
     p.ResetPreviewLoadout();
     EXPECT_EQ(p.PreviewLoadout.Skin["HatID"], 22);

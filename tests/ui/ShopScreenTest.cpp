@@ -9,6 +9,7 @@
 #include "framework/Preferences.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/Exchange.h"
+#include "ui/PreviewManager.h"
 #include "ui/ShopViews.h"
 
 namespace {
@@ -250,4 +251,27 @@ TEST_F(ShopScreen, AWeaponBoughtInTheShopIsKeptInItsSlot) {
     EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"], 4);
     PlayerStoreProfile::LoadLoadout();
     EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"], 4) << "the saved record";
+}
+
+// Each selection puts its item on the preview stage; the same skin clicked again shows the
+// dummy in the saved outfit alone.
+TEST_F(ShopScreen, ThePreviewShowsTheSelectionAndTheOutfitOnTheSecondClick) {
+    auto* jacket = Add(Make<GameItemClothes>(20, ItemsTypes::Clothes, 900));
+    jacket->OccupiedSlots = {SkinSlot::Body};
+    auto* bat = Add(Make<GameItemWeapon>(4, ItemsTypes::Weapon, 300));
+    ShopManager& shop = Open();
+    auto* preview = GameObject::Create("Preview")->AddComponent<PreviewManager>();
+    GameObject* hand = GameObject::Create("Hand");
+    preview->PreviewHandTarget.Reset(&hand->transform());
+    preview->MakeItemModel = [](const GameItem&, engine::Transform& parent) { return GameObject::Create("Model", &parent); };
+    shop.Enable();
+    shop.SelectItem(bat);
+    EXPECT_EQ(preview->shownItem, 4);
+    EXPECT_TRUE(preview->currentPreviewObject);
+    shop.SelectItem(jacket);
+    EXPECT_EQ(preview->PreviewLoadout.Skin["BodyID"], 20);
+    shop.SelectItem(jacket);
+    EXPECT_EQ(preview->PreviewLoadout.Skin["BodyID"], 0);
+    EXPECT_FALSE(preview->currentPreviewObject);
+    shop.Disable();
 }
