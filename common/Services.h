@@ -193,6 +193,8 @@ public:
     virtual int EmptySlotForWeapon(const GameItemWeapon& item) const = 0;
     // The ammunition of this type was bought or given: the counts on the HUD follow.
     virtual void UpdateAmmo(int32_t ammoType) = 0;
+    // Takes the slot's weapon in hand (nothing without a controller).
+    virtual void ChooseSlot(int /*slot*/) {}
 };
 
 // The garage's main vehicle, the one the player's call brings.

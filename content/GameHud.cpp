@@ -13,6 +13,7 @@
 #include "content/FeedNoticeDrift.h"
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
+#include "content/ShopScreen.h"
 #include "content/AdOffers.h"
 #include "content/DailyCalendar.h"
 #include "content/StatBars.h"
@@ -105,7 +106,7 @@ void BuildGameHud(GameObject& uiRoot) {
     OnTop(*panel, kPausePanelOrder);
     // The card rises into place while fading in each time the panel opens.
     GameObject* card = engine::CreateUIObject("PauseCard", &panel->transform());
-    Place(*card, {0.5f, 0.5f}, {0, 0}, {480, 520});
+    Place(*card, {0.5f, 0.5f}, {0, -30}, {480, 640});
     card->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.92f});
     card->AddComponent<engine::CanvasGroup>();
     Label(*card, "Title", {0.5f, 0.5f}, {0, 200}, {440, 70}, "PAUSED", 52)->SetFontStyle(engine::Text::FontStyle::Bold);
@@ -135,6 +136,7 @@ void BuildGameHud(GameObject& uiRoot) {
     Shine(*pauseObject);
     // Settings sits between the way on and the way out; its panels open over the pause panel.
     BuildSettingsPanels(*panel, *card, {0, -50});
+    BuildShopScreen(*hud, *card);
     panel->SetActive(false);
     if (ui) {
         ui->PauseGamePanel.Reset(panel);

@@ -143,6 +143,9 @@ public:
     void UpdateAmmo(int32_t ammoType) override {
         if (AmmoManager* ammo = AmmoManager::Instance()) ammo->UpdateAmmo(static_cast<AmmoTypes>(ammoType));
     }
+    void ChooseSlot(int slot) override {
+        if (WeaponController* wc = WeaponController::PlayerController()) wc->ChooseSlot(slot);
+    }
 };
 
 class MainVehicle final : public IMainVehicle {

@@ -18,6 +18,7 @@
 #include "content/Achievements.h"
 #include "content/ModeProbes.h"
 #include "content/QuestExtrasProbes.h"
+#include "content/ShopProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
 #include "content/ShopPagesProbes.h"
@@ -729,6 +730,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddModeProbes(r);
         AddAchievementProbes(r);
         AddQuestExtrasProbes(r);
+        AddShopProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
         return r;

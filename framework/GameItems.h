@@ -94,6 +94,9 @@ public:
 class GameItemPack : public GameItem {
 public:
     std::vector<int32_t> PackedItems;  // item IDs
+
+    // A pack answers only a lookup with its own list, not with an equal copy of it.
+    bool SameParametrWithOther(const std::vector<int32_t>& p) const override { return &p == &PackedItems; }
 };
 
 class GameItemProperty : public GameItem {
@@ -105,6 +108,7 @@ public:
 class GameItemCharacterModel : public GameItem {
 public:
     int32_t characterModelIndex = 0;
+    void Init() override { GameItem::Init(); }
     // Buying a model puts it on at once.
     void OnBuy() override;
     virtual void Activate();

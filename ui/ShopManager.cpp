@@ -17,9 +17,12 @@
 #include "ui/GameplayUtils.h"
 #include "ui/PlayerAbilityManager.h"
 #include "ui/PlayerStoreProfile.h"
+#include "ui/PreviewManager.h"
 #include "ui/ShopItems.h"
 #include "ui/StuffManager.h"
 #include "ui/AdsUtility.h"
+#include "ui/Exchange.h"
+#include "ui/SalesManager.h"
 
 namespace {
 
@@ -78,9 +81,13 @@ void ShopManager::Awake() {
     StuffManager::Init();
     PlayerAbilityManager::LoadAbilities();
     PlayerAbilityManager::EnableEbilities();
+    if (ShopInfoPanelManager* info = Links.InfoPanelManager.Get()) info->Init();
     LoadBI();
+    SalesManager::Init();
     shownCharacterModel = Preferences::Instance().CharacterModelIndex();
     inited = true;
+    UpdateInfo.Add(*this, [this] { RefreshScreen(); });
+    FillShopStuff();
 }
 
 void ShopManager::OnDestroy() {
@@ -207,6 +214,24 @@ void ShopManager::Buy(GameItem* item) {
     }
     ReportBought(*item);
     Give(item, true);
+    if (shopOpen && item->Type == ItemsTypes::Weapon) KeepBoughtWeapon(*item);
+}
+
+void ShopManager::KeepBoughtWeapon(GameItem& item) {
+    // Bought while tried on in the try-out slot: the saved record takes it there, so closing the
+    // shop (which reloads the saved record) keeps it in hand. Other try-ons stay unsaved.
+    const std::string key = Game::Shop::Loadout::KeyFromWeaponSlot(2);
+    Game::Shop::Loadout live = PlayerStoreProfile::CurrentLoadout;
+    PlayerStoreProfile::LoadLoadout();
+    for (auto& [slot, id] : PlayerStoreProfile::CurrentLoadout.Weapons)
+        if (id == item.ID) id = 0;
+    PlayerStoreProfile::CurrentLoadout.Weapons[key] = item.ID;
+    PlayerStoreProfile::SaveLoadout();
+    live.Weapons[key] = item.ID;
+    PlayerStoreProfile::CurrentLoadout = live;
+    lastLegalWeaponItem = &item;
+    weaponBoughtWhileOpen = true;
+    if (!StuffManager::AlredyEquiped(&item)) StuffManager::EquipWeapon(&item, 2, true);
 }
 
 void ShopManager::Grant(GameItem* item, bool onBuy, bool onStart) {
@@ -283,7 +308,16 @@ void ShopManager::ActivateMoneyPanel(bool value, GameItem* itemToBuy) {
         moneyPanelTarget = itemToBuy->ShopVariables.price - PlayerInfoManager::Money();
         pendingExchangeItem = itemToBuy->ID;
     }
-    if (engine::GameObject* panel = BuyMoneyPanel.Get()) panel->SetActive(value);
+    engine::GameObject* panel = BuyMoneyPanel.Get();
+    if (auto* exchange = panel ? panel->GetComponent<Game::Exchange::ExtendedExchangeController>() : nullptr; exchange && value) {
+        // Set before the panel wakes: waking presets the slider to the target.
+        exchange->SetTargetCost(moneyPanelTarget);
+        engine::Ref<ShopManager> self(this);
+        exchange->SetOnExchangeEvent([self] {
+            if (ShopManager* shop = self.Get()) shop->CompleteExchange();
+        });
+    }
+    if (panel) panel->SetActive(value);
     UpdateInfo.Raise();
 }
 
@@ -298,19 +332,28 @@ void ShopManager::CompleteExchange() {
 
 void ShopManager::Enable() {
     ShopOpeningEvent.Raise();
+    if (ShopStuff.empty()) FillShopStuff();
     // Every power-up's timer stops while the shop is open.
     ItemsManager::Instance().SetPowerUpsPaused(true);
     AdsUtility::hideBanner();
     shopOpen = true;
     GameplayUtils::PauseGame();
+    // The first category, on its first item.
+    ChangeCategory(GetFirstCategory());
 }
 
 void ShopManager::Disable() {
     ShopCloseningEvent.Raise();
     ItemsManager::Instance().SetPowerUpsPaused(false);
+    ILoadoutWeapons* weapons = Services::Current().loadoutWeapons.Get();
     if (lastWeaponItemThatHasBeenClicked && !BoughtAlredy(lastWeaponItemThatHasBeenClicked) && lastLegalWeaponItem) {
         StuffManager::EquipWeapon(lastLegalWeaponItem, 2, false);
+        if (weapons) weapons->ChooseSlot(2);
+    } else if (weaponBoughtWhileOpen && weapons) {
+        // What was bought is in hand when play goes on.
+        weapons->ChooseSlot(2);
     }
+    weaponBoughtWhileOpen = false;
     // A model looked at while browsing goes; the stored one is put back on.
     int stored = Preferences::Instance().CharacterModelIndex();
     ICharacterModels* models = Services::Current().characterModels.Get();
@@ -323,6 +366,7 @@ void ShopManager::Disable() {
     // The saved record: every unsaved try-on goes.
     PlayerStoreProfile::LoadLoadout();
     shopOpen = false;
+    ChangeCategory(GetFirstCategory());
 }
 
 void ShopManager::PauseGame() { GameplayUtils::PauseGame(); }
@@ -335,6 +379,8 @@ void ShopManager::SelectItem(GameItem* item) {
     selected = !sameSkinAgain;
     CurrentSelectedItem = item;
     item->UpdateItem();
+    // The stage shows the item; the same skin clicked again shows the saved outfit alone.
+    if (PreviewManager* preview = PreviewManager::Instance(); preview && shopOpen) preview->ShowItem(item, sameSkinAgain);
     CurrentSelectedAmmoItem = nullptr;
     if (auto* weapon = dynamic_cast<GameItemWeapon*>(item)) {
         if (weapon->AmmoType != -1) CurrentSelectedAmmoItem = GetShopItemByType(ItemsTypes::PatronContainer, {weapon->AmmoType});

@@ -10,8 +10,48 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Button.h"
 #include "framework/GameItem.h"
+#include "ui/ShopViews.h"
 
 namespace Game::Shop {}
+
+// The screen's parts (the scene builds them; any may be missing).
+struct ShopLinks {
+    engine::Ref<engine::GameObject> Categories;  // parent of the category tabs
+    engine::Ref<engine::GameObject> Elements;    // parent of the item lists
+    engine::Ref<ShopInfoPanelManager> InfoPanelManager;
+    engine::Ref<ShopInfoRequirementPanel> InfoRequirementPanel;
+    engine::Ref<engine::GameObject> EquipButton;
+    engine::Ref<engine::Text> EquipButtonLabel;
+    engine::Ref<BuyButtonView> BuySelectedItemButton, BuySelectedItemButtonOnReward, BuySelectedItemButtonOfGalleyOnReward;
+    engine::Ref<BuyButtonView> BuySelectedItemAmmoButton, BuySelectedItemAmmoButtonOnReward;
+    engine::Ref<engine::GameObject> DialogPanelPlaceholder;
+    engine::Ref<engine::Image> Background;
+    engine::Ref<engine::GameObject> ResetVehicleButton;
+};
+
+// The screen's colours, sprites and texts.
+struct ShopIcons {
+    std::string Money = "Coin";
+    engine::Color MoneyColor{1, 0.85f, 0.3f, 1};
+    std::string Gems = "Gem";
+    engine::Color GemColor{0.45f, 0.85f, 1, 1};
+    std::string Equip = "EQUIP";
+    std::string Unequip = "UNEQUIP";
+    std::string LockedSlotSprite = "LockedSlot";
+    engine::Color ShopCategoryOn{0.16f, 0.42f, 0.8f, 1}, ShopCategoryOff{0.14f, 0.15f, 0.19f, 0.92f};
+    engine::Color ShopItemOn{0.2f, 0.5f, 0.9f, 1};
+    engine::Vector3 ShopItemBackScaleOn{1.05f, 1.05f, 1};
+    engine::Color ShopItemOff{0.12f, 0.13f, 0.17f, 0.92f};
+    engine::Vector3 ShopItemBackScaleOff{1, 1, 1};
+    engine::Color AvailablePriceColor{1, 1, 1, 1}, NotAvailablePriceColor{1, 0.35f, 0.3f, 1};
+};
+
+// The shop's contents: per item kind, its categories in tab order, each with its items in list order.
+struct ShopContentsCategory {
+    engine::Ref<ShopCategory> category;
+    std::vector<engine::Ref<ShopItem>> items;
+};
+using ShopContents = std::map<ItemsTypes, std::vector<ShopContentsCategory>>;
 
 // The in-game shop and the owner of the player's owned items: sells catalogue items for coins
 // or gems (daily sale applied), checks level, VIP, ownership and stack limits, grants items
@@ -81,6 +121,27 @@ public:
     void PauseGame();
     void ResumeGame();
     void SelectItem(GameItem* item);
+    // A click on a list element: highlights it, then selects its item.
+    void SelectItem(ShopItem& item);
+    void ChangeCategory(ShopCategory* category);
+    ShopCategory* GetFirstCategory() const;
+    // The shop's category strip is on screen.
+    static bool IsOpen();
+
+    // The screen (ShopScreen.cpp): the refresh joined to UpdateInfo, the buttons and panels.
+    void RefreshScreen();
+    void ManageBuyButton(BuyButtonView* buyButton, GameItem* item);
+    void ManageEquipButton(bool interactable, bool alreadyEquiped);
+    void ActivateVipPanel(bool value);
+    void ActivateLevelPanel(bool value);
+
+    // The contents, read from the screen's tabs and lists (again after the screen changed).
+    void FillShopStuff();
+    bool GetShopItem(int32_t itemId, ShopItem*& item, ShopCategory*& category) const;
+    std::vector<ShopCategory*> GetShopCategores() const;
+    void GetShopItemsByVip(std::vector<ShopItem*>& list, int32_t vipLevel) const;
+    void GetShopItemsByLevel(std::vector<ShopItem*>& list, int32_t playerLvl) const;
+    static ShopItem* GetFirstItemInCategory(const ShopCategory& category);
 
     // Lookup by kind parameters (the ammunition of a weapon).
     static GameItem* GetShopItemByType(ItemsTypes type, const std::vector<int32_t>& parameters);
@@ -91,12 +152,22 @@ public:
     GameItem* lastLegalWeaponItem = nullptr;
     GameItem* lastWeaponItemThatHasBeenClicked = nullptr;
     bool findWeaponUponEnable = true;
+    bool weaponBoughtWhileOpen = false;
     bool selected = false;
     bool inited = false;
     bool ShowDebug = false;
     // The character model shown while browsing (the stored one outside the shop).
     int shownCharacterModel = 0;
     std::vector<int32_t> AmmoIDs;
+
+    ShopLinks Links;
+    ShopIcons Icons;
+    ShopContents ShopStuff;
+    engine::Ref<ShopCategory> ActiveCategory;
+    engine::Ref<ShopItem> CurrentSelectedShopItem;
+    engine::Ref<engine::GameObject> BuyVipPanel, BuyLevelPanel;
+    std::vector<engine::Ref<engine::GameObject>> listOfClothingOptions;
+    engine::Ref<ShopCategory> characterModelRef;
 
     // The screen's button that a newly equipped weapon clicks (its listeners are the screen's).
     engine::Ref<engine::Button> DWSH;
@@ -120,4 +191,5 @@ private:
     void Grant(GameItem* item, bool onBuy, bool onStart);
     void WatchRewarded(GameItem* item);
     void ReportBought(GameItem& item);
+    void KeepBoughtWeapon(GameItem& item);
 };

@@ -22,11 +22,6 @@ namespace {
 
 using Loadout = Game::Shop::Loadout;
 
-std::map<int32_t, int32_t>& Sales() {
-    static std::map<int32_t, int32_t> sales;
-    return sales;
-}
-
 Loadout& Current() { return PlayerStoreProfile::CurrentLoadout; }
 ItemsManager& Registry() { return ItemsManager::Instance(); }
 
@@ -439,12 +434,3 @@ std::map<int32_t, float> StuffManager::CalculateBonusStats() {
             for (auto& attribute : skin->StatAttributes) bonus[attribute.statType] += attribute.value;
     return bonus;
 }
-
-// --- sales -----------------------------------------------------------------------------------
-
-int32_t SalesManager::GetSale(int32_t itemId) {
-    auto it = Sales().find(itemId);
-    return it == Sales().end() ? 0 : it->second;
-}
-void SalesManager::SetSale(int32_t itemId, int32_t percent) { Sales()[itemId] = percent; }
-void SalesManager::Clear() { Sales().clear(); }

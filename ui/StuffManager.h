@@ -10,6 +10,7 @@
 #include "engine/core/SceneInstance.h"
 #include "framework/GameItems.h"
 #include "ui/Loadout.h"
+#include "ui/SalesManager.h"
 #include "ui/StuffHelper.h"
 
 // Puts items on the player: dispatches by kind (weapons into slots, skins onto the outfit rigs,
@@ -76,12 +77,4 @@ private:
     static void TakeOff(GameItem* skin, bool withAbility, bool withoutUpdate, bool save);
     static void Redraw();
     static void FinishChange();
-};
-
-// The daily sales, as far as the price needs them: the sale percent of an item (0 when none).
-class SalesManager {
-public:
-    static int32_t GetSale(int32_t itemId);
-    static void SetSale(int32_t itemId, int32_t percent);
-    static void Clear();
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -213,7 +214,12 @@ void CanvasRenderer::DrawImage(Image& image, const Color& color) {
     auto corners3 = image.GetRectTransform().GetWorldCorners();
     Vector2 c[4];
     for (int i = 0; i < 4; ++i) c[i] = Vector2(corners3[i].x, corners3[i].y);
-    const GLuint tex = image.GetSprite().IsSet() ? SpriteTexture(image.GetSprite().name) : 0;
+    GLuint tex = image.GetSprite().IsSet() ? SpriteTexture(image.GetSprite().name) : 0;
+    // A drawn texture has its first row at the bottom, a sprite file at the top.
+    bool bottomUp = false;
+    if (auto* raw = dynamic_cast<RawImage*>(&image); raw && raw->Texture() && renderTextures_) {
+        if (GLuint drawn = renderTextures_(raw->Texture().get())) tex = drawn, bottomUp = true;
+    }
     std::vector<Vector2> poly = FillPolygon(image, c);
     if (poly.size() < 3) return;
     // Texture coordinates from the point's place in the quad (the quad is a parallelogram).
@@ -222,7 +228,7 @@ void CanvasRenderer::DrawImage(Image& image, const Color& color) {
     auto vertex = [&](const Vector2& p) {
         Vector2 d = p - c[0];
         float u = det != 0 ? (d.x * e2.y - d.y * e2.x) / det : 0, w = det != 0 ? (e1.x * d.y - e1.y * d.x) / det : 0;
-        return Vertex{p.x, p.y, u, 1 - w, color.r, color.g, color.b, color.a};
+        return Vertex{p.x, p.y, u, bottomUp ? w : 1 - w, color.r, color.g, color.b, color.a};
     };
     std::vector<Vertex> v;
     for (size_t i = 1; i + 1 < poly.size(); ++i)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace engine {
 
 class Graphic;
 class Image;
+struct RenderTexture;
 class Text;
 class Transform;
 
@@ -36,6 +38,8 @@ public:
     // `fontPath` is the regular face; the bold face is looked for beside it ("-Bold.ttf").
     bool Init(const std::string& fontPath);
     void Render(int width, int height);
+    // Where a raw image finds the texture its camera drew (the scene renderer's targets).
+    void SetRenderTextures(std::function<GLuint(const RenderTexture*)> lookup) { renderTextures_ = std::move(lookup); }
     int LastDrawCount() const { return lastDrawCount_; }
 
     // The polygon an image covers: its quad, cut by the fill (pure geometry, testable headless).
@@ -57,7 +61,8 @@ private:
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint uScreen_ = -1, uMode_ = -1, uTexture_ = -1, uGrey_ = -1, uShine_ = -1;
     Font regular_, bold_;
-    std::map<std::string, GLuint> sprites_;  // 0: no texture for that name
+    std::map<std::string, GLuint> sprites_;
+    std::function<GLuint(const RenderTexture*)> renderTextures_;  // 0: no texture for that name
     int width_ = 0, height_ = 0;
     int lastDrawCount_ = 0;
 };

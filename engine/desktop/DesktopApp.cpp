@@ -113,6 +113,7 @@ DesktopApp::OpenError DesktopApp::Open(const DesktopOptions& options) {
     canvas_ = std::make_unique<CanvasRenderer>();
     effects_ = std::make_unique<PostEffects>();
     if (!scene_->Init() || !canvas_->Init(options.fontPath) || !effects_->Init()) return OpenError::NoContext;
+    canvas_->SetRenderTextures([scene = scene_.get()](const RenderTexture* t) { return scene->TextureOf(t); });
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     SetSize(w, h);

@@ -17,6 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -161,6 +162,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
+    for (auto& [key, t] : targets_) FreeTarget(t);
     if (stripVbo_) glDeleteBuffers(1, &stripVbo_);
     if (stripVao_) glDeleteVertexArrays(1, &stripVao_);
     if (program_) glDeleteProgram(program_);
@@ -507,19 +509,102 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
     lastDrawCount_ += static_cast<int>(opaque_.size() + transparent_.size()) + (strips_.empty() ? 0 : 1);
 }
 
+void SceneRenderer::FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t.fbo = t.color = t.depth = 0;
+}
+
+SceneRenderer::Target* SceneRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+    Target& t = targets_[texture.get()];
+    if (t.texture.lock() == texture && t.fbo && t.width == texture->width && t.height == texture->height) return &t;
+    FreeTarget(t);
+    t.texture = texture;
+    t.width = texture->width, t.height = texture->height;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    return &t;
+}
+
+GLuint SceneRenderer::TextureOf(const RenderTexture* texture) const {
+    auto it = targets_.find(texture);
+    return it == targets_.end() || it->second.texture.expired() ? 0 : it->second.color;
+}
+
+ImageFile SceneRenderer::ReadTexture(const RenderTexture& texture) const {
+    ImageFile img;
+    auto it = targets_.find(&texture);
+    if (it == targets_.end() || !it->second.fbo) return img;
+    const Target& t = it->second;
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    std::vector<unsigned char> raw(static_cast<size_t>(t.width) * t.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    img.width = t.width, img.height = t.height;
+    img.pixels.resize(raw.size());
+    const size_t row = static_cast<size_t>(t.width) * 4;
+    for (int y = 0; y < t.height; ++y)
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * (t.height - 1 - y)), row, img.pixels.begin() + static_cast<std::ptrdiff_t>(row * y));
+    return img;
+}
+
 void SceneRenderer::Render(int width, int height) {
     lastDrawCount_ = 0;
     ++frame_;
+    std::vector<Camera*> cameras;
+    if (program_ && World::Exists()) {
+        ReadLighting();
+        cameras = Camera::AllCameras();
+        std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    }
+    // Off-screen cameras first, each into its texture; then the frame (which may itself be an
+    // effect's off-screen target, so it is bound again afterwards).
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    for (Camera* c : cameras) {
+        const std::shared_ptr<RenderTexture>& texture = c->TargetTexture();
+        if (!texture) continue;
+        Target* t = TargetFor(texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glViewport(0, 0, t->width, t->height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawCamera(*c, t->width, t->height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!program_ || !World::Exists()) return;
-    ReadLighting();
-    std::vector<Camera*> cameras = Camera::AllCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
-    for (Camera* c : cameras) DrawCamera(*c, width, height);
+    for (Camera* c : cameras)
+        if (!c->TargetTexture()) DrawCamera(*c, width, height);
     glViewport(0, 0, width, height);
     DropUnusedMeshes();
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second.texture.expired()) {
+            FreeTarget(it->second);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine

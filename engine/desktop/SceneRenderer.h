@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/desktop/Gl.h"
+#include "engine/desktop/ImageFile.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
@@ -15,6 +16,7 @@ class Camera;
 class Collider;
 class GameObject;
 class Mesh;
+struct RenderTexture;
 
 // Draws what the enabled cameras see, in depth order, into the current GL context: each camera
 // clears its viewport by its clear flags, then draws the renderers of its recorded draw list
@@ -59,8 +61,13 @@ public:
     // Compiles the shaders and builds the meshes; false when GL cannot.
     bool Init();
     // Every enabled camera by depth over a framebuffer of `width` x `height` pixels. With no
-    // camera the frame is cleared to black.
+    // camera the frame is cleared to black. Cameras with a target texture draw into it first and
+    // are left out of the frame.
     void Render(int width, int height);
+    // The colour texture a camera drew for `texture` (0 before its first frame).
+    GLuint TextureOf(const RenderTexture* texture) const;
+    // Its pixels, top row first (empty before its first frame).
+    ImageFile ReadTexture(const RenderTexture& texture) const;
     // The light of the last Render: the scene's directional light, ambient and fog, or the
     // defaults while the scene has no directional light.
     const Lighting& GetLighting() const { return lighting_; }
@@ -98,6 +105,13 @@ private:
     void SetSceneUniforms(GLuint program, const Matrix4x4& viewProj, const Vector3& eye);
     const CachedMesh* Uploaded(const std::shared_ptr<engine::Mesh>& mesh);
     void DropUnusedMeshes();
+    struct Target {
+        std::weak_ptr<const RenderTexture> texture;
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    Target* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+    static void FreeTarget(Target& target);
     static GpuMesh Upload(const std::vector<float>& interleaved);
 
     GLuint program_ = 0;
@@ -105,6 +119,7 @@ private:
     GLuint unlit_ = 0, stripVao_ = 0, stripVbo_ = 0;
     GpuMesh meshes_[2];
     std::unordered_map<const engine::Mesh*, CachedMesh> meshCache_;
+    std::unordered_map<const RenderTexture*, Target> targets_;
     std::vector<ColorVertex> strips_;  // lines, trails and particles of the camera being drawn
     long long frame_ = 0;
     Lighting lighting_;

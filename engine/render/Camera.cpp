@@ -215,6 +215,12 @@ std::vector<ImageEffect*> Camera::ImageEffects() const {
     return out;
 }
 
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+    targetTexture_ = std::move(texture);
+    if (targetTexture_) screenSize_ = Vector2(static_cast<float>(targetTexture_->width), static_cast<float>(targetTexture_->height));
+    else screenSize_.reset();
+}
+
 Vector2 Camera::ScreenSize() const {
     if (screenSize_) return *screenSize_;
     return Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};

@@ -14,6 +14,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -86,6 +87,10 @@ public:
     void SetScreenSize(const Vector2& pixels) { screenSize_ = pixels; }
     void UseScreenSize() { screenSize_.reset(); }
     Rect PixelRect() const;
+    // Draws into the texture instead of the screen (null: the screen). The camera's screen is
+    // then the texture's size; the window leaves it out of the screen's cameras.
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
     float PixelWidth() const { return PixelRect().width; }
     float PixelHeight() const { return PixelRect().height; }
     // Width over height of the pixel rectangle, unless set explicitly.
@@ -143,6 +148,7 @@ private:
     Rect viewportRect_{0, 0, 1, 1};
     std::optional<Vector2> screenSize_;
     float aspectOverride_ = 0.0f;  // 0: from the pixel rectangle
+    std::shared_ptr<RenderTexture> targetTexture_;
     CameraView lastRendered_;
 };
 

@@ -200,3 +200,36 @@ TEST_F(GameItems, TheBodySwapNeedsRoomOnEverySide) {
 }
 
 }  // namespace
+
+namespace {
+// The player manager's side of the character models: what it was asked to show.
+class RecordingModels final : public ICharacterModels {
+public:
+    void SetCharacterModel(int index, bool permanent) override { calls.push_back({index, permanent}); }
+    int ShownCharacterModel() const override { return calls.empty() ? 0 : calls.back().first; }
+    std::vector<std::pair<int, bool>> calls;
+};
+}  // namespace
+
+// A pack answers a lookup only with its own list, not with an equal copy of it.
+TEST_F(GameItems, APackMatchesOnlyItsOwnList) {
+    GameItemPack pack;
+    pack.PackedItems = {2, 11, 22};
+    const std::vector<int32_t> copy = pack.PackedItems;
+    EXPECT_TRUE(pack.SameParametrWithOther(pack.PackedItems));
+    EXPECT_FALSE(pack.SameParametrWithOther(copy));
+}
+
+// Buying or activating a model puts it on for good; deactivating any model goes back to model 0.
+TEST_F(GameItems, ModelItemsSwitchThePlayersModel) {
+    auto& models = testing_support::JoinFake<RecordingModels>(Services::Current().characterModels);
+    GameItemCharacterModel second;
+    second.characterModelIndex = 2;
+    second.OnBuy();
+    second.Deactivate();
+    GameItemCharacterModel first;
+    first.characterModelIndex = 1;
+    first.Deactivate();
+    const std::vector<std::pair<int, bool>> want = {{2, true}, {0, true}, {0, true}};
+    EXPECT_EQ(models.calls, want);
+}

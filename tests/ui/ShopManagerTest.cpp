@@ -11,15 +11,7 @@
 namespace {
 
 std::shared_ptr<GameItem> Item(int id, int price, int maxAmount, int stack, bool gems = false, ItemsTypes type = ItemsTypes::PowerUp) {
-    auto item = std::make_shared<GameItem>();
-    item->ID = id;
-    item->Type = type;
-    item->ShopVariables.Name = "item" + std::to_string(id);
-    item->ShopVariables.price = price;
-    item->ShopVariables.MaxAmount = maxAmount;
-    item->ShopVariables.PerStackAmount = stack;
-    item->ShopVariables.gemPrice = gems;
-    return item;
+    return MakeShopItem(id, type, price, maxAmount, stack, gems);
 }
 
 }  // namespace
@@ -84,8 +76,8 @@ TEST_F(Shop, SaleCostIsTruncated) {
 
 TEST_F(Shop, BuyDebitsTheSaleCostAndAddsItToTheTotalSpent) {
     GameItem* item = Add(Item(1, 150, 0, 3));
+    ShopManager& shop = Open();  // its start draws the day's sales; this one is set after
     SalesManager::SetSale(1, 10);
-    ShopManager& shop = Open();
     PlayerInfoManager::SetMoney(1000);
     int spentBefore = PlayerInfoManager::TotalSpentMoney();
     int bought = 0;

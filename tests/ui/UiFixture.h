@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "content/FrameworkHooks.h"
@@ -18,6 +19,20 @@
 #include "ui/StuffManager.h"
 #include "ui/AdsUtility.h"
 
+// A catalogue item of kind T for the shop's tests.
+template <class T = GameItem>
+std::shared_ptr<T> MakeShopItem(int id, ItemsTypes type, int price, int maxAmount = 1, int stack = 1, bool gems = false) {
+    auto item = std::make_shared<T>();
+    item->ID = id;
+    item->Type = type;
+    item->ShopVariables.Name = "item" + std::to_string(id);
+    item->ShopVariables.price = price;
+    item->ShopVariables.MaxAmount = maxAmount;
+    item->ShopVariables.PerStackAmount = stack;
+    item->ShopVariables.gemPrice = gems;
+    return item;
+}
+
 // A fresh World, an empty in-memory store and the UI's process-wide state back at its start.
 class UiTest : public testing_support::WorldTest {
 protected:
@@ -35,6 +50,8 @@ protected:
         GameplayUtils::Reset();
         ItemsManager::DestroyInstance();
         SalesManager::Clear();
+        // No daily draw: the shop's own tests set the sales they price.
+        SalesManager::SalesCount = 0;
         ShopManager::BoughtItemsCoins.clear();
         ShopManager::BoughtItemsGems.clear();
         ShopManager::shopOpen = false;
