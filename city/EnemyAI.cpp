@@ -236,7 +236,7 @@ void Zombie::UpdateAnimState() {
 
 void Zombie::OnDie() {
     if (Dead) return;
-    if (IKillMissions* missions = Services::Current().killMissions.Get()) missions->EnemyKilled();
+    if (IKillMissions* missions = Services::Current().killMissions.Get()) missions->EnemyKilled(gameObject());
     animState = AnimationState::Dead;
     attackAnimation = false;
     EnemyAI::OnDie();

@@ -37,6 +37,7 @@
 #include "content/Templates.h"
 #include "content/HeavyVehicleTemplates.h"
 #include "content/OnFootHud.h"
+#include "content/Phone.h"
 #include "content/MapHud.h"
 #include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
@@ -113,6 +114,9 @@ void Ui(const CityLayout&) {
     JoinQuestShop(*ui->AddComponent<ShopManager>());
     BuildGameHud(*ui);
     BuildQuestHud(*ui);
+}
+void Phone(const CityLayout& city) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildPhone(*ui, city);
 }
 void Weapons(const CityLayout&) {
     if (GameObject* ui = GameObject::Find("UI")) {
@@ -258,6 +262,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
         {"Cutscenes", "the cutscene panel over the control panels and the first quest's opening shots; after the UI and the quest hub", Cutscenes},
+        {"Phone", "the phone button, the dialer, the car phone and the phone jobs; after the player and the UI", Phone},
         {"Metro", "two stations, the metro button over Fire and Jump and the station choice; after the cutscene panel", MetroLine},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},
         {"StreetFighters", "the gang by the start and the police on foot; after the pool, the player and the factions", StreetFighters},

@@ -16,6 +16,7 @@
 #include "city/SmartHumanoidController.h"
 #include "city/PedestrianHumanoidController.h"
 #include "content/ModeProbes.h"
+#include "content/PhoneProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
 #include "city/TrafficManager.h"
@@ -685,6 +686,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddBossMissions(r);
         AddFighters(r);
         AddModeProbes(r);
+        AddPhoneProbes(r);
         AddSceneProbes(r);
         return r;
     }();

@@ -21,6 +21,7 @@
 #include "framework/ItemsManager.h"
 #include "missions/QuestServices.h"
 #include "missions/GameEventManager.h"
+#include "missions/MobileMissions.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
 #include "missions/HelpfullAdsManager.h"
@@ -40,12 +41,18 @@ const OpenService kOpenServices[] = {
     {"questDialogs", "DialogManager, the dialog panel of the in-game menu"},
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
     {"questOffers", "QwestCompleteViewController's buy panel"},
-    {"killMissions", "MobileMissionHandler, the phone's kill missions"},
     {"metroMap", "MiniMap, the map screen (the metro's station choice draws its own line meanwhile)"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
 namespace {
+
+class KillMissions final : public IKillMissions {
+public:
+    void EnemyKilled(engine::GameObject& enemy) override {
+        if (MobileMissionHandler* missions = MobileMissionHandler::Instance()) missions->EnemyKilled(enemy);
+    }
+};
 
 class MetroState final : public IMetroState {
 public:
@@ -399,6 +406,7 @@ void JoinServices(Services& table) {
     JoinOnce<IVehicleSeatNews, VehicleSeatNews>(table.seatNews);
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
     JoinOnce<IMetroState, MetroState>(table.metro);
+    JoinOnce<IKillMissions, KillMissions>(table.killMissions);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
     JoinFrameworkServices(table);
