@@ -53,7 +53,7 @@ GameObject* Panel(GameObject& parent, const char* name, Vector2 anchor, Vector2 
 
 // The vehicle numbers of the dialer's codes, over the kinds the city has.
 std::vector<engine::Ref<GameObject>> DialerVehicles() {
-    const char* kinds[] = {kSportsCarTemplate, kSedanTemplate,  kPoliceCarTemplate, kTruckTemplate,   kMotorbikeTemplate,
+    const char* kinds[] = {kSedanTemplate, kSportsCarTemplate,  kPoliceCarTemplate, kTruckTemplate,   kMotorbikeTemplate,
                            kBicycleTemplate,   kTankTemplate,   kMechTemplate,      kHelicopterTemplate};
     std::vector<engine::Ref<GameObject>> list;
     for (int i = 0; i < 22; ++i) list.emplace_back(engine::Templates::Get(kinds[i % std::size(kinds)]));
@@ -127,9 +127,9 @@ void BuildTutorial(GameObject& card, const Keypad& pad) {
             if (t.Step() == step) t.SetHands(step + 1);
         });
     }
-    GameObject* done = Panel(*tutorial, "Final", {0.5f, 0.5f}, {0, 240}, {400, 70}, {0.1f, 0.35f, 0.6f, 0.95f});
+    GameObject* done = Panel(*tutorial, "Final", {0.5f, 0.5f}, {0, 374}, {330, 52}, {0.1f, 0.35f, 0.6f, 0.95f});
     done->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    hud::Label(*done, "Text", {0.5f, 0.5f}, {0, 0}, {400, 70}, "Now press CALL", 34);
+    hud::Label(*done, "Text", {0.5f, 0.5f}, {0, 0}, {330, 52}, "Now press CALL", 30);
     done->SetActive(false);
     tut->finalPanel.Reset(done);
     OnClick(pad.call, *tut, [](MobileTut& t) {
@@ -213,17 +213,20 @@ void BuildMissions(GameObject& canvas) {
 }  // namespace
 
 void BuildPhone(GameObject& uiRoot, const CityLayout&) {
-    MenuPanelManager* menu = uiRoot.GetComponent<MenuPanelManager>();
+    // The control panels' manager wakes last, so the scene's panel manager is that one.
+    engine::Transform* controls = uiRoot.transform().Find("Canvas/Game/Controls");
+    MenuPanelManager* menu = controls ? controls->gameObject().GetComponent<MenuPanelManager>() : nullptr;
     GameObject* canvasObject = engine::CreateUIObject("Phone", &uiRoot.transform());
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     hud::ScaleCanvas(*canvas);
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kPhoneOrder);
 
-    // The spot beside the player where a delivered vehicle appears: 6 m ahead of him.
+    // The spot where a delivered vehicle appears: ahead of the player and a little to his left,
+    // off a sidewalk's building side when he walks it facing along the street.
     GameObject* player = GameObject::FindWithTag("Player");
     GameObject* spot = GameObject::Create("PhoneDelivery", player ? &player->transform() : nullptr);
-    spot->transform().SetLocalPosition({0, 0.6f, 6});
+    spot->transform().SetLocalPosition({-2.5f, 0.6f, 6});
 
     GameObject* home = Panel(*canvasObject, "Home", {0.5f, 0.5f}, {0, 0}, {460, 820}, kPhoneBody);
     auto* phone = home->AddComponent<MobilePhone>();
@@ -256,8 +259,8 @@ void BuildPhone(GameObject& uiRoot, const CityLayout&) {
     engine::Button* decline = hud::ButtonWith(*call, "Decline", {0.5f, 0}, {0, 50}, {380, 90}, "DECLINE", kWarn);
     call->SetActive(false);
 
-    engine::Button* on = hud::ButtonWith(*canvasObject, "PhoneButton", {1, 1}, {-24, -140}, {100, 100}, "TEL", hud::kBox);
-    engine::Button* off = hud::ButtonWith(*canvasObject, "PhoneOff", {1, 1}, {-24, -140}, {100, 100}, "X", kWarn);
+    engine::Button* on = hud::ButtonWith(*canvasObject, "PhoneButton", {1, 1}, {-256, -24}, {100, 100}, "TEL", hud::kBox);
+    engine::Button* off = hud::ButtonWith(*canvasObject, "PhoneOff", {1, 1}, {-256, -24}, {100, 100}, "X", kWarn);
     off->gameObject().SetActive(false);
 
     BuildMissions(*canvasObject);
