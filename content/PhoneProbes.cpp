@@ -83,11 +83,11 @@ void AddPhoneProbes(engine::play::ProbeRegistry& r) {
         MobileMissionHandler* h = MobileMissionHandler::Instance();
         return h ? Value(static_cast<double>(h->killedGangsters)) : Value{};
     });
-    r.Add("job.target", "where the running job wants the player: its nearest living enemy, else its checkpoint", [] {
+    r.Add("job.target", "where the running job wants the player: its nearest living enemy, else its checkpoint (his own place once no job runs)", [] {
         MobileMissionHandler* h = MobileMissionHandler::Instance();
         MissionObjects* m = h ? h->currentMission.Get() : nullptr;
-        if (!m) return Value{};
         const engine::Vector3 from = PlayerAt();
+        if (!m) return h && h->isMissionStarted ? Value(from) : Value{};
         const engine::GameObject* best = nullptr;
         for (const auto& copy : m->InstantiatedObject) {
             const engine::GameObject* o = copy.Get();
