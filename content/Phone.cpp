@@ -143,7 +143,7 @@ void BuildTutorial(GameObject& card, const Keypad& pad) {
 const Vector3 kGangStart{208.5f, 0.2f, 191.5f};
 const Vector3 kGangPoints[] = {{200, 0.2f, 214}, {196.5f, 0.2f, 219}, {203.5f, 0.2f, 222}};
 const Vector3 kRunStart{-208.5f, 0.2f, -191.5f};
-const Vector3 kRunCheckpoint{-208.5f, 0.2f, -181};
+const Vector3 kRunCheckpoint{-208.5f, 0.2f, -186};
 
 engine::Transform* Point(GameObject& parent, const char* name, const Vector3& at, const Vector3& facing = {0, 0, 1}) {
     GameObject* o = GameObject::Create(name, &parent.transform());
