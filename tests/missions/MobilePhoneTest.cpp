@@ -127,6 +127,19 @@ TEST_F(PhoneTest, AFailedVideoDeliversNothing) {
     EXPECT_TRUE(PhoneButtonsSwapped());
 }
 
+// A vehicle button of the phone: the video first, then that vehicle; a failed video, none.
+TEST_F(PhoneTest, AVehicleButtonDeliversBehindTheVideo) {
+    ads->videoWatched = false;
+    phone->SpawnDriveable(3);
+    EXPECT_FALSE(phone->newVehicle);
+    ads->videoWatched = true;
+    phone->SpawnDriveable(21);
+    ASSERT_EQ(ads->shown.size(), 2u);
+    ASSERT_TRUE(phone->newVehicle);
+    EXPECT_NE(phone->newVehicle->GetComponent<DrivableCar>(), nullptr);
+    EXPECT_EQ(nights, 0) << "only the night code turns the sky";
+}
+
 // Wrong codes: the invalid panel shows 1.5 s after a watched video, not after a failed one. The
 // flight code is a wrong code on the foot phone, vehicle codes on the car phone.
 TEST_F(PhoneTest, WrongCodesShowTheInvalidPanelForAWhile) {
