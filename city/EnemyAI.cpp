@@ -243,7 +243,7 @@ void Zombie::UpdateAnimState() {
 
 void Zombie::OnDie() {
     if (Dead) return;
-    if (IKillMissions* missions = Services::Current().killMissions.Get()) missions->EnemyKilled();
+    if (IKillMissions* missions = Services::Current().killMissions.Get()) missions->EnemyKilled(gameObject());
     if (ZombieHUD* hud = ZombieHUD::Instance()) hud->ZombieKilled();
     animState = AnimationState::Dead;
     attackAnimation = false;

@@ -604,12 +604,12 @@ private:
     std::unique_ptr<I> service_;
 };
 
-// The phone's kill missions, as the hostile modes' enemies report to them: each enemy killed counts
-// toward the running mission.
+// The phone's kill missions, as the hostile modes' enemies report to them: an enemy killed counts
+// toward the running mission when that mission placed it.
 class IKillMissions {
 public:
     virtual ~IKillMissions() = default;
-    virtual void EnemyKilled() = 0;
+    virtual void EnemyKilled(engine::GameObject& enemy) = 0;
 };
 
 namespace engine {

@@ -42,6 +42,7 @@
 #include "content/Templates.h"
 #include "content/HeavyVehicleTemplates.h"
 #include "content/OnFootHud.h"
+#include "content/Phone.h"
 #include "content/MapHud.h"
 #include "content/VehicleHud.h"
 #include "content/VehicleTemplates.h"
@@ -118,6 +119,9 @@ void Ui(const CityLayout&) {
     JoinQuestShop(*ui->AddComponent<ShopManager>());
     BuildGameHud(*ui);
     BuildQuestHud(*ui);
+}
+void Phone(const CityLayout& city) {
+    if (GameObject* ui = GameObject::Find("UI")) BuildPhone(*ui, city);
 }
 void Weapons(const CityLayout&) {
     if (GameObject* ui = GameObject::Find("UI")) {
@@ -275,6 +279,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"PlayerDieManager", "the respawn points of the city and the death screen on the HUD", PlayerDeath},
         {"BossMissions", "the boss point in the city, the mission manager and its screens on the UI; after the player and the quest hub", BuildBossMissions},
         {"Cutscenes", "the cutscene panel over the control panels and the first quest's opening shots; after the UI and the quest hub", Cutscenes},
+        {"Phone", "the phone button, the dialer, the car phone and the phone jobs; after the player and the UI", Phone},
         {"Metro", "two stations, the metro button over Fire and Jump and the station choice; after the cutscene panel", MetroLine},
         {"QuestExtras", "the quests' dialog panel over the control panels, the HUD badges and the follow-us strip of the pause panel; after the UI, before a quest can start", QuestExtras},
         {"TrafficManager", "its limits are set by the quality settings and the game mode; road maps, the crossings' lights and the test cars", Traffic},

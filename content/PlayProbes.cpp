@@ -19,6 +19,7 @@
 #include "content/ModeProbes.h"
 #include "content/QuestExtrasProbes.h"
 #include "content/ShopProbes.h"
+#include "content/PhoneProbes.h"
 #include "content/NpcGangs.h"
 #include "content/ScenesProbes.h"
 #include "content/ShopPagesProbes.h"
@@ -731,6 +732,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddAchievementProbes(r);
         AddQuestExtrasProbes(r);
         AddShopProbes(r);
+        AddPhoneProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
         return r;

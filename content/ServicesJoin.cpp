@@ -23,6 +23,7 @@
 #include "framework/ItemsManager.h"
 #include "missions/QuestServices.h"
 #include "missions/GameEventManager.h"
+#include "missions/MobileMissions.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
 #include "missions/HelpfullAdsManager.h"
@@ -41,12 +42,18 @@ namespace content {
 // Left open on purpose: each waits for the class named beside it.
 const OpenService kOpenServices[] = {
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
-    {"killMissions", "MobileMissionHandler, the phone's kill missions"},
     {"propertyTeleport", "InteractivePanelContainer, the property panel's teleport"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
 namespace {
+
+class KillMissions final : public IKillMissions {
+public:
+    void EnemyKilled(engine::GameObject& enemy) override {
+        if (MobileMissionHandler* missions = MobileMissionHandler::Instance()) missions->EnemyKilled(enemy);
+    }
+};
 
 class MetroState final : public IMetroState {
 public:
@@ -424,6 +431,7 @@ void JoinServices(Services& table) {
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
     JoinOnce<IMetroState, MetroState>(table.metro);
     JoinOnce<IMetroMap, MetroMap>(table.metroMap);
+    JoinOnce<IKillMissions, KillMissions>(table.killMissions);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
     JoinAchievementServices(table);

@@ -82,7 +82,7 @@ TEST_F(HostileSpawnersTest, TheCorpseCountFollowsTheBodiesLyingAbout) {
 TEST_F(HostileSpawnersTest, AZombiesDeathCountsOnceForTheKillMissions) {
     struct Kills final : IKillMissions {
         int count = 0;
-        void EnemyKilled() override { ++count; }
+        void EnemyKilled(GameObject&) override { ++count; }
     };
     GameObject* zombie = engine::Instantiate(*engine::Templates::Get("Custom/MaleZombie2"), engine::Vector3::Zero(),
                                              engine::Quaternion::Identity());

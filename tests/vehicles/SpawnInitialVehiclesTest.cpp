@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/vehicles/VehicleFixture.h"
+#include "vehicles/SpawnInitialVehicles.h"
+
+using engine::GameObject;
+
+namespace {
+
+class StartVehiclesTest : public vehicle_test::VehicleTest {
+protected:
+    SpawnInitialVehicles* Start(int vehicles, int positions) {
+        GameObject* root = GameObject::Create("Start");
+        root->SetActive(false);
+        auto* start = root->AddComponent<SpawnInitialVehicles>();
+        for (int i = 0; i < positions; ++i) {
+            GameObject* at = GameObject::Create("Position", &root->transform());
+            at->transform().SetPosition({i * 8.0f, 0.2f, 0});
+            start->spawnPositions.emplace_back(&at->transform());
+        }
+        for (int i = 0; i < vehicles; ++i) start->vehicles.emplace_back(engine::Templates::Get(content::kSedanTemplate));
+        start->OnSpawned = [this](GameObject&, size_t index) { indices.push_back(index); };
+        root->SetActive(true);
+        return start;
+    }
+    std::vector<size_t> indices;
+};
+
+// After the two waits one vehicle a second, each held still for its first second, at its place.
+TEST_F(StartVehiclesTest, VehiclesComeOneASecondHeldStillAtFirst) {
+    SpawnInitialVehicles* start = Start(3, 3);
+    Seconds(2.2f);
+    EXPECT_TRUE(start->Spawned().empty());
+    Seconds(0.2f);
+    ASSERT_EQ(start->Spawned().size(), 1u);
+    GameObject* first = start->Spawned()[0].Get();
+    EXPECT_TRUE(first->GetComponent<engine::Rigidbody>()->IsKinematic());
+    EXPECT_NEAR(first->transform().Position().x, 0, 0.1f);
+    Seconds(1);
+    EXPECT_FALSE(first->GetComponent<engine::Rigidbody>()->IsKinematic());
+    ASSERT_EQ(start->Spawned().size(), 2u);
+    EXPECT_NEAR(start->Spawned()[1]->transform().Position().x, 8, 0.1f);
+    Seconds(2);
+    EXPECT_TRUE(start->Done());
+    EXPECT_EQ(indices, (std::vector<size_t>{0, 1, 2}));
+}
+
+// More vehicles than places: the ones without a place are left out (no crash, logged).
+TEST_F(StartVehiclesTest, NoMoreVehiclesThanPositions) {
+    SpawnInitialVehicles* start = Start(4, 2);
+    Seconds(6);
+    EXPECT_TRUE(start->Done());
+    EXPECT_EQ(start->Spawned().size(), 2u);
+    EXPECT_EQ(indices, (std::vector<size_t>{0, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "vehicles/SpawnInitialVehicles.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/GameItems.h"
+#include "framework/ItemsManager.h"
+#include "framework/PoolManager.h"
+#include "ui/AdsUtility.h"
+#include "ui/InGameLogManager.h"
+#include "ui/ShopManager.h"
+
+namespace {
+
+GameItem* AmmoPackFor(int32_t ammoType) {
+    ItemsManager& items = ItemsManager::Instance();
+    for (int32_t id : items.Order())
+        if (auto* ammo = items.GetItemAs<GameItemAmmo>(id); ammo && ammo->AmmoType == ammoType) return ammo;
+    return nullptr;
+}
+
+}  // namespace
+
+void SpawnInitialVehicles::Awake() { RegisterInstance(); }
+
+void SpawnInitialVehicles::OnDestroy() { UnregisterInstance(); }
+
+void SpawnInitialVehicles::Start() {
+    AdsUtility::hideBigBanner();
+    StartCoroutine(SpawnRoutine());
+    GiveStarterWeapon();
+}
+
+// An owner gets two packs, a new owner the weapon and one.
+void SpawnInitialVehicles::GiveStarterWeapon() {
+    auto* weapon = ItemsManager::Instance().GetItemAs<GameItemWeapon>(StarterWeaponId);
+    ShopManager* shop = ShopManager::Instance();
+    if (!weapon || !shop) {
+        engine::Log::Error("SpawnInitialVehicles: no starter weapon " + std::to_string(StarterWeaponId) + " or no shop");
+        return;
+    }
+    GameItem* pack = AmmoPackFor(weapon->AmmoType);
+    if (ShopManager::BoughtAlredy(weapon)) {
+        if (pack) shop->Give(pack, false);
+    } else {
+        shop->Give(weapon, false);
+    }
+    if (pack) shop->Give(pack, false);
+    shop->Equip(weapon, true);
+    if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::Item, weapon->ShopVariables.Name);
+}
+
+engine::Routine SpawnInitialVehicles::SpawnRoutine() {
+    co_await engine::WaitForSeconds{kFirstWait};
+    if (ShopManager* shop = ShopManager::Instance()) shop->GiveAmmo();
+    co_await engine::WaitForSeconds{kSecondWait};
+    if (vehicles.size() > spawnPositions.size())
+        engine::Log::Error("SpawnInitialVehicles: " + std::to_string(vehicles.size()) + " vehicles for " + std::to_string(spawnPositions.size()) +
+                           " positions; the ones without a position are left out");
+    const size_t n = std::min(vehicles.size(), spawnPositions.size());
+    for (size_t i = 0; i < n; ++i) {
+        engine::GameObject* templ = vehicles[i].Get();
+        engine::Transform* at = spawnPositions[i].Get();
+        if (!templ || !at || !PoolManager::HasInstance()) continue;
+        engine::GameObject* copy = nullptr;
+        try {
+            copy = PoolManager::Instance().GetFromPool(templ, at->Position(), at->Rotation());
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("SpawnInitialVehicles: placing a vehicle failed: ") + e.what());
+        }
+        if (!copy) continue;
+        spawned_.emplace_back(copy);
+        if (OnSpawned) OnSpawned(*copy, i);
+        auto* rb = copy->GetComponent<engine::Rigidbody>();
+        if (!rb) continue;
+        engine::Ref<engine::Rigidbody> body(rb);
+        body->SetIsKinematic(true);
+        co_await engine::WaitForSeconds{kHoldStill};
+        if (body) body->SetIsKinematic(false);
+    }
+    done_ = true;
+}

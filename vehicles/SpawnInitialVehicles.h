@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneInstance.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// The start of the game scene: the starter weapon with its ammunition in hand, the shop's start
+// ammunition, then the vehicles of the list dropped one a second, each held still for its first
+// second. Vehicles beyond the positions are left out (an authoring error). The traffic's numbers
+// stay the settings' and the game mode's.
+class SpawnInitialVehicles : public engine::Behaviour,
+                             public engine::SceneInstance<SpawnInitialVehicles, engine::Registration::LastWins, engine::WhenMissing::ReturnNull> {
+public:
+    static constexpr int32_t kStarterWeaponId = -168118;
+    static constexpr float kFirstWait = 0.5f, kSecondWait = 1.8f, kHoldStill = 1;
+
+    int32_t StarterWeaponId = kStarterWeaponId;
+    std::vector<engine::Ref<engine::Transform>> spawnPositions;
+    std::vector<engine::Ref<engine::GameObject>> vehicles;  // templates, by position index
+    // Runs for each vehicle placed, with its index (the scene marks some on the map).
+    std::function<void(engine::GameObject&, size_t)> OnSpawned;
+    std::vector<engine::Ref<engine::GameObject>> Spawned() const { return spawned_; }
+    bool Done() const { return done_; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void GiveStarterWeapon();
+    engine::Routine SpawnRoutine();
+    std::vector<engine::Ref<engine::GameObject>> spawned_;
+    bool done_ = false;
+};
