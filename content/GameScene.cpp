@@ -1,4 +1,6 @@
 #include "content/GameScene.h"
+#include "content/Properties.h"
+#include "content/VehicleRewardZones.h"
 #include "content/HelpOffers.h"
 
 #include <map>
@@ -265,6 +267,8 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
         {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
+        {"Properties", "the properties' clock, the kiosk's mark and the property panel; after the map, whose marks open the panel", BuildProperties},
+        {"VehicleRewards", "the sports car offered for a video in its zone, parked once the pool is awake; after the HUD", BuildVehicleRewardZones},
         {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
         {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };

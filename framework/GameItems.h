@@ -96,9 +96,10 @@ public:
     std::vector<int32_t> PackedItems;  // item IDs
 };
 
+// A building that pays `Income` once per `Period` ("[d.]hh:mm:ss"), in gems when priced in gems.
 class GameItemProperty : public GameItem {
 public:
-    int32_t Period = 0;
+    std::string Period;
     int32_t Income = 0;
 };
 

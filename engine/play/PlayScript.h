@@ -139,6 +139,8 @@ struct Script {
     bool menu = false;
     // A later start this many hours after the player's first game (the executable dates it back).
     std::optional<double> hoursSinceFirstGame;
+    // The game asks a time server on this machine (started for the run) instead of none.
+    bool timeServer = false;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;
