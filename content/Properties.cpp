@@ -27,9 +27,9 @@ using engine::Vector3;
 using hud::Place;
 
 namespace {
-constexpr int kPanelOrder = 24;  // over the HUD and the map, under the login calendar and an ad
+constexpr int kPanelOrder = 55;  // over the full map that opens it
 constexpr int32_t kKioskItem = 86;
-const engine::Color kPanelColour{0.06f, 0.07f, 0.1f, 0.92f};
+const engine::Color kPanelColour{0.06f, 0.07f, 0.1f, 0.97f};
 
 std::unique_ptr<engine::net::LocalTimeServer> localServer;
 const bool kResetsServer = engine::ProcessState::OnReset([] { localServer.reset(); });
@@ -98,7 +98,7 @@ void BuildPanel(GameObject& hud, GameObject& root) {
                                       [](InteractivePanelContainer& c) { c.SetMoney(); });
     container->TeleportButton = Action(*panel, *container, "Teleport", {160, 50}, {300, 90}, "GO THERE", hud::kBox,
                                        [](InteractivePanelContainer& c) { c.Teleport(); });
-    Action(*panel, *container, "Close", {380, 540}, {100, 70}, "X", hud::kBox, [](InteractivePanelContainer& c) { c.SetDefaultValue(); });
+    Action(*panel, *container, "Close", {380, 540}, {100, 70}, "X", {0.55f, 0.1f, 0.1f, 0.95f}, [](InteractivePanelContainer& c) { c.SetDefaultValue(); });
     panel->SetActive(false);
     container->Panel = panel;
 

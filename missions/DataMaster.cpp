@@ -41,6 +41,7 @@ bool DataMaster::SavePurchaseTime(const std::string& name) {
 }
 
 std::optional<engine::DateTime> DataMaster::StoredStart(const std::string& name) {
+    if (!BaseProfile::HasKey(name)) return std::nullopt;
     const std::string text = BaseProfile::ResolveValueWitoutDefault<std::string>(name);
     if (text.empty()) return std::nullopt;
     try {
