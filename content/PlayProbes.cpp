@@ -1,8 +1,3 @@
-#include "framework/GameItems.h"
-#include "missions/DateMaster.h"
-#include "ui/ShopManager.h"
-#include "missions/InteractivePanelContainer.h"
-#include "vehicles/VehicleReward.h"
 #include "content/PlayProbes.h"
 
 #include <algorithm>
@@ -60,6 +55,11 @@
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/WeaponController.h"
+#include "framework/GameItems.h"
+#include "missions/DateMaster.h"
+#include "missions/InteractivePanelContainer.h"
+#include "ui/ShopManager.h"
+#include "vehicles/VehicleReward.h"
 
 namespace content {
 namespace {

@@ -134,8 +134,7 @@ void InteractivePanelContainer::Buy() {
     if (!property || !data || !shop || ShopManager::BoughtAlredy(property)) return;
     // The period starts at the server time of the purchase: without one nothing is charged.
     if (!clock || !clock->DateTimeNow) {
-        if (clock) clock->GetTimeNow();
-        Feed(DateMaster::kNoServerNotice);
+        if (clock) clock->GetTimeNow();  // once more; the panel's waiting line says why
         return;
     }
     if (!ShopManager::EnoughMoneyToBuyItem(property)) {
