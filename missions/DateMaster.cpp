@@ -26,12 +26,10 @@ void DateMaster::GetTimeNow() {
     if (url.empty()) {
         engine::Log::Info("DateMaster: no time server address is set (GAME_TIME_SERVER_URL)");
         ServerUnreachable = !DateTimeNow;
-    } else {
-        request_ = std::make_unique<engine::net::HttpRequest>(url, std::vector<engine::net::HttpHeader>{{"Auth-Token", DataMaster::Token().Reveal()}},
-                                                              kRequestTimeout);
         return;
     }
-    if (ServerUnreachable) TellNoServer();
+    request_ = std::make_unique<engine::net::HttpRequest>(url, std::vector<engine::net::HttpHeader>{{"Auth-Token", DataMaster::Token().Reveal()}},
+                                                          kRequestTimeout);
 }
 
 void DateMaster::TellNoServer() {
@@ -60,7 +58,6 @@ void DateMaster::TakeAnswer() {
     else engine::Log::Warning("DateMaster: the time server answered " + std::to_string(reply->status) + " without a time");
     if (DateTimeNow) return;  // the time carried on from an earlier answer still holds
     ServerUnreachable = true;
-    TellNoServer();
 }
 
 void DateMaster::Update() {

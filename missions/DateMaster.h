@@ -47,13 +47,13 @@ public:
     void OnDestroy() override;
     void Update() override;
 
+    // Once per run, when the player first meets it: the feed says there is no time server.
+    static void TellNoServer();
     // The feed has said "no time server" in this run.
     static bool NoServerTold() { return told_; }
 
 private:
     void TakeAnswer();
-    // Once per run: the feed says there is no time server.
-    static void TellNoServer();
 
     std::unique_ptr<engine::net::HttpRequest> request_;
     static inline bool told_ = false;

@@ -97,6 +97,7 @@ void InteractivePanelContainer::RefreshTimeStatus() {
     if (!property || !clock) return;
     const std::string& name = property->ShopVariables.Name;
     if (!clock->DateTimeNow) {
+        if (clock->ServerUnreachable) DateMaster::TellNoServer();
         Show(WaitingPanel, true);
         Show(CheckedButton, false);  // nothing to collect that the server time cannot show
         if (engine::Text* t = WaitingText.Get()) t->SetText(clock->ServerUnreachable ? kNoServerText : kWaitingText);

@@ -228,8 +228,8 @@ TEST_F(Property, WithoutTheServerNothingIsBoughtOrPaidAndTheGameSaysSoOnce) {
         Open();
         EXPECT_FALSE(Answered());
         EXPECT_TRUE(date->ServerUnreachable);
-        EXPECT_TRUE(DateMaster::NoServerTold());
         Tap();
+        EXPECT_TRUE(DateMaster::NoServerTold()) << "said as he opens a property";
         EXPECT_TRUE(Shown(panelContainer->WaitingPanel));
         EXPECT_EQ(panelContainer->WaitingText->GetText(), InteractivePanelContainer::kNoServerText);
         panelContainer->Buy();
