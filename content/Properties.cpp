@@ -57,7 +57,7 @@ engine::Button* Action(GameObject& parent, InteractivePanelContainer& container,
     return b;
 }
 
-void BuildPanel(GameObject& hud, GameObject& root) {
+void BuildPanel(GameObject& root) {
     auto* container = root.AddComponent<InteractivePanelContainer>();
     auto* check = root.AddComponent<CheckInternet>();
 
@@ -116,11 +116,10 @@ void BuildPanel(GameObject& hud, GameObject& root) {
     check->Propertys = panel;
     check->Another = offline;
     check->InternetConnectionPanel = offline;
-    (void)hud;
 }
 
 // A small green kiosk on the sidewalk; the mark stands on the pavement in front of it.
-void PlaceKiosk(GameObject& root, GameObject& panelRoot) {
+void PlaceKiosk(GameObject& panelRoot) {
     GameObject* mark = GameObject::Create("PropertyKiosk");
     mark->transform().SetPosition(KioskPlace());
     auto* property = mark->AddComponent<MarkForProperty>();
@@ -141,7 +140,6 @@ void PlaceKiosk(GameObject& root, GameObject& panelRoot) {
     auto paint = engine::Material::Create("Standard", "Kiosk");
     paint->SetColor({0.15f, 0.55f, 0.3f, 1});
     booth->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(paint);
-    (void)root;
 }
 }  // namespace
 
@@ -172,8 +170,8 @@ void BuildProperties(const CityLayout&) {
     if (!hud) return;
     GameObject* root = engine::CreateUIObject("PropertyPanel", &hud->transform());
     Place(*root, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    BuildPanel(*hud, *root);
-    PlaceKiosk(*clock, *root);
+    BuildPanel(*root);
+    PlaceKiosk(*root);
 }
 
 }  // namespace content

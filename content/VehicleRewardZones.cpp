@@ -4,8 +4,12 @@
 #include "content/HudStyle.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/math/Random.h"
+#include "character/PlayerManager.h"
+#include "character/Player.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/PoolManager.h"
@@ -37,17 +41,28 @@ GameObject* BuildOffer(GameObject& hud) {
 }
 }  // namespace
 
-Vector3 RewardCarPlace() { return {-106.0f, 0.1f, 50.0f}; }
+Vector3 RewardCarPlace() { return {-108.7f, 0.25f, 50.0f}; }
 
-void VehicleRewardParker::Start() {
+void VehicleRewardParker::Update() {
+    PlayerManager* players = PlayerManager::Instance();
+    if (!players || !players->Player) return;
+    if ((players->Player->transform().Position() - RewardCarPlace()).Magnitude() > kParkDistance) return;
+    Park();
+}
+
+void VehicleRewardParker::Park() {
     GameObject* templ = engine::Templates::Get(kSportsCarTemplate);
     GameObject* car = nullptr;
     if (templ && PoolManager::IsInitialized()) {
+        // The car's making draws from the seeded random (its paint); the draws are put back, so
+        // the traffic and the people of a run come as they would without it.
+        const engine::RandomGenerator::State drawn = engine::Random::GetState();
         try {
             car = PoolManager::Instance().GetFromPool(templ, RewardCarPlace(), engine::Quaternion::Identity());
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Parking the rewarded car failed: ") + e.what());
         }
+        engine::Random::SetState(drawn);
     }
     if (!car) {
         engine::Log::Error("No rewarded car: the sports car template or the pool is missing");
@@ -57,6 +72,7 @@ void VehicleRewardParker::Start() {
     car->SetTag("SpawnerVehicle");  // locked until its video is watched
     GameObject* zone = GameObject::Create("VehicleRewardZone");
     zone->SetActive(false);  // the kind is set before the zone registers as its instance
+    zone->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));  // no sight or steering ray stops at it
     zone->transform().SetPosition(RewardCarPlace() + Vector3(2.5f, 1.0f, 0));
     zone->AddComponent<engine::BoxCollider>(Vector3(9, 2.5f, 8))->SetIsTrigger(true);
     auto* reward = zone->AddComponent<VehicleReward>();

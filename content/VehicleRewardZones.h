@@ -6,14 +6,18 @@ namespace content {
 
 struct CityLayout;
 
-// Where the rewarded sports car stands: by the kerb of the street west of the gang's turf, facing north.
+// Where the rewarded sports car stands: on the sidewalk west of the street at x = -100, out of the
+// traffic's lanes, facing north.
 engine::Vector3 RewardCarPlace();
 
-// Parks the rewarded car in its zone once the pool is awake, and builds the offer panel on the
-// HUD: walking into the zone offers the car for a rewarded video.
+// Parks the rewarded car in its zone as the player comes within kParkDistance (as a streamed
+// sector fills; a run that never comes near draws nothing for it), and builds the offer panel on
+// the HUD: walking into the zone offers the car for a rewarded video.
 class VehicleRewardParker : public engine::Behaviour {
 public:
-    void Start() override;
+    static constexpr float kParkDistance = 60;
+    void Update() override;
+    void Park();
 };
 
 void BuildVehicleRewardZones(const CityLayout& city);
