@@ -268,7 +268,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
         {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
         {"Properties", "the properties' clock, the kiosk's mark and the property panel; after the map, whose marks open the panel", BuildProperties},
-        {"VehicleRewards", "the sports car offered for a video in its zone, parked once the pool is awake; after the HUD", BuildVehicleRewardZones},
+        {"VehicleRewards", "the sports car offered for a video in its zone, parked as the player comes near; after the HUD and the pool", BuildVehicleRewardZones},
         {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
         {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };
