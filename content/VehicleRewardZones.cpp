@@ -41,7 +41,7 @@ GameObject* BuildOffer(GameObject& hud) {
 }
 }  // namespace
 
-Vector3 RewardCarPlace() { return {-108.7f, 0.25f, 50.0f}; }
+Vector3 RewardCarPlace() { return {-108.7f, 0.25f, -50.0f}; }
 
 void VehicleRewardParker::Update() {
     PlayerManager* players = PlayerManager::Instance();

@@ -6,8 +6,8 @@ namespace content {
 
 struct CityLayout;
 
-// Where the rewarded sports car stands: on the sidewalk west of the street at x = -100, out of the
-// traffic's lanes, facing north.
+// Where the rewarded sports car stands: on the sidewalk west of the street at x = -100, half-way
+// between the metro's West Park and the garage, out of the traffic's lanes, facing north.
 engine::Vector3 RewardCarPlace();
 
 // Parks the rewarded car in its zone as the player comes within kParkDistance (as a streamed
@@ -15,7 +15,7 @@ engine::Vector3 RewardCarPlace();
 // the HUD: walking into the zone offers the car for a rewarded video.
 class VehicleRewardParker : public engine::Behaviour {
 public:
-    static constexpr float kParkDistance = 60;
+    static constexpr float kParkDistance = 40;
     void Update() override;
     void Park();
 };
