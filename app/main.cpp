@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "content/PlayProbes.h"
+#include "content/Properties.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Driver.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     if (!options.playScript.empty() && !play.script.menu) content::SkipMenu();
     if (!options.playScript.empty() && play.script.development) engine::Application::SetDevelopmentBuild(true);
     if (!options.playScript.empty() && play.script.hoursSinceFirstGame) content::DateFirstGameBack(*play.script.hoursSinceFirstGame);
+    if ((!options.playScript.empty() && play.script.timeServer) || content::LocalTimeServerAsked()) content::StartLocalTimeServer();
     const std::string first = options.scene.empty() ? content::kStartupScene : options.scene;
     if (!engine::SceneManager::IsRegistered(first)) {
         std::fprintf(stderr, "game: no scene named '%s'\n", first.c_str());

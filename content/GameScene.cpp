@@ -1,6 +1,8 @@
 #include "content/GameScene.h"
 #include "content/DialogPanel.h"
 #include "content/HudBadges.h"
+#include "content/Properties.h"
+#include "content/VehicleRewardZones.h"
 #include "content/HelpOffers.h"
 #include "content/Achievements.h"
 
@@ -288,6 +290,8 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Sound", "PointSoundManager (pooled, after the pool), ambient zones (find the player), radio and music", BuildSound},
         {"Quality", "QualityManager and its waiting panel; applies the stored settings to the rig's camera", BuildQuality},
         {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
+        {"Properties", "the properties' clock, the kiosk's mark and the property panel; after the map, whose marks open the panel", BuildProperties},
+        {"VehicleRewards", "the sports car offered for a video in its zone, parked as the player comes near; after the HUD and the pool", BuildVehicleRewardZones},
         {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
         {"ShopPages", "the weapon slot dialog, the VIP and level pages by the pause card, the shop highlights; after the player's weapons", ShopPages},
         {"Cheats", "the developer cheats panel (development builds); after the player, the quests and the map", Cheats},

@@ -61,6 +61,11 @@
 #include "vehicles/PlayerInteractionsManager.h"
 #include "weapons/RangedWeapon.h"
 #include "weapons/WeaponController.h"
+#include "framework/GameItems.h"
+#include "missions/DateMaster.h"
+#include "missions/InteractivePanelContainer.h"
+#include "ui/ShopManager.h"
+#include "vehicles/VehicleReward.h"
 
 namespace content {
 namespace {
@@ -327,6 +332,30 @@ void AddGame(engine::play::ProbeRegistry& r) {
         const bool asking = help && help->OfferOpen() && shown && shown->ActiveInHierarchy() && label;
         return Value(asking ? label->GetText() : std::string("none"));
     });
+    r.Add("property.panel", "the property the property panel shows (\"none\" while closed)", [] {
+        InteractivePanelContainer* panel = InteractivePanelContainer::Instance();
+        GameItemProperty* open = panel ? panel->OpenProperty() : nullptr;
+        return Value(open ? open->ShopVariables.Name : std::string("none"));
+    });
+    r.Add("property.owned", "whether the player owns the corner kiosk", [] { return Value(ShopManager::BoughtAlredy(86)); });
+    r.Add("property.remaining", "the time left of the open property's period, as the panel shows it", [] {
+        GameObject* text = engine::play::FindElement("HUD/PropertyPanel/Property/Remaining");
+        auto* label = text ? text->GetComponent<engine::Text>() : nullptr;
+        return Value(label ? label->GetText() : std::string());
+    });
+    r.Add("property.collect", "whether the panel's collect button is on the screen", [] {
+        GameObject* b = engine::play::FindElement("HUD/PropertyPanel/Property/Collect");
+        return Value(b != nullptr && b->ActiveInHierarchy());
+    });
+    r.Add("property.serverTime", "whether the properties' clock has the time server's time", [] {
+        DateMaster* clock = DateMaster::Instance();
+        return Value(clock != nullptr && clock->DateTimeNow.has_value());
+    });
+    r.Add("reward.offer", "whether the rewarded car's offer is on the screen", [] {
+        GameObject* offer = engine::play::FindElement("HUD/VehicleRewardOffer");
+        return Value(offer != nullptr && offer->ActiveInHierarchy());
+    });
+    r.Add("reward.zone", "whether the rewarded car's zone is still there", [] { return Value(VehicleReward::instance(VehicleRewardKind::VehicleReward) != nullptr); });
     r.Add("daily.dialog", "whether the login calendar's dialog is shown", [] {
         GameObject* dialog = engine::play::FindElement("HUD/DailyReward");
         return Value(dialog != nullptr && dialog->ActiveInHierarchy());

@@ -99,9 +99,10 @@ public:
     bool SameParametrWithOther(const std::vector<int32_t>& p) const override { return &p == &PackedItems; }
 };
 
+// A building that pays `Income` once per `Period` ("[d.]hh:mm:ss"), in gems when priced in gems.
 class GameItemProperty : public GameItem {
 public:
-    int32_t Period = 0;
+    std::string Period;
     int32_t Income = 0;
 };
 

@@ -6,6 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libbullet-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
       librecast-dev
       clang libclang-rt-dev
+      libcpp-httplib-dev
       libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth libstb-dev fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -49,7 +49,7 @@ struct ItemDesc {
     int32_t BonusValue = 1;
     std::string VehiclePrefab;
     std::vector<int32_t> PackedItems;
-    int32_t Period = 0;
+    std::string Period;
     int32_t Income = 0;
     std::vector<int32_t> RelatedSkins;
     bool IsActive = true;

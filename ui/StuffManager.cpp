@@ -206,6 +206,7 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
                 else model->Activate();
             }
             break;
+        case ItemsTypes::Property: break;  // owned, never put on: the property panel pays its income
         default: engine::Log::Error("Unknown item type"); break;
     }
     FinishChange();

@@ -120,6 +120,17 @@ public:
     bool TeleportPlayerToPosition(const engine::Vector3& position, const engine::Quaternion& rotation);
     bool TeleportPlayerToPosition(const engine::Vector3& position);
     bool TeleportPlayerToPosition(const engine::Transform& target);
+
+    // ---- the rewarded vehicles (VehicleReward zones): a rewarded video, else a rewarded
+    // interstitial; once watched, the zone's offer goes and the player is seated in its vehicle
+    void WatchRewardedVideo();
+    void WatchRewardedVideoCar();
+    void WatchRewardedVideoCar4();
+    void WatchRewardedVideoCar5();
+    void RewardedVideoSuccessCallback();
+    void RewardedVideoSuccessCallbackCar();
+    void RewardedVideoSuccessCallbackCar4();
+    void RewardedVideoSuccessCallbackCar5();
     void StablizeVehicle(engine::GameObject* vehicle);
 
     // ---- the per-kind halves (GetInOutSequences)
@@ -146,6 +157,8 @@ public:
     void LateUpdate() override;
 
 private:
+    void WatchRewardedFor(int family);
+    void RewardedSuccessFor(int family);
     bool GetInAllowedByTag(const DrivableVehicle& vehicle) const;
     void ApplyGetIn(bool vehicleIn);
     void SetGetInIcon(VehicleType type);

@@ -87,6 +87,30 @@ DateTime DateTime::ToLocalTime() const {
 
 int64_t DateTime::ToFileTimeUtc() const { return ToUniversalTime().ticks - FileTimeEpochTicks; }
 
+namespace {
+constexpr uint64_t kKindShift = 62;
+constexpr uint64_t kTicksMask = (uint64_t{1} << kKindShift) - 1;
+constexpr uint64_t kLocalKind = uint64_t{2} << kKindShift;
+}  // namespace
+
+int64_t DateTime::ToBinary() const {
+    if (kind == DateTimeKind::Local) return static_cast<int64_t>(kLocalKind | static_cast<uint64_t>(ToUniversalTime().ticks));
+    const uint64_t k = kind == DateTimeKind::Utc ? uint64_t{1} << kKindShift : 0;
+    return static_cast<int64_t>(k | static_cast<uint64_t>(ticks));
+}
+
+std::optional<DateTime> DateTime::FromBinary(int64_t data) {
+    const uint64_t bits = static_cast<uint64_t>(data);
+    const int64_t t = static_cast<int64_t>(bits & kTicksMask);
+    if (t > MaxTicks) return std::nullopt;
+    switch (bits >> kKindShift) {
+        case 0: return DateTime{t, DateTimeKind::Unspecified};
+        case 1: return DateTime{t, DateTimeKind::Utc};
+        case 2: return DateTime{t, DateTimeKind::Utc}.ToLocalTime();
+        default: return std::nullopt;
+    }
+}
+
 int DateTime::Year() const { return CivilFromDays(ticks / TicksPerDay).year; }
 int DateTime::Month() const { return CivilFromDays(ticks / TicksPerDay).month; }
 int DateTime::Day() const { return CivilFromDays(ticks / TicksPerDay).day; }

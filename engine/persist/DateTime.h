@@ -32,6 +32,11 @@ struct DateTime {
     DateTime ToLocalTime() const;
     // Ticks since 1601-01-01 UTC.
     int64_t ToFileTimeUtc() const;
+    // The 64-bit binary form: the kind in the top two bits over the ticks; a local time is kept
+    // as its UTC instant, so it reads back right in any zone. FromBinary gives nullopt for a
+    // value no ToBinary makes.
+    int64_t ToBinary() const;
+    static std::optional<DateTime> FromBinary(int64_t data);
 
     int Year() const;
     int Month() const;

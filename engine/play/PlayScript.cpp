@@ -29,8 +29,8 @@ public:
         if (!root.is_object()) throw Fault{"the script is not a JSON object"};
         for (auto& [key, v] : root.items())
             if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu" &&
-                key != "hoursSinceFirstGame" && key != "development")
-                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, steps)"};
+                key != "hoursSinceFirstGame" && key != "development" && key != "timeServer")
+                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, timeServer, steps)"};
         Script s;
         s.name = Text(root, "name", "script");
         if (root.contains("frameTime")) {
@@ -42,6 +42,10 @@ public:
         if (root.contains("menu")) {
             if (!root["menu"].is_boolean()) throw Fault{"menu " + root["menu"].dump() + " is not true or false"};
             s.menu = root["menu"].get<bool>();
+        }
+        if (root.contains("timeServer")) {
+            if (!root["timeServer"].is_boolean()) throw Fault{"timeServer " + root["timeServer"].dump() + " is not true or false"};
+            s.timeServer = root["timeServer"].get<bool>();
         }
         if (root.contains("firstStart")) {
             if (!root["firstStart"].is_boolean()) throw Fault{"firstStart " + root["firstStart"].dump() + " is not true or false"};

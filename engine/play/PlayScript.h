@@ -141,6 +141,8 @@ struct Script {
     std::optional<double> hoursSinceFirstGame;
     // Played as a development build (as --dev), with the developer aids.
     bool development = false;
+    // The game asks a time server on this machine (started for the run) instead of none.
+    bool timeServer = false;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;

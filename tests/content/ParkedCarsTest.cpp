@@ -40,11 +40,11 @@ TEST_F(ParkedCarsTest, EveryParkingPlaceHoldsACarAndOneCanBeDrivenAway) {
     ASSERT_NE(places, nullptr);
     DrivableCar* inUse[64] = {};
     const int all = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
-    // The traffic's cars come from the same pool: only the parked ones count here.
+    // The traffic's cars and the rewarded car come from the same pool: only the parked ones count here.
     DrivableCar* cars[64] = {};
     int n = 0;
     for (int i = 0; i < all; ++i)
-        if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) cars[n++] = inUse[i];
+        if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true) && !inUse[i]->gameObject().CompareTag("SpawnerVehicle")) cars[n++] = inUse[i];
     ASSERT_EQ(n, places->transform().ChildCount());
     std::set<std::string> kinds;
     for (int i = 0; i < n; ++i) {
