@@ -23,6 +23,7 @@
 #include "framework/ItemsManager.h"
 #include "missions/QuestServices.h"
 #include "missions/GameEventManager.h"
+#include "missions/InteractivePanelContainer.h"
 #include "missions/MobileMissions.h"
 #include "services/AdTypes.h"
 #include "services/Quillora.h"
@@ -42,7 +43,6 @@ namespace content {
 // Left open on purpose: each waits for the class named beside it.
 const OpenService kOpenServices[] = {
     {"screenCapture", "the game window's screen capture (the window has no PNG writer yet)"},
-    {"propertyTeleport", "InteractivePanelContainer, the property panel's teleport"},
 };
 const int kOpenServiceCount = static_cast<int>(std::size(kOpenServices));
 
@@ -58,6 +58,13 @@ public:
 class MetroState final : public IMetroState {
 public:
     bool PlayerInMetro() const override { return MetroManager::InstanceExists() && MetroManager::Instance().InMetro; }
+};
+
+// The property panel's teleport flag, which the black screen covers and then clears.
+class PropertyTeleport final : public IPropertyTeleport {
+public:
+    bool TeleportState() const override { return InteractivePanelContainer::TeleportState; }
+    void ClearTeleportState() override { InteractivePanelContainer::TeleportState = false; }
 };
 
 class MetroMap final : public IMetroMap {
@@ -431,6 +438,7 @@ void JoinServices(Services& table) {
     JoinOnce<IQuestWeapons, QuestWeapons>(table.questWeapons);
     JoinOnce<IMetroState, MetroState>(table.metro);
     JoinOnce<IMetroMap, MetroMap>(table.metroMap);
+    JoinOnce<IPropertyTeleport, PropertyTeleport>(table.propertyTeleport);
     JoinOnce<IKillMissions, KillMissions>(table.killMissions);
     JoinPlayerModelsAndCombos(table);
     JoinQuestServices(table);
