@@ -84,23 +84,25 @@ void BuildFollowUsPanel(GameObject& hud) {
     engine::Transform* pausePanel = hud.transform().Find("PausePanel");
     if (!pausePanel) return;
     GameObject* strip = engine::CreateUIObject("FollowUs", pausePanel);
-    hud::Place(*strip, {0.5f, 0.5f}, {0, -330}, {720, 140});
+    // A column right of the pause card: the card holds the shop's button at its foot, and the
+    // VIP and level buttons stand on its left.
+    hud::Place(*strip, {0.5f, 0.5f}, {430, 0}, {300, 360});
     strip->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 0.92f});
     auto* follow = strip->AddComponent<FollowUs>();
     const FollowUsPages pages = ReadPages();
     follow->vkPage = pages.VkPage, follow->fbPage = pages.FacebookPage, follow->youTubePage = pages.YouTubePage;
-    follow->bonusText.Reset(hud::Label(*strip, "BonusText", {0.5f, 1}, {0, -8}, {700, 44}, "", 28));
+    follow->bonusText.Reset(hud::Label(*strip, "BonusText", {0.5f, 1}, {0, -12}, {280, 90}, "", 26));
     engine::Ref<FollowUs> f(follow);
     const struct {
         const char* name;
         const char* label;
-        float x;
+        float y;
         void (FollowUs::*open)();
-    } buttons[] = {{"Vk", "VK", -230, &FollowUs::openVkPage},
-                   {"Facebook", "Facebook", 0, &FollowUs::openFBPage},
-                   {"YouTube", "YouTube", 230, &FollowUs::openYouTubePage}};
+    } buttons[] = {{"Vk", "VK", 190, &FollowUs::openVkPage},
+                   {"Facebook", "Facebook", 105, &FollowUs::openFBPage},
+                   {"YouTube", "YouTube", 20, &FollowUs::openYouTubePage}};
     for (const auto& b : buttons) {
-        engine::Button* button = hud::ButtonWith(*strip, b.name, {0.5f, 0}, {b.x, 12}, {210, 70}, b.label, {0.16f, 0.42f, 0.8f, 1});
+        engine::Button* button = hud::ButtonWith(*strip, b.name, {0.5f, 0}, {0, b.y}, {240, 70}, b.label, {0.16f, 0.42f, 0.8f, 1});
         auto open = b.open;
         button->OnClick().AddListener(*follow, [f, open] {
             if (f) (f.Get()->*open)();

@@ -21,6 +21,7 @@
 #include "content/ShopProbes.h"
 #include "content/PhoneProbes.h"
 #include "content/NpcGangs.h"
+#include "ui/BlackScreenShow.h"
 #include "content/ScenesProbes.h"
 #include "content/ShopPagesProbes.h"
 #include "city/TrafficManager.h"
@@ -304,6 +305,10 @@ void AddGame(engine::play::ProbeRegistry& r) {
         GameObject* t = engine::play::FindElement("HUD/AdBreak/Countdown/Timer");
         auto* text = t ? t->GetComponent<engine::Text>() : nullptr;
         return Value(text ? text->GetText() : std::string("none"));
+    });
+    r.Add("blackScreen.shown", "whether the black screen covers a property teleport", [] {
+        BlackScreenShow* black = engine::FindObjectOfType<BlackScreenShow>();
+        return Value(black != nullptr && black->Covering());
     });
     r.Add("rating.dialog", "whether the star dialog is shown", [] {
         Quillora* facade = Quillora::Instance();

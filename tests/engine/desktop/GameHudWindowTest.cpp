@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/desktop/PixelCheck.h"
 #include "ui/UIEffects.h"
+#include "ui/SimpleCountView.h"
 #include "weapons/Pickups.h"
 
 namespace {
@@ -138,12 +139,16 @@ protected:
         image.gameObject().SetActive(false);
         ImageFile without = frame();
         image.gameObject().SetActive(true);
+        // A pixel that changes between two frames with the element (a walker, a fading badge) is
+        // the city's or the HUD's own motion, not the element's ink.
+        ImageFile again = frame();
+        auto differ = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6; };
         count = 0;
         int x0 = with.width, y0 = with.height, x1 = -1, y1 = -1;
         for (int y = 0; y < with.height; ++y)
             for (int x = 0; x < with.width; ++x) {
                 Rgb a = At(with, x, y), b = At(without, x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 6) continue;
+                if (!differ(a, b) || differ(a, At(again, x, y))) continue;
                 ++count;
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
@@ -161,6 +166,8 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     if (GameObject* pause = GameObject::Find("PauseButton")) pause->GetComponent<UIColorShine>()->SetEnabled(false);
     // The pickups by the start turn a degree every frame, paused or not.
     for (PickUp* pickup : engine::FindObjectsOfType<PickUp>()) pickup->SetEnabled(false);
+    // The badges fade in and out on real time.
+    for (SimpleCountView* badge : engine::FindObjectsOfType<SimpleCountView>()) badge->SetEnabled(false);
 
     // The crosshair: its rectangle and its ink centred on the screen's centre.
     Rect cross = ScreenRect("Crosshair");
