@@ -4,6 +4,10 @@
 // Path_Detour (same pairs, same corner counts).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/Driver.h"
@@ -69,6 +73,30 @@ void BM_CityBuild(benchmark::State& state) {
     state.counters["polygons"] = engine::NavMesh::LastBuild().polygons;
 }
 BENCHMARK(BM_CityBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A later start: the grid's mesh read back from its saved file (read, checksum, the polygon tiles
+// built from the stored layers on up to 4 threads and added to the mesh), in wall time.
+void BM_CityLoad(benchmark::State& state) {
+    engine::Driver driver;
+    engine::NavMesh::Build(CitySettings(), City());
+    const std::string file = (std::filesystem::temp_directory_path() / ("nav-bench-" + std::to_string(getpid()) + ".navmesh")).string();
+    if (!engine::NavMesh::Save(file)) {
+        state.SkipWithError("the mesh could not be saved");
+        return;
+    }
+    const int polygons = engine::NavMesh::LastBuild().polygons;
+    const auto bytes = std::filesystem::file_size(file);
+    bool same = true;
+    for (auto _ : state) {
+        same = engine::NavMesh::Load(file) && same;
+        same = same && engine::NavMesh::LastBuild().polygons == polygons;
+    }
+    std::filesystem::remove(file);
+    if (!same) state.SkipWithError("the loaded mesh differs from the built one");
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_CityLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_Path_Layer(benchmark::State& state) {
     auto& f = Fixture();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -284,7 +285,11 @@ bool NavMesh::Load(const std::string& path) {
     bool corrupt = false;
     auto mesh = nav_detail::LoadMesh(path, corrupt);
     if (!mesh) {
-        if (!corrupt) Log::Error("Navigation mesh file " + path + " not found");
+        std::error_code ec;
+        if (!corrupt && std::filesystem::is_regular_file(path, ec))
+            Log::Error("Navigation mesh file " + path + " is of an older version: build and save it again");
+        else if (!corrupt)
+            Log::Error("Navigation mesh file " + path + " not found");
         return false;
     }
     return Install(std::move(mesh), 0, true);

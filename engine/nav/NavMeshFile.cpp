@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavInternal.h"
@@ -20,15 +20,43 @@ namespace engine::nav_detail {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'A', 'V', 'M'};
-constexpr uint32_t kVersion = 1;
+// 2: summed eight bytes at a time. A file of version 1 (summed byte by byte) is rebuilt, not
+// reported as damaged.
+constexpr uint32_t kVersion = 2;
+constexpr uint32_t kByteSummedVersion = 1;
 constexpr int kMaxStoredObstacles = 1 << 16;
 constexpr float kMaxCoordinate = 1e7f;
 constexpr int kMaxTileIndex = 1 << 16;
 
+constexpr uint64_t kFnvBasis = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+// FNV-1a over little-endian eight-byte words, then the remaining bytes: a byte at a time, the
+// sum of the city's 2.6 MB mesh took about 4 ms of every later launch.
 uint64_t Checksum(const unsigned char* data, size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    uint64_t h = kFnvBasis;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(data[i + b]) << (8 * b);
+        h = (h ^ word) * kFnvPrime;
+    }
+    for (; i < n; ++i) h = (h ^ data[i]) * kFnvPrime;
     return h;
+}
+
+uint64_t ByteChecksum(const unsigned char* data, size_t n) {
+    uint64_t h = kFnvBasis;
+    for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * kFnvPrime;
+    return h;
+}
+
+// A sound file of the byte-summed version: its magic, that version and its own sum.
+bool IsByteSummedFile(const std::vector<unsigned char>& bytes, size_t body, uint64_t stored) {
+    uint32_t version = 0;
+    if (body < sizeof kMagic + sizeof version || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+    std::memcpy(&version, bytes.data() + sizeof kMagic, sizeof version);
+    return version == kByteSummedVersion && stored == ByteChecksum(bytes.data(), body);
 }
 
 struct Writer {
@@ -82,7 +110,8 @@ ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_
     const size_t body = bytes.size() - sizeof(uint64_t);
     uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + body, sizeof stored);
-    if (stored != Checksum(bytes.data(), body) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return ParseResult::Corrupt;
+    if (stored != Checksum(bytes.data(), body) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+        return IsByteSummedFile(bytes, body, stored) ? ParseResult::Stale : ParseResult::Corrupt;
     Reader r{bytes, sizeof kMagic, body};
     auto mesh = std::make_unique<MeshState>();
     uint32_t version = 0, count = 0;
@@ -179,10 +208,19 @@ std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt, std:
     RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    // Read in one call into a buffer of the file's size: a character-by-character read of the
+    // city's 2.6 MB mesh was about a tenth of a later launch.
     std::vector<unsigned char> bytes;
     {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+            // A file that shrank under us reads short: only what was read is parsed (and refused).
+            bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        }
     }
     std::unique_ptr<MeshState> mesh;
     const ParseResult result = Parse(bytes, expectedHash, mesh);

@@ -205,12 +205,65 @@ TEST_F(NavTest, CacheIsReusedAndACorruptFileIsMovedAsideAndRebuilt) {
     EXPECT_FALSE(NavMesh::LastBuild().fromCache);
 }
 
-// FNV-1a over the body, as the file's writer sums it.
-void ResealNavFile(std::vector<char>& bytes) {
+// FNV-1a over the body's little-endian eight-byte words and then its last bytes, as the file's
+// writer sums it (wordwise = false: byte by byte, as the first version of the file did).
+void ResealNavFile(std::vector<char>& bytes, bool wordwise = true) {
     uint64_t h = 1469598103934665603ull;
     const size_t body = bytes.size() - sizeof h;
-    for (size_t i = 0; i < body; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    size_t i = 0;
+    for (; wordwise && i + 8 <= body; i += 8) {
+        uint64_t word = 0;
+        for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < body; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
     std::memcpy(bytes.data() + body, &h, sizeof h);
+}
+
+std::vector<char> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& file, const std::vector<char>& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A cache of the first version (summed byte by byte) is rebuilt and replaced without reporting
+// damage; the same bytes under a version it never had are damage.
+TEST_F(NavTest, ACacheOfTheByteSummedVersionIsRebuiltQuietly) {
+    TempDir dir;
+    engine::Application::SetPersistentDataPath(dir.Path().string());
+    MakeScene();
+    engine::NavMeshBuildSettings s;
+    s.cacheName = "fixture";
+    ASSERT_TRUE(NavMesh::BuildFromScene(s));
+    const std::string file = NavMesh::CachePath("fixture");
+    const std::vector<char> current = ReadFile(file);
+    for (uint32_t version : {1u, 7u}) {
+        SCOPED_TRACE(version);
+        std::vector<char> old = current;
+        std::memcpy(old.data() + 4, &version, sizeof version);
+        ResealNavFile(old, false);
+        WriteFile(file, old);
+        engine::Log::Clear();
+        ASSERT_TRUE(NavMesh::BuildFromScene(s));
+        EXPECT_FALSE(NavMesh::LastBuild().fromCache);
+        EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Error, "is unreadable"), version != 1);
+        EXPECT_EQ(std::filesystem::exists(file + ".corrupt"), version != 1);
+        EXPECT_EQ(ReadFile(file), current) << "saved again in the current form";
+        ASSERT_TRUE(NavMesh::BuildFromScene(s));
+        EXPECT_TRUE(NavMesh::LastBuild().fromCache);
+    }
+    // Loaded by name, the old file is named as old, not as missing.
+    std::vector<char> old = current;
+    const uint32_t first = 1;
+    std::memcpy(old.data() + 4, &first, sizeof first);
+    ResealNavFile(old, false);
+    WriteFile(file, old);
+    engine::Log::Clear();
+    EXPECT_FALSE(NavMesh::Load(file));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "older version"));
 }
 
 TEST_F(NavTest, AHeaderAlteredBehindAValidChecksumIsRefused) {
