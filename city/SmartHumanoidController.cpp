@@ -10,6 +10,7 @@
 #include "character/Ragdoll.h"
 #include "city/BaseNPC.h"
 #include "city/FactionsManager.h"
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/GameManager.h"
 #include "framework/SectorManager.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -106,6 +108,7 @@ void SmartHumanoidController::Init(BaseNPC& controlledNPC) {
         status->OnHitEvent.Add(*this, [this](HitEntity*) {
             if (backToDummyArmed) backToTargetSearching = BackToTargetSearchingTime;
         });
+        status->DiedEvent.Add(*this, [this] { DropGunOnDeath(); });
     }
     AnimationController.Init(controlledNPC);
     WeaponController.Weapons = controlledNPC.UsingWeapons;
@@ -124,9 +127,22 @@ void SmartHumanoidController::Init(BaseNPC& controlledNPC) {
     clock = 0;
 }
 
+void SmartHumanoidController::DropGunOnDeath() {
+    BaseNPC* npc = CurrentControlledNpc();
+    IPickupDrops* drops = Services::Current().pickupDrops.Get();
+    if (!npc || !drops) return;
+    if (GameManager::Instance() && GameManager::Instance()->IsTransformersGame) return;
+    const NpcWeapon* gun = WeaponController.Current();
+    if (!gun || gun->Archetype != NpcWeaponArchetype::Ranged || gun->AmmoType == AmmoTypes::None) return;
+    drops->DropBulletsAt(gun->AmmoType, npc->transform().Position() - npc->transform().Right());
+}
+
 void SmartHumanoidController::DeInit() {
     if (BaseNPC* npc = CurrentControlledNpc())
-        if (BaseStatusNPC* status = npc->StatusNpc.Get()) status->OnHitEvent.RemoveOwner(*this);
+        if (BaseStatusNPC* status = npc->StatusNpc.Get()) {
+            status->OnHitEvent.RemoveOwner(*this);
+            status->DiedEvent.RemoveOwner(*this);
+        }
     backToDummyArmed = false;
     backToTargetSearching = 0;
     stashedMoveVector = Vector3::Zero();

@@ -57,6 +57,9 @@ public:
 
     void Init(BaseNPC& controlledNPC) override;
     void DeInit() override;
+    // On the NPC's death, a step to its left: a gun in hand leaves bullets of its ammunition (in
+    // the transformer game nothing, as its energy has no pickup here).
+    void DropGunOnDeath();
 
     // Adds to the sight-line list, or to the secondary list; a friend, the NPC itself, an entity
     // already there, or null, is not added.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/AttackState.h"
+#include "common/WeaponEnumerations.h"
 #include "engine/math/Vector3.h"
 
 class HitEntity;
@@ -19,6 +20,7 @@ struct NpcWeapon {
     float AimSpreadDegrees = 0;        // sideways aim error, in degrees
     ::RangedWeaponType RangedType = ::RangedWeaponType::Pistol;  // what the animator is told of a gun
     ::MeleeWeaponType MeleeType = ::MeleeWeaponType::Knife;      // and of a blade
+    ::AmmoTypes AmmoType = ::AmmoTypes::None;                     // what a gun leaves behind at death
     bool Usable() const { return Archetype == NpcWeaponArchetype::Melee || Ammo != 0; }
 };
 

@@ -14,6 +14,7 @@
 #include "common/HelpfullAdsType.h"
 #include "common/IEvent.h"
 #include "common/VehicleType.h"
+#include "common/WeaponEnumerations.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
@@ -45,6 +46,8 @@ public:
     virtual ~IPickupDrops() = default;
     // `from` is the body that died (its current weapon decides the ammunition).
     virtual void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from) = 0;
+    // Bullets of one ammunition type (a fallen NPC's gun).
+    virtual void DropBulletsAt(AmmoTypes type, const engine::Vector3& position) = 0;
 };
 
 // The quest and achievement hub that hears what happens in the game (the game event manager).

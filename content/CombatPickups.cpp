@@ -73,6 +73,15 @@ void DropPickupAt(PickupKind kind, const Vector3& position, HitEntity& from) {
     }
 }
 
+void DropBulletsAt(AmmoTypes type, const Vector3& position) {
+    if (type == AmmoTypes::None || !PickUpManager::IsInitialized()) return;
+    try {
+        PickUpManager::Instance()->GenerateBulletsOnPoint(position, type);
+    } catch (const PickupNotAssigned& e) {
+        engine::Log::Error(e.what());  // that drop is lost; the death goes on
+    }
+}
+
 namespace {
 
 engine::RectTransform* UiChild(GameObject& parent, const char* name, Vector2 position, Vector2 size) {

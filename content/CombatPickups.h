@@ -27,5 +27,7 @@ void BuildPickupsAndCombos(engine::GameObject& uiRoot, engine::Transform* parent
 
 // A death's drop through the pickup manager (the pickupDrops service); nothing without one.
 void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from);
+// Bullets of one ammunition type; a type without a pickup template is logged and dropped nowhere.
+void DropBulletsAt(AmmoTypes type, const engine::Vector3& position);
 
 }  // namespace content

@@ -31,6 +31,7 @@ NpcWeapon NpcPistol() {
     w.Damage = 4;
     w.AttackDelay = 1.2f;
     w.RangedFireDistanceNPC = 14;
+    w.AmmoType = AmmoTypes::mm9;  // the player's pistol rounds
     return w;
 }
 // The quiet controllers' obstacle sensor: a trigger at waist height a step ahead of the NPC.

@@ -153,6 +153,7 @@ public:
     void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from) override {
         content::DropPickupAt(kind, position, from);
     }
+    void DropBulletsAt(AmmoTypes type, const engine::Vector3& position) override { content::DropBulletsAt(type, position); }
 };
 
 class AimTarget final : public IAimTarget {

@@ -28,6 +28,8 @@ struct DropLog : IPickupDrops {
     std::vector<PickupKind>* kinds;
     explicit DropLog(std::vector<PickupKind>* k) : kinds(k) {}
     void DropPickupAt(PickupKind kind, const Vector3&, HitEntity&) override { kinds->push_back(kind); }
+    void DropBulletsAt(AmmoTypes type, const Vector3& at) override { bullets.push_back({type, at}); }
+    std::vector<std::pair<AmmoTypes, Vector3>> bullets;
 };
 
 class NpcModelTest : public NpcWorldTest {
@@ -147,6 +149,39 @@ TEST_F(NpcModelTest, ADeathDropsMoneyAndAlwaysHandsTheNpcBack) {
         // The dead body stays as a ragdoll marked dead (the status forgot it when it went back).
         EXPECT_EQ(status->CurrentRagdoll(), nullptr);
         EXPECT_EQ(engine::FindObjectsOfType<RagdollMark>().size(), withPickups ? 2u : 1u);
+    }
+}
+
+// A fighter's gun leaves its bullets a step to his left when he falls; a blade leaves none.
+TEST_F(NpcModelTest, AFallenFighterLeavesTheBulletsOfTheGunInHand) {
+    NpcWeapon pistol;
+    pistol.Archetype = NpcWeaponArchetype::Ranged;
+    pistol.AmmoType = AmmoTypes::mm9;
+    NpcWeapon knife;
+    const struct {
+        const char* name;
+        std::vector<NpcWeapon> weapons;
+        size_t bullets;
+    } cases[] = {{"pistol", {pistol}, 1}, {"knife", {knife}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PickupKind> kinds;
+        auto log = std::make_unique<DropLog>(&kinds);
+        DropLog* drops = log.get();
+        Services::Current().pickupDrops.Join(std::move(log));
+        HumanoidStatusNPC* status = Spawn({3, 0, 5});
+        ASSERT_NE(status, nullptr);
+        BaseNPC* npc = status->BaseNPC.Get();
+        npc->UsingWeapons = c.weapons;
+        ASSERT_NE(npc->ChangeController(NPCControllerType::Smart), nullptr);
+        const Vector3 left = npc->transform().Position() - npc->transform().Right();
+        status->OnHit(DamageType::Bullet, nullptr, 500, Vector3::Zero(), Vector3(0, 0, 1), 0);
+        ASSERT_TRUE(status->IsDead());
+        ASSERT_EQ(drops->bullets.size(), c.bullets);
+        if (c.bullets) {
+            EXPECT_EQ(drops->bullets[0].first, AmmoTypes::mm9);
+            EXPECT_LT((drops->bullets[0].second - left).Magnitude(), 1e-3f);
+        }
     }
 }
 

@@ -252,7 +252,9 @@ TEST_P(HudLayoutTest, CrosshairCentredIconsInsideTheirRectanglesNothingOverlaps)
     const Rect map = ScreenRect("MiniMap");
     for (const char* name : {"HealthBar", "StaminaBar", "MoveJoystick", "JumpButton", "LookAimButton", "SteeringWheel", "GasPedal",
                              "BrakePedal", "RadioPanel", "MessageFeed"}) {
-        if (GameObject::Find(name)) EXPECT_FALSE(map.Overlaps(ScreenRect(name))) << "MiniMap overlaps " << name;
+        if (GameObject::Find(name)) {
+            EXPECT_FALSE(map.Overlaps(ScreenRect(name))) << "MiniMap overlaps " << name;
+        }
     }
     EXPECT_TRUE(app_->ReadPixels().WritePng(testing::TempDir() + "game-hud-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
 }
