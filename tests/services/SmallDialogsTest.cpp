@@ -164,10 +164,12 @@ TEST_F(DialogsTest, TheTrackingQuestionIsAskedOnceAndItsAnswerKeptForLaterStarts
     };
     world().Scenes().LoadScene(content::kStartupScene);
     Frames(1);
-    engine::Transform* ok = GameObject::Find("ATTDialog")->transform().Find("Landscape/Card/OK");
+    GameObject* root = GameObject::Find("ATTDialog");
+    ASSERT_NE(root, nullptr);
+    engine::Transform* ok = root->transform().Find("Landscape/Card/OK");
     ASSERT_NE(ok, nullptr);
     ok->gameObject().GetComponent<engine::Button>()->Click();
-    EXPECT_FALSE(GameObject::Find("ATTDialog")->ActiveSelf());
+    EXPECT_FALSE(root->ActiveSelf());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(content::kTrackingAnswerKey, -1), 3);
     Seconds(1);
     const int afterFirst = checks();
