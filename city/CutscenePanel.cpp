@@ -1,5 +1,7 @@
 #include "city/CutscenePanel.h"
 
+#include "controls/ControlPanel.h"
+#include "controls/ControlsPanelManager.h"
 #include "ui/MenuPanelManager.h"
 
 void CutscenePanel::Open() {
@@ -9,7 +11,13 @@ void CutscenePanel::Open() {
 
 void CutscenePanel::Close() {
     MenuPanelManager* menu = MenuManager.Get();
-    if (menu && mainAnimator) menu->OpenPanel(mainAnimator.Get());
+    if (!menu) return;
+    // Back to the controls the player has now: the car's while he drives, not the on-foot ones.
+    ControlsPanelManager* controls = ControlsPanelManager::Instance();
+    ControlPanel* active = controls ? controls->ActivePanel() : nullptr;
+    engine::Animator* back = active ? active->GetPanelAnimator() : nullptr;
+    if (!back) back = mainAnimator.Get();
+    if (back) menu->OpenPanel(back);
 }
 
 bool CutscenePanel::IsOpen() const {

@@ -20,6 +20,7 @@
 #include "content/QuestExtrasProbes.h"
 #include "content/ShopProbes.h"
 #include "content/PhoneProbes.h"
+#include "content/SeatProbes.h"
 #include "content/NpcGangs.h"
 #include "ui/BlackScreenShow.h"
 #include "content/ScenesProbes.h"
@@ -767,6 +768,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddQuestExtrasProbes(r);
         AddShopProbes(r);
         AddPhoneProbes(r);
+        AddSeatProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
         return r;

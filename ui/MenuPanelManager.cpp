@@ -1,5 +1,6 @@
 #include "ui/MenuPanelManager.h"
 
+#include "common/Services.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,12 @@ void WriteOpen(engine::Animator& animator, bool open) {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.Get()) o->SetActive(on);
+}
+
+// The on-foot controls come back only on foot: a phone put away at the wheel leaves the car's.
+bool OnFoot() {
+    const IPlayerInteractions* pim = Services::Current().interactions.Get();
+    return !pim || !pim->InVehicle();
 }
 
 void Trigger(const engine::Ref<engine::GameObject>& object, const char* trigger) {
@@ -117,7 +124,7 @@ void MenuPanelManager::CloseMobile() {
     SetActive(homeScreen, false);
     SetPhoneModels(false);
     SetActive(mainUi, true);
-    SetActive(charUi, true);
+    SetActive(charUi, OnFoot());
 }
 
 void MenuPanelManager::CloseMissionScreen() {

@@ -229,19 +229,28 @@ Vector3 DrivableVehicle::GetExitPosition(bool toLeft) const {
     return transform().Position();
 }
 
+namespace {
+// Something solid within `distance`: a trigger (a pickup, a zone) stands in no one's way.
+bool SolidHit(const Vector3& origin, const Vector3& direction, float distance, uint32_t mask) {
+    for (const engine::RaycastHit& hit : Physics::RaycastAll(engine::Ray(origin, direction), distance, mask))
+        if (hit.collider && !hit.collider->IsTrigger()) return true;
+    return false;
+}
+}  // namespace
+
 bool DrivableVehicle::IsDoorBlockedOffset(uint32_t mask, Transform& driver, float capsuleHeight, Vector3& offset,
                                           bool horizontalCheckOnly) {
     const Transform& t = transform();
     const float height = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 2.0f;
     const Vector3 origin = t.Position() + t.Up() * height * 0.5f;
     const Vector3 top = driver.Position() + driver.Up() * capsuleHeight * 0.5f;
-    const bool leftHit = Physics::Raycast(origin, -t.Right(), ExitLeftMinDistance, mask);
-    const bool floorFree = horizontalCheckOnly || !Physics::Raycast(top, -driver.Up(), 0.8f * capsuleHeight, mask);
+    const bool leftHit = SolidHit(origin, -t.Right(), ExitLeftMinDistance, mask);
+    const bool floorFree = horizontalCheckOnly || !SolidHit(top, -driver.Up(), 0.8f * capsuleHeight, mask);
     if (!leftHit && floorFree) {
         offset = -t.Right() * ExitLeftMinDistance;
         return false;
     }
-    if (Physics::Raycast(origin, t.Right(), ExitRightMinDistance, mask)) offset = Vector3::Up() * ExitUpMinDistance;
+    if (SolidHit(origin, t.Right(), ExitRightMinDistance, mask)) offset = Vector3::Up() * ExitUpMinDistance;
     else offset = t.Right() * ExitRightMinDistance;
     return true;
 }

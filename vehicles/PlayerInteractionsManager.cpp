@@ -346,6 +346,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     }
     player->transform().SetParent(&v->transform());
     player->GetInOutVehicle(true, forceEnter, v, false);
+    SeatAtOnce(*v);
     if (v->controller) v->controller->Animate(*v);
     const bool delayedStatus = v->GetVehicleType() == VehicleType::Motorbike && HasLivingDriver(*v);
     player->ProceedDriverStatus(v, true, delayedStatus ? 2.0f : 0.0f);
@@ -407,6 +408,40 @@ void PlayerInteractionsManager::SeatBlendStep() {
     }
     MoveCharacterToSitPosition(characterHips.Get(), driverHips.Get(), TweakingTic);
     TweakingSkeleton(characterHips.Get(), driverHips.Get(), TweakingTic);
+    PlaceFigureOnSeat();
+}
+
+void PlayerInteractionsManager::SeatAtOnce(DrivableVehicle& vehicle) {
+    if (vehicle.AnimateGetInOut || vehicle.IsControlsPlayerAnimations()) return;
+    MoveCharacterToSitPosition(characterHips.Get(), driverHips.Get(), 1);
+    TweakingSkeleton(characterHips.Get(), driverHips.Get(), 1);
+    PlaceFigureOnSeat();
+}
+
+namespace {
+// The humanoid rig's hips stand this far over its feet.
+const Vector3 kFigureHips{0, 1.0f, 0};
+
+Transform* OwnFigure(::Player* player) {
+    if (!player || !player->rootModel || !DefaultBodyModel()) return nullptr;
+    Transform& model = player->rootModel->transform();
+    return &model == &player->transform() ? nullptr : &model;
+}
+}  // namespace
+
+void PlayerInteractionsManager::PlaceFigureOnSeat() {
+    Transform* figure = OwnFigure(PlayerBody());
+    const VehicleType type = LastDrivableVehicle ? LastDrivableVehicle->GetVehicleType() : VehicleType::None;
+    if (!figure || !driverHips || type == VehicleType::Bicycle || type == VehicleType::Motorbike) return;
+    figure->SetRotation(driverHips->Rotation());
+    figure->SetPosition(driverHips->Position() - driverHips->Rotation() * kFigureHips);
+}
+
+void PlayerInteractionsManager::ResetFigurePlace() {
+    if (Transform* figure = OwnFigure(PlayerBody())) {
+        figure->SetLocalPosition(Vector3::Zero());
+        figure->SetLocalRotation(Quaternion::Identity());
+    }
 }
 
 void PlayerInteractionsManager::MoveCharacterToSitPosition(Transform* character, Transform* sample, float tic) {
@@ -444,6 +479,7 @@ void PlayerInteractionsManager::StopTweakingSkeleton() {
 }
 
 void PlayerInteractionsManager::ResetCharacterHipsPlace() {
+    ResetFigurePlace();
     if (!characterHips || !skeletonOfCharacter || characterHips.Get() == skeletonOfCharacter.Get()) return;
     characterHips->SetParent(skeletonOfCharacter.Get());
     // The bones' pose from before the seat blend: the body stands where the player stands.
@@ -588,6 +624,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle* vehicle, bo
         if (characterHips && skeletonInVehicle) characterHips->SetParent(skeletonInVehicle.Get());
     }
     player->GetInOutVehicle(true, forceEnter, vehicle, false);
+    if (!isTransformer) SeatAtOnce(*vehicle);
     player->ProceedDriverStatus(vehicle, true, 0);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);

@@ -110,6 +110,13 @@ public:
     void MoveCharacterToSitPosition(engine::Transform* character, engine::Transform* sample, float tic);
     void TweakingSkeleton(engine::Transform* character, engine::Transform* sample, float tic);
     void StopTweakingSkeleton();
+    // The seat pose at once, as the seat blend ends it: for an entry the get-in animation did not
+    // play (the vehicle's AnimateGetInOut is off) and the vehicle does not pose the player itself.
+    void SeatAtOnce(DrivableVehicle& vehicle);
+    // The default figure is drawn by its model, not by the rig's bones: it is put where the seat's
+    // hips are (two-wheelers pose the rider themselves), and back over the body's feet on leaving.
+    void PlaceFigureOnSeat();
+    void ResetFigurePlace();
 
     // ---- forced ways in and out
     // The player died at the wheel (or his driver hit box did).
