@@ -148,8 +148,9 @@ TEST_F(PlayerInteractionsTest, GettingInAnimatedInstantOrForcedByALivingDriver) 
         EXPECT_NEAR(Vector3::Distance(player->transform().Position(), car->VehiclePoints.EnterFromPositions[k.point]->Position()), 0, 0.05f);
         EXPECT_TRUE(car->controller);
         EXPECT_TRUE(player->InitiatedDriverStatus || !player->DriverStatusPrefab);
-        // The plain get-in animation raises the seat blend; the dragging-out one has no such event.
-        EXPECT_EQ(interactions->sitInVehicle, k.animated && !k.livingDriver);
+        // The plain get-in animation raises the seat blend, and an entry without it fits the seat at
+        // once; the dragging-out animation has no such event.
+        EXPECT_EQ(interactions->sitInVehicle, !k.livingDriver);
         interactions->InstantExitVehicle(false);
         EXPECT_FALSE(interactions->inVehicle);
         EXPECT_EQ(player->transform().Parent(), nullptr);
