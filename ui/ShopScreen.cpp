@@ -193,3 +193,20 @@ void ShopManager::ActivateLevelPanel(bool value) {
     Show(BuyLevelPanel.Get(), value);
     UpdateInfo.Raise();
 }
+
+bool ShopManager::OpenDialogPanel(GameItem& item) {
+    for (const auto& ref : Links.DialogPanelPrefabs) {
+        ShopDialogPanel* dialog = ref.Get();
+        if (!dialog || !dialog->Serves(item.Type)) continue;
+        Show(Links.DialogPanelPlaceholder.Get(), true);
+        currDialogPanel.Reset(dialog);
+        dialog->gameObject().SetActive(true);
+        UpdateDialogPanel(item);
+        return true;
+    }
+    return false;
+}
+
+void ShopManager::UpdateDialogPanel(GameItem& item) {
+    if (ShopDialogPanel* dialog = currDialogPanel.Get()) dialog->UpdatePanel(&item);
+}
