@@ -64,30 +64,32 @@ GameObject& Frame(GameObject& target, const char* name) {
     return *frame;
 }
 
-// The moving highlight: a gold arrow whose tip is its position, pointing left at the tab or row.
+// The moving highlight: a gold arrow at the right end of the tab or row, pointing at its name.
 GameObject& Arrow(GameObject& panel) {
     GameObject* arrow = engine::CreateUIObject(kShopHighlight, &panel.transform());
     auto* rect = arrow->GetComponent<engine::RectTransform>();
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0, 0.5f});
-    rect->SetSizeDelta({96, 64});
+    rect->SetPivot({1, 0.5f});
+    rect->SetSizeDelta({72, 56});
     OnTop(*arrow, kHighlightOrder);
     auto* back = arrow->AddComponent<engine::Image>();
     back->SetColor(kGold);
     back->SetRaycastTarget(false);
-    engine::Text* text = hud::Label(*arrow, "Label", {0.5f, 0.5f}, {0, 0}, {96, 64}, "<<", 40);
+    engine::Text* text = hud::Label(*arrow, "Label", {0.5f, 0.5f}, {0, 0}, {72, 56}, "<<", 36);
     text->SetColor({0.1f, 0.08f, 0.02f, 1});
     text->SetFontStyle(engine::Text::FontStyle::Bold);
     arrow->SetActive(false);
     return *arrow;
 }
 
+// A little in from the right edge, inside the tab or row.
 std::optional<Vector3> RightEdge(const engine::Component* element) {
     if (!element || !element->gameObject().ActiveInHierarchy()) return std::nullopt;
     auto* rect = element->gameObject().GetComponent<engine::RectTransform>();
     if (!rect) return std::nullopt;
     const auto corners = rect->GetWorldCorners();
-    return (corners[2] + corners[3]) * 0.5f;
+    const Vector3 right = (corners[2] + corners[3]) * 0.5f, left = (corners[0] + corners[1]) * 0.5f;
+    return right + (left - right) * 0.03f;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ public:
     bool CategoryStripActive() const override;
     int OpenCategory() const override;
     const GameItem* SelectedItem() const override;
-    // Points at the right edge of the tab or the item's row, where the highlight's arrow sits.
+    // Just inside the right end of the tab or the item's row, where the highlight's arrow sits.
     std::optional<engine::Vector3> TabPosition(int category) const override;
     std::optional<engine::Vector3> ItemPosition(const GameItem& item) const override;
 

@@ -60,8 +60,13 @@ TEST_F(ShopJoinsScenarioTest, ABuyTaskLeadsFromTheTabToTheRowToBuyAndLeavesNoMar
     ASSERT_GE(outfit, 0);
     EXPECT_FLOAT_EQ(host.Category(outfit)->GetComponent<engine::RectTransform>()->AnchoredPosition().y, 0) << "the strip closes up";
 
+    EXPECT_EQ(host.OpenCategory(), outfit) << "the shop opens on its first shown tab";
+
     GameObject* arrow = highlights->m_DinamicHighLights.Get();
     ASSERT_NE(arrow, nullptr);
+    const int bonuses = outfit + 1 < host.CategoryCount() ? host.CategoryCount() - 1 : -1;
+    ASSERT_EQ(host.CategoryType(bonuses), ItemsTypes::Bonus);
+    Shop().ChangeCategory(host.Category(bonuses));
     Frames(1);
     EXPECT_TRUE(arrow->ActiveInHierarchy());
     EXPECT_LT(engine::Vector3::Distance(arrow->transform().Position(), *host.TabPosition(outfit)), 0.01f) << "another list is open: the tab";
