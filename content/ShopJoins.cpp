@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -265,6 +267,58 @@ void JoinFixedWeapon(GameObject& panel) {
     });
 }
 
+// The selected item's panels of the kinds beyond weapons, laid out as the screen's own: name,
+// description, then a row of what the kind adds.
+constexpr float kInfoWidth = 492;
+
+template <class Panel>
+Panel& InfoPanel(GameObject& info, const char* name) {
+    GameObject* p = engine::CreateUIObject(name, &info.transform());
+    Fill(*p);
+    auto* view = p->AddComponent<Panel>();
+    view->ItemName.Reset(hud::Label(*p, "Name", {0, 1}, {10, 0}, {kInfoWidth - 20, 56}, "", 40, engine::TextAnchor::MiddleLeft));
+    view->ItemName->SetFontStyle(engine::Text::FontStyle::Bold);
+    view->Description.Reset(hud::Label(*p, "Description", {0, 1}, {10, -56}, {kInfoWidth - 20, 40}, "", 26, engine::TextAnchor::MiddleLeft));
+    p->SetActive(false);
+    return *view;
+}
+
+engine::Text* RowText(GameObject& panel, const char* name, float x) {
+    return hud::Label(panel, name, {0, 1}, {x, -100}, {kInfoWidth / 2 - 20, 44}, "", 22, engine::TextAnchor::MiddleLeft);
+}
+
+// A captioned bar in one half of the panel's row.
+engine::Slider* Bar(GameObject& panel, const char* name, const char* caption, float x) {
+    hud::Label(panel, (std::string(name) + "Caption").c_str(), {0, 1}, {x, -100}, {130, 44}, caption, 22, engine::TextAnchor::MiddleLeft);
+    GameObject* track = engine::CreateUIObject(name, &panel.transform());
+    hud::Place(*track, {0, 1}, {x + 136, -112}, {kInfoWidth / 2 - 156, 20});
+    track->AddComponent<engine::Image>()->SetColor({0.2f, 0.22f, 0.28f, 1});
+    auto* slider = track->AddComponent<engine::Slider>();
+    GameObject* fill = engine::CreateUIObject("Fill", &track->transform());
+    hud::Place(*fill, {0, 0.5f}, {0, 0}, {0, 20});
+    fill->AddComponent<engine::Image>()->SetColor(hud::kAccent);
+    slider->SetFillRect(fill->GetComponent<engine::RectTransform>());
+    return slider;
+}
+
+void JoinInfoPanels(ShopManager& shop) {
+    ShopInfoPanelManager* manager = shop.Links.InfoPanelManager.Get();
+    if (!manager) return;
+    GameObject& info = manager->gameObject();
+    auto& ammo = InfoPanel<ShopInfoPanelAmmo>(info, "AmmoInfo");
+    ammo.AmmoTypeText.Reset(RowText(ammo.gameObject(), "Type", 10));
+    ammo.CurrAmmoAmountText.Reset(RowText(ammo.gameObject(), "Amount", kInfoWidth / 2));
+    auto& power = InfoPanel<ShopInfoPanelPowerUp>(info, "PowerUpInfo");
+    power.RemainingTimeSlider.Reset(Bar(power.gameObject(), "Time", "TIME", 10));
+    power.RemainingCooldownSlider.Reset(Bar(power.gameObject(), "Cooldown", "COOLDOWN", kInfoWidth / 2));
+    auto& vehicle = InfoPanel<ShopInfoPanelVehicle>(info, "VehicleInfo");
+    vehicle.m_MaxSpeedSlider.Reset(Bar(vehicle.gameObject(), "Speed", "SPEED", 10));
+    vehicle.m_AccelerationSlider.Reset(Bar(vehicle.gameObject(), "Acceleration", "ACCEL", kInfoWidth / 2));
+    auto& model = InfoPanel<ShopInfoPanelCharacterModel>(info, "CharacterInfo");
+    model.canvasAlphaController.Reset(model.gameObject().AddComponent<engine::CanvasGroup>());
+    for (ShopInfoPanel* panel : std::initializer_list<ShopInfoPanel*>{&ammo, &power, &vehicle, &model}) manager->InfoPanelsPrefabs.emplace_back(panel);
+}
+
 }  // namespace
 
 void JoinShopScreen(GameObject& hud) {
@@ -281,6 +335,7 @@ void JoinShopScreen(GameObject& hud) {
     JoinPages(*shop, panel);
     JoinHighlights(hud, panel, *host);
     JoinFixedWeapon(panel);
+    JoinInfoPanels(*shop);
 }
 
 }  // namespace content

@@ -47,8 +47,9 @@ private:
 };
 
 // Joins the shop's screen to what the HUD's pages built: the slot dialogs over it, its VIP and
-// level pages (the lock rows open them), the buy-item highlights and the fixed weapon button on
-// the weapon panel. After the shop's screen and the HUD's pages.
+// level pages (the lock rows open them), the buy-item highlights, the fixed weapon button on
+// the weapon panel and the ammunition, power-up, vehicle and character panels. After the shop's
+// screen and the HUD's pages.
 void JoinShopScreen(engine::GameObject& hud);
 
 }  // namespace content

@@ -64,8 +64,10 @@ TEST_F(ShopJoinsScenarioTest, ABuyTaskLeadsFromTheTabToTheRowToBuyAndLeavesNoMar
 
     GameObject* arrow = highlights->m_DinamicHighLights.Get();
     ASSERT_NE(arrow, nullptr);
-    const int bonuses = outfit + 1 < host.CategoryCount() ? host.CategoryCount() - 1 : -1;
-    ASSERT_EQ(host.CategoryType(bonuses), ItemsTypes::Bonus);
+    int bonuses = -1;
+    for (int i = 0; i < host.CategoryCount(); ++i)
+        if (host.CategoryType(i) == ItemsTypes::Bonus) bonuses = i;
+    ASSERT_GE(bonuses, 0);
     Shop().ChangeCategory(host.Category(bonuses));
     Frames(1);
     EXPECT_TRUE(arrow->ActiveInHierarchy());
