@@ -9,11 +9,35 @@
 #include "engine/ui/RectTransform.h"
 #include "character/HitEntity.h"
 #include "missions/CheatManager.h"
+#include "missions/GameEventManager.h"
+#include "missions/Tasks.h"
 #include "ui/MiniMap.h"
 
 namespace content {
 
 #if GAME_CHEATS
+
+namespace {
+
+// A one-task errand that sends the player to the shop for a cap, to try the buy-item highlights
+// without playing up to a quest that asks for a purchase. Once per run.
+void StartShopErrand() {
+    if (!GameEventManager::IsInitialized()) return;
+    GameEventManager& hub = GameEventManager::Instance();
+    if (hub.FindByName(kShopErrand)) return;
+    auto quest = std::make_shared<Qwest>();
+    quest->Name = kShopErrand;
+    quest->QwestTitle = "Shop errand";
+    auto task = std::make_shared<BuyGameItemTask>();
+    task->TaskText = "Buy a cap in the shop";
+    task->ItemID = 22;
+    quest->TasksList.push_back(task);
+    hub.allQwests.push_back(quest);
+    hub.availableQwests.push_back(quest);
+    hub.StartQwest(quest);
+}
+
+}  // namespace
 
 bool CheatsBuiltIn() { return true; }
 
@@ -31,7 +55,7 @@ void BuildCheatsPanel(engine::GameObject& managers) {
     canvas->SetSortingOrder(5);
     engine::Button* open = hud::ButtonWith(*holder, kCheatsButton, {1, 1}, {-24, -140}, {100, 70}, "Cheat", {0.55f, 0.35f, 0.05f, 0.9f});
     engine::GameObject* panel = engine::CreateUIObject(kCheatsPanel, &holder->transform());
-    hud::Place(*panel, {1, 1}, {-140, -140}, {300, 660});
+    hud::Place(*panel, {1, 1}, {-140, -140}, {300, 740});
     panel->AddComponent<engine::Image>()->SetColor({0.06f, 0.07f, 0.1f, 1});
 
     engine::GameObject* object = engine::GameObject::Create("CheatManager", &managers.transform());
@@ -59,6 +83,8 @@ void BuildCheatsPanel(engine::GameObject& managers) {
         });
         y -= 80;
     }
+    engine::Button* errand = hud::ButtonWith(*panel, "ShopErrand", {0.5f, 1}, {0, y}, {270, 66}, "Buy task", {0.3f, 0.34f, 0.42f, 1});
+    errand->OnClick().AddListener(*cheats, [] { StartShopErrand(); });
     panel->SetActive(false);
     engine::Ref<engine::GameObject> p(panel);
     open->OnClick().AddListener(*cheats, [p] {

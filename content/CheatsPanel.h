@@ -5,6 +5,8 @@ namespace content {
 
 inline constexpr const char* kCheatsButton = "CheatsButton";
 inline constexpr const char* kCheatsPanel = "CheatsPanel";
+// The quest the panel's "Buy task" starts.
+inline constexpr const char* kShopErrand = "ShopErrand";
 
 // Whether this build has the cheats panel (the GAME_CHEATS build option).
 bool CheatsBuiltIn();

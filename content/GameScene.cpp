@@ -17,6 +17,7 @@
 #include "character/PlayerManager.h"
 #include "content/CharacterModels.h"
 #include "content/CheatsPanel.h"
+#include "content/ShopJoins.h"
 #include "content/ProgressPanels.h"
 #include "content/Wardrobe.h"
 #include "content/PlayerTemplate.h"
@@ -238,6 +239,9 @@ void AdExtras(const CityLayout&) {
 void ShopPages(const CityLayout&) {
     if (GameObject* hud = GameObject::Find("HUD")) BuildProgressPanels(*hud);
 }
+void ShopJoins(const CityLayout&) {
+    if (GameObject* hud = GameObject::Find("HUD")) JoinShopScreen(*hud);
+}
 void Cheats(const CityLayout&) { BuildCheatsPanel(*Managers()); }
 void DeveloperAids(const CityLayout&) {
     GameObject* aids = GameObject::Create("DeveloperAids", &Managers()->transform());
@@ -294,6 +298,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"VehicleRewards", "the sports car offered for a video in its zone, parked as the player comes near; after the HUD and the pool", BuildVehicleRewardZones},
         {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
         {"ShopPages", "the weapon slot dialog, the VIP and level pages by the pause card, the shop highlights; after the player's weapons", ShopPages},
+        {"ShopJoins", "the shop screen's slot dialogs, VIP and level pages, highlights and fixed weapon button; after the shop pages", ShopJoins},
         {"Cheats", "the developer cheats panel (development builds); after the player, the quests and the map", Cheats},
         {"DeveloperAids", "the kill key and the sky rotation, last: they act on the player and need nothing after them", DeveloperAids},
     };

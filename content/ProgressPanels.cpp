@@ -88,7 +88,7 @@ const char* SlotKindName(WeaponSlotTypes type) {
 }
 
 // The weapon slots of the player, a button each; the held weapon is placed with them.
-void BuildWeaponSlotDialog(GameObject& host) {
+WeaponDialogPanel& WeaponSlotDialog(GameObject& host) {
     GameObject* dialogObject = engine::CreateUIObject(kWeaponSlotDialog, &host.transform());
     Fill(*dialogObject);
     dialogObject->SetActive(false);
@@ -120,6 +120,7 @@ void BuildWeaponSlotDialog(GameObject& host) {
     close->OnClick().AddListener(*dialog, [d] {
         if (d) d->Deinit();
     });
+    return *dialog;
 }
 
 // A level column: the number, two bonus lines and (the next level's) unlock list.
@@ -201,6 +202,30 @@ void SideButton(GameObject& pausePanel, const char* name, float y, const char* t
 
 }  // namespace
 
+void NameWeaponSlots(ShopDialogPanel& dialog) {
+    for (auto& ref : dialog.DialogHelpers) {
+        auto* helper = dynamic_cast<DialogWeaponSlotHelper*>(ref.Get());
+        const WeaponSlot* slot = helper ? helper->RelatedSlot() : nullptr;
+        engine::Transform* kind = helper ? helper->transform().Find(kSlotKind) : nullptr;
+        if (auto* text = kind ? kind->gameObject().GetComponent<engine::Text>() : nullptr)
+            text->SetText(slot ? SlotKindName(slot->WeaponSlotType) : "");
+    }
+}
+
+ShopDialogPanel& BuildWeaponSlotDialog(GameObject& host) { return WeaponSlotDialog(host); }
+
+VipViewController& BuildVipPage(GameObject& parent, const char* name) {
+    auto& vip = BuildPage<VipViewController>(parent, name, "VIP", "VIP LEVEL");
+    vip.m_VipsGameItems = {0, 72, 75, 76, 77, 78};
+    return vip;
+}
+
+LevelViewController& BuildLevelPage(GameObject& parent, const char* name) {
+    auto& level = BuildPage<LevelViewController>(parent, name, "LEVEL", "LEVEL");
+    level.m_ExpCost = 2;
+    return level;
+}
+
 bool OpenSlotDialog(GameItem& item) {
     // The host is hidden between openings, so it is looked up under the shown HUD.
     GameObject* hudObject = GameObject::Find("HUD");
@@ -212,13 +237,7 @@ bool OpenSlotDialog(GameItem& item) {
         hostObject->SetActive(true);
         dialog->gameObject().SetActive(true);
         dialog->UpdatePanel(&item);
-        for (auto& ref : dialog->DialogHelpers) {
-            auto* helper = dynamic_cast<DialogWeaponSlotHelper*>(ref.Get());
-            const WeaponSlot* slot = helper ? helper->RelatedSlot() : nullptr;
-            engine::Transform* kind = helper ? helper->transform().Find(kSlotKind) : nullptr;
-            if (auto* text = kind ? kind->gameObject().GetComponent<engine::Text>() : nullptr)
-                text->SetText(slot ? SlotKindName(slot->WeaponSlotType) : "");
-        }
+        NameWeaponSlots(*dialog);
         return true;
     }
     return false;
@@ -230,7 +249,7 @@ void BuildProgressPanels(GameObject& hud) {
     OnTop(*host, kSlotDialogsOrder);
     host->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
     auto* dialogHost = host->AddComponent<HudDialogHost>();
-    BuildWeaponSlotDialog(*host);
+    WeaponSlotDialog(*host);
     // A slot bought anywhere (the dialog, the bar) unlocks on the weapon bar at once.
     if (ShopManager* shop = ShopManager::Instance())
         shop->UpdateInfo.Add(*dialogHost, [] {
@@ -258,10 +277,8 @@ void BuildProgressPanels(GameObject& hud) {
     engine::Transform* pauseTransform = hud.transform().Find("PausePanel");
     if (!pauseTransform) return;
     GameObject& pausePanel = pauseTransform->gameObject();
-    auto& vip = BuildPage<VipViewController>(pausePanel, kVipPage, "VIP", "VIP LEVEL");
-    vip.m_VipsGameItems = {0, 72, 75, 76, 77, 78};
-    auto& level = BuildPage<LevelViewController>(pausePanel, kLevelPage, "LEVEL", "LEVEL");
-    level.m_ExpCost = 2;
+    auto& vip = BuildVipPage(pausePanel, kVipPage);
+    auto& level = BuildLevelPage(pausePanel, kLevelPage);
     engine::Ref<GameObject> vipPage(&vip.gameObject()), levelPage(&level.gameObject());
     SideButton(pausePanel, "VipButton", 120, "VIP", [vipPage] {
         if (vipPage) vipPage->SetActive(true);

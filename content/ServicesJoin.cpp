@@ -352,6 +352,12 @@ public:
 class ItemDialog final : public IItemDialog {
 public:
     void OpenDialogPanel(GameItem& item) override {
+        // The open shop shows its own dialogs; the HUD's stand in elsewhere.
+        ShopManager* shop = ShopManager::shopOpen ? ShopManager::Instance() : nullptr;
+        if (shop && shop->OpenDialogPanel(item)) {
+            if (ShopDialogPanel* dialog = shop->currDialogPanel.Get()) NameWeaponSlots(*dialog);
+            return;
+        }
         if (!OpenSlotDialog(item)) engine::Log::Warning("no slot dialog serves " + item.ShopVariables.Name);
     }
 };

@@ -5,6 +5,7 @@
 #include "character/WorldStatBar.h"
 #include "content/CheatsPanel.h"
 #include "content/ProgressPanels.h"
+#include "content/ShopJoins.h"
 #include "content/WeaponsSetup.h"
 #include "content/WorldHealthBars.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,24 @@ Value Counter(PlayerInfoType type) {
     return info ? Value(static_cast<double>(info->GetInfoValue(type))) : Value{};
 }
 
+// The tab or list row (by name) whose right edge the shop's highlight arrow points at.
+Value HighlightTarget() {
+    UIHighlightsManager* highlights = UIHighlightsManager::Instance();
+    if (!highlights) return Value{};
+    if (engine::GameObject* buy = highlights->m_BuyShopButton.Get(); buy && buy->ActiveInHierarchy()) return Value(std::string("buy"));
+    engine::GameObject* arrow = highlights->m_DinamicHighLights.Get();
+    auto* host = dynamic_cast<ShopScreenHost*>(highlights->m_ShopScreen.Get());
+    if (!arrow || !arrow->ActiveInHierarchy() || !host) return Value{};
+    const engine::Vector3 at = arrow->transform().Position();
+    auto near = [&at](const std::optional<engine::Vector3>& p) { return p && engine::Vector3::Distance(*p, at) < 1; };
+    for (int i = 0; ShopCategory* c = host->Category(i); ++i) {
+        if (near(host->TabPosition(i))) return Value(c->gameObject().Name());
+        for (ShopItem* row : c->Items())
+            if (GameItem* item = row->GetGameItem(); item && near(host->ItemPosition(*item))) return Value(row->gameObject().Name());
+    }
+    return Value{};
+}
+
 }  // namespace
 
 void AddShopPagesProbes(engine::play::ProbeRegistry& r) {
@@ -48,6 +67,19 @@ void AddShopPagesProbes(engine::play::ProbeRegistry& r) {
                 if (auto slot = Game::Shop::Loadout::WeaponSlotFromKey(key)) return Value(static_cast<double>(*slot));
         return Value(-1.0);
     });
+    r.Add("shop.tabs", "the shop's category tabs shown, in strip order, comma-separated", [] {
+        std::string tabs;
+        ShopManager* shop = ShopManager::Instance();
+        engine::GameObject* strip = shop ? shop->Links.Categories.Get() : nullptr;
+        for (int i = 0; strip && i < strip->transform().ChildCount(); ++i)
+            if (engine::GameObject& tab = strip->transform().GetChild(i)->gameObject(); tab.ActiveSelf())
+                tabs += (tabs.empty() ? "" : ",") + tab.Name();
+        return Value(tabs);
+    });
+    r.Add("shop.highlight", "what the buy-item highlight marks in the shop: a tab's or a row's name, \"buy\" for the buy button", HighlightTarget);
+    r.Add("shop.vipPage", "the shop's VIP page is open", [] { return Shown(kShopVipPage); });
+    r.Add("shop.levelPage", "the shop's level page is open", [] { return Shown(kShopLevelPage); });
+    r.Add("shop.slotDialog", "the shop's slot dialog is open", [] { return Shown(kShopDialogs); });
     r.Add("npc.healthBars", "health bars shown over characters in the city", [] {
         int shown = 0;
         for (WorldStatBar* bar : engine::FindObjectsOfType<WorldStatBar>())

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "framework/GameItem.h"
 #include "ui/ShopViews.h"
+#include "ui/SlotDialogs.h"
 
 namespace Game::Shop {}
 
@@ -25,6 +26,8 @@ struct ShopLinks {
     engine::Ref<BuyButtonView> BuySelectedItemButton, BuySelectedItemButtonOnReward, BuySelectedItemButtonOfGalleyOnReward;
     engine::Ref<BuyButtonView> BuySelectedItemAmmoButton, BuySelectedItemAmmoButtonOnReward;
     engine::Ref<engine::GameObject> DialogPanelPlaceholder;
+    // The quick-select dialogs under the placeholder; the first serving an item's kind opens.
+    std::vector<engine::Ref<ShopDialogPanel>> DialogPanelPrefabs;
     engine::Ref<engine::Image> Background;
     engine::Ref<engine::GameObject> ResetVehicleButton;
 };
@@ -134,6 +137,13 @@ public:
     void ManageEquipButton(bool interactable, bool alreadyEquiped);
     void ActivateVipPanel(bool value);
     void ActivateLevelPanel(bool value);
+    // The first dialog that serves the item's kind, shown over the placeholder and filled for the
+    // item; false (nothing shown) when none serves it.
+    bool OpenDialogPanel(GameItem& item);
+    void UpdateDialogPanel(GameItem& item);
+    // Closing is the dialog host's (the screen hides its placeholder).
+    void CloseDialogPanel() {}
+    engine::Ref<ShopDialogPanel> currDialogPanel;
 
     // The contents, read from the screen's tabs and lists (again after the screen changed).
     void FillShopStuff();

@@ -89,8 +89,10 @@ ShopItem* ShopManager::GetFirstItemInCategory(const ShopCategory& category) {
 ShopCategory* ShopManager::GetFirstCategory() const {
     engine::GameObject* tabs = Links.Categories.Get();
     if (!tabs) return nullptr;
+    // A hidden tab (the buy-item highlights keep only a few) would open a list with no tab over it.
     for (int i = 0; i < tabs->transform().ChildCount(); ++i)
-        if (auto* category = tabs->transform().GetChild(i)->gameObject().GetComponent<ShopCategory>()) return category;
+        if (engine::GameObject& tab = tabs->transform().GetChild(i)->gameObject(); tab.ActiveSelf())
+            if (auto* category = tab.GetComponent<ShopCategory>()) return category;
     return nullptr;
 }
 
@@ -192,4 +194,21 @@ void ShopManager::ActivateVipPanel(bool value) {
 void ShopManager::ActivateLevelPanel(bool value) {
     Show(BuyLevelPanel.Get(), value);
     UpdateInfo.Raise();
+}
+
+bool ShopManager::OpenDialogPanel(GameItem& item) {
+    for (const auto& ref : Links.DialogPanelPrefabs) {
+        ShopDialogPanel* dialog = ref.Get();
+        if (!dialog || !dialog->Serves(item.Type)) continue;
+        Show(Links.DialogPanelPlaceholder.Get(), true);
+        currDialogPanel.Reset(dialog);
+        dialog->gameObject().SetActive(true);
+        UpdateDialogPanel(item);
+        return true;
+    }
+    return false;
+}
+
+void ShopManager::UpdateDialogPanel(GameItem& item) {
+    if (ShopDialogPanel* dialog = currDialogPanel.Get()) dialog->UpdatePanel(&item);
 }

@@ -145,6 +145,64 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem& item) {
     Write(m_AmmoCountLabel.Get(), StringsUtility::FormatNumber(ShopManager::GetBIValue(ammo->ID, ammo->ShopVariables.gemPrice)));
 }
 
+void ShopInfoPanelAmmo::ShowInfo(GameItem& item) {
+    ShopInfoPanel::ShowInfo(item);
+    if (!dynamic_cast<GameItemAmmo*>(&item)) {
+        engine::Log::Warning("Пытался показать инфо о патронах для неизвестного типа предмета.");
+        return;
+    }
+    Write(AmmoTypeText.Get(), Upper("AmmoType: <color=orange>" + item.ShopVariables.Name + "</color>"));
+    const int32_t owned = ShopManager::GetBIValue(item.ID, item.ShopVariables.gemPrice);
+    Write(CurrAmmoAmountText.Get(), Upper("Current amount: <color=orange>" + std::to_string(owned) + "</color>"));
+}
+
+namespace {
+void SetSlider(engine::Slider* slider, float max, float value) {
+    if (!slider) return;
+    slider->SetMinValue(0);
+    slider->SetMaxValue(std::max(max, 0.0f));
+    slider->SetValueWithoutNotify(value);
+}
+float Ease(float value, float target, float speed) {
+    return value + (target - value) * std::clamp(speed * engine::Time::UnscaledDeltaTime(), 0.0f, 1.0f);
+}
+}  // namespace
+
+void ShopInfoPanelPowerUp::ShowInfo(GameItem& item) {
+    ShopInfoPanel::ShowInfo(item);
+    auto* power = dynamic_cast<GameItemPowerUp*>(&item);
+    if (!power) {
+        engine::Log::Warning("Пытался показать инфо PowerUp'а для неизвестного типа предмета.");
+        return;
+    }
+    const int32_t owned = ShopManager::GetBIValue(item.ID, item.ShopVariables.gemPrice);
+    SetSlider(RemainingTimeSlider.Get(), static_cast<float>(owned) * static_cast<float>(power->Duration), static_cast<float>(power->RemainingDuration));
+    SetSlider(RemainingCooldownSlider.Get(), static_cast<float>(power->Cooldawn), static_cast<float>(power->RemainingCooldawn));
+}
+
+void ShopInfoPanelVehicle::ShowInfo(GameItem& item) {
+    ShopInfoPanel::ShowInfo(item);
+    auto* vehicle = dynamic_cast<GameItemVehicle*>(&item);
+    if (!vehicle) {
+        engine::Log::Warning("Пытался показать инфо оружия для неизвестного типа предмета.");
+        return;
+    }
+    if (engine::Slider* s = m_MaxSpeedSlider.Get()) s->SetMaxValue(GameItemVehicle::maxSpeed);
+    if (engine::Slider* s = m_AccelerationSlider.Get()) s->SetMaxValue(GameItemVehicle::maxAcceleration);
+    speed = vehicle->Speed;
+    acceleration = vehicle->Accelation;
+}
+
+void ShopInfoPanelVehicle::Update() {
+    if (engine::Slider* s = m_MaxSpeedSlider.Get()) s->SetValueWithoutNotify(Ease(s->Value(), speed, m_SliderFillSpeed));
+    if (engine::Slider* s = m_AccelerationSlider.Get()) s->SetValueWithoutNotify(Ease(s->Value(), acceleration, m_SliderFillSpeed));
+}
+
+void ShopInfoPanelCharacterModel::ShowInfo(GameItem& item) {
+    ShopInfoPanel::ShowInfo(item);
+    if (engine::CanvasGroup* g = canvasAlphaController.Get()) g->SetAlpha(1);
+}
+
 void ShopInfoPanelManager::Init() {
     if (inited) return;
     inited = true;

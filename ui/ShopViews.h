@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/GameItem.h"
 
@@ -98,6 +99,49 @@ public:
     engine::Ref<engine::GameObject> AmmoTypeContainer;
     engine::Ref<engine::Text> m_AmmoCountLabel;
 
+    void ShowInfo(GameItem& item) override;
+};
+
+// An ammunition item: its kind and how many rounds the player owns.
+class ShopInfoPanelAmmo : public ShopInfoPanel {
+public:
+    engine::Ref<engine::Text> AmmoTypeText;
+    engine::Ref<engine::Text> CurrAmmoAmountText;
+
+    ShopInfoPanelAmmo() { Type = ItemsTypes::PatronContainer; }
+    void ShowInfo(GameItem& item) override;
+};
+
+// A power-up: the time left of what is owned, and of its cooldown.
+class ShopInfoPanelPowerUp : public ShopInfoPanel {
+public:
+    engine::Ref<engine::Slider> RemainingTimeSlider;
+    engine::Ref<engine::Slider> RemainingCooldownSlider;
+
+    ShopInfoPanelPowerUp() { Type = ItemsTypes::PowerUp; }
+    void ShowInfo(GameItem& item) override;
+};
+
+// A vehicle: speed and acceleration against the fastest vehicle on sale, the bars easing to
+// them on real time (the shop holds the game paused).
+class ShopInfoPanelVehicle : public ShopInfoPanel {
+public:
+    engine::Ref<engine::Slider> m_MaxSpeedSlider;
+    engine::Ref<engine::Slider> m_AccelerationSlider;
+    float m_SliderFillSpeed = 2;
+    float speed = 0, acceleration = 0;
+
+    ShopInfoPanelVehicle() { Type = ItemsTypes::Vehicle; }
+    void ShowInfo(GameItem& item) override;
+    void Update() override;
+};
+
+// A character model: name, description and icon, fully shown.
+class ShopInfoPanelCharacterModel : public ShopInfoPanel {
+public:
+    engine::Ref<engine::CanvasGroup> canvasAlphaController;
+
+    ShopInfoPanelCharacterModel() { Type = ItemsTypes::CharacterModel; }
     void ShowInfo(GameItem& item) override;
 };
 

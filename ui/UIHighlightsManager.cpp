@@ -15,6 +15,9 @@ void UIHighlightsManager::SetTargetItem(const GameItem* item) {
             for (int i = 0; i < shop->CategoryCount(); ++i) shop->ShowCategoryTab(i, true);
         m_TargetShopItem = nullptr;
         m_TargetShopCategory = -1;
+        // Update stops moving them without a target: left on, they would mark the next item.
+        ActivateDinamicHighLight(false);
+        ActivateBuyShopButtonsHighlights(false);
         return;
     }
     m_TargetShopItem = item;

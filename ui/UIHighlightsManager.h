@@ -46,7 +46,7 @@ public:
     static bool InstanceExist() { return Instance() != nullptr; }
 
     // Aims the highlights at the item: only its category's tab and those of bonuses and money
-    // stay, every list closed. None: every tab again, no target.
+    // stay, every list closed. None: every tab again, no target, the moving and buy highlights off.
     void SetTargetItem(const GameItem* item);
     void ActivateShopButtonsHighlights(bool on);
     void ActivateExitShopButtonsHighlights(bool on);

@@ -188,4 +188,7 @@ TEST_F(WidgetsTest, HighlightsLeadFromTheTabToTheItemToTheBuyButton) {
     highlights->SetTargetItem(nullptr);
     EXPECT_EQ(shop->tabs, std::vector<bool>(4, true));
     EXPECT_EQ(highlights->m_TargetShopItem, nullptr);
+    Frames(1);
+    EXPECT_FALSE(buy->ActiveSelf()) << "no target: the buy button's frame would mark the next item";
+    EXPECT_FALSE(moving->ActiveSelf());
 }
