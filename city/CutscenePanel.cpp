@@ -1,5 +1,6 @@
 #include "city/CutscenePanel.h"
 
+#include "controls/ControlsPanelManager.h"
 #include "ui/MenuPanelManager.h"
 
 void CutscenePanel::Open() {
@@ -7,9 +8,15 @@ void CutscenePanel::Open() {
     if (menu && CutsceneAnimator) menu->OpenPanel(CutsceneAnimator.Get());
 }
 
+// Always the game's panel would leave a driver with the controls of a walker after a cutscene,
+// and the control panels' manager, which still thinks the car's are up, would not put them back.
 void CutscenePanel::Close() {
     MenuPanelManager* menu = MenuManager.Get();
-    if (menu && mainAnimator) menu->OpenPanel(mainAnimator.Get());
+    if (!menu || !IsOpen()) return;
+    ControlsPanelManager* controls = ControlsPanelManager::Instance();
+    ControlPanel* shown = controls ? controls->ActivePanel() : nullptr;
+    engine::Animator* back = shown && shown->GetPanelAnimator() ? shown->GetPanelAnimator() : mainAnimator.Get();
+    if (back) menu->OpenPanel(back);
 }
 
 bool CutscenePanel::IsOpen() const {
