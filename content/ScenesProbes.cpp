@@ -9,6 +9,7 @@
 #include "vehicles/PlayerInteractionsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "ui/MenuPanelManager.h"
 
 namespace content {
@@ -37,6 +38,11 @@ void AddSceneProbes(engine::play::ProbeRegistry& r) {
         MenuPanelManager* menu = controls ? controls->GetComponent<MenuPanelManager>() : nullptr;
         engine::Animator* panel = menu ? menu->GetCurrentPanel() : nullptr;
         return panel ? Value(panel->gameObject().Name()) : Value("none");
+    });
+    r.Add("loading.tip", "the tip the start-up's loading screen shows (\"\" before the first; none without the screen)", [] {
+        GameObject* tip = engine::play::FindElement("LoadingUI/Tip");
+        engine::Text* text = tip && tip->ActiveInHierarchy() ? tip->GetComponent<engine::Text>() : nullptr;
+        return text ? Value(text->GetText()) : Value{};
     });
     auto station = [](const engine::Ref<Metro>& m) { return m ? Value(m->gameObject().Name()) : Value("none"); };
     r.Add("metro.in", "the player rides the metro", [] {
