@@ -9,14 +9,14 @@ void CutscenePanel::Open() {
     if (menu && CutsceneAnimator) menu->OpenPanel(CutsceneAnimator.Get());
 }
 
+// Always the game's panel would leave a driver with the controls of a walker after a cutscene,
+// and the control panels' manager, which still thinks the car's are up, would not put them back.
 void CutscenePanel::Close() {
     MenuPanelManager* menu = MenuManager.Get();
-    if (!menu) return;
-    // Back to the controls the player has now: the car's while he drives, not the on-foot ones.
+    if (!menu || !IsOpen()) return;
     ControlsPanelManager* controls = ControlsPanelManager::Instance();
-    ControlPanel* active = controls ? controls->ActivePanel() : nullptr;
-    engine::Animator* back = active ? active->GetPanelAnimator() : nullptr;
-    if (!back) back = mainAnimator.Get();
+    ControlPanel* shown = controls ? controls->ActivePanel() : nullptr;
+    engine::Animator* back = shown && shown->GetPanelAnimator() ? shown->GetPanelAnimator() : mainAnimator.Get();
     if (back) menu->OpenPanel(back);
 }
 

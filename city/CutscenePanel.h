@@ -18,7 +18,8 @@ public:
     engine::Ref<MenuPanelManager> MenuManager;
 
     void Open();
-    // Back to the game's panel.
+    // Back to the game's panel, or to the vehicle's controls while the player drives; nothing
+    // while closed.
     void Close();
     bool IsOpen() const;
     // The full-screen image of the cutscene panel (null without one).

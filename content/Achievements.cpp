@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/HudStyle.h"
+#include "content/SortedCanvas.h"
 #include "content/ServicesJoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
@@ -58,9 +59,7 @@ Panel* PanelHolder(GameObject& hud, const char* name, const char* title, float h
     auto* panel = holder->AddComponent<Panel>();
     GameObject* view = engine::CreateUIObject("View", &holder->transform());
     Place(*view, {0.5f, 0.5f}, {0, 0}, {760, height});
-    auto* canvas = view->AddComponent<engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(kPanelOrder);
+    OnTop(*view, kPanelOrder);
     view->AddComponent<engine::Image>()->SetColor(kCard);
     hud::Label(*view, "Title", {0.5f, 1}, {0, -24}, {700, 64}, title, 46)->SetColor(kGold);
     view->SetActive(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudStyle.h"
+#include "content/SortedCanvas.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AdBreak.h"
@@ -20,15 +21,6 @@ constexpr int kDialogOrder = 40;  // over the HUD and its calendar, under a full
 constexpr engine::Color kCard{0.13f, 0.15f, 0.24f, 0.98f};
 constexpr engine::Color kGold{0.98f, 0.76f, 0.16f, 1};
 constexpr engine::Color kEmptyStar{0.25f, 0.27f, 0.32f, 1};
-
-GameObject* Layer(const char* name, engine::Transform* parent, int order) {
-    GameObject* o = engine::CreateUIObject(name, parent);
-    auto* canvas = o->AddComponent<engine::Canvas>();
-    hud::ScaleCanvas(*canvas);
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(order);
-    return o;
-}
 
 void Fill(GameObject& o) {
     auto* rect = o.GetComponent<engine::RectTransform>();

@@ -14,6 +14,7 @@
 #include "content/RadioPanel.h"
 #include "content/SettingsPanels.h"
 #include "content/ShopScreen.h"
+#include "content/SortedCanvas.h"
 #include "content/AdOffers.h"
 #include "content/DailyCalendar.h"
 #include "content/StatBars.h"
@@ -49,11 +50,6 @@ void Counter(GameObject& hud, const char* name, float y, PlayerInfoType type, co
 
 // Above every other HUD canvas (the weapon bar, the controls), so nothing under it takes a click.
 constexpr int kPausePanelOrder = 10, kDialogOrder = 20;
-void OnTop(GameObject& o, int order) {
-    auto* canvas = o.AddComponent<engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(order);
-}
 
 // A bright band sweeping across the graphic every few seconds (on real time, so also while paused).
 void Shine(GameObject& o) {

@@ -32,6 +32,7 @@
 #include "content/CityBuilder.h"
 #include "content/CityTraffic.h"
 #include "content/Cutscenes.h"
+#include "content/CutsceneHud.h"
 #include "content/MetroLine.h"
 #include "content/NpcGangs.h"
 #include "content/FrameworkHooks.h"
@@ -221,7 +222,10 @@ void Traffic(const CityLayout& city) {
 }
 void StreetFighters(const CityLayout& city) { BuildStreetFighters(*Managers(), city.desc.start.V()); }
 void Cutscenes(const CityLayout& city) {
-    if (GameObject* ui = GameObject::Find("UI")) BuildCutscenePanel(*ui);
+    if (GameObject* ui = GameObject::Find("UI")) {
+        BuildCutscenePanel(*ui);
+        HideHudDuringCutscenes(*ui);
+    }
     BuildQuestCutscenes(city);
 }
 void MetroLine(const CityLayout&) { BuildMetroLine(*Managers()); }

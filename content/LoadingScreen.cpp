@@ -27,9 +27,11 @@ public:
 };
 
 // The facade holds the scene after the start-up until its start-up allows; the tips ending first
-// release that held load rather than loading the menu beside it.
+// release that held load rather than loading the menu beside it. Once begun the tips are shown to
+// the end, each for its time: the start-up allowing the menu meanwhile waits for them.
 void LoadMenu() {
     Quillora* facade = Quillora::Instance();
+    if (facade) facade->MenuReleaseWait = {};
     if (facade && facade->MenuLoadHeld()) {
         facade->setMainmenuScene("AssetsLoadingScript");
         return;
@@ -54,6 +56,10 @@ void BuildFirstLoadingScreen() {
                              "Tip: spend your coins on weapons and clothes in the shop."};
     loading->ShowText.Reset(hud::Label(*screen, "Tip", {0.5f, 0.5f}, {0, -40}, {1500, 80}, "", 40));
     loading->LoadMenu = &LoadMenu;
+    if (Quillora* facade = Quillora::Instance()) {
+        engine::Ref<AssetsLoadingScript> tips(loading);
+        facade->MenuReleaseWait = [tips] { return tips && tips->Started(); };
+    }
     GameObject* bar = engine::CreateUIObject("Bar", &screen->transform());
     hud::Place(*bar, {0.5f, 0}, {0, 160}, {1000, 36});
     bar->AddComponent<engine::Image>()->SetColor({0.15f, 0.16f, 0.2f, 1});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/HudStyle.h"
+#include "content/SortedCanvas.h"
 #include "content/WeaponsSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -58,12 +59,6 @@ void Fill(GameObject& o) {
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetSizeDelta({0, 0});
     rect->SetAnchoredPosition({0, 0});
-}
-
-void OnTop(GameObject& o, int order) {
-    auto* canvas = o.AddComponent<engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(order);
 }
 
 GameObject& Card(GameObject& parent, const char* name, Vector2 size) {

@@ -228,6 +228,10 @@ void Quillora::StartOpenAdLogic(const std::string& text) {
 
 void Quillora::setMainmenuScene(const std::string& place) {
     if (engine::SceneManager::Instance().GetActiveScene().Name() == MainMenuSceneName) return;
+    if (MenuReleaseWait && MenuReleaseWait()) {
+        log("Main Menu waits for the loading screen; called from " + place);
+        return;
+    }
     if (!heldMenuLoad_) {
         log("Setting Main Menu Error : SceneSwitchasyncOperation is Null from " + place);
         return;

@@ -202,6 +202,9 @@ public:
     // The start-up's consent step is over (answered, not needed, failed, offline, or given up).
     bool ConsentSettled() const { return consentSettled_->load(); }
     bool MenuLoadHeld() const { return heldMenuLoad_ != nullptr; }
+    // While it answers true the held menu load stays held when the start-up releases it (the
+    // first loading screen is showing its tips); whoever set it releases the load itself after.
+    std::function<bool()> MenuReleaseWait;
 
     void Awake() override;
     void Start() override;

@@ -5,6 +5,8 @@
 #include "character/Player.h"
 #include "city/CutscenePanel.h"
 #include "city/CutscenePlayerMoveToPoint.h"
+#include "controls/ControlPanel.h"
+#include "controls/ControlsPanelManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "city/CutsceneSteps.h"
 #include "engine/core/GameObject.h"
@@ -209,4 +211,35 @@ TEST_F(CutsceneTest, AWalkWaitsForThePlayerOnFootAndEndsAtOnceNearThePoint) {
     EXPECT_TRUE(walker->Enabled()) << "his own control is back";
     EXPECT_FALSE(agent->Enabled());
     EXPECT_TRUE(agent->updatePosition) << "the planner moves him again as before";
+}
+
+// After a cutscene the controls are those of the way the player moves: a driver gets the car's
+// back, not the walker's (the control panels' manager would not put them back itself). A close
+// with the panel not open changes nothing.
+TEST_F(CutsceneTest, ClosingGivesBackTheControlsOfTheWayThePlayerMoves) {
+    GameObject* controls = GameObject::Create("Controls");
+    auto* controlsMenu = controls->AddComponent<MenuPanelManager>();
+    auto panelOf = [controls](const char* name, ControlsType type) {
+        GameObject* o = GameObject::Create(name, &controls->transform());
+        o->AddComponent<engine::Animator>();
+        auto* p = o->AddComponent<ControlPanel>();
+        p->ControlsType = type;
+        return p;
+    };
+    ControlPanel* walker = panelOf("Character", ControlsType::Character);
+    ControlPanel* car = panelOf("Car", ControlsType::Car);
+    controlsMenu->FirstOpen.Reset(walker->GetPanelAnimator());
+    controlsMenu->OpenPanel(walker->GetPanelAnimator());
+    auto* switcher = controls->AddComponent<ControlsPanelManager>();
+    panel->MenuManager.Reset(controlsMenu);
+    panel->mainAnimator.Reset(walker->GetPanelAnimator());
+    for (ControlPanel* moving : {walker, car}) {
+        switcher->SwitchPanel(moving->GetPanelType());
+        panel->Open();
+        ASSERT_TRUE(panel->IsOpen());
+        panel->Close();
+        EXPECT_EQ(controlsMenu->GetCurrentPanel(), moving->GetPanelAnimator()) << moving->gameObject().Name();
+    }
+    panel->Close();
+    EXPECT_EQ(controlsMenu->GetCurrentPanel(), car->GetPanelAnimator()) << "not open: left alone";
 }

@@ -76,7 +76,11 @@ TEST_F(GameSceneTest, StartupMenuIntroAndGameByClicks) {
         << "the loading screen waits for its start button";
     Click("LoadingUI/StartButton");
     EXPECT_FALSE(GameObject::Find("LoadingUI")->transform().Find("StartButton")->gameObject().ActiveSelf());
-    Seconds(1);  // the facade's start-up (consent, analytics) releases the held menu
+    // The facade's start-up (consent, analytics) releases the held menu within a second, but the
+    // begun tips are shown to the end first: 1 s, 2 s for each of the three, 2 s more.
+    Seconds(8.8f);
+    EXPECT_EQ(Active().Name(), content::kStartupScene);
+    Seconds(0.4f);
     ASSERT_EQ(Active().Name(), content::kMenuScene);
     EXPECT_EQ(engine::SceneManager::NameOfBuildIndex(1), content::kMenuScene);
     ASSERT_NE(Quillora::Instance(), nullptr);

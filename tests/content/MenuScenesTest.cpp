@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/persist/PlayerPrefs.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -103,6 +105,34 @@ TEST_F(MenuScenesTest, LinksOpenWhenNoInterstitialIsShown) {
     EXPECT_EQ(engine::Application::LastOpenedURL(), content::MainMenu::kMoreGamesUrl);
     Menu("RateUs")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(engine::Application::LastOpenedURL(), content::MainMenu::kStoreUrl);
+}
+
+// Once the loading screen's tips have begun, each shows for its two seconds and the menu follows
+// two seconds after the last, though the ads start-up allows the menu long before (without the
+// tips it goes on to the menu within four seconds, as above).
+TEST_F(MenuScenesTest, TheStartupWaitsForTheLoadingTipsOnceBegun) {
+    engine::PlayerPrefs::SetInt(AssetsLoadingScript::kConsentKey, 1);
+    world().Scenes().LoadScene(content::kStartupScene);
+    auto tip = [] {
+        GameObject* screen = GameObject::Find("LoadingUI");
+        return screen ? screen->transform().Find("Tip")->gameObject().GetComponent<engine::Text>()->GetText() : std::string("none");
+    };
+    const AssetsLoadingScript* loading = engine::FindObjectOfType<AssetsLoadingScript>();
+    ASSERT_NE(loading, nullptr);
+    const size_t count = loading->Instructions.size();
+    ASSERT_EQ(count, 3u);
+    std::vector<std::string> tips = loading->Instructions;
+    Seconds(0.9f);
+    EXPECT_EQ(tip(), "") << "the first wait";
+    for (size_t i = 0; i < count; ++i) {
+        Seconds(i == 0 ? 0.2f : 2.0f);
+        EXPECT_EQ(tip(), tips[i]) << i;
+        EXPECT_EQ(world().Scenes().GetActiveScene().Name(), content::kStartupScene) << i;
+    }
+    Seconds(3.6f);  // 8.7 s after the start
+    EXPECT_EQ(world().Scenes().GetActiveScene().Name(), content::kStartupScene) << "the last tip's two seconds";
+    Seconds(0.6f);
+    EXPECT_EQ(world().Scenes().GetActiveScene().Name(), content::kMenuScene);
 }
 
 // The intro offers the skip video only where it can play it: with rewarded videos switched off at
