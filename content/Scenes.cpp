@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
+#include "framework/BaseProfile.h"
 #include "framework/PerformanceDetecting.h"
 #include "framework/TimeManager.h"
 #include "services/AnalyticsController.h"
@@ -31,7 +32,9 @@
 #include "services/QualityAdjuster.h"
 #include "services/RVManager.h"
 #include "services/RatingPrompts.h"
+#include "services/OneTimePanels.h"
 #include "services/SmallDialogs.h"
+#include "ui/LockInApps.h"
 
 namespace content {
 namespace {
@@ -103,6 +106,7 @@ const char* AfterStartup() { return skipMenu ? kGameScene : kMenuScene; }
 // start, with no device check stored, goes to the check instead, which then opens the menu (the
 // menu sends a later start with the check still owed there too).
 void BuildStartup(engine::Scene) {
+    engine::GameObject::Create("FirstRunDefaults")->AddComponent<LockInApps>();
     EnsureKeptAliveManagers();
     AddAdsManagers(PerformanceDetecting::Detected() ? AfterStartup() : kPerformanceScene);
     AddAnalytics();
@@ -146,6 +150,8 @@ void DateFirstGameBack(double hours) {
 void SkipFirstStartCheck() {
     if (!PerformanceDetecting::Detected()) PerformanceDetecting::StoreDetected();
 }
+
+void ConfirmPrivacy() { BaseProfile::StoreValue(true, PrivacyViewController::ConfirmedKey); }
 
 void RegisterScenes() {
     JoinFrameworkHooks();
