@@ -106,12 +106,13 @@ const char* AfterStartup() { return skipMenu ? kGameScene : kMenuScene; }
 // start, with no device check stored, goes to the check instead, which then opens the menu (the
 // menu sends a later start with the check still owed there too).
 void BuildStartup(engine::Scene) {
-    engine::GameObject::Create("FirstRunDefaults")->AddComponent<LockInApps>();
     EnsureKeptAliveManagers();
     AddAdsManagers(PerformanceDetecting::Detected() ? AfterStartup() : kPerformanceScene);
     AddAnalytics();
     BuildFirstLoadingScreen();
     BuildTrackingDialog();
+    // After the ads side: its managers read the settings as they come up.
+    engine::GameObject::Create("FirstRunDefaults")->AddComponent<LockInApps>();
 }
 
 // A game entered without the menu (a start that skips it, or `--scene Game`) makes the menu's ad
