@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     if (!options.playScript.empty() && !play.script.menu) content::SkipMenu();
     if (!options.playScript.empty() && play.script.development) engine::Application::SetDevelopmentBuild(true);
     if (!options.playScript.empty() && play.script.hoursSinceFirstGame) content::DateFirstGameBack(*play.script.hoursSinceFirstGame);
+    if (!options.playScript.empty() && !play.script.privacyPending) content::ConfirmPrivacy();
     if ((!options.playScript.empty() && play.script.timeServer) || content::LocalTimeServerAsked()) content::StartLocalTimeServer();
     const std::string first = options.scene.empty() ? content::kStartupScene : options.scene;
     if (!engine::SceneManager::IsRegistered(first)) {

@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     if (!playPath.empty() && !play.script.menu) content::SkipMenu();
     if (!playPath.empty() && play.script.development) engine::Application::SetDevelopmentBuild(true);
     if (!playPath.empty() && play.script.hoursSinceFirstGame) content::DateFirstGameBack(*play.script.hoursSinceFirstGame);
+    if (!playPath.empty() && !play.script.privacyPending) content::ConfirmPrivacy();
     if ((!playPath.empty() && play.script.timeServer) || content::LocalTimeServerAsked()) content::StartLocalTimeServer();
     // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
     if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;

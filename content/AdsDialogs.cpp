@@ -4,10 +4,14 @@
 
 #include "content/HudStyle.h"
 #include "content/SortedCanvas.h"
+#include "content/MenuScenes.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AdBreak.h"
 #include "services/CrossPromotion.h"
+#include "services/OneTimePanels.h"
 #include "services/Quillora.h"
 #include "services/RatingPrompts.h"
 #include "services/SmallDialogs.h"
@@ -114,6 +118,26 @@ GameObject* RatingDialog(GameObject& facade) {
     return root;
 }
 
+// Over the HUD and the pause panel, under a full-screen ad: the game waits for the consent.
+void PrivacyPanel(GameObject& hud) {
+    GameObject* root = Layer("Privacy", &hud.transform(), kDialogOrder - 1);
+    Fill(*root);
+    GameObject* panel = Card(*root, "Panel", {1100, 560});
+    GameObject& card = CardOf(*panel);
+    auto* group = root->AddComponent<engine::CanvasGroup>();
+    auto* privacy = root->AddComponent<PrivacyViewController>();
+    privacy->m_CanvasGroup.Reset(group);
+    privacy->m_Link = MainMenu::kPrivacyUrl;  // the menu's Privacy button opens the same page
+    privacy->m_AcceptSound = engine::AudioClip::Load("Audio/Collect");
+    hud::Label(card, "Title", {0.5f, 1}, {0, -60}, {1000, 70}, "Privacy Policy", 52);
+    hud::Label(card, "Text", {0.5f, 0.5f}, {0, 40}, {1000, 160},
+               "We keep your progress on this device and count anonymous play events to make the game better.", 34);
+    OnClick(hud::ButtonWith(card, "Read", {0.5f, 0}, {-220, 70}, {380, 90}, "Read the policy", {0.3f, 0.33f, 0.42f, 1}), *privacy,
+            [](PrivacyViewController& p) { p.OpenLink(); });
+    OnClick(hud::ButtonWith(card, "Confirm", {0.5f, 0}, {220, 70}, {380, 90}, "Accept", hud::kAccent), *privacy,
+            [](PrivacyViewController& p) { p.Confirm(); });
+}
+
 GameObject* ConnectionDialog(GameObject& facade) {
     GameObject* root = Layer("NoInternet", &facade.transform(), kDialogOrder + 1);
     Fill(*root);
@@ -208,7 +232,9 @@ void BuildGameAdExtras(GameObject& hud) {
     auto* reminder = root->AddComponent<DailyNotification>();
     reminder->Hours = 24;
     reminder->MessageText = "The city is waiting for you. Come back and play!";
-    root->AddComponent<RateGameOffer>();
+    // Its own object: the offer switches its object off when it has nothing to show.
+    engine::CreateUIObject("RateGame", &hud.transform())->AddComponent<RateGameOffer>();
+    PrivacyPanel(hud);
 
     GameObject* promo = Layer("CrossPromo", &hud.transform(), kDialogOrder - 6);
     Place(*promo, {0.5f, 1}, {0, 0}, {0, 130});

@@ -14,7 +14,9 @@ void BuildFacadeDialogs(engine::GameObject& facade);
 inline constexpr const char* kTrackingAnswerKey = "TrackingAuthorizationStatus";
 void BuildTrackingDialog();
 // The game scene's ad break ("HUD/AdBreak/Countdown" with its "Timer"), the cross-promotion
-// banner ("HUD/CrossPromo"), the daily reminder and the one-time rating offer.
+// banner ("HUD/CrossPromo"), the daily reminder, the one-time rating offer ("HUD/RateGame", which
+// opens the star dialog) and the privacy-policy panel ("HUD/Privacy/Panel/Card" with "Read" and
+// "Confirm"), shown until the player confirms it once the device check has run.
 void BuildGameAdExtras(engine::GameObject& hud);
 
 }  // namespace content

@@ -43,6 +43,9 @@
 #include "framework/QualityManager.h"
 #include "framework/RadioManager.h"
 #include "framework/SoundManager.h"
+#include "framework/BaseProfile.h"
+#include "engine/ui/CanvasGroup.h"
+#include "services/OneTimePanels.h"
 #include "missions/BossBody.h"
 #include "missions/GameEventManager.h"
 #include "missions/MissionViewController.h"
@@ -328,7 +331,19 @@ void AddGame(engine::play::ProbeRegistry& r) {
         Quillora* facade = Quillora::Instance();
         return Value(facade != nullptr && facade->getUserReviewValue() != 0);
     });
+    r.Add("rating.offered", "whether the one-time rating offer has been made", [] {
+        return Value(BaseProfile::ResolveValue<bool>(RateGamePanel::ShownKey, false));
+    });
     r.Add("consent.dialog", "whether the tracking-permission dialog is shown", [shown] { return shown("ATTDialog"); });
+    r.Add("privacy.panel", "whether the privacy-policy panel is shown (not faded out)", [] {
+        GameObject* panel = engine::play::FindElement("HUD/Privacy");
+        auto* group = panel ? panel->GetComponent<engine::CanvasGroup>() : nullptr;
+        return Value(panel != nullptr && panel->ActiveInHierarchy() && group != nullptr && group->Alpha() > 0.5f);
+    });
+    r.Add("privacy.confirmed", "whether the player has confirmed the privacy policy", [] {
+        return Value(BaseProfile::ResolveValue<bool>(PrivacyViewController::ConfirmedKey, false));
+    });
+    r.Add("music.muted", "whether the music is muted", [] { return Value(SoundManager::instance().MusicMuted()); });
     r.Add("network.dialog", "whether the no-internet dialog is shown", [shown] { return shown("NoInternet"); });
     r.Add("help.offer", "the question of the help offer the yes/no dialog asks (\"none\")", [] {
         HelpfullAdsManager* help = HelpfullAdsManager::Instance();

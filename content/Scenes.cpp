@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Secret.h"
+#include "framework/BaseProfile.h"
 #include "framework/PerformanceDetecting.h"
 #include "framework/TimeManager.h"
 #include "services/AnalyticsController.h"
@@ -31,7 +32,9 @@
 #include "services/QualityAdjuster.h"
 #include "services/RVManager.h"
 #include "services/RatingPrompts.h"
+#include "services/OneTimePanels.h"
 #include "services/SmallDialogs.h"
+#include "ui/LockInApps.h"
 
 namespace content {
 namespace {
@@ -108,6 +111,8 @@ void BuildStartup(engine::Scene) {
     AddAnalytics();
     BuildFirstLoadingScreen();
     BuildTrackingDialog();
+    // After the ads side: its managers read the settings as they come up.
+    engine::GameObject::Create("FirstRunDefaults")->AddComponent<LockInApps>();
 }
 
 // A game entered without the menu (a start that skips it, or `--scene Game`) makes the menu's ad
@@ -146,6 +151,8 @@ void DateFirstGameBack(double hours) {
 void SkipFirstStartCheck() {
     if (!PerformanceDetecting::Detected()) PerformanceDetecting::StoreDetected();
 }
+
+void ConfirmPrivacy() { BaseProfile::StoreValue(true, PrivacyViewController::ConfirmedKey); }
 
 void RegisterScenes() {
     JoinFrameworkHooks();

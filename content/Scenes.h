@@ -24,4 +24,8 @@ void SkipMenu();
 // playtest of what comes a day after the first game).
 void DateFirstGameBack(double hours);
 
+// A player who has confirmed the privacy policy already (the playtests of the city but the
+// panel's own start there).
+void ConfirmPrivacy();
+
 }  // namespace content

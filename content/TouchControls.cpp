@@ -11,6 +11,7 @@
 #include "controls/JoyPad.h"
 #include "controls/Joystick.h"
 #include "controls/LookControlsSwitcher.h"
+#include "controls/SubCharacterPanel.h"
 #include "controls/SubPanelsController.h"
 #include "controls/ThirdPersonInput.h"
 #include "controls/TouchPad.h"
@@ -202,7 +203,7 @@ ControlPanel* BuildCharacterPanel(engine::Transform& controls, const char* name)
     GameObject* o = PanelObject(controls, name);
     auto* panel = o->AddComponent<SubPanelsController>();
     panel->ControlsType = ControlsType::Character;
-    auto* onFoot = SubPanel<CharacterControlPanel>(o->transform(), "OnGroundControls", ControlsType::OnFoot,
+    auto* onFoot = SubPanel<Game::SubCharacterPanel>(o->transform(), "OnGroundControls", ControlsType::OnFoot,
                                                    "WASD walk  Space jump  Shift sprint  G get in", true, true);
     auto* flying = SubPanel<CharacterFlyControlPanel>(o->transform(), "FlyControls", ControlsType::OnFly,
                                                       "WASD fly  Tab mouse look", false, false);

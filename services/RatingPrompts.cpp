@@ -253,9 +253,12 @@ void RateSystem::SendMail() {
 void RateGameOffer::Start() {
     Quillora* facade = Quillora::Instance();
     engine::GameObject* dialog = facade ? facade->RateUsDialog.Get() : nullptr;
-    if (!dialog || (BaseProfile::HasKey(kShownKey) && BaseProfile::ResolveValue<bool>(kShownKey, false))) return;
-    if (facade->getUserReviewValue() != 0) return;
-    if (TimeManager::GetHoursFromFirstGame() <= hoursAfterWhichShowPanel) return;
-    BaseProfile::StoreValue(true, kShownKey);
+    if (!dialog || facade->getUserReviewValue() != 0) {
+        gameObject().SetActive(false);
+        return;
+    }
+    RateGamePanel::Start();
+    if (!gameObject().ActiveSelf()) return;
+    BaseProfile::StoreValue(true, ShownKey);
     dialog->SetActive(true);
 }

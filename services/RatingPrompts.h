@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "services/Inbox.h"
+#include "services/OneTimePanels.h"
 
 // The store's in-app review: the review information is loaded ahead (at the ads side's start)
 // and used up by one launch, so a second launch needs a new load.
@@ -120,11 +121,11 @@ private:
     void ShowStars(int clicked);
 };
 
-// Offers the star dialog once, when more than `hoursAfterWhichShowPanel` whole hours have passed
-// since the first game and the player has not rated yet.
-class RateGameOffer : public engine::Behaviour {
+// The game scene's one-time rating panel with the star dialog as its face: when the panel's rule
+// offers it (more than `hoursAfterWhichShowPanel` whole hours since the first game, not offered
+// before) and the player has not rated yet, the star dialog opens. The offer is stored as made
+// when it opens, since the dialog's own buttons close it.
+class RateGameOffer : public RateGamePanel {
 public:
-    static constexpr const char* kShownKey = "RateGamePanelShown";
-    int hoursAfterWhichShowPanel = 24;
     void Start() override;
 };

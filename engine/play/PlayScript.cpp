@@ -29,8 +29,9 @@ public:
         if (!root.is_object()) throw Fault{"the script is not a JSON object"};
         for (auto& [key, v] : root.items())
             if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu" &&
-                key != "hoursSinceFirstGame" && key != "development" && key != "timeServer")
-                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, timeServer, steps)"};
+                key != "hoursSinceFirstGame" && key != "development" && key != "timeServer" &&
+                key != "privacyPending")
+                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, timeServer, privacyPending, steps)"};
         Script s;
         s.name = Text(root, "name", "script");
         if (root.contains("frameTime")) {
@@ -54,6 +55,10 @@ public:
         if (root.contains("development")) {
             if (!root["development"].is_boolean()) throw Fault{"development " + root["development"].dump() + " is not true or false"};
             s.development = root["development"].get<bool>();
+        }
+        if (root.contains("privacyPending")) {
+            if (!root["privacyPending"].is_boolean()) throw Fault{"privacyPending " + root["privacyPending"].dump() + " is not true or false"};
+            s.privacyPending = root["privacyPending"].get<bool>();
         }
         if (root.contains("hoursSinceFirstGame")) {
             double hours = Number(root, "hoursSinceFirstGame", "script");

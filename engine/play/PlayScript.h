@@ -143,6 +143,8 @@ struct Script {
     bool development = false;
     // The game asks a time server on this machine (started for the run) instead of none.
     bool timeServer = false;
+    // The player has not confirmed the privacy policy yet (by default a script plays one who has).
+    bool privacyPending = false;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;

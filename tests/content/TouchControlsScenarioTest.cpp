@@ -10,6 +10,7 @@
 #include "character/PlayerManager.h"
 #include "controls/Controls.h"
 #include "controls/ControlsPanelManager.h"
+#include "controls/SubCharacterPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
@@ -89,6 +90,27 @@ TEST_F(TouchControlsScenarioTest, TheFlyingSubPanelTakesOverTheStickAndGivesItBa
     EXPECT_NEAR(VirtualInput::GetAxis("Vertical"), -1.0f, 1e-3f) << "back on foot the on-foot stick writes again";
     last_ = Centre("Character/OnGroundControls/MoveJoystick", -0.35f);
     Lift();
+}
+
+// The on-foot controls are a sub-panel of the character panel: the panel manager lists only the
+// character panel, and coming back from flying opens them with the aim pad off.
+TEST_F(TouchControlsScenarioTest, TheOnFootSubPanelOpensThroughTheCharacterPanelOnly) {
+    ControlsPanelManager* manager = ControlsPanelManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->SetUpPanels();
+    EXPECT_EQ(manager->panels.count(ControlsType::OnFoot), 0u);
+    EXPECT_EQ(manager->panels.count(ControlsType::Character), 1u);
+    Controls::SetControlsSubPanel(ControlsType::Character, 1);
+    Frames(1);
+    Controls::SetControlsSubPanel(ControlsType::Character, 0);
+    Frames(1);
+    GameObject* o = Control("Character/OnGroundControls");
+    ASSERT_NE(o, nullptr);
+    auto* onFoot = o->GetComponent<Game::SubCharacterPanel>();
+    ASSERT_NE(onFoot, nullptr);
+    EXPECT_FALSE(onFoot->AimJoystick->Enabled());
+    EXPECT_TRUE(onFoot->RotatePad->Enabled());
+    EXPECT_TRUE(onFoot->MoveJoystick->Enabled());
 }
 
 TEST_F(TouchControlsScenarioTest, TheFireButtonHoldsAimAndFireAndTheSameFingerTurnsTheView) {

@@ -178,7 +178,7 @@ TEST_F(RatingPromptsTest, TheOfferComesOnceAfterTwentyFourWholeHours) {
         EXPECT_EQ(Dialog().ActiveSelf(), c.shows);
         Dialog().SetActive(false);
     }
-    EXPECT_TRUE(BaseProfile::ResolveValue<bool>(RateGameOffer::kShownKey, false));
+    EXPECT_TRUE(BaseProfile::ResolveValue<bool>(RateGameOffer::ShownKey, false));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         Application::SetPersistentDataPath(testing::TempDir() + "desktop-views-data");
         content::RegisterScenes();
+        content::ConfirmPrivacy();  // a player past the privacy question: its panel would take the clicks
         app_ = std::make_unique<DesktopApp>(driver_.GetWorld());
         DesktopOptions o;
         o.vsync = false, o.audio = false, o.fixedFrameTime = 1.0f / 60.0f;

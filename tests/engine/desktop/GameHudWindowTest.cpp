@@ -51,6 +51,7 @@ protected:
     void Open(int width, int height) {
         Application::SetPersistentDataPath(testing::TempDir() + "desktop-hud-data");
         content::RegisterScenes();
+        content::ConfirmPrivacy();  // a player past the privacy question: its panel would take the clicks
         app_ = std::make_unique<DesktopApp>(driver_.GetWorld());
         DesktopOptions o;
         o.width = width, o.height = height;

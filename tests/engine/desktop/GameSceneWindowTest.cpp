@@ -39,6 +39,7 @@ protected:
         std::filesystem::remove_all(testing::TempDir() + "desktop-game-data");
         Application::SetPersistentDataPath(testing::TempDir() + "desktop-game-data");
         content::RegisterScenes();
+        content::ConfirmPrivacy();  // a player past the privacy question: its panel would take the clicks
         app_ = std::make_unique<DesktopApp>(driver_.GetWorld());
         DesktopOptions o;
         o.vsync = false, o.audio = false, o.fixedFrameTime = 1.0f / 60.0f;

@@ -37,6 +37,7 @@ protected:
     void Open(int width, int height, const std::string& dataName, const char* scene = content::kGameScene) {
         engine::Application::SetPersistentDataPath(testing::TempDir() + dataName);
         content::RegisterScenes();
+        content::ConfirmPrivacy();  // a player past the privacy question: its panel would take the clicks
         app_ = std::make_unique<engine::DesktopApp>(driver_.GetWorld());
         engine::DesktopOptions o;
         o.width = width, o.height = height;

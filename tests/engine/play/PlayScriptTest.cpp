@@ -84,6 +84,7 @@ TEST(PlayScriptTest, BadScriptsGiveOneLineNamingTheFault) {
         {R"({"name": "x", "frames": 10, "stpes": []})", "unknown field 'stpes'"},
         {R"({"name": "x", "frames": 10, "frameTime": 5, "steps": []})", "frameTime 5 is not in"},
         {R"({"name": "x", "frames": 10, "development": "yes", "steps": []})", "development \"yes\" is not true or false"},
+        {R"({"name": "x", "frames": 10, "privacyPending": 1, "steps": []})", "privacyPending 1 is not true or false"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 12, "key": "W"}]})", "step 1 (frame 12): 'frame' 12 is not a frame in 0..9"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "key": "Q1"}]})", "step 1 (frame 1): unknown key 'Q1'"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 9, "key": "W"}]})", "release at frame 10 is past the end"},
