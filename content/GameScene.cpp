@@ -29,6 +29,7 @@
 #include "content/AudioQuality.h"
 #include "content/AdsDialogs.h"
 #include "content/CityBuilder.h"
+#include "content/Garage.h"
 #include "content/CityTraffic.h"
 #include "content/Cutscenes.h"
 #include "content/MetroLine.h"
@@ -292,6 +293,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"MiniMap", "the map on the HUD follows the player and turns with the camera; the waypoint snaps to the traffic's road maps", BuildMapHud},
         {"Properties", "the properties' clock, the kiosk's mark and the property panel; after the map, whose marks open the panel", BuildProperties},
         {"VehicleRewards", "the sports car offered for a video in its zone, parked as the player comes near; after the HUD and the pool", BuildVehicleRewardZones},
+        {"Garage", "the carport by the start with the main vehicle's respawn point and the garage manager; after the pool and the shop", BuildGarage},
         {"AdExtras", "the ad break's countdown, the cross-promotion banner, the daily reminder and the rating offer on the HUD", AdExtras},
         {"ShopPages", "the weapon slot dialog, the VIP and level pages by the pause card, the shop highlights; after the player's weapons", ShopPages},
         {"Cheats", "the developer cheats panel (development builds); after the player, the quests and the map", Cheats},
