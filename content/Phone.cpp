@@ -35,6 +35,7 @@ const engine::Color kPhoneBody{0.06f, 0.07f, 0.09f, 0.96f};
 const engine::Color kKey{0.2f, 0.22f, 0.27f, 1};
 const engine::Color kCall{0.16f, 0.55f, 0.28f, 1};
 const engine::Color kWarn{0.6f, 0.14f, 0.14f, 0.95f};
+const engine::Color kRow{0.16f, 0.42f, 0.62f, 1};  // the vehicle buttons
 
 template <class T, class F>
 void OnClick(engine::Button* button, T& owner, F action) {
@@ -113,7 +114,9 @@ void BuildVehicleButtons(GameObject& card, MobilePhone& phone) {
     for (size_t i = 0; i < std::size(offers); ++i) {
         const Offer& o = offers[i];
         engine::Button* button =
-            hud::ButtonWith(*row, o.name, {0.5f, 0.5f}, {-150 + 100.0f * static_cast<float>(i), 0}, {92, 56}, o.label, hud::kBox);
+            hud::ButtonWith(*row, o.name, {0.5f, 0.5f}, {-150 + 100.0f * static_cast<float>(i), 0}, {92, 56}, o.label, kRow);
+        if (engine::Transform* label = button->transform().Find("Label"))
+            if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->SetFontSize(26);  // five letters in a key's width
         const int vehicle = o.vehicle;
         OnClick(button, phone, [vehicle](MobilePhone& p) { p.SpawnDriveable(vehicle); });
     }

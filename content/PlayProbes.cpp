@@ -20,6 +20,7 @@
 #include "content/QuestExtrasProbes.h"
 #include "content/ShopProbes.h"
 #include "content/PhoneProbes.h"
+#include "content/GarageProbes.h"
 #include "content/NpcGangs.h"
 #include "ui/BlackScreenShow.h"
 #include "content/ScenesProbes.h"
@@ -767,6 +768,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddQuestExtrasProbes(r);
         AddShopProbes(r);
         AddPhoneProbes(r);
+        AddGarageProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
         return r;
