@@ -206,6 +206,8 @@ public:
     virtual ~IMainVehicle() = default;
     virtual void SetMainVehicle(GameItemVehicle& vehicle) = 0;
     virtual bool IsMainVehicle(const GameItemVehicle& vehicle) const = 0;
+    // Whether the main vehicle's respawn point has one alive (without a garage: as if it had).
+    virtual bool HoldsMainVehicle() const { return true; }
 };
 
 // The worn items' stat bonuses, on top of the upgrades (the stats and the player's body).

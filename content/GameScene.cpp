@@ -30,6 +30,7 @@
 #include "content/AudioQuality.h"
 #include "content/AdsDialogs.h"
 #include "content/CityBuilder.h"
+#include "content/Garage.h"
 #include "content/CityTraffic.h"
 #include "content/Cutscenes.h"
 #include "content/CutsceneHud.h"
@@ -275,6 +276,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"PlayerInteractionsManager", "the player body registers with it", Interactions},
         {"UI", "MenuPanelManager, UIGame, the loadout, the shop and the HUD: the game mode and the counters hook into them", Ui},
         {"Weapons", "ammunition, shot feedback, targeting and the weapon HUD; once awake, the player is armed from the loadout", Weapons},
+        {"Garage", "the carport by the start with the main vehicle's respawn point (listed by the city's stash, so before it) and the garage manager; after the pool", BuildGarage},
         {"City", "the sector grid centre, static colliders, water, ports, respawn and start points", City},
         {"Achievements", "the quest and achievement pop-ups on the HUD and the achievements below the quest hub; after the collectibles", BuildAchievements},
         {"NavMesh", "from the city's static colliders, before anything plans a path", Navigation},

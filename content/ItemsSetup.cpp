@@ -150,8 +150,15 @@ public:
 
 class MainVehicle final : public IMainVehicle {
 public:
-    void SetMainVehicle(GameItemVehicle& vehicle) override { GarageManager::SetMainVehicle(vehicle.ID); }
+    void SetMainVehicle(GameItemVehicle& vehicle) override {
+        if (GarageManager* garage = GarageManager::Instance()) garage->SetVehicle(vehicle);
+        else GarageManager::SetMainVehicle(vehicle.ID);
+    }
     bool IsMainVehicle(const GameItemVehicle& vehicle) const override { return GarageManager::MainVehicle() == vehicle.ID; }
+    bool HoldsMainVehicle() const override {
+        GarageManager* garage = GarageManager::Instance();
+        return !garage || garage->HoldsVehicle();
+    }
 };
 
 // The worn items' bonuses go on top of the upgrades; the body reads its stats again.

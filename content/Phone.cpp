@@ -35,6 +35,7 @@ const engine::Color kPhoneBody{0.06f, 0.07f, 0.09f, 0.96f};
 const engine::Color kKey{0.2f, 0.22f, 0.27f, 1};
 const engine::Color kCall{0.16f, 0.55f, 0.28f, 1};
 const engine::Color kWarn{0.6f, 0.14f, 0.14f, 0.95f};
+const engine::Color kRow{0.16f, 0.42f, 0.62f, 1};  // the vehicle buttons
 
 template <class T, class F>
 void OnClick(engine::Button* button, T& owner, F action) {
@@ -98,6 +99,27 @@ Keypad BuildKeypad(GameObject& card, MobilePhone& phone) {
     OnClick(pad.close, phone, [](MobilePhone& p) { p.CloseMobile(); });
     phone.dialerTxt.Reset(pad.display);
     return pad;
+}
+
+// A row over JOBS: each button delivers its vehicle after a rewarded video, no code needed.
+void BuildVehicleButtons(GameObject& card, MobilePhone& phone) {
+    struct Offer {
+        const char* name;
+        const char* label;
+        int vehicle;  // the dialer's vehicle number
+    };
+    const Offer offers[] = {{"Sedan", "CAR", 0}, {"SportsCar", "SPORT", 1}, {"Motorbike", "BIKE", 4}, {"Helicopter", "HELI", 8}};
+    GameObject* row = engine::CreateUIObject("Vehicles", &card.transform());
+    hud::Place(*row, {0.5f, 0}, {0, 118}, {400, 58});
+    for (size_t i = 0; i < std::size(offers); ++i) {
+        const Offer& o = offers[i];
+        engine::Button* button =
+            hud::ButtonWith(*row, o.name, {0.5f, 0.5f}, {-150 + 100.0f * static_cast<float>(i), 0}, {92, 56}, o.label, kRow);
+        if (engine::Transform* label = button->transform().Find("Label"))
+            if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->SetFontSize(26);  // five letters in a key's width
+        const int vehicle = o.vehicle;
+        OnClick(button, phone, [vehicle](MobilePhone& p) { p.SpawnDriveable(vehicle); });
+    }
 }
 
 GameObject* InvalidPanel(GameObject& card) {
@@ -228,7 +250,8 @@ void BuildPhone(GameObject& uiRoot, const CityLayout&) {
     GameObject* spot = GameObject::Create("PhoneDelivery", player ? &player->transform() : nullptr);
     spot->transform().SetLocalPosition({-2.5f, 0.6f, 6});
 
-    GameObject* home = Panel(*canvasObject, "Home", {0.5f, 0.5f}, {0, 0}, {460, 820}, kPhoneBody);
+    // Taller than the car phone: the vehicle row sits between the keys and JOBS.
+    GameObject* home = Panel(*canvasObject, "Home", {0.5f, 0.5f}, {0, 0}, {460, 900}, kPhoneBody);
     auto* phone = home->AddComponent<MobilePhone>();
     Keypad pad = BuildKeypad(*home, *phone);
     OnClick(pad.call, *phone, [](MobilePhone& p) { p.CheckCheatCode(); });
@@ -239,6 +262,7 @@ void BuildPhone(GameObject& uiRoot, const CityLayout&) {
     BuildTutorial(*home, pad);
     phone->mobileTut.Reset(home->transform().Find("Tutorial") ? &home->transform().Find("Tutorial")->gameObject() : nullptr);
     engine::Button* jobs = hud::ButtonWith(*home, "Jobs", {0.5f, 0}, {0, 30}, {380, 80}, "JOBS", hud::kAccent);
+    BuildVehicleButtons(*home, *phone);
     home->SetActive(false);
 
     GameObject* car = Panel(*canvasObject, "CarPhone", {0, 0.5f}, {40, 40}, {460, 820}, kPhoneBody);

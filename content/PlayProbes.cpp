@@ -21,6 +21,7 @@
 #include "content/ShopProbes.h"
 #include "content/PhoneProbes.h"
 #include "content/SeatProbes.h"
+#include "content/GarageProbes.h"
 #include "content/NpcGangs.h"
 #include "ui/BlackScreenShow.h"
 #include "content/ScenesProbes.h"
@@ -784,6 +785,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddShopProbes(r);
         AddPhoneProbes(r);
         AddSeatProbes(r);
+        AddGarageProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
         return r;

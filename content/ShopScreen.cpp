@@ -25,6 +25,7 @@
 #include "ui/ShopItems.h"
 #include "ui/ShopManager.h"
 #include "ui/UIGame.h"
+#include "vehicles/GarageManager.h"
 
 namespace content {
 using engine::GameObject;
@@ -387,6 +388,11 @@ void BuildShopScreen(GameObject& hud, GameObject& pauseCard) {
     BuyButtonView* video = BuyButton(*column, "VideoButton", {0, -702}, "VIDEO", {0.45f, 0.25f, 0.7f, 1});
     engine::Button* equip = ButtonWith(*column, "EquipButton", {0.5f, 1}, {0, -794}, {kRightWidth - 40, 76}, "EQUIP", {0.2f, 0.55f, 0.3f, 1});
     BuyButtonView* ammo = BuyButton(*column, "AmmoButton", {0, -878}, "AMMO", {0.24f, 0.26f, 0.32f, 1});
+    // Where Equip stands: an equipped vehicle has no Equip, and this shows only for one.
+    engine::Button* resetVehicle =
+        ButtonWith(*column, "ResetVehicleButton", {0.5f, 1}, {0, -794}, {kRightWidth - 40, 76}, "BRING TO GARAGE", {0.7f, 0.45f, 0.12f, 1});
+    resetVehicle->gameObject().SetActive(false);
+    shop->Links.ResetVehicleButton.Reset(&resetVehicle->gameObject());
     shop->Links.BuySelectedItemButton.Reset(buy);
     shop->Links.BuySelectedItemButtonOnReward.Reset(video);
     shop->Links.EquipButton.Reset(&equip->gameObject());
@@ -416,6 +422,10 @@ void BuildShopScreen(GameObject& hud, GameObject& pauseCard) {
     });
     OnClick(*ammo->m_Button, *shop, [owner] {
         if (owner) owner->BuyWeaponAmmoItem();
+    });
+    OnClick(*resetVehicle, *shop, [owner] {
+        if (GarageManager* garage = GarageManager::Instance()) garage->ResetVehicle();
+        if (owner) owner->RefreshScreen();
     });
 
     // In from the pause card, out to the game.

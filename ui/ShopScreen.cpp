@@ -1,6 +1,7 @@
 // The shop's screen: the category tabs and item lists, the selected item's buttons and panels.
 #include <algorithm>
 
+#include "common/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/GameItems.h"
@@ -170,8 +171,11 @@ void ShopManager::RefreshScreen() {
     ManageBuyButton(Links.BuySelectedItemAmmoButtonOnReward.Get(), ammoShown ? ammo : nullptr);
 
     const bool canEquip = ItemAvailableForEquip(item) && !forSale;
-    if (item->Type == ItemsTypes::Vehicle) ManageEquipButton(canEquip && !equipped, false);
-    else ManageEquipButton(canEquip, equipped);
+    if (item->Type == ItemsTypes::Vehicle) {
+        ManageEquipButton(canEquip && !equipped, false);
+        const IMainVehicle* garage = Services::Current().mainVehicle.Get();
+        Show(Links.ResetVehicleButton.Get(), equipped && garage && !garage->HoldsMainVehicle());
+    } else ManageEquipButton(canEquip, equipped);
 
     if (auto* model = dynamic_cast<GameItemCharacterModel*>(item)) {
         // A model is had for a video only.

@@ -4,6 +4,7 @@
 #include "character/HitEntity.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "vehicles/GarageSensor.h"
 
 namespace engine {
 class GameObject;
@@ -49,10 +50,17 @@ private:
 };
 
 // A point whose template others may swap, spawning the new one at once (the garage's vehicle).
-class ControlableObjectRespawner : public ObjectRespawner {
+class ControlableObjectRespawner : public ObjectRespawner, public GarageRespawnPoint {
 public:
     // Nothing for none. With instantReturn a live object goes back to the pool at once; a type of
     // None keeps the point's type.
     void SetNewObject(engine::GameObject* newObject, RespawnedObjectType newObjectType, bool instantReturn);
     engine::GameObject* GetControlledObject() const { return ControlledObject(); }
+
+    engine::GameObject* CurrentVehicle() const override { return ControlledObject(); }
+    engine::GameObject* VehiclePrefab() const override { return ObjectPrefab.Get(); }
+    void SetVehiclePrefab(engine::GameObject* prefab) override { ObjectPrefab.Reset(prefab); }
+    void SpawnVehicle(engine::GameObject* prefab, bool instantReturn) override {
+        SetNewObject(prefab, RespawnedObjectType::None, instantReturn);
+    }
 };

@@ -7,14 +7,17 @@
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "common/Services.h"
+#include "content/Garage.h"
 #include "content/Scenes.h"
 #include "content/VehicleTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/ItemsManager.h"
+#include "framework/PoolManager.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/PlayerAbilityManager.h"
@@ -22,7 +25,9 @@
 #include "ui/ShopManager.h"
 #include "ui/StuffManager.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/GarageManager.h"
+#include "weapons/ObjectRespawner.h"
 #include "weapons/WeaponController.h"
 
 namespace {
@@ -122,6 +127,35 @@ TEST_F(ItemsScenarioTest, TheVehicleItemReadsItsTemplateAndBecomesTheMainVehicle
     StuffManager::EquipItem(sedan, false);
     EXPECT_EQ(GarageManager::MainVehicle(), kSedan);
     EXPECT_TRUE(StuffManager::AlredyEquiped(sedan));
+}
+
+TEST_F(ItemsScenarioTest, TheEquippedVehicleStandsInTheGarageAndTheShopBringsItBackOnceLost) {
+    auto* sedan = ItemsManager::Instance().GetItemAs<GameItemVehicle>(kSedan);
+    ASSERT_NE(sedan, nullptr);
+    GarageManager* garage = GarageManager::Instance();
+    ASSERT_NE(garage, nullptr);
+    EXPECT_FALSE(garage->HoldsVehicle()) << "a first start chose none";
+    StuffManager::EquipItem(sedan, false);
+    ASSERT_TRUE(garage->HoldsVehicle());
+    auto* point = dynamic_cast<ControlableObjectRespawner*>(garage->MainRespawner.Get());
+    ASSERT_NE(point, nullptr);
+    GameObject* car = point->GetControlledObject();
+    EXPECT_LT((car->transform().Position() - content::GarageVehiclePlace()).Magnitude(), 1.0f);
+
+    ShopManager* shop = ShopManager::Instance();
+    ASSERT_NE(shop, nullptr);
+    GameObject* reset = shop->Links.ResetVehicleButton.Get();
+    ASSERT_NE(reset, nullptr);
+    shop->CurrentSelectedItem = sedan;
+    shop->RefreshScreen();
+    EXPECT_FALSE(reset->ActiveSelf()) << "it stands in the garage";
+    ASSERT_TRUE(PoolManager::Instance().ReturnToPool(car));  // wrecked somewhere
+    Frames(2);
+    shop->RefreshScreen();
+    EXPECT_TRUE(reset->ActiveSelf());
+    reset->GetComponent<engine::Button>()->OnClick().Invoke();  // the shop screen is not open here
+    EXPECT_TRUE(garage->HoldsVehicle());
+    EXPECT_FALSE(reset->ActiveSelf());
 }
 
 TEST_F(ItemsScenarioTest, WornBonusesAndAbilitiesChangeTheBody) {
