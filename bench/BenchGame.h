@@ -13,6 +13,7 @@ namespace bench {
 
 template <class RunFrame>
 void StartGame(engine::World& world, RunFrame&& frame) {
+    content::SkipMenu();  // a start from the menu waits for a press that never comes here
     world.Scenes().LoadScene(content::kStartupScene);
     for (int i = 0; i < 600 && world.Scenes().GetActiveScene().Name() != content::kGameScene; ++i) frame();
     if (world.Scenes().GetActiveScene().Name() != content::kGameScene) {

@@ -45,11 +45,17 @@ public:
     void Record(const Camera& c, CameraView& v, long long frame) {
         culled.clear();
         c.CullRenderers(culled);
-        v.drawn.clear();
+        records.clear();
+        keys.clear();
         const Vector3 eye = c.transform().Position();
+        // Looked up once: per draw the lookup cost more than the draw's record.
+        const RenderState& look = RenderSettings::State();
+        const int globalLod = look.globalMaximumLod;
+        static const std::shared_ptr<Material> kNoMaterial;
         for (Renderer* r : culled) {
-            auto material = r->SharedMaterial();
-            if (material && !material->GetShader()->IsSupported()) continue;
+            const auto& materials = r->SharedMaterials();
+            const auto& material = materials.empty() ? kNoMaterial : materials[0];
+            if (material && !material->GetShader()->IsSupported(globalLod)) continue;
             r->visibleFrame_ = frame;
             DrawRecord d;
             d.renderer = Ref<Renderer>(r);
@@ -57,24 +63,38 @@ public:
             d.color = r->DrawColor(0);
             d.renderQueue = material ? material->GetRenderQueue() : 2000;
             d.distance = Vector3::Distance(eye, r->GetBounds().center);
-            d.fog = RenderSettings::FogAmount(d.distance);
-            v.drawn.push_back(std::move(d));
+            d.fog = RenderSettings::FogAmount(look, d.distance);
+            // Transparent draws go back to front, the rest front to back; ties keep the cull order.
+            const bool transparent = d.renderQueue > 2500;
+            keys.push_back({d.renderQueue, r->SortingOrder(), transparent ? -d.distance : d.distance,
+                            static_cast<int>(records.size())});
+            records.push_back(std::move(d));
         }
-        std::stable_sort(v.drawn.begin(), v.drawn.end(), [](const DrawRecord& a, const DrawRecord& b) {
-            if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-            const int sa = a.renderer->SortingOrder(), sb = b.renderer->SortingOrder();
-            if (sa != sb) return sa < sb;
-            const bool transparent = a.renderQueue > 2500;
-            return transparent ? a.distance > b.distance : a.distance < b.distance;
+        // The small keys are sorted, and each record moved once into its place.
+        std::sort(keys.begin(), keys.end(), [](const DrawKey& a, const DrawKey& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.index < b.index;
         });
+        v.drawn.clear();
+        v.drawn.reserve(keys.size());
+        for (const DrawKey& k : keys) v.drawn.push_back(std::move(records[static_cast<size_t>(k.index)]));
         v.fog = RenderSettings::Fog();
         v.fogColor = RenderSettings::FogColor();
         v.imageEffects.clear();
         for (ImageEffect* e : c.ImageEffects()) v.imageEffects.push_back(e->ShaderName());
     }
 
+    struct DrawKey {
+        int queue, order;
+        float distance;
+        int index;
+    };
     std::vector<Ref<Camera>> cameras;
     std::vector<Renderer*> culled;
+    std::vector<DrawRecord> records;
+    std::vector<DrawKey> keys;
 };
 
 namespace {

@@ -32,8 +32,9 @@ void RenderSettings::SetSkyboxRotation(float degrees) {
     State().skyboxRotation = Mathf::Repeat(degrees, 360.0f);
 }
 
-float RenderSettings::FogAmount(float distance) {
-    const RenderState& s = State();
+float RenderSettings::FogAmount(float distance) { return FogAmount(State(), distance); }
+
+float RenderSettings::FogAmount(const RenderState& s, float distance) {
     if (!s.fog) return 0.0f;
     distance = std::max(distance, 0.0f);
     switch (s.fogMode) {

@@ -40,6 +40,8 @@ public:
     static bool SetFogDensity(float density);
     // How much fog covers a point at this distance from the camera: 0 none (or fog off) to 1.
     static float FogAmount(float distance);
+    // The same from a state already looked up (a loop over many draws).
+    static float FogAmount(const RenderState& state, float distance);
 
     static const Color& AmbientLight() { return State().ambientLight; }
     static void SetAmbientLight(const Color& c) { State().ambientLight = c; }

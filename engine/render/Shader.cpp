@@ -37,8 +37,7 @@ ShaderTable& Table() {
 }
 }  // namespace
 
-bool Shader::IsSupported() const {
-    const int global = GlobalMaximumLod();
+bool Shader::IsSupported(int global) const {
     if (global >= 0 && lod_ > global) return false;
     return maximumLod_ < 0 || lod_ <= maximumLod_;
 }

@@ -29,7 +29,8 @@ public:
     int MaximumLod() const { return maximumLod_; }
     void SetMaximumLod(int lod) { maximumLod_ = lod; }
     // Whether this shader draws under its own and the global maximum LOD.
-    bool IsSupported() const;
+    bool IsSupported() const { return IsSupported(GlobalMaximumLod()); }
+    bool IsSupported(int globalMaximumLod) const;
 
     // The shader of this name. An unknown name logs an error naming it and gives the default
     // shader ("Standard").

@@ -84,8 +84,7 @@ void EventSystem::RefreshCanvases() {
 
 void EventSystem::RebuildLayouts() {
     auto canvases = canvases_;
-    for (auto& c : canvases)
-        if (c && c->IsRootCanvas() && c->IsActiveAndEnabled()) LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetRectTransform());
+    layout_.Rebuild(canvases);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {

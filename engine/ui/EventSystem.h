@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutTracker.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -60,6 +61,8 @@ public:
     // The FrameBegin dispatch (public for the input layer's listener).
     void Process();
 
+    LayoutTracker& Layout() { return layout_; }
+
 private:
     void Dispatch();
     void RefreshCanvases();
@@ -80,6 +83,7 @@ private:
     bool processing_ = false;  // inside Process: pointer records must not be dropped
     bool releasePending_ = false;
     int listenerId_ = 0;
+    LayoutTracker layout_;
 };
 
 }  // namespace engine

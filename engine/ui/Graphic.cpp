@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/LayoutTracker.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -16,6 +17,10 @@ RectTransform& Graphic::GetRectTransform() const { return RectTransform::Require
 Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
 
 void Graphic::Awake() { RectTransform::Require(gameObject()); }
+
+void Graphic::LayoutChanged() const {
+    if (IsAttached()) LayoutTracker::MarkForRebuild(gameObject());
+}
 
 bool Graphic::Raycast(const Vector2& screenPoint) const {
     if (!RectTransformUtility::RectangleContainsScreenPoint(GetRectTransform(), screenPoint)) return false;

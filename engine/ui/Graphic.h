@@ -40,6 +40,9 @@ public:
     void Awake() override;
 
 protected:
+    // The size the graphic reports to layouts changed: its layout root is laid out again.
+    void LayoutChanged() const;
+
     Color color_ = Color::White();
 
 private:

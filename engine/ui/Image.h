@@ -13,8 +13,14 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     const Sprite& GetSprite() const { return sprite_; }
-    void SetSprite(const Sprite& sprite) { sprite_ = sprite; }
-    void SetSprite(std::string name) { sprite_ = Sprite{std::move(name), {}}; }
+    void SetSprite(const Sprite& sprite) {
+        sprite_ = sprite;
+        LayoutChanged();
+    }
+    void SetSprite(std::string name) {
+        sprite_ = Sprite{std::move(name), {}};
+        LayoutChanged();
+    }
     Type GetType() const { return type_; }
     void SetType(Type type) { type_ = type; }
     FillMethod GetFillMethod() const { return fillMethod_; }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/CastCache.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutTracker.h"
 
 namespace engine {
 
@@ -14,9 +16,15 @@ bool RectTransform::Finite(const Vector2& v, const char* what) const {
     return false;
 }
 
+RectTransform* RectTransform::Of(const GameObject& go) {
+    for (size_t i = 0; i < go.ComponentCount(); ++i)
+        if (RectTransform* rt = CachedCast<RectTransform>(go.ComponentAt(i))) return rt;
+    return nullptr;
+}
+
 Rect RectTransform::ParentRectOf(const Transform* parent) {
     if (!parent) return Rect{};
-    const RectTransform* rt = parent->gameObject().GetComponent<RectTransform>();
+    const RectTransform* rt = Of(parent->gameObject());
     return rt ? rt->GetRect() : Rect{};
 }
 
@@ -26,10 +34,11 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.Min() + Vector2::Scale(parentRect.Size(), t);
 }
 
-void RectTransform::Sync() const {
+void RectTransform::Sync() const { SyncUnder(ParentRectOf(transform().Parent())); }
+
+void RectTransform::SyncUnder(const Rect& parentRect) const {
     auto& t = const_cast<Transform&>(transform());
     Transform* parent = t.Parent();
-    Rect parentRect = ParentRectOf(parent);
     Vector2 local = t.LocalPosition();
     if (!synced_) {
         anchored_ = local - AnchorReference(parentRect);
@@ -49,19 +58,24 @@ void RectTransform::Sync() const {
     syncedParentRect_ = parentRect;
 }
 
-void RectTransform::SyncChildren() const {
+void RectTransform::SyncChildren() const { SyncChildrenIn(GetRect()); }
+
+// Each level's rectangle is worked out once and handed down: asking every child for its parent's
+// rectangle climbed to the root again for each of them.
+void RectTransform::SyncChildrenIn(const Rect& ownRect) const {
     const Transform& t = transform();
     for (int i = 0; i < t.ChildCount(); ++i) {
-        const RectTransform* child = t.GetChild(i)->gameObject().GetComponent<RectTransform>();
+        const RectTransform* child = Of(t.GetChild(i)->gameObject());
         if (!child) continue;
-        child->Sync();
-        child->SyncChildren();
+        child->SyncUnder(ownRect);
+        if (child->transform().ChildCount() > 0) child->SyncChildrenIn(child->RectIn(ownRect));
     }
 }
 
 void RectTransform::Apply() {
     Sync();
     SyncChildren();
+    LayoutTracker::MarkForRebuild(*this);
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) { SetAnchors(v, anchorMax_); }
@@ -94,11 +108,15 @@ Vector2 RectTransform::AnchoredPosition() const {
     return anchored_;
 }
 
+// The children's places are relative to this rectangle's size and pivot, which a move leaves as
+// they are: only this element is re-placed.
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
     if (!Finite(v, "anchored position")) return;
     Sync();
+    if (anchored_.Equals(v)) return;
     anchored_ = v;
-    Apply();
+    Sync();
+    LayoutTracker::MarkForRebuild(*this);
 }
 
 Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
@@ -124,15 +142,18 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
     Apply();
 }
 
-Vector2 RectTransform::Size() const {
-    Vector2 parentSize = ParentRectOf(transform().Parent()).Size();
-    return Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+Vector2 RectTransform::Size() const { return SizeIn(ParentRectOf(transform().Parent())); }
+
+Vector2 RectTransform::SizeIn(const Rect& parentRect) const {
+    return Vector2::Scale(parentRect.Size(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-Rect RectTransform::GetRect() const {
-    Vector2 size = Size();
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    Vector2 size = SizeIn(parentRect);
     return Rect(-Vector2::Scale(pivot_, size), size);
 }
+
+Rect RectTransform::GetRect() const { return RectIn(ParentRectOf(transform().Parent())); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     if (!std::isfinite(size)) {
@@ -180,13 +201,16 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 RectTransform& RectTransform::Require(GameObject& go) {
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) return *rt;
+    if (RectTransform* rt = Of(go)) return *rt;
     return *go.AddComponent<RectTransform>();
 }
 
 void RectTransform::Awake() { Sync(); }
 
-void RectTransform::OnTransformParentChanged() { Apply(); }
+void RectTransform::OnTransformParentChanged() {
+    LayoutTracker::HierarchyChanged();
+    Apply();
+}
 
 GameObject* CreateUIObject(std::string name, Transform* parent) {
     GameObject* go = GameObject::Create(std::move(name), parent);

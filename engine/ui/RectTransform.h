@@ -59,6 +59,8 @@ public:
 
     // The RectTransform of `go`, added when missing (UI components call it when they wake).
     static RectTransform& Require(GameObject& go);
+    // The RectTransform of `go`, or null (the per-frame passes' lookup: no type-name compares).
+    static RectTransform* Of(const GameObject& go);
 
     void Awake() override;
     void OnTransformParentChanged() override;
@@ -67,9 +69,13 @@ private:
     friend class Canvas;
     // Brings the stored anchored position and the Transform in line (see the class comment).
     void Sync() const;
+    void SyncUnder(const Rect& parentRect) const;
     // Re-places this element under its current parent and every descendant rectangle.
     void Apply();
     void SyncChildren() const;
+    void SyncChildrenIn(const Rect& ownRect) const;
+    Vector2 SizeIn(const Rect& parentRect) const;
+    Rect RectIn(const Rect& parentRect) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
     static Rect ParentRectOf(const Transform* parent);
     bool Finite(const Vector2& v, const char* what) const;

@@ -65,6 +65,7 @@ void Text::SetFontSize(int size) {
         size = 1;
     }
     fontSize_ = size;
+    LayoutChanged();
 }
 
 std::string Text::DisplayedText() const {

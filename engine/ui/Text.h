@@ -21,7 +21,11 @@ public:
     Text();
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        if (text == text_) return;
+        text_ = std::move(text);
+        LayoutChanged();
+    }
     int FontSize() const { return fontSize_; }
     // At least 1; smaller values are logged and clamped.
     void SetFontSize(int size);
@@ -34,9 +38,15 @@ public:
     bool SupportRichText() const { return richText_; }
     void SetSupportRichText(bool value) { richText_ = value; }
     float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float value) { lineSpacing_ = value; }
+    void SetLineSpacing(float value) {
+        lineSpacing_ = value;
+        LayoutChanged();
+    }
     WrapMode HorizontalOverflow() const { return wrap_; }
-    void SetHorizontalOverflow(WrapMode mode) { wrap_ = mode; }
+    void SetHorizontalOverflow(WrapMode mode) {
+        wrap_ = mode;
+        LayoutChanged();
+    }
 
     // The text as shown: the rich-text tags (b, i, size, color, material, quad) removed when rich
     // text is on.
