@@ -261,6 +261,13 @@ void CutsceneManagerNew::Leave() {
     if (GameObject* c = Cutscene.Get()) c->SetActive(false);
     if (GameObject* l = LoadingScreen.Get()) l->SetActive(true);
     AdsUtility::showBigBanner(Placeholders::Reward, AdsUtility::BigBannerPosition::Right, true);
+    StartCoroutine(LoadCityShown());
+}
+
+// A load asked for in a frame runs at that frame's end, before it is drawn: the cover would never
+// be on screen while the city builds. One frame drawn with it first.
+engine::Routine CutsceneManagerNew::LoadCityShown() {
+    co_await engine::NextFrame{};
     engine::SceneManager::Instance().LoadScene(3);
 }
 
@@ -479,7 +486,7 @@ void BuildIntroScene(engine::Scene) {
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetSizeDelta({0, 0});
     cover->AddComponent<engine::Image>()->SetColor({0, 0, 0, 1});
-    hud::Label(*cover, "Text", {0.5f, 0.5f}, {0, 0}, {800, 100}, "Loading...", 56);
+    hud::Label(*cover, "Text", {0.5f, 0.5f}, {0, 0}, {800, 100}, "Loading the city...", 56);
     cover->SetActive(false);
     intro->LoadingScreen.Reset(cover);
 }

@@ -102,6 +102,7 @@ public:
 
 private:
     engine::Routine LeaveLater();
+    engine::Routine LoadCityShown();
     void Leave();
     bool left_ = false;
 };

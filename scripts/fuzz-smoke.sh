@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and gives each a short, bounded, seeded run from its
-# seed corpus: the JSON reader, the preference store on arbitrary file bytes, and the city loader
-# with the resource reader. A crash, a
+# seed corpus: the JSON reader, the preference store on arbitrary file bytes, the city loader
+# with the resource reader, and the check of a saved navigation tile. A crash, a
 # sanitizer report, a broken round trip or a lost save fails the script. The closing line says
 # how many inputs each target actually ran (a time bound may end a run before FUZZ_RUNS).
 # FUZZ_BUILD_DIR, FUZZ_RUNS and FUZZ_SECONDS (per target) may be set from outside.
@@ -11,7 +11,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 runs=${FUZZ_RUNS:-20000}
 seconds=${FUZZ_SECONDS:-60}
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target json_reader_fuzz store_file_fuzz city_loader_fuzz
+cmake --build "$build" --target json_reader_fuzz store_file_fuzz city_loader_fuzz nav_tile_fuzz
 # New inputs go to scratch copies, so the run leaves the corpus in the repo as it was.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,4 +35,5 @@ run() {  # target, max_len, extra libFuzzer flags...
 run json_reader_fuzz 4096 -dict=fuzz/json_reader.dict
 run store_file_fuzz 8192
 run city_loader_fuzz 4096 -dict=fuzz/json_reader.dict
+run nav_tile_fuzz 8192
 echo "fuzz smoke: ${summary%, } without a crash or a lost save"

@@ -63,6 +63,18 @@ int BuildThreads(const NavMeshBuildSettings& s, int items);
 // Makes the tile as the cache's own build would, on any thread (a cache without obstacles).
 void BuildPolygonTile(const dtTileCacheParams& tp, dtTileCacheCompressor& comp, dtTileCacheMeshProcess& proc, BuiltTile& out);
 
+// Where each part of a polygon tile lies in its data, as Detour's addTile reads it; size 0 when a
+// count is negative or beyond any tile.
+struct TileLayout {
+    size_t verts = 0, polys = 0, links = 0, detailMeshes = 0, detailVerts = 0, detailTris = 0, bvTree = 0, offMesh = 0, size = 0;
+    static TileLayout Of(const dtMeshHeader& header);
+};
+// True when every count of a saved polygon tile matches its size and every vertex, neighbour and
+// detail index lies within the tile (data aligned as dtAlloc aligns it).
+bool PolygonTileIsSound(const unsigned char* data, size_t size, const dtTileCacheParams& tc, const dtNavMeshParams& mp);
+// The tile's data as the build made it, without the links Detour added.
+std::vector<unsigned char> PristineTileCopy(const dtMeshTile& tile);
+
 struct MeshState {
     uint64_t id = 0;  // unique per mesh made in this process
     NavMeshBuildSettings settings;
@@ -83,6 +95,9 @@ struct MeshState {
     // Adds compressed layers (dtAlloc'ed; ownership passes) to the fresh cache and builds their
     // tiles, in parallel.
     bool AddLayers(std::vector<std::pair<unsigned char*, int>>& layers);
+    // Adds compressed layers to the fresh cache and their polygon tiles, already built (both
+    // dtAlloc'ed; ownership passes), to the mesh, as a saved mesh is read back.
+    bool AddLayersAndTiles(std::vector<std::pair<unsigned char*, int>>& layers, std::vector<std::pair<unsigned char*, int>>& tiles);
     // Applies pending obstacle requests to the tiles.
     void Flush();
     int PolygonCount() const;

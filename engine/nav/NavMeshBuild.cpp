@@ -397,21 +397,41 @@ bool MeshState::Init(const dtTileCacheParams& cacheParams, const dtNavMeshParams
     return true;
 }
 
-bool MeshState::AddLayers(std::vector<std::pair<unsigned char*, int>>& layers) {
-    std::vector<BuiltTile> built;
+namespace {
+
+bool AddToCache(dtTileCache& cache, std::vector<std::pair<unsigned char*, int>>& layers, std::vector<BuiltTile>& built) {
     built.reserve(layers.size());
     bool ok = true;
     for (auto& [data, size] : layers) {
         dtCompressedTileRef ref = 0;
-        if (ok && dtStatusSucceed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
-            built.push_back({cache->getTileByRef(ref)});
+        if (ok && dtStatusSucceed(cache.addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+            built.push_back({cache.getTileByRef(ref)});
         } else {
             dtFree(data);
             ok = false;
         }
     }
     layers.clear();
-    if (!ok) return false;
+    return ok;
+}
+
+}  // namespace
+
+bool MeshState::AddLayersAndTiles(std::vector<std::pair<unsigned char*, int>>& layers, std::vector<std::pair<unsigned char*, int>>& tiles) {
+    std::vector<BuiltTile> built;
+    bool ok = AddToCache(*cache, layers, built);
+    for (auto& [data, size] : tiles) {
+        if (ok && dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) ok = false;
+        if (!ok) dtFree(data);
+    }
+    tiles.clear();
+    return ok;
+}
+
+bool MeshState::AddLayers(std::vector<std::pair<unsigned char*, int>>& layers) {
+    std::vector<BuiltTile> built;
+    if (!AddToCache(*cache, layers, built)) return false;
+    bool ok = true;
     // The polygon tiles are built on worker threads (most of a start-up that reads the saved
     // mesh); only adding them to the mesh goes one at a time, in the layers' order.
     const dtTileCacheParams& params = *cache->getParams();

@@ -1,5 +1,6 @@
 // The saved form of a mesh: the compressed tile layers of its tile cache with the parameters to
-// re-create it, behind a magic, a version and a checksum over everything.
+// re-create it, and the polygon tiles built from them, behind a magic, a version and a checksum
+// over everything.
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavInternal.h"
@@ -20,10 +23,12 @@ namespace engine::nav_detail {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'A', 'V', 'M'};
-// 2: summed eight bytes at a time. A file of version 1 (summed byte by byte) is rebuilt, not
+// 2: summed eight bytes at a time. 3: the polygon tiles saved too (building them from the layers
+// was most of a later launch). A file of version 1 (summed byte by byte) or 2 is rebuilt, not
 // reported as damaged.
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr uint32_t kByteSummedVersion = 1;
+constexpr uint32_t kLayersOnlyVersion = 2;
 constexpr int kMaxStoredObstacles = 1 << 16;
 constexpr float kMaxCoordinate = 1e7f;
 constexpr int kMaxTileIndex = 1 << 16;
@@ -117,12 +122,15 @@ ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_
     uint32_t version = 0, count = 0;
     dtTileCacheParams tc{};
     dtNavMeshParams mp{};
-    bool ok = r.Get(version) && version == kVersion && r.Get(mesh->geometryHash);
+    if (!r.Get(version)) return ParseResult::Corrupt;
+    if (version == kLayersOnlyVersion) return ParseResult::Stale;
+    bool ok = version == kVersion && r.Get(mesh->geometryHash);
     if (ok && expectedHash && mesh->geometryHash != *expectedHash) return ParseResult::Stale;
     EachSetting(mesh->settings, [&](auto& v) { ok = ok && r.Get(v); });
     ok = ok && r.Get(tc) && r.Get(mp) && r.Get(count) && HeaderIsOurs(mesh->settings, tc, mp, count);
     if (!ok) return ParseResult::Corrupt;
-    std::vector<std::pair<unsigned char*, int>> layers;
+    std::vector<std::pair<unsigned char*, int>> layers, tiles;
+    std::set<std::tuple<int, int, int>> places, tilePlaces;
     for (uint32_t i = 0; i < count && ok; ++i) {
         uint32_t size = 0;
         ok = r.Get(size) && size >= sizeof(dtTileCacheLayerHeader) && size <= r.end - r.at;
@@ -131,21 +139,67 @@ ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_
         std::memcpy(&header, bytes.data() + r.at, sizeof header);
         ok = header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION && header.tx >= 0 && header.ty >= 0 &&
              header.tx < kMaxTileIndex && header.ty < kMaxTileIndex && header.tlayer >= 0 && header.tlayer < kMaxTileIndex &&
-             header.width == mesh->settings.tileSize && header.height == mesh->settings.tileSize && header.hmin <= header.hmax;
+             header.width == mesh->settings.tileSize && header.height == mesh->settings.tileSize && header.hmin <= header.hmax &&
+             places.emplace(header.tx, header.ty, header.tlayer).second;
         if (!ok) break;
         auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
         std::memcpy(data, bytes.data() + r.at, size);
         r.at += size;
         layers.emplace_back(data, static_cast<int>(size));
     }
+    // The polygon tiles: each of one stored layer's place, at most one a place, every field checked.
+    uint32_t tileCount = 0;
+    ok = ok && r.Get(tileCount) && tileCount <= count;
+    for (uint32_t i = 0; i < tileCount && ok; ++i) {
+        uint32_t size = 0;
+        ok = r.Get(size) && size >= sizeof(dtMeshHeader) && size <= r.end - r.at;
+        if (!ok) break;
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        std::memcpy(data, bytes.data() + r.at, size);
+        r.at += size;
+        tiles.emplace_back(data, static_cast<int>(size));
+        const auto& h = *reinterpret_cast<const dtMeshHeader*>(data);
+        ok = PolygonTileIsSound(data, size, tc, mp) && places.count({h.x, h.y, h.layer}) && tilePlaces.emplace(h.x, h.y, h.layer).second;
+    }
     if (!ok || r.at != r.end) {
         for (auto& l : layers) dtFree(l.first);
+        for (auto& t : tiles) dtFree(t.first);
         return ParseResult::Corrupt;
     }
     mesh->id = NextMeshId();
-    if (!mesh->Init(tc, mp) || !mesh->AddLayers(layers)) return ParseResult::Corrupt;
+    if (!mesh->Init(tc, mp) || !mesh->AddLayersAndTiles(layers, tiles)) return ParseResult::Corrupt;
     out = std::move(mesh);
     return ParseResult::Ok;
+}
+
+// The polygon tiles in the layers' order (the order a build adds them in, so a mesh read back hands
+// out the same polygon references). Carving obstacles are not saved: with any in place the tiles
+// are built again from their layers, as they were before the carving.
+void PutPolygonTiles(const MeshState& mesh, Writer& w) {
+    const dtTileCache& cache = *mesh.cache;
+    bool carved = false;
+    for (int i = 0; i < cache.getObstacleCount() && !carved; ++i) carved = cache.getObstacle(i)->state != DT_OBSTACLE_EMPTY;
+    std::vector<std::vector<unsigned char>> tiles;
+    RunLengthCompressor compressor;
+    PolygonAreas process;
+    for (int i = 0; i < cache.getTileCount(); ++i) {
+        const dtCompressedTile* t = cache.getTile(i);
+        if (!t->header || t->dataSize <= 0) continue;
+        if (!carved) {
+            const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh.mesh).getTileAt(t->header->tx, t->header->ty, t->header->tlayer);
+            if (tile && tile->header) tiles.push_back(PristineTileCopy(*tile));
+            continue;
+        }
+        BuiltTile built{t};
+        BuildPolygonTile(*cache.getParams(), compressor, process, built);
+        if (built.data) tiles.emplace_back(built.data, built.data + built.size);
+        dtFree(built.data);
+    }
+    w.Put(static_cast<uint32_t>(tiles.size()));
+    for (const auto& t : tiles) {
+        w.Put(static_cast<uint32_t>(t.size()));
+        w.PutBytes(t.data(), t.size());
+    }
 }
 
 const char kTempMark[] = ".tmp.";
@@ -171,6 +225,7 @@ bool SaveMesh(const MeshState& mesh, const std::string& path) {
         w.Put(static_cast<uint32_t>(t->dataSize));
         w.PutBytes(t->data, static_cast<size_t>(t->dataSize));
     }
+    PutPolygonTiles(mesh, w);
     w.Put(Checksum(w.bytes.data(), w.bytes.size()));
 
     std::error_code ec;
