@@ -24,6 +24,7 @@
 #include "ui/BlackScreenShow.h"
 #include "content/ScenesProbes.h"
 #include "content/ShopPagesProbes.h"
+#include "content/StartVehiclesProbes.h"
 #include "city/TrafficManager.h"
 #include "city/TransformerAutopilot.h"
 #include "engine/physics/Rigidbody.h"
@@ -769,6 +770,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddPhoneProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
+        AddStartVehiclesProbes(r);
         return r;
     }();
     return probes;
