@@ -123,7 +123,7 @@ void RegisterPickupTemplates() {
 void BuildPickupsAndCombos(GameObject& uiRoot, engine::Transform* parent) {
     RegisterPickupTemplates();
     auto* pickups = GameObject::Create("PickUpManager", parent)->AddComponent<PickUpManager>();
-    const auto pickupSound = engine::AudioClip::Load("Audio/Pickup");
+    const auto pickupSound = engine::AudioClip::Load(kPickupSound);
     for (auto* sound : {&pickups->MoneyPickupSound, &pickups->BulletsPickupSound, &pickups->HealthPackPickupSound,
                         &pickups->QuestItemPickupSound, &pickups->WeaponItemPickupSound, &pickups->CollectionItemPickupSound})
         *sound = pickupSound;

@@ -24,6 +24,8 @@ void RegisterPickupTemplates();
 // Part of the "Weapons" step: the PickUpManager with the dropped kinds' templates, the combo
 // manager with its HUD meter under `uiRoot` and the collectibles manager.
 void BuildPickupsAndCombos(engine::GameObject& uiRoot, engine::Transform* parent);
+// The sound of every pickup taken (and of the starter weapon handed over at the start).
+inline constexpr const char* kPickupSound = "Audio/Pickup";
 
 // A death's drop through the pickup manager (the pickupDrops service); nothing without one.
 void DropPickupAt(PickupKind kind, const engine::Vector3& position, HitEntity& from);

@@ -50,6 +50,7 @@
 #include "content/Phone.h"
 #include "content/MapHud.h"
 #include "content/VehicleHud.h"
+#include "content/StartVehicles.h"
 #include "content/VehicleTemplates.h"
 #include "controls/InputManager.h"
 #include "engine/audio/AudioListener.h"
@@ -151,14 +152,7 @@ void Sectors(const CityLayout& city) {
     sectors->SectorLineCount = city.desc.sectorLineCount;
 }
 
-void Vehicles(const CityLayout& city) {
-    auto* parker = GameObject::Create("CarParker")->AddComponent<CarParker>();
-    for (const auto& p : city.desc.parking) parker->Places.push_back(p.V());
-    parker->Vehicles = HeavyVehiclePlaces(city.desc.start.V());
-    for (const PlacedVehicle& v : TwoWheelerPlaces(city.desc.start.V())) parker->Vehicles.push_back(v);
-    for (const PlacedVehicle& v : parker->Vehicles)
-        if (v.templateName == kHelicopterTemplate) BuildHelipad(v.position);
-}
+void Vehicles(const CityLayout& city) { BuildStartVehicles(city); }
 void Player(const CityLayout& city) {
     GameObject* player = Spawn(kPlayerTemplate, city.desc.start.V());
     if (player) player->SetName(kPlayerTemplate);  // set up by the PlayerManager step
@@ -281,7 +275,7 @@ const std::vector<GameSceneStep>& GameSceneSteps() {
         {"Achievements", "the quest and achievement pop-ups on the HUD and the achievements below the quest hub; after the collectibles", BuildAchievements},
         {"NavMesh", "from the city's static colliders, before anything plans a path", Navigation},
         {"SectorManager", "at the City root's position, before the player; the camera is taken as viewer at the first run", Sectors},
-        {"Vehicles", "cars from the pool at the city's parking places; the helicopter on its pad, the tank and the mech by the start", Vehicles},
+        {"Vehicles", "the starter weapon, then one a second the helicopter on its pad, the tank and the mech by the start, the two-wheelers and the cars at the city's parking places; after the weapons and the pickups", Vehicles},
         {"Player", "the humanoid body at the start point, after the pool and the city", Player},
         {"CameraRig", "the main camera follows the player; sector streaming takes it as viewer", CameraRig},
         {"InputManager", "on the camera rig; the camera and the player read its records", Input},

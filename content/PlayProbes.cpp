@@ -26,6 +26,7 @@
 #include "ui/BlackScreenShow.h"
 #include "content/ScenesProbes.h"
 #include "content/ShopPagesProbes.h"
+#include "content/StartVehiclesProbes.h"
 #include "city/TrafficManager.h"
 #include "city/TransformerAutopilot.h"
 #include "engine/physics/Rigidbody.h"
@@ -788,6 +789,7 @@ const engine::play::ProbeRegistry& PlayProbes() {
         AddGarageProbes(r);
         AddSceneProbes(r);
         AddShopPagesProbes(r);
+        AddStartVehiclesProbes(r);
         return r;
     }();
     return probes;

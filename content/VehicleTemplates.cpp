@@ -251,48 +251,4 @@ void BuildCarOfKind(GameObject& root, const std::string& kind) {
     throw std::runtime_error("no car kind '" + kind + "'");
 }
 
-int ParkCars(const std::vector<engine::Vector3>& places) {
-    if (!PoolManager::IsInitialized()) return 0;
-    PoolManager& pool = PoolManager::Instance();
-    const auto& names = CarTemplateNames();
-    int parked = 0;
-    for (size_t i = 0; i < places.size(); ++i) {
-        GameObject* templ = engine::Templates::Get(names[i % names.size()]);
-        if (!templ) continue;
-        try {
-            if (pool.GetFromPool(templ, places[i], engine::Quaternion::Identity())) ++parked;
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("Parking a car failed: ") + e.what());
-        }
-    }
-    return parked;
-}
-
-int PlaceVehicles(const std::vector<PlacedVehicle>& vehicles) {
-    if (!PoolManager::IsInitialized()) return 0;
-    int placed = 0;
-    for (const PlacedVehicle& v : vehicles) {
-        GameObject* templ = engine::Templates::Get(v.templateName);
-        if (!templ) {
-            engine::Log::Error("Placing a vehicle: no template '" + v.templateName + "'");
-            continue;
-        }
-        try {
-            if (GameObject* o = PoolManager::Instance().GetFromPool(templ, v.position, engine::Quaternion::Euler(0, v.yaw, 0))) {
-                MarkVehicleOnMap(*o);
-                ++placed;
-            }
-        } catch (const std::exception& e) {
-            engine::Log::Error("Placing a " + v.templateName + " failed: " + e.what());
-        }
-    }
-    return placed;
-}
-
-void CarParker::Start() {
-    ParkCars(Places);
-    PlaceVehicles(Vehicles);
-    Destroy(this);  // parking happens once, when the scene's managers are awake
-}
-
 }  // namespace content

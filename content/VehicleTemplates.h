@@ -32,19 +32,5 @@ void RegisterVehicleTemplates();
 // robot's car form). An unknown kind throws.
 void BuildCarOfKind(engine::GameObject& root, const std::string& kind);
 
-// Takes a car of each kind in turn from the pool onto each parking place (the city's
-// "ParkingPlaces/Parking_i" points). Returns how many were parked.
-int ParkCars(const std::vector<engine::Vector3>& places);
-
-// Takes each vehicle from the pool onto its place. Returns how many were placed.
-int PlaceVehicles(const std::vector<PlacedVehicle>& vehicles);
-
-// Parks the cars (and places the other vehicles) when the scene starts (the pool registers only once the scene is awake).
-class CarParker : public engine::Behaviour {
-public:
-    std::vector<engine::Vector3> Places;
-    std::vector<PlacedVehicle> Vehicles;
-    void Start() override;
-};
 
 }  // namespace content

@@ -11,6 +11,8 @@
 #include "framework/GameItems.h"
 #include "framework/ItemsManager.h"
 #include "framework/PoolManager.h"
+#include "framework/QualityManager.h"
+#include "framework/SoundManager.h"
 #include "ui/AdsUtility.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
@@ -53,10 +55,30 @@ void SpawnInitialVehicles::GiveStarterWeapon() {
     if (pack) shop->Give(pack, false);
     shop->Equip(weapon, true);
     if (InGameLogManager::IsInitialized()) InGameLogManager::Instance().RegisterNewMessage(MessageType::Item, weapon->ShopVariables.Name);
+    if (WeaponPickupSound)
+        SoundManager::PlaySoundAtPosition(WeaponPickupSound, transform().Position(), SoundManager::SoundType::GameSound);
+}
+
+// The copy's set-up (its colour and the like) draws from the drops' generator; the global one is
+// left exactly where the rest of the game had it.
+engine::GameObject* SpawnInitialVehicles::Drop(engine::GameObject& templ, const engine::Transform& at) {
+    const engine::RandomGenerator::State others = engine::Random::GetState();
+    engine::Random::SetState(drops_.GetState());
+    engine::GameObject* copy = nullptr;
+    try {
+        copy = PoolManager::Instance().GetFromPool(&templ, at.Position(), at.Rotation());
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("SpawnInitialVehicles: placing a vehicle failed: ") + e.what());
+    }
+    drops_.SetState(engine::Random::GetState());
+    engine::Random::SetState(others);
+    return copy;
 }
 
 engine::Routine SpawnInitialVehicles::SpawnRoutine() {
     co_await engine::WaitForSeconds{kFirstWait};
+    QualityManager::SetCountPedestriansValue(kStartPedestrians);
+    QualityManager::SetCountVehiclesValue(kStartVehicles);
     if (ShopManager* shop = ShopManager::Instance()) shop->GiveAmmo();
     co_await engine::WaitForSeconds{kSecondWait};
     if (vehicles.size() > spawnPositions.size())
@@ -67,12 +89,7 @@ engine::Routine SpawnInitialVehicles::SpawnRoutine() {
         engine::GameObject* templ = vehicles[i].Get();
         engine::Transform* at = spawnPositions[i].Get();
         if (!templ || !at || !PoolManager::HasInstance()) continue;
-        engine::GameObject* copy = nullptr;
-        try {
-            copy = PoolManager::Instance().GetFromPool(templ, at->Position(), at->Rotation());
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("SpawnInitialVehicles: placing a vehicle failed: ") + e.what());
-        }
+        engine::GameObject* copy = Drop(*templ, *at);
         if (!copy) continue;
         spawned_.emplace_back(copy);
         if (OnSpawned) OnSpawned(*copy, i);

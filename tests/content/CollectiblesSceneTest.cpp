@@ -57,9 +57,12 @@ TEST_F(CollectiblesSceneTest, ATakenCollectibleIsCountedStoredAndNeverComesBack)
     const auto stored = BaseProfile::ResolveArray<bool>(CollectionPickUpsManager::kStoreKey);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, (std::vector<bool>{true, false, false, false, false, false}));
-    bool line = false;
-    for (engine::Text* m : InGameLogManager::Instance().Shown()) line |= m->GetText().find("You have collected 1 / 2 of Velmora") != std::string::npos;
-    EXPECT_TRUE(line);
+    // The feed may still be showing the starter weapon's notice: the line follows it.
+    EXPECT_TRUE(FramesUntil(10, 0.05f, [] {
+        bool line = false;
+        for (engine::Text* m : InGameLogManager::Instance().Shown()) line |= m->GetText().find("You have collected 1 / 2 of Velmora") != std::string::npos;
+        return line;
+    }));
 
     // Its sector going and coming back spawns nothing there.
     near->gameObject().SetActive(false);

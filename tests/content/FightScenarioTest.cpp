@@ -3,6 +3,8 @@
 // grenade throws a parked car and a prop, and the weapon hides in a car.
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include "camera/CameraManager.h"
 #include "camera/CameraMode.h"
 #include "character/HitEntity.h"
@@ -167,6 +169,7 @@ TEST_F(FightScenarioTest, TheCrosshairLooksPastThePlayerAndAShotHitsWhereItPoint
 
 // A car stops the player's bullets: the one under the crosshair takes the hit in its body.
 TEST_F(FightScenarioTest, AShotAtACarHurtsIt) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     auto* pistol = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
     TargetManager* targeting = TargetManager::Instance();
     DrivableCar* car = AParkedCar();
@@ -223,6 +226,7 @@ TEST_F(FightScenarioTest, ASwingHurtsATargetInReachAndNotOneBeyond) {
 }
 
 TEST_F(FightScenarioTest, AGrenadeNextToAParkedCarHurtsAndThrowsItAndAProp) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     DrivableCar* car = AParkedCar();
     ASSERT_NE(car, nullptr);
     const Vector3 at = player->transform().Position() + Vector3(30, 0, 0);
@@ -252,6 +256,7 @@ TEST_F(FightScenarioTest, AGrenadeNextToAParkedCarHurtsAndThrowsItAndAProp) {
 }
 
 TEST_F(FightScenarioTest, TheWeaponHidesInACarAndComesBackOnFoot) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     Weapon* pistol = wc->CurrentWeapon();
     ASSERT_NE(pistol, nullptr);
     ASSERT_TRUE(pistol->gameObject().ActiveSelf());

@@ -74,6 +74,8 @@ TEST_F(GameHudTest, PauseButtonPausesAndThePanelResumes) {
 }
 
 TEST_F(GameHudTest, CountersAndTheMessageFeedShowOnTheHud) {
+    // The starter weapon's notice goes first.
+    ASSERT_TRUE(FramesUntil(10, 0.05f, [] { return InGameLogManager::Instance().Shown().empty(); }));
     PlayerInfoManager::SetMoney(25000);
     GameObject* money = GameObject::Find("Money");
     ASSERT_NE(money, nullptr);

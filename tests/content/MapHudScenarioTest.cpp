@@ -2,6 +2,8 @@
 // the full-screen map's zoom, scroll and waypoint, and the danger overlay.
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include "content/MapHud.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -310,6 +312,7 @@ TEST_F(MapHudScenarioTest, TapOnTheSmallMapOpensItAndCloseClosesIt) {
 
 // Seated in a car the small map follows the car; out of it, the player again.
 TEST_F(MapHudScenarioTest, TheMapFollowsTheDrivenVehicle) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     DrivableCar* inUse[64] = {};
     const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
     DrivableCar* car = nullptr;

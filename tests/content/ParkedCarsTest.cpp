@@ -2,6 +2,8 @@
 // substrate, and drivable from the controls' throttle axis.
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include "city/TrafficDriver.h"
 
 #include <set>
@@ -36,6 +38,7 @@ protected:
 };
 
 TEST_F(ParkedCarsTest, EveryParkingPlaceHoldsACarAndOneCanBeDrivenAway) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     engine::GameObject* places = engine::GameObject::Find(content::kParkingObject);
     ASSERT_NE(places, nullptr);
     DrivableCar* inUse[64] = {};

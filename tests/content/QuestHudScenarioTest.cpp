@@ -2,6 +2,8 @@
 // the target (the column on the point, the screen mark, the direction arrow), and walking there.
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include "character/DontGoThroughThings.h"
 #include "character/EntityManager.h"
 #include "character/Player.h"
@@ -136,6 +138,7 @@ TEST_F(QuestHudScenarioTest, TheScreenMarkLeavesTheScreenBehindTheCameraAndHides
 // The steal-a-car task hangs a mark over the nearest car; the player walks up to it, the Get-In
 // button offers it, the key seats him and the quest moves on to the garage.
 TEST_F(QuestHudScenarioTest, TheStealTaskMarksTheNearestCarAndGettingInMovesTheQuestOn) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     constexpr float kStep = 0.02f;
     auto key = engine::VirtualInput::RegisterButton(PlayerInteractionsManager::GetInOutButtonName);
     ASSERT_NE(key, nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include "character/EntityManager.h"
 #include "character/DontGoThroughThings.h"
 #include "character/HitEntity.h"
@@ -100,6 +102,7 @@ protected:
 };
 
 TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     auto first = First();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(Hub().allQwests.size(), 4u);  // the two jobs, the lost phones and the spontaneous street run
@@ -155,6 +158,7 @@ TEST_F(QuestScenarioTest, FirstChainPaysItsRewardAndIsSaved) {
 }
 
 TEST_F(QuestScenarioTest, LeavingTheCarAwayFromTheGarageStepsBackToTakingACar) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     auto first = First();
     Hub().StartQwest(first);
     auto* reach = static_cast<ReachPointTask*>(first->GetCurrentTask());
@@ -168,6 +172,7 @@ TEST_F(QuestScenarioTest, LeavingTheCarAwayFromTheGarageStepsBackToTakingACar) {
 
 // The second job ends in a fight: two real deaths by the player's hand finish it.
 TEST_F(QuestScenarioTest, TheSecondJobsFightCountsTheDeathsThePlayerCauses) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     ASSERT_NO_FATAL_FAILURE(FinishTheFirstJob());
     auto second = Hub().FindByName("SecondJob");
     ASSERT_NE(second, nullptr);

@@ -2,6 +2,8 @@
 // scene, played through the panels' own buttons, toggles and sliders.
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -227,6 +229,7 @@ TEST_F(SettingsScenario, CreditsListTheStationsAndTracksAndEscLeavesNoPageOverTh
 }
 
 TEST_F(SettingsScenario, TheRadioShowsItsStationInACarAndTheRadioAxisChangesIt) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     DrivableCar* car = AParkedCar();
     ASSERT_TRUE(pim && car);
@@ -274,6 +277,7 @@ TEST_F(SettingsScenario, TheRadioShowsItsStationInACarAndTheRadioAxisChangesIt) 
 }
 
 TEST_F(SettingsScenario, ATimedQuestPlaysTheTimerTrackInPlaceOfTheRadio) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance();
     DrivableCar* car = AParkedCar();
     QwestTimerManager* timer = QwestTimerManager::Instance();

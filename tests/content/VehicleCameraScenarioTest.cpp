@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include "camera/CameraManager.h"
 #include "camera/VehicleCameraMode.h"
 #include "character/Player.h"
@@ -93,6 +95,7 @@ public:
 };
 
 TEST_F(VehicleCameraScenarioTest, SeatedTheCameraIsBehindAndAboveTheCarOutsideItsBody) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     struct Case {
         const char* name;
         GameObject* (VehicleCameraScenarioTest::*seat)();

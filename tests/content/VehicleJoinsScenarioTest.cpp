@@ -1,6 +1,8 @@
 // The vehicles' calls into the police, the HUD feed and the sector grid, in the game scene.
 #include <gtest/gtest.h>
 
+#include "tests/content/StartVehiclesWait.h"
+
 #include <span>
 #include <string>
 
@@ -49,6 +51,7 @@ protected:
 };
 
 TEST_F(VehicleJoinsScenario, ThePlayersHitsOnADrivenCarAndItsWreckRaiseThePolicePressure) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     std::vector<DrivableCar*> cars = ParkedCars();
     ASSERT_FALSE(cars.empty());
     // An empty parked car is no one's victim.
@@ -76,6 +79,7 @@ TEST_F(VehicleJoinsScenario, ThePlayersHitsOnADrivenCarAndItsWreckRaiseThePolice
 }
 
 TEST_F(VehicleJoinsScenario, EnteringACarPostsItsModelToTheFeed) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     std::vector<DrivableCar*> cars = ParkedCars();
     ASSERT_FALSE(cars.empty());
     DrivableCar* car = cars[0];
@@ -92,6 +96,7 @@ TEST_F(VehicleJoinsScenario, EnteringACarPostsItsModelToTheFeed) {
 }
 
 TEST_F(VehicleJoinsScenario, AParkedCarStaysNearThePlayerAndIsDespawnedFarAway) {
+    ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
     std::vector<DrivableCar*> cars = ParkedCars();
     ASSERT_FALSE(cars.empty());
     engine::Ref<DrivableCar> car(cars[0]);

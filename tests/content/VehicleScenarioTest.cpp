@@ -2,6 +2,10 @@
 // offers it, get in by the key, drive 100 m down the street, stop and get out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/VehicleTemplates.h"
+
 #include "camera/CameraManager.h"
 #include "camera/CameraMode.h"
 #include "character/Player.h"
@@ -53,8 +57,12 @@ protected:
     DrivableCar* AParkedCar() {
         DrivableCar* inUse[64] = {};
         const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
-        for (int i = 0; i < n; ++i)
-            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) return inUse[i];
+        const auto& cars = content::CarTemplateNames();  // not the two-wheelers standing by the start
+        for (int i = 0; i < n; ++i) {
+            const engine::GameObject* from = PoolManager::Instance().PrefabOf(&inUse[i]->gameObject());
+            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true) && from && std::find(cars.begin(), cars.end(), from->Name()) != cars.end())
+                return inUse[i];
+        }
         return nullptr;
     }
     static Modes2::Type CameraMode() {
@@ -74,6 +82,8 @@ protected:
 };
 
 TEST_F(VehicleScenarioTest, WalkToAParkedCarGetInDriveAHundredMetresAndGetOut) {
+    // The first parked car comes a few seconds in, held still for its first second.
+    ASSERT_TRUE(FramesUntil(20, kStep, [&] { return AParkedCar() && !AParkedCar()->MainRigidbody()->IsKinematic(); }));
     ASSERT_NE(player, nullptr);
     ASSERT_NE(pim, nullptr);
     // A parked car in the middle of the street along z = 100, facing east; the player on the

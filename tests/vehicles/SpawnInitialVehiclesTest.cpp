@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/QualityManager.h"
 #include "tests/vehicles/VehicleFixture.h"
 #include "vehicles/SpawnInitialVehicles.h"
 
@@ -54,6 +56,30 @@ TEST_F(StartVehiclesTest, NoMoreVehiclesThanPositions) {
     EXPECT_TRUE(start->Done());
     EXPECT_EQ(start->Spawned().size(), 2u);
     EXPECT_EQ(indices, (std::vector<size_t>{0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The drops draw from their own stream: the rest of the game's random sequence is the same with or
+// without them, so when they come never shifts the traffic.
+TEST_F(StartVehiclesTest, DropsLeaveTheGlobalRandomStreamAlone) {
+    engine::Random::InitState(7);
+    engine::RandomGenerator expected(7);
+    Start(3, 3);
+    Seconds(5);
+    EXPECT_EQ(engine::Random::GetState(), expected.GetState());
+}
+
+// After the first wait the settings' traffic numbers are the start's.
+TEST_F(StartVehiclesTest, TheSettingsHoldTheStartTrafficLimits) {
+    QualityManager::SetCountPedestriansValue(3);
+    QualityManager::SetCountVehiclesValue(3);
+    Start(0, 0);
+    Seconds(0.6f);
+    EXPECT_EQ(QualityManager::CountPedestrians(), SpawnInitialVehicles::kStartPedestrians);
+    EXPECT_EQ(QualityManager::CountVehicles(), SpawnInitialVehicles::kStartVehicles);
 }
 
 }  // namespace

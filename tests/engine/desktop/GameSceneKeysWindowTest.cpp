@@ -4,6 +4,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/VehicleTemplates.h"
+
 #include "character/DontGoThroughThings.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
@@ -85,13 +89,22 @@ protected:
         SDL_PushEvent(&e);
         ASSERT_TRUE(app_->RunFrames(2));
     }
-    DrivableCar* ParkACarBesideThePlayer() {
+    // A parked car (not traffic, not a two-wheeler), once the start has placed one and let it go.
+    DrivableCar* ParkedCar() {
         DrivableCar* inUse[64] = {};
-        DrivableCar* car = nullptr;
         const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
-        for (int i = 0; i < n && !car; ++i)
-            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true)) car = inUse[i];
-        if (!car) return nullptr;
+        const auto& cars = content::CarTemplateNames();
+        for (int i = 0; i < n; ++i) {
+            const GameObject* from = PoolManager::Instance().PrefabOf(&inUse[i]->gameObject());
+            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true) && from && std::find(cars.begin(), cars.end(), from->Name()) != cars.end() &&
+                !inUse[i]->MainRigidbody()->IsKinematic())
+                return inUse[i];
+        }
+        return nullptr;
+    }
+    DrivableCar* ParkACarBesideThePlayer() {
+        if (!Until(1200, [&] { return ParkedCar() != nullptr; })) return nullptr;  // they come one a second
+        DrivableCar* car = ParkedCar();
         car->transform().SetPosition({-150, 0.1f, 100});
         car->transform().SetRotation(Quaternion::Euler(0, 90, 0));
         Teleport({-150, 0.3f, 98});
