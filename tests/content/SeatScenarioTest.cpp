@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "framework/PoolManager.h"
 #include "tests/content/GameSceneFixture.h"
+#include "tests/content/StartVehiclesWait.h"
 #include "ui/MenuPanelManager.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/PlayerInteractionsManager.h"
@@ -29,6 +30,7 @@ protected:
         player = dynamic_cast<Player*>(pim->Player.Get());
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(player->rootModel);
+        ASSERT_TRUE(FramesUntil(20, 0.05f, testing_support::StartVehiclesPlaced));
         DrivableCar* inUse[64] = {};
         const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
         for (int i = 0; i < n && !car; ++i)
