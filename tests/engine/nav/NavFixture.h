@@ -42,6 +42,17 @@ protected:
         Box("Ramp", {-11, 1.4f, 20}, {Vector3{8, 3, 0}.Magnitude(), 0.2f, 4}, engine::Quaternion::FromToRotation(Vector3::Right(), down));
     }
 
+    // A carving obstacle that fills the east gap (the water strip), carving also while it moves.
+    engine::NavMeshObstacle* CarvingBlock(bool onlyStationary = false) {
+        auto* block = engine::GameObject::Create("Block");
+        block->transform().SetPosition({25, 1, 0});
+        auto* obstacle = block->AddComponent<engine::NavMeshObstacle>();
+        obstacle->size = {11, 2, 3};
+        obstacle->carving = true;
+        obstacle->carveOnlyStationary = onlyStationary;
+        return obstacle;
+    }
+
     bool BuildScene(engine::NavMeshBuildSettings s = {}) {
         MakeScene();
         return engine::NavMesh::BuildFromScene(s);

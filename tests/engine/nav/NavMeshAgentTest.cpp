@@ -115,12 +115,7 @@ TEST_F(AgentTest, AgentsReplanAroundANewObstacle) {
     agent->updatePosition = false;
     ASSERT_TRUE(agent->SetDestination({10, 0, 10}));
     ASSERT_GT(agent->steeringTarget().x, 19.0f);
-    auto* block = engine::GameObject::Create("Block");
-    block->transform().SetPosition({25, 1, 0});
-    auto* obstacle = block->AddComponent<engine::NavMeshObstacle>();
-    obstacle->size = {11, 2, 3};
-    obstacle->carving = true;
-    obstacle->carveOnlyStationary = false;
+    engine::NavMeshObstacle* obstacle = CarvingBlock();
     Frames(1);
     EXPECT_LT(agent->steeringTarget().x, 0.0f);
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);

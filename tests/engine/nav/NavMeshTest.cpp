@@ -117,19 +117,14 @@ TEST_F(NavTest, CarvingObstacleForcesDetourAndItsRemovalRestoresThePath) {
     ASSERT_TRUE(NavMesh::CalculatePath(kSouth, kNorth, NavMesh::AllAreas, before));
     ASSERT_GT(MaxX(before), 20.0f);
 
-    auto* block = engine::GameObject::Create("Block");
-    block->transform().SetPosition({25, 1, 0});
-    auto* obstacle = block->AddComponent<engine::NavMeshObstacle>();
-    obstacle->size = {11, 2, 3};
-    obstacle->carving = true;
-    obstacle->carveOnlyStationary = false;
+    engine::NavMeshObstacle* obstacle = CarvingBlock();
     Frames(1);
     ASSERT_TRUE(obstacle->IsCarved());
     ASSERT_TRUE(NavMesh::CalculatePath(kSouth, kNorth, NavMesh::AllAreas, during));
     EXPECT_EQ(during.status(), NavMeshPathStatus::PathComplete);
     EXPECT_LT(MinX(during), -20.0f);
 
-    engine::DestroyImmediate(block);
+    engine::DestroyImmediate(&obstacle->gameObject());
     ASSERT_TRUE(NavMesh::CalculatePath(kSouth, kNorth, NavMesh::AllAreas, after));
     EXPECT_GT(MaxX(after), 20.0f);
     EXPECT_NEAR(Length(after), Length(before), 0.05f);
@@ -137,18 +132,14 @@ TEST_F(NavTest, CarvingObstacleForcesDetourAndItsRemovalRestoresThePath) {
 
 TEST_F(NavTest, StationaryOnlyObstacleCarvesAfterStandingStill) {
     ASSERT_TRUE(BuildScene());
-    auto* block = engine::GameObject::Create("Block");
-    block->transform().SetPosition({25, 1, 0});
-    auto* obstacle = block->AddComponent<engine::NavMeshObstacle>();
-    obstacle->size = {11, 2, 3};
-    obstacle->carving = true;
+    engine::NavMeshObstacle* obstacle = CarvingBlock(/*onlyStationary=*/true);
     obstacle->carvingTimeToStationary = 0.5f;
     Frames(10, 0.02f);
     EXPECT_FALSE(obstacle->IsCarved());
     Frames(30, 0.02f);
     EXPECT_TRUE(obstacle->IsCarved());
     // Moving: the hole goes away until it rests again.
-    block->transform().SetPosition({25, 1, 5});
+    obstacle->transform().SetPosition({25, 1, 5});
     Frames(1, 0.02f);
     EXPECT_FALSE(obstacle->IsCarved());
 }

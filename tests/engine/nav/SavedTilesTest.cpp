@@ -134,12 +134,7 @@ TEST_F(SavedTiles, AFileSavedWhileAnObstacleCarvesHoldsTheUncarvedTiles) {
     MakeScene();
     ASSERT_TRUE(NavMesh::BuildFromScene(ManyTiles()));
     ASSERT_TRUE(NavMesh::Save(dir.File("before.navmesh")));
-    auto* block = engine::GameObject::Create("Block");
-    block->transform().SetPosition({25, 1, 0});
-    auto* obstacle = block->AddComponent<engine::NavMeshObstacle>();
-    obstacle->size = {11, 2, 3};
-    obstacle->carving = true;
-    obstacle->carveOnlyStationary = false;
+    engine::NavMeshObstacle* obstacle = CarvingBlock();
     Frames(1);
     ASSERT_TRUE(obstacle->IsCarved());
     ASSERT_TRUE(NavMesh::Save(dir.File("during.navmesh")));
