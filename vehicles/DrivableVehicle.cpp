@@ -472,6 +472,20 @@ void DrivableVehicle::Init() {
     ApplyCenterOfMass(VehiclePoints.CenterOfMass.Get());
     ChangeColor(m_Renderers);
     handedOutAt = transform().Position();
+    StartAtRest();
+}
+
+// A vehicle handed out again comes back from the pool with its last driver's speed, on its wheels
+// with the torques and steering they were given: parked anywhere, it would drive off on its own.
+// It comes out parked on its substrate, as a new one; whoever drives it puts it on its wheels.
+void DrivableVehicle::StartAtRest() {
+    ChangeSubstrate(true);
+    if (engine::Rigidbody* body = MainRigidbody(); body && !body->IsKinematic()) {
+        body->SetVelocity(Vector3::Zero());
+        body->SetAngularVelocity(Vector3::Zero());
+    }
+    for (engine::WheelCollider* w : GetComponentsInChildren<engine::WheelCollider>(true))
+        w->motorTorque = w->brakeTorque = w->steerAngle = 0;
 }
 
 void DrivableVehicle::DeInit() {

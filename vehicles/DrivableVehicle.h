@@ -183,6 +183,7 @@ public:
         complexStaticObjectLayerNumber, bigDynamicLayerNumber, defaultLayerNumber;
 
 protected:
+    void StartAtRest();
     engine::Routine CheckingIsOnWater();
     void VerySlowUpdate();
     void Effects(const engine::Collision& collision, float impact);

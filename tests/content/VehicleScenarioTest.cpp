@@ -10,7 +10,7 @@
 #include "camera/CameraMode.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
-#include "city/TrafficDriver.h"
+#include "city/TrafficManager.h"
 #include "content/Scenes.h"
 #include "controls/ControlsPanelManager.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +22,7 @@
 #include "tests/support/WorldFixture.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/PlayerInteractionsManager.h"
+#include "vehicles/SpawnInitialVehicles.h"
 
 namespace {
 using engine::Vector3;
@@ -54,14 +55,16 @@ protected:
     bool Until(float seconds, F condition) {
         return FramesUntil(seconds, kStep, condition);
     }
-    DrivableCar* AParkedCar() {
-        DrivableCar* inUse[64] = {};
-        const int n = PoolManager::Instance().GetItemInUse<DrivableCar>(std::span<DrivableCar*>(inUse));
-        const auto& cars = content::CarTemplateNames();  // not the two-wheelers standing by the start
-        for (int i = 0; i < n; ++i) {
-            const engine::GameObject* from = PoolManager::Instance().PrefabOf(&inUse[i]->gameObject());
-            if (!inUse[i]->GetComponentInChildren<TrafficDriver>(true) && from && std::find(cars.begin(), cars.end(), from->Name()) != cars.end())
-                return inUse[i];
+    // One of the cars the game scene parks on its parking places (not a traffic car, whose driver
+    // would take it back out of the active sectors; not the two-wheelers by the start).
+    static DrivableCar* AParkedCar() {
+        SpawnInitialVehicles* start = SpawnInitialVehicles::Instance();
+        if (!start) return nullptr;
+        const auto& cars = content::CarTemplateNames();
+        for (const engine::Ref<engine::GameObject>& placed : start->Spawned()) {
+            const engine::GameObject* from = placed ? PoolManager::Instance().PrefabOf(placed.Get()) : nullptr;
+            if (from && std::find(cars.begin(), cars.end(), from->Name()) != cars.end())
+                if (auto* car = placed->GetComponent<DrivableCar>()) return car;
         }
         return nullptr;
     }
@@ -90,6 +93,9 @@ TEST_F(VehicleScenarioTest, WalkToAParkedCarGetInDriveAHundredMetresAndGetOut) {
     // sidewalk south of it, the camera looking north.
     DrivableCar* car = AParkedCar();
     ASSERT_NE(car, nullptr);
+    // The drive crosses a street: with no traffic, a car crossing there does not end it.
+    TrafficManager::Instance().MaxCountVehicles = 0;
+    TrafficManager::Instance().ReturnAllVehicles();
     const Vector3 parked{-150, 0.1f, 100};
     car->transform().SetPosition(parked);
     car->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));

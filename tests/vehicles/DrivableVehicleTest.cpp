@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "engine/anim/Animator.h"
 #include "missions/GameEventManager.h"
@@ -39,6 +40,40 @@ TEST_F(DrivableVehicleTest, EveryCarTemplateParksOnItsSubstrateAndDrivesOnItsWhe
         EXPECT_TRUE(car->SimpleModel->ActiveSelf()) << name;
         EXPECT_TRUE(Pool().ReturnToPool(&car->gameObject()));
     }
+}
+
+// Traffic hands its cars back to the pool while they drive: the next one to take the car (a
+// parking place, a reward zone) must get it parked, not still driving off.
+TEST_F(DrivableVehicleTest, ACarHandedBackWhileDrivingComesOutOfThePoolParked) {
+    DrivableCar* car = TakeCar(content::kSportsCarTemplate);
+    Steps(20);
+    car->ChangeSubstrate(false);  // a traffic driver's hold: on its wheels, with its own inputs
+    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
+        w->motorTorque = 70;
+        w->brakeTorque = 10;
+        w->steerAngle = -12;
+    }
+    car->MainRigidbody()->SetVelocity(car->transform().Forward() * 6.0f);
+    Steps(5);
+    ASSERT_GT(car->MainRigidbody()->Velocity().Magnitude(), 2.0f) << "the fixture's car should be driving";
+    ASSERT_TRUE(Pool().ReturnToPool(&car->gameObject()));
+
+    const Vector3 parked{40, 0.25f, -30};
+    DrivableCar* again = TakeCar(content::kSportsCarTemplate, parked);
+    ASSERT_EQ(again, car);
+    EXPECT_TRUE(again->VehicleSubstrateColider->ActiveSelf());
+    EXPECT_FALSE(again->Wheels->ActiveSelf());
+    for (WheelCollider* w : again->GetComponentsInChildren<WheelCollider>(true))
+        EXPECT_EQ(std::make_tuple(w->motorTorque, w->brakeTorque, w->steerAngle), std::make_tuple(0.0f, 0.0f, 0.0f));
+    Steps(150);
+    const Vector3 moved = again->transform().Position() - parked;
+    EXPECT_LT(Vector3(moved.x, 0, moved.z).Magnitude(), 0.2f) << "it stays where it was parked";
+    EXPECT_LT(again->MainRigidbody()->Velocity().Magnitude(), 0.1f);
+    // Driven again, it still goes.
+    again->Drive(player);
+    throttle->Update(1);
+    Steps(100);
+    EXPECT_GT(again->Speed(), 10);
 }
 
 struct VehicleEventLog : IEvent {
