@@ -69,6 +69,7 @@ void VehicleRewardParker::Park() {
         engine::Destroy(this);
         return;
     }
+    if (auto* vehicle = car->GetComponent<DrivableVehicle>()) vehicle->ParkAtRest();
     car->SetTag("SpawnerVehicle");  // locked until its video is watched
     GameObject* zone = GameObject::Create("VehicleRewardZone");
     zone->SetActive(false);  // the kind is set before the zone registers as its instance

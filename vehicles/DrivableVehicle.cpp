@@ -472,20 +472,24 @@ void DrivableVehicle::Init() {
     ApplyCenterOfMass(VehiclePoints.CenterOfMass.Get());
     ChangeColor(m_Renderers);
     handedOutAt = transform().Position();
-    StartAtRest();
 }
 
-// A vehicle handed out again comes back from the pool with its last driver's speed, on its wheels
-// with the torques and steering they were given: parked anywhere, it would drive off on its own.
-// It comes out parked on its substrate, as a new one; whoever drives it puts it on its wheels.
-void DrivableVehicle::StartAtRest() {
-    ChangeSubstrate(true);
-    if (engine::Rigidbody* body = MainRigidbody(); body && !body->IsKinematic()) {
+// The pool hands a vehicle out again as its last user left it: a traffic car keeps its speed and
+// stays on its wheels with the torque and steering its driver gave them, so parked as it is, it
+// drives off on its own. Parked, it stands on its substrate as a new one from its template does,
+// with no drive on its wheels (their brakes are left as set); whoever drives it sets it going.
+// What already stands so is left alone: setting a body's speed wakes it in the physics.
+void DrivableVehicle::ParkAtRest() {
+    const GameObject* templ = PoolManager::IsInitialized() ? PoolManager::Instance().PrefabOf(&gameObject()) : nullptr;
+    const DrivableVehicle* fresh = templ ? templ->GetComponent<DrivableVehicle>() : nullptr;
+    const bool onSubstrate = !fresh || !fresh->VehicleSubstrateColider || fresh->VehicleSubstrateColider->ActiveSelf();
+    if (VehicleSubstrateColider && VehicleSubstrateColider->ActiveSelf() != onSubstrate) ChangeSubstrate(onSubstrate);
+    engine::Rigidbody* body = MainRigidbody();
+    if (body && !body->IsKinematic() && (body->Velocity() != Vector3::Zero() || body->AngularVelocity() != Vector3::Zero())) {
         body->SetVelocity(Vector3::Zero());
         body->SetAngularVelocity(Vector3::Zero());
     }
-    for (engine::WheelCollider* w : GetComponentsInChildren<engine::WheelCollider>(true))
-        w->motorTorque = w->brakeTorque = w->steerAngle = 0;
+    for (engine::WheelCollider* w : GetComponentsInChildren<engine::WheelCollider>(true)) w->motorTorque = w->steerAngle = 0;
 }
 
 void DrivableVehicle::DeInit() {

@@ -178,12 +178,13 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void Init() override;
     void DeInit() override;
+    // Standing still on its substrate, no drive on its wheels: for whoever parks a pooled vehicle.
+    void ParkAtRest();
 
     static int terrainLayerNumber, chatacterLayerNumber, staticObjectLayerNumber, smallDynamicLayerNumber,
         complexStaticObjectLayerNumber, bigDynamicLayerNumber, defaultLayerNumber;
 
 protected:
-    void StartAtRest();
     engine::Routine CheckingIsOnWater();
     void VerySlowUpdate();
     void Effects(const engine::Collision& collision, float impact);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/PoolManager.h"
+#include "vehicles/DrivableVehicle.h"
 #include "weapons/CollectionPickUpsManager.h"
 #include "weapons/Pickups.h"
 
@@ -42,6 +43,8 @@ void ObjectRespawner::EnableCheck() {
                         smart->IsFCKingManiac = SpawnManiacNpc || SpawnGuardNpc;
                     }
                 }
+            } else if (auto* vehicle = object->GetComponent<DrivableVehicle>()) {
+                vehicle->ParkAtRest();
             } else {
                 PickUp* pickup = object->GetComponent<PickUp>();
                 pickup_ = engine::Ref<engine::Behaviour>(pickup);

@@ -42,9 +42,9 @@ TEST_F(DrivableVehicleTest, EveryCarTemplateParksOnItsSubstrateAndDrivesOnItsWhe
     }
 }
 
-// Traffic hands its cars back to the pool while they drive: the next one to take the car (a
-// parking place, a reward zone) must get it parked, not still driving off.
-TEST_F(DrivableVehicleTest, ACarHandedBackWhileDrivingComesOutOfThePoolParked) {
+// Traffic hands its cars back to the pool while they drive: whoever parks the car next (a parking
+// place, a reward zone, the garage) must get it standing still, not driving off.
+TEST_F(DrivableVehicleTest, ACarHandedBackWhileDrivingIsParkedAtRest) {
     DrivableCar* car = TakeCar(content::kSportsCarTemplate);
     Steps(20);
     car->ChangeSubstrate(false);  // a traffic driver's hold: on its wheels, with its own inputs
@@ -61,10 +61,11 @@ TEST_F(DrivableVehicleTest, ACarHandedBackWhileDrivingComesOutOfThePoolParked) {
     const Vector3 parked{40, 0.25f, -30};
     DrivableCar* again = TakeCar(content::kSportsCarTemplate, parked);
     ASSERT_EQ(again, car);
+    again->ParkAtRest();
     EXPECT_TRUE(again->VehicleSubstrateColider->ActiveSelf());
     EXPECT_FALSE(again->Wheels->ActiveSelf());
     for (WheelCollider* w : again->GetComponentsInChildren<WheelCollider>(true))
-        EXPECT_EQ(std::make_tuple(w->motorTorque, w->brakeTorque, w->steerAngle), std::make_tuple(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(std::make_tuple(w->motorTorque, w->steerAngle), std::make_tuple(0.0f, 0.0f));
     Steps(150);
     const Vector3 moved = again->transform().Position() - parked;
     EXPECT_LT(Vector3(moved.x, 0, moved.z).Magnitude(), 0.2f) << "it stays where it was parked";
