@@ -8,8 +8,8 @@ namespace content {
 // boxes (which slide as they fade, so they count wherever they stand).
 extern const std::vector<std::string> kTopRowElements;
 
-// The pairs of those on the screen now whose rectangles cover each other, "A + B" each; empty
-// when none does.
+// The pairs of those drawn now (shown, not faded out) whose rectangles cover each other, "A + B"
+// each; empty when none does.
 std::vector<std::string> TopRowOverlaps();
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CheatsPanel.h"
 #include "content/HudTopRow.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
@@ -27,7 +28,7 @@ protected:
         engine::Application::SetDevelopmentBuild(true);
         content::RegisterScenes();
         world().Scenes().LoadScene(content::kGameScene);
-        Frames(2);
+        Seconds(2);  // the badges with a count slide in
     }
     void TearDown() override {
         WorldTest::TearDown();
@@ -45,11 +46,18 @@ TEST_F(HudTopRowScenario, ThePiecesStandApartAndOnTheScreenAtEverySize) {
         SCOPED_TRACE(s.what);
         engine::Screen::SetResolution(s.width, s.height);
         Frames(2);
-        // The badges start hidden, slid right of their places: the quest badge stands nearest the
-        // phone's button now.
-        for (const char* piece : {"Phone/PhoneButton", "HUD/Badges/Quests/Holder", "HUD/KillButton", "HUD/PauseButton"})
-            ASSERT_TRUE(engine::play::ElementRect(piece)) << piece << " is not on the HUD";
         EXPECT_EQ(content::TopRowOverlaps(), std::vector<std::string>{});
+        // Each badge's box against each button, drawn or not: a hidden badge (no quest runs, so
+        // QUESTS is one) stands slid right of its place, the nearest it comes to the buttons.
+        for (const char* badge : {"HUD/Badges/Quests/Holder", "HUD/Badges/Achievements/Holder", "HUD/Badges/Upgrades/Holder"}) {
+            const std::optional<engine::Rect> box = engine::play::ElementRect(badge);
+            ASSERT_TRUE(box) << badge << " is not on the HUD";
+            for (const char* button : {"Phone/PhoneButton", "HUD/KillButton", "HUD/PauseButton", content::kCheatsButton}) {
+                const std::optional<engine::Rect> b = engine::play::ElementRect(button);
+                ASSERT_TRUE(b) << button << " is not on the HUD";
+                EXPECT_FALSE(box->Overlaps(*b)) << badge << " covers " << button;
+            }
+        }
         const engine::Rect screen(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
         for (const std::string& piece : content::kTopRowElements) {
             const std::optional<engine::Rect> r = engine::play::ElementRect(piece);
