@@ -2,6 +2,7 @@
 // then prints a short summary; with --play it plays a playtest script instead.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -70,21 +71,26 @@ int main(int argc, char** argv) {
     }
     engine::Driver driver;
     engine::World& world = driver.GetWorld();
+    // The runner's clock is the wall clock from before the first scene on.
+    std::optional<engine::play::PlayRunner> runner;
+    if (!options.playScript.empty()) {
+        engine::play::RunnerOptions runOptions;
+        runOptions.applyKeyMap = true;
+        runner.emplace(std::move(play.script), content::PlayProbes(), runOptions);
+    }
     world.Scenes().LoadScene(first);
 
     int status = 0;
-    if (!options.playScript.empty()) {
+    if (runner) {
         // The window's default size, so screen positions in a script mean the same in both.
         engine::Screen::SetResolution(1280, 720);
-        engine::play::RunnerOptions runOptions;
-        runOptions.applyKeyMap = true;
-        engine::play::PlayRunner runner(std::move(play.script), content::PlayProbes(), runOptions);
-        while (!runner.Done() && !engine::Application::QuitRequested()) {
-            runner.BeforeFrame();
-            world.Frame(runner.GetScript().frameTime);
-            runner.AfterFrame();
+        while (!runner->Done() && !engine::Application::QuitRequested()) {
+            runner->BeforeFrame();
+            world.Frame(runner->GetScript().frameTime);
+            runner->AfterFrame();
         }
-        status = runner.Finish();
+        status = runner->Finish();
+        runner.reset();
     } else {
         const long long frames = app::FrameCount(options);
         for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);

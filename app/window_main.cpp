@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game_window: no scene named '%s'\n", scene.c_str());
         return 2;
     }
-    world.Scenes().LoadScene(scene);
-
-    int status = 0;
+    // The runner's clock is the wall clock from before the first scene on.
+    std::optional<engine::play::PlayRunner> runner;
     if (!playPath.empty()) {
         engine::play::RunnerOptions runOptions;
         runOptions.shotFolder = common.options.shotFolder;
@@ -162,13 +162,19 @@ int main(int argc, char** argv) {
             if (!img.WritePng(path)) return std::nullopt;
             return engine::play::Pixels{img.width, img.height, std::move(img.pixels)};
         };
-        engine::play::PlayRunner runner(std::move(play.script), content::PlayProbes(), runOptions);
-        while (!runner.Done()) {
-            runner.BeforeFrame();
+        runner.emplace(std::move(play.script), content::PlayProbes(), runOptions);
+    }
+    world.Scenes().LoadScene(scene);
+
+    int status = 0;
+    if (runner) {
+        while (!runner->Done()) {
+            runner->BeforeFrame();
             if (!app.Frame()) break;
-            runner.AfterFrame();
+            runner->AfterFrame();
         }
-        status = runner.Finish();
+        status = runner->Finish();
+        runner.reset();
     } else if (!screenshot.empty()) {
         app.RunFrames(frames);
         status = app.Screenshot(screenshot) ? 0 : 1;

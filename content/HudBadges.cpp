@@ -24,6 +24,11 @@ namespace {
 void Badge(GameObject& row, const char* name, float x, const char* title, std::shared_ptr<CountScriptable> counter) {
     GameObject* slot = engine::CreateUIObject(name, &row.transform());
     hud::Place(*slot, {1, 1}, {x, 0}, {170, 64});
+    // Pivoted in its middle: the view slides the box from there, so while shown the box fills the
+    // slot (from the slot's corner it would stand half a box off to the upper right).
+    auto* slotRect = slot->GetComponent<engine::RectTransform>();
+    slotRect->SetPivot({0.5f, 0.5f});
+    slotRect->SetAnchoredPosition({x - 85, -32});
     auto* group = slot->AddComponent<engine::CanvasGroup>();
     group->SetBlocksRaycasts(false);
     GameObject* holder = engine::CreateUIObject("Holder", &slot->transform());
@@ -74,7 +79,7 @@ FollowUsPages ReadPages() {
 
 void BuildHudBadges(GameObject& hud) {
     GameObject* row = engine::CreateUIObject("Badges", &hud.transform());
-    hud::Place(*row, {1, 1}, {-270, -42}, {560, 64});
+    hud::Place(*row, {1, 1}, {-hud::kBadgesRight, -10}, {560, 64});
     Badge(*row, "Quests", 0, "QUESTS", std::make_shared<QuestCount>());
     Badge(*row, "Achievements", -186, "GOALS", std::make_shared<AchievmentCount>());
     Badge(*row, "Upgrades", -372, "UPGRADES", std::make_shared<UpgradeCount>());

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
+#include "ui/SimpleCountView.h"
 
 namespace content {
 
@@ -36,6 +37,14 @@ engine::Text* Label(engine::GameObject& parent, const char* name, engine::Vector
 // A button with a backing of `color` and a centred label.
 engine::Button* ButtonWith(engine::GameObject& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, const char* text, engine::Color color = kBox);
+
+// The row along the top right edge, right to left: pause, the kill button (development builds),
+// the phone's button, then the badges. Distances are canvas units in from the right edge; every
+// piece is anchored there, so the row keeps its spacing at any screen size and aspect.
+inline constexpr float kTopButtonSize = 100;
+inline constexpr float kPhoneButtonRight = 256;
+// A badge stands clear of the phone's button even while it slides in.
+inline constexpr float kBadgesRight = kPhoneButtonRight + kTopButtonSize + 16 + SimpleCountView::kSlide;
 
 // Room along the bottom edge. The narrowest screen the HUD fits, 800 x 600, is 1663 canvas units
 // wide; the bottom-right cluster (the weapon in hand and the run button beside it) reaches 455 in

@@ -283,8 +283,9 @@ void BuildPhone(GameObject& uiRoot, const CityLayout&) {
     engine::Button* decline = hud::ButtonWith(*call, "Decline", {0.5f, 0}, {0, 50}, {380, 90}, "DECLINE", kWarn);
     call->SetActive(false);
 
-    engine::Button* on = hud::ButtonWith(*canvasObject, "PhoneButton", {1, 1}, {-256, -24}, {100, 100}, "TEL", hud::kBox);
-    engine::Button* off = hud::ButtonWith(*canvasObject, "PhoneOff", {1, 1}, {-256, -24}, {100, 100}, "X", kWarn);
+    const engine::Vector2 buttonAt{-hud::kPhoneButtonRight, -24}, buttonSize{hud::kTopButtonSize, hud::kTopButtonSize};
+    engine::Button* on = hud::ButtonWith(*canvasObject, "PhoneButton", {1, 1}, buttonAt, buttonSize, "TEL", hud::kBox);
+    engine::Button* off = hud::ButtonWith(*canvasObject, "PhoneOff", {1, 1}, buttonAt, buttonSize, "X", kWarn);
     off->gameObject().SetActive(false);
 
     BuildMissions(*canvasObject);

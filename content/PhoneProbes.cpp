@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/PlayerManager.h"
+#include "content/HudTopRow.h"
 #include "engine/core/GameObject.h"
 #include "missions/MobileMissions.h"
 #include "missions/MobilePhone.h"
@@ -42,6 +43,11 @@ void AddPhoneProbes(engine::play::ProbeRegistry& r) {
     r.Add("phone.button", "the HUD's phone button is shown", [] {
         MenuPanelManager* menu = MenuPanelManager::Instance();
         return Value(menu && Shown(menu->mobileOnBtn));
+    });
+    r.Add("hud.topRowOverlaps", "the pieces of the HUD's top right row that cover each other, \"A + B\" joined by \", \" (\"none\")", [] {
+        std::string joined;
+        for (const std::string& pair : TopRowOverlaps()) joined += (joined.empty() ? "" : ", ") + pair;
+        return Value(joined.empty() ? std::string("none") : joined);
     });
     r.Add("phone.code", "the digits typed on the foot phone", [] {
         MobilePhone* p = FootPhone();

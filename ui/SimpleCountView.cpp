@@ -26,5 +26,5 @@ void SimpleCountView::Update() {
 void SimpleCountView::Apply() {
     const float value = m_AlphaCurve.Evaluate(m_AnimaitonProgress);
     if (engine::CanvasGroup* group = m_CanvasGroup.Get()) group->SetAlpha(value);
-    if (engine::Transform* holder = m_ViewHolder.Get()) holder->SetLocalPosition(engine::Vector3((1 - value) * 50, 0, 0));
+    if (engine::Transform* holder = m_ViewHolder.Get()) holder->SetLocalPosition(engine::Vector3((1 - value) * kSlide, 0, 0));
 }

@@ -23,6 +23,8 @@ public:
 // hides. Unscaled, so a paused game still updates its badges.
 class SimpleCountView : public engine::Behaviour {
 public:
+    // How far right of its place the holder stands when hidden; it slides in from there.
+    static constexpr float kSlide = 50;
     std::shared_ptr<CountScriptable> m_Counter;
     engine::Ref<engine::Text> m_CountLabel;
     engine::Ref<engine::CanvasGroup> m_CanvasGroup;

@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/persist/DateTime.h"
+#include "engine/persist/WallClock.h"
 #include "engine/play/Steering.h"
 #include "engine/play/UiElements.h"
 #include "engine/ui/EventSystem.h"
@@ -32,6 +34,9 @@ bool Same(const Value& a, const Value& b, double tolerance) {
 
 PlayRunner::PlayRunner(Script script, const ProbeRegistry& probes, RunnerOptions options)
     : script_(std::move(script)), probes_(probes), options_(std::move(options)) {
+    clockStart_ = WallClock::UtcNowTicks();
+    clockNow_ = clockStart_;
+    WallClock::SetNowSource([this] { return clockNow_.load(); });
     steerState_.resize(script_.steers.size());
     checkFailed_.assign(script_.checks.size(), 0);
     if (options_.applyKeyMap) {
@@ -41,6 +46,7 @@ PlayRunner::PlayRunner(Script script, const ProbeRegistry& probes, RunnerOptions
 }
 
 PlayRunner::~PlayRunner() {
+    WallClock::SetNowSource({});
     if (keyListener_ && World::Exists())
         if (InputSystem* in = InputSystem::Find()) in->RemoveFrameListener(keyListener_);
 }
@@ -363,6 +369,8 @@ void PlayRunner::AfterFrame() {
     for (const ShotStep& shot : script_.shots)
         if (shot.frame == frame_) Shoot(shot);
     ++frame_;
+    // From the frame count, not a sum of steps: no rounding piles up over a long run.
+    clockNow_ = clockStart_ + std::llround(static_cast<double>(frame_) * script_.frameTime * DateTime::TicksPerSecond);
     // Steering still running at the end is judged at its deadline, which is inside the script.
 }
 

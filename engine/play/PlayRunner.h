@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -29,6 +31,10 @@ struct RunnerOptions {
 //   return runner.Finish();
 // Before frame f: the script's input of frame f and the running steering. After it: records,
 // checks and screenshots of frame f. Every failure is one line "FAIL ..." on `out`.
+// While it lives the runner is the wall clock: the time at its start plus frameTime for each frame
+// played, so what waits on the date (the interstitial's gap, calendar timers) waits on game time
+// and a run repeats however long this machine takes for a frame. Built before the first scene
+// loads, so the start-up reads the same clock; gone, it leaves the system clock.
 class PlayRunner {
 public:
     PlayRunner(Script script, const ProbeRegistry& probes, RunnerOptions options = {});
@@ -60,6 +66,8 @@ private:
 
     Script script_;
     const ProbeRegistry& probes_;
+    int64_t clockStart_ = 0;
+    std::atomic<int64_t> clockNow_{0};  // the local time server reads it from its own thread
     RunnerOptions options_;
     KeyMap keyMap_;
     int keyListener_ = 0;

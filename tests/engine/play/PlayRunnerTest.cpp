@@ -2,6 +2,7 @@
 // failing check, input reaching the virtual input, and the steering's stick.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/play/PlayRunner.h"
 #include "engine/play/Steering.h"
+#include "engine/persist/DateTime.h"
+#include "engine/persist/WallClock.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -202,6 +205,35 @@ TEST(SteeringTest, TheLookPadDragsTheViewTowardTheTarget) {
     EXPECT_NEAR(on.x, 0, 1e-6f);
     EXPECT_NEAR(on.y, 0, 1e-6f);
     EXPECT_NEAR(LookAxes(Vector3(), Vector3(0, 5, 0), ahead).x, 0, 1e-6f) << "straight above: no drag";
+}
+
+TEST_F(PlayRunnerTest, TheWallClockCountsTheFramesFromTheStartThenTheSystemClockIsBack) {
+    using engine::DateTime;
+    using engine::WallClock;
+    int64_t machine = DateTime::FromParts(2001, 6, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc)->ticks;
+    WallClock::SetNowSource([&] { return machine; });
+    ScriptResult r = ParseScript(R"({"name": "t", "frameTime": 0.0166667, "frames": 7200, "steps": []})", "t.json", probes);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const int64_t start = machine;
+    {
+        std::FILE* out = std::tmpfile();
+        RunnerOptions o;
+        o.out = out;
+        PlayRunner runner(std::move(r.script), probes, o);
+        while (!runner.Done()) {
+            const double elapsed = static_cast<double>(WallClock::UtcNowTicks() - start) / DateTime::TicksPerSecond;
+            EXPECT_NEAR(elapsed, runner.Frame() * 0.0166667, 1e-5) << "at frame " << runner.Frame();
+            runner.BeforeFrame();
+            machine += 3 * DateTime::TicksPerSecond;  // however long the frame takes here
+            runner.AfterFrame();
+            if (HasFailure()) break;
+        }
+        EXPECT_NEAR(static_cast<double>(WallClock::UtcNowTicks() - start) / DateTime::TicksPerSecond, 120.0, 0.01)
+            << "two minutes of frames are two minutes, not a sum of rounded steps";
+        std::fclose(out);
+    }
+    const int64_t system = WallClock::UtcNowTicks();
+    EXPECT_GT(system, start + int64_t{3600} * 24 * 365 * DateTime::TicksPerSecond) << "the system clock again, not the frames'";
 }
 
 }  // namespace
