@@ -191,7 +191,8 @@ void MotorcycleController::DriveStep() {
     } else if (!reversing) {
         rear->motorTorque = std::clamp(gearEffect, 0.1f, 2.0f) * std::clamp(MotorInput, 0.0f, 1.0f) * EngineTorque;
         const float v = ReadThrottle();
-        if (v > 0 && AnyWheelGrounded() && MainRigidbody && drivableVehicle)
+        // A push added while the game is held would all land on the first step after it.
+        if (v > 0 && Time::DeltaTime() > 0 && AnyWheelGrounded() && MainRigidbody && drivableVehicle)
             MainRigidbody->AddForce(MainRigidbody->transform().Forward() *
                                     (1000 * drivableVehicle->Acceleration * PlayerStat(StatsList::CarAcceleration) * v));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "tests/vehicles/VehicleFixture.h"
 #include "vehicles/MotorcycleController.h"
 #include "vehicles/VehicleKinds.h"
@@ -40,6 +41,28 @@ TEST_F(MotorbikeRideTest, ThrottleDrivesTheRearWheelAndTheBikeStaysUpright) {
     Steps(60);
     EXPECT_GT(c->FrontWheelCollider->steerAngle, 0);
     EXPECT_TRUE(std::isfinite(bike->transform().Rotation().z));
+}
+
+// A pause (an ad, the pause card) holds the game with the throttle still open: nothing it adds
+// meanwhile may land on the first step after it.
+TEST_F(MotorbikeRideTest, AHeldGameAddsNoPushToTheRide) {
+    DrivableMotorcycle* bike = Ridden();
+    ASSERT_NE(bike, nullptr);
+    auto* c = dynamic_cast<MotorcycleController*>(bike->controller.Get());
+    ASSERT_NE(c, nullptr);
+    throttle->Update(1);
+    Steps(100);
+    throttle->Update(0);
+    Steps(5);
+    const float before = bike->MainRigidbody()->Velocity().Magnitude();
+    ASSERT_GT(before, 3.0f);
+    throttle->Update(1);
+    Time::SetTimeScale(0);
+    Steps(120);
+    Time::SetTimeScale(1);
+    throttle->Update(0);
+    Steps(3);
+    EXPECT_LT(bike->MainRigidbody()->Velocity().Magnitude(), before + 1.0f) << "m/s after the hold, from " << before;
 }
 
 }  // namespace
