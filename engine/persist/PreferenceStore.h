@@ -88,6 +88,11 @@ private:
     void ReportDamage();
     void Close();
     void Set(std::string_view key, Value value);
+    // Marks a key set or deleted; reuses the nodes of keys saved before, so marking the same few
+    // keys save after save allocates nothing.
+    void MarkDirty(std::string_view key);
+    // Forgets the marks, keeping their nodes for the next ones.
+    void ClearDirty();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -97,6 +102,7 @@ private:
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
+    std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;
     bool clearAll_ = false;
     bool purgeForeignKeys_ = false;  // rows keyed by something other than text go at the next save
     bool writable_ = true;
