@@ -102,13 +102,13 @@ private:
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
-    std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;
     bool clearAll_ = false;
     bool purgeForeignKeys_ = false;  // rows keyed by something other than text go at the next save
     bool writable_ = true;
     bool legacyRows_ = false;        // rows of the layout without checksums
     std::vector<std::string> damaged_;  // keys whose checksum failed at open
     int saveCount_ = 0;
+    std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;  // MarkDirty's nodes to reuse
 };
 
 }  // namespace engine
