@@ -146,7 +146,8 @@ TEST_F(SceneInstanceTest, SceneLookupFindsAManagerThatBecameFindableAfterAMiss) 
         Found* appeared = c.appear(*home);
         ASSERT_NE(appeared, nullptr) << c.how;
         EXPECT_EQ(Found::Instance(), appeared) << c.how;
-        for (Found* f : engine::FindObjectsOfType<Found>(true)) engine::DestroyImmediate(&f->gameObject());
+        for (Found* f : engine::FindObjectsOfType<Found>(true))
+            if (&f->gameObject() != home) engine::DestroyImmediate(&f->gameObject());
         engine::DestroyImmediate(home);
     }
 }
