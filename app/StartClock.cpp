@@ -1,14 +1,11 @@
 #include "app/StartClock.h"
 
-#include <time.h>
+#include <chrono>
 
 namespace app {
 
-double MonotonicSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// The steady clock is CLOCK_MONOTONIC here, the clock a caller outside the process reads too.
+double MonotonicSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 namespace {
 double startSeconds = 0;
