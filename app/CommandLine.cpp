@@ -70,6 +70,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.dev = true;
             continue;
         }
+        if (a == "--report-start") {
+            o.reportStart = true;
+            continue;
+        }
         if (a != "--seconds" && a != "--frame-time" && a != "--data" && a != "--resources" && a != "--play" && a != "--shots" && a != "--scene") {
             result.error = "unknown option " + std::string(a);
             break;
@@ -114,11 +118,12 @@ long long FrameCount(const Options& options) { return std::llround(options.secon
 
 std::string Usage(std::string_view program) {
     return "usage: " + std::string(program) +
-           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--scene NAME] [--play SCRIPT [--shots DIR]] [--dev]\n"
+           " [--seconds N] [--frame-time S] [--data DIR] [--resources DIR] [--scene NAME] [--play SCRIPT [--shots DIR]] [--dev] [--report-start]\n"
            "  runs N seconds (default 10, at most " + Describe(kMaxSeconds) + ") of S-second frames (default 1/60, " +
            Describe(kMinFrameTime) + ".." + Describe(kMaxFrameTime) + ")\n"
            "  --play plays a playtest script (docs/playing.md) instead; its screenshots go to --shots (default .)\n"
-           "  --dev runs as a development build (the developer aids of docs/framework-devtools.md)\n";
+           "  --dev runs as a development build (the developer aids of docs/framework-devtools.md)\n"
+           "  --report-start prints the milliseconds from the program's start to the end of the game scene's first frame\n";
 }
 
 std::string ReadFile(const std::string& path) {

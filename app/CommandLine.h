@@ -18,6 +18,7 @@ struct Options {
     std::string scene;           // the first scene; empty: the start-up
     bool help = false;
     bool dev = false;            // a development build: the kill button, the camera's mode key, the stress aids
+    bool reportStart = false;    // print the time from the program's start to the end of the game scene's first frame
 };
 
 inline constexpr double kMaxSeconds = 24 * 60 * 60;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/StartClock.h"
 #include "content/PlayProbes.h"
 #include "content/Properties.h"
 #include "content/Scenes.h"
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
     }
     world.Scenes().LoadScene(first);
 
+    // The end of the game scene's first frame, once: what a player waits for at a launch.
+    double firstGameFrame = -1;
+    auto afterFrame = [&] {
+        if (firstGameFrame < 0 && world.Scenes().GetActiveScene().Name() == content::kGameScene) firstGameFrame = app::MonotonicSeconds();
+    };
+
     int status = 0;
     if (runner) {
         // The window's default size, so screen positions in a script mean the same in both.
@@ -87,13 +94,17 @@ int main(int argc, char** argv) {
         while (!runner->Done() && !engine::Application::QuitRequested()) {
             runner->BeforeFrame();
             world.Frame(runner->GetScript().frameTime);
+            afterFrame();
             runner->AfterFrame();
         }
         status = runner->Finish();
         runner.reset();
     } else {
         const long long frames = app::FrameCount(options);
-        for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) world.Frame(frameTime);
+        for (long long f = 0; f < frames && !engine::Application::QuitRequested(); ++f) {
+            world.Frame(frameTime);
+            afterFrame();
+        }
     }
     world.NotifyQuit();
     const long long frames = world.Stats().frames, physicsSteps = world.Stats().physicsSteps;
@@ -107,5 +118,12 @@ int main(int argc, char** argv) {
     std::printf("frames: %lld\nphysics steps: %lld\nlive objects: %zu\nactive scene: %s\nwarnings: %d\nerrors: %d\n", frames,
                 physicsSteps, liveObjects, activeScene.c_str(), engine::Log::Count(engine::LogLevel::Warning),
                 engine::Log::Count(engine::LogLevel::Error) + engine::Log::Count(engine::LogLevel::Exception));
+    // The monotonic stamp lets a caller add what came before the program's start (exec, loader).
+    if (options.reportStart) {
+        if (firstGameFrame < 0) std::printf("first game frame: none\n");
+        else
+            std::printf("first game frame: %.1f ms after start, at %.6f s monotonic\n", (firstGameFrame - app::StartSeconds()) * 1e3,
+                        firstGameFrame);
+    }
     return status;
 }

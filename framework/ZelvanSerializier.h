@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "engine/persist/ObjectJson.h"
@@ -16,7 +17,8 @@ public:
     static std::string JSONSerialize(const T& value) {
         engine::SharedGraph::Scope graph;  // shared records are numbered across the whole value
         std::string text;
-        text.reserve(kTypicalText);
+        // A number's text fits the string's own buffer: reserving would allocate for nothing.
+        if constexpr (!std::is_arithmetic_v<T>) text.reserve(kTypicalText);
         engine::AppendJson(text, value, engine::TypeRegistry::Object());
         return text;
     }

@@ -35,11 +35,17 @@ struct GameObject::ActivationPlan {
 namespace {
 uint64_t componentsStamp = 0;
 uint64_t layersStamp = 0;
+uint64_t findableStamp = 0;
 }  // namespace
 
 uint64_t GameObject::ComponentsStamp() { return componentsStamp; }
 uint64_t GameObject::LayersStamp() { return layersStamp; }
-void GameObject::ComponentsChanged() { ++componentsStamp; }
+uint64_t GameObject::FindableStamp() { return findableStamp; }
+void GameObject::FindablesChanged() { ++findableStamp; }
+void GameObject::ComponentsChanged() {
+    ++componentsStamp;
+    ++findableStamp;
+}
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     transform_.gameObject_ = this;
@@ -115,6 +121,7 @@ void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& chan
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++findableStamp;
     changed.push_back(this);
     for (Transform* c : transform_.children_) c->gameObject().RefreshActive(now, changed);
 }
@@ -123,6 +130,7 @@ bool GameObject::RefreshActive(bool parentActive) {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return false;
     activeInHierarchy_ = now;
+    ++findableStamp;
     for (Transform* c : transform_.children_) c->gameObject().RefreshActive(now);
     return true;
 }
@@ -178,6 +186,7 @@ void GameObject::RefreshActiveFlat(bool parentActive, std::vector<GameObject*>& 
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++findableStamp;
     changed.push_back(this);
     if (transform_.children_.empty()) return;
     const auto& nodes = Plan().nodes;
@@ -230,6 +239,7 @@ bool GameObject::SwitchQuietly(bool parentActive) {
     // Below an object whose flag changes, an object's flag follows unless it is switched off
     // itself; most often none is, and the switch is two flat passes.
     const bool whole = plan.allBelowOn;
+    ++findableStamp;
     World& w = World::Current();
     auto switchComponent = [&w, now](Component& c) {
         Component::EngineState& st = c.engineState_;
@@ -273,6 +283,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::SetSceneRecursive(int handle) {
     sceneHandle_ = handle;
+    ++findableStamp;
     for (Transform* c : transform_.children_) c->gameObject().SetSceneRecursive(handle);
 }
 

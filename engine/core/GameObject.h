@@ -66,6 +66,11 @@ public:
     // caches built from them (the physics layer's receivers and layers) are checked in O(1).
     static uint64_t ComponentsStamp();
     static uint64_t LayersStamp();
+    // Advances whenever what a search of the scenes (FindObjectOfType) could find may have grown:
+    // a component list, an object's or a behaviour's switch, an object's scene; so a search that
+    // found nothing need not run again while it stands.
+    static uint64_t FindableStamp();
+    static void FindablesChanged();
     Component* ComponentAt(size_t i) const { return components_[i].get(); }
 
     // Calls the named operation on every component that answers it (and, upward, on the parents).

@@ -248,6 +248,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool value) {
     if (engineState_.enabled == value) return;
     engineState_.enabled = value;
+    GameObject::FindablesChanged();
     GameObject& go = gameObject();
     if (!go.ActiveInHierarchy() || go.IsAsset() || IsDestroying()) return;
     World& w = World::Current();

@@ -1,5 +1,7 @@
 #include "engine/core/SceneInstance.h"
 
+#include "engine/core/World.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -9,6 +11,15 @@ namespace engine {
 
 NotInitialized::NotInitialized(std::string_view typeName)
     : std::runtime_error(std::string(typeName) + " is not initialized") {}
+
+bool RememberedMiss::Holds() const {
+    return world_ && World::Exists() && world_ == &World::Current() && stamp_ == GameObject::FindableStamp();
+}
+
+void RememberedMiss::Remember() {
+    world_ = World::Exists() ? &World::Current() : nullptr;
+    stamp_ = GameObject::FindableStamp();
+}
 
 std::string TypeName(const std::type_info& type) {
     int status = 0;

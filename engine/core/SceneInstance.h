@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ public:
 
 // The class name without its namespaces, e.g. "PoolManager", "Animator" for engine::Animator.
 std::string TypeName(const std::type_info& type);
+
+// A search of the scenes that found nothing, remembered with the World it ran in and
+// GameObject::FindableStamp() then: while both stand, the same search finds nothing again.
+class RememberedMiss {
+public:
+    bool Holds() const;
+    void Remember();
+
+private:
+    const void* world_ = nullptr;
+    uint64_t stamp_ = 0;
+};
 
 // Which of two live candidates is the instance.
 enum class Registration {
@@ -58,10 +71,15 @@ public:
             if (T* registered = Registered()) return registered;
             if constexpr (M == WhenMissing::FindInScene) {
                 static_assert(std::is_base_of_v<Object, T>, "only scene objects can be found in a scene");
+                // A manager a scene never has (the ad networks' in a game started without the
+                // menu) is asked for every frame: the world is searched again only after it changed.
+                static RememberedMiss miss;
+                if (miss.Holds()) return nullptr;
                 if (T* found = FindObjectOfType<T>()) {
                     Slot() = found;
                     return found;
                 }
+                miss.Remember();
             } else if constexpr (M == WhenMissing::Locate) {
                 return T::LocateInstance();
             }

@@ -33,6 +33,7 @@ void Guarded(F&& f) {
 World::World(WorldSettings settings, std::unique_ptr<IClock> clock) : settings_(settings), clock_(std::move(clock)) {
     if (current_) Log::Error("A World is already running; the new one replaces it as current");
     current_ = this;
+    GameObject::FindablesChanged();  // a search that found nothing in an earlier World at this address is stale
     if (!clock_) {
         auto manual = std::make_unique<ManualClock>();
         manualClock_ = manual.get();

@@ -124,6 +124,11 @@ bool ValidSettings(const NavMeshBuildSettings& settings);
 void DeriveParams(const NavMeshBuildSettings& settings, const float* orig, unsigned maxTiles, dtTileCacheParams& tc,
                   dtNavMeshParams& mp);
 [[nodiscard]] bool SaveMesh(const MeshState& mesh, const std::string& path);
+// The sum a saved file ends with (over all of its bytes before it), and the sums older versions
+// wrote (versions 2-3, version 1), by which an older file is told from a damaged one.
+uint64_t MeshFileChecksum(const unsigned char* data, size_t n);
+uint64_t WordFnvChecksum(const unsigned char* data, size_t n);
+uint64_t ByteFnvChecksum(const unsigned char* data, size_t n);
 // Null when the file is missing (quiet), was built from other input than `expectedHash` (quiet: it is
 // rebuilt) or is unreadable (logged, moved aside); `corrupt` tells the last.
 std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt, std::optional<uint64_t> expectedHash = std::nullopt);

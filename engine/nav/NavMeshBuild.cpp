@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavInternal.h"
+#include "engine/nav/WordHash.h"
 
 namespace engine::nav_detail {
 namespace {
@@ -161,10 +162,9 @@ void BuildTile(const NavMeshBuildSettings& s, const Prepared& p, const Grid& g, 
     rcFreeHeightField(hf);
 }
 
-void Fnv(uint64_t& h, const void* data, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
+// Each part hashed on from the hash so far: a byte-wise chain over the city's geometry was about
+// a per cent of a later launch.
+void Mix(uint64_t& h, const void* data, size_t n) { h = WordHash(data, n, h); }
 
 }  // namespace
 
@@ -271,12 +271,12 @@ uint64_t HashInput(const NavMeshBuildSettings& s, const NavMeshGeometry& g) {
     uint64_t h = 1469598103934665603ull;
     const float f[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight};
     const int i[] = {s.tileSize, s.maxObstacles, static_cast<int>(kFormatVersion)};
-    Fnv(h, f, sizeof f);
-    Fnv(h, i, sizeof i);
-    Fnv(h, g.vertices.data(), g.vertices.size() * sizeof(Vector3));
-    Fnv(h, g.indices.data(), g.indices.size() * sizeof(int));
-    Fnv(h, g.areas.data(), g.areas.size());
-    Fnv(h, g.twoSided.data(), g.twoSided.size());
+    Mix(h, f, sizeof f);
+    Mix(h, i, sizeof i);
+    Mix(h, g.vertices.data(), g.vertices.size() * sizeof(Vector3));
+    Mix(h, g.indices.data(), g.indices.size() * sizeof(int));
+    Mix(h, g.areas.data(), g.areas.size());
+    Mix(h, g.twoSided.data(), g.twoSided.size());
     return h;
 }
 

@@ -1,7 +1,9 @@
 // The saved form of a mesh: the compressed tile layers of its tile cache with the parameters to
 // re-create it, and the polygon tiles built from them, behind a magic, a version and a checksum
 // over everything.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,17 +20,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavInternal.h"
+#include "engine/nav/WordHash.h"
 
 namespace engine::nav_detail {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'A', 'V', 'M'};
 // 2: summed eight bytes at a time. 3: the polygon tiles saved too (building them from the layers
-// was most of a later launch). A file of version 1 (summed byte by byte) or 2 is rebuilt, not
-// reported as damaged.
-constexpr uint32_t kVersion = 3;
+// was most of a later launch). 4: summed by WordHash (the single FNV chain was a few per cent of
+// a later launch). A file of an older version, sound under its own sum, is rebuilt, not reported
+// as damaged.
+constexpr uint32_t kVersion = 4;
 constexpr uint32_t kByteSummedVersion = 1;
 constexpr uint32_t kLayersOnlyVersion = 2;
+constexpr uint32_t kFnvSummedVersion = 3;
 constexpr int kMaxStoredObstacles = 1 << 16;
 constexpr float kMaxCoordinate = 1e7f;
 constexpr int kMaxTileIndex = 1 << 16;
@@ -36,9 +41,12 @@ constexpr int kMaxTileIndex = 1 << 16;
 constexpr uint64_t kFnvBasis = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
-// FNV-1a over little-endian eight-byte words, then the remaining bytes: a byte at a time, the
-// sum of the city's 2.6 MB mesh took about 4 ms of every later launch.
-uint64_t Checksum(const unsigned char* data, size_t n) {
+}  // namespace
+
+uint64_t MeshFileChecksum(const unsigned char* data, size_t n) { return WordHash(data, n); }
+
+// Versions 2 and 3: FNV-1a over little-endian eight-byte words, then the remaining bytes.
+uint64_t WordFnvChecksum(const unsigned char* data, size_t n) {
     uint64_t h = kFnvBasis;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -50,18 +58,23 @@ uint64_t Checksum(const unsigned char* data, size_t n) {
     return h;
 }
 
-uint64_t ByteChecksum(const unsigned char* data, size_t n) {
+// Version 1: FNV-1a a byte at a time.
+uint64_t ByteFnvChecksum(const unsigned char* data, size_t n) {
     uint64_t h = kFnvBasis;
     for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * kFnvPrime;
     return h;
 }
 
-// A sound file of the byte-summed version: its magic, that version and its own sum.
-bool IsByteSummedFile(const std::vector<unsigned char>& bytes, size_t body, uint64_t stored) {
+namespace {
+
+// A sound file of an older version: its magic, that version and the sum that version wrote.
+bool IsOlderFile(const unsigned char* bytes, size_t body, uint64_t stored) {
     uint32_t version = 0;
-    if (body < sizeof kMagic + sizeof version || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
-    std::memcpy(&version, bytes.data() + sizeof kMagic, sizeof version);
-    return version == kByteSummedVersion && stored == ByteChecksum(bytes.data(), body);
+    if (body < sizeof kMagic + sizeof version || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
+    std::memcpy(&version, bytes + sizeof kMagic, sizeof version);
+    if (version == kByteSummedVersion) return stored == ByteFnvChecksum(bytes, body);
+    if (version == kLayersOnlyVersion || version == kFnvSummedVersion) return stored == WordFnvChecksum(bytes, body);
+    return false;
 }
 
 struct Writer {
@@ -75,13 +88,13 @@ struct Writer {
 };
 
 struct Reader {
-    const std::vector<unsigned char>& bytes;
+    const unsigned char* bytes;
     size_t at = 0;
     size_t end;
     template <class T>
     bool Get(T& v) {
         if (end - at < sizeof(T)) return false;
-        std::memcpy(&v, bytes.data() + at, sizeof(T));
+        std::memcpy(&v, bytes + at, sizeof(T));
         at += sizeof(T);
         return true;
     }
@@ -110,20 +123,20 @@ bool HeaderIsOurs(const NavMeshBuildSettings& s, const dtTileCacheParams& tc, co
 
 enum class ParseResult { Ok, Stale, Corrupt };
 
-ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_t> expectedHash, std::unique_ptr<MeshState>& out) {
-    if (bytes.size() < sizeof kMagic + sizeof(uint64_t)) return ParseResult::Corrupt;
-    const size_t body = bytes.size() - sizeof(uint64_t);
+ParseResult Parse(const unsigned char* bytes, size_t size, std::optional<uint64_t> expectedHash, std::unique_ptr<MeshState>& out) {
+    if (size < sizeof kMagic + sizeof(uint64_t)) return ParseResult::Corrupt;
+    const size_t body = size - sizeof(uint64_t);
     uint64_t stored = 0;
-    std::memcpy(&stored, bytes.data() + body, sizeof stored);
-    if (stored != Checksum(bytes.data(), body) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return IsByteSummedFile(bytes, body, stored) ? ParseResult::Stale : ParseResult::Corrupt;
+    std::memcpy(&stored, bytes + body, sizeof stored);
+    if (stored != MeshFileChecksum(bytes, body) || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+        return IsOlderFile(bytes, body, stored) ? ParseResult::Stale : ParseResult::Corrupt;
     Reader r{bytes, sizeof kMagic, body};
     auto mesh = std::make_unique<MeshState>();
     uint32_t version = 0, count = 0;
     dtTileCacheParams tc{};
     dtNavMeshParams mp{};
     if (!r.Get(version)) return ParseResult::Corrupt;
-    if (version == kLayersOnlyVersion) return ParseResult::Stale;
+    if (version == kLayersOnlyVersion || version == kFnvSummedVersion) return ParseResult::Stale;
     bool ok = version == kVersion && r.Get(mesh->geometryHash);
     if (ok && expectedHash && mesh->geometryHash != *expectedHash) return ParseResult::Stale;
     EachSetting(mesh->settings, [&](auto& v) { ok = ok && r.Get(v); });
@@ -136,14 +149,14 @@ ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_
         ok = r.Get(size) && size >= sizeof(dtTileCacheLayerHeader) && size <= r.end - r.at;
         if (!ok) break;
         dtTileCacheLayerHeader header;
-        std::memcpy(&header, bytes.data() + r.at, sizeof header);
+        std::memcpy(&header, bytes + r.at, sizeof header);
         ok = header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION && header.tx >= 0 && header.ty >= 0 &&
              header.tx < kMaxTileIndex && header.ty < kMaxTileIndex && header.tlayer >= 0 && header.tlayer < kMaxTileIndex &&
              header.width == mesh->settings.tileSize && header.height == mesh->settings.tileSize && header.hmin <= header.hmax &&
              places.emplace(header.tx, header.ty, header.tlayer).second;
         if (!ok) break;
         auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-        std::memcpy(data, bytes.data() + r.at, size);
+        std::memcpy(data, bytes + r.at, size);
         r.at += size;
         layers.emplace_back(data, static_cast<int>(size));
     }
@@ -155,7 +168,7 @@ ParseResult Parse(const std::vector<unsigned char>& bytes, std::optional<uint64_
         ok = r.Get(size) && size >= sizeof(dtMeshHeader) && size <= r.end - r.at;
         if (!ok) break;
         auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-        std::memcpy(data, bytes.data() + r.at, size);
+        std::memcpy(data, bytes + r.at, size);
         r.at += size;
         tiles.emplace_back(data, static_cast<int>(size));
         const auto& h = *reinterpret_cast<const dtMeshHeader*>(data);
@@ -204,6 +217,30 @@ void PutPolygonTiles(const MeshState& mesh, Writer& w) {
 
 const char kTempMark[] = ".tmp.";
 
+// A whole file read in one go into a buffer left unfilled before (zeroing the city's 4.6 MB
+// first touched every page once more). Not mapped: a file cut short by someone else while mapped
+// would stop the game at the first page past its end; a read just comes out short, and is refused.
+struct WholeFile {
+    std::unique_ptr<unsigned char[]> data;
+    size_t size = 0;
+    explicit WholeFile(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            const auto want = static_cast<size_t>(st.st_size);
+            data.reset(new unsigned char[want]);
+            while (size < want) {
+                const ssize_t got = read(fd, data.get() + size, want - size);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;
+                size += static_cast<size_t>(got);
+            }
+        }
+        close(fd);
+    }
+};
+
 }  // namespace
 
 bool SaveMesh(const MeshState& mesh, const std::string& path) {
@@ -226,7 +263,7 @@ bool SaveMesh(const MeshState& mesh, const std::string& path) {
         w.PutBytes(t->data, static_cast<size_t>(t->dataSize));
     }
     PutPolygonTiles(mesh, w);
-    w.Put(Checksum(w.bytes.data(), w.bytes.size()));
+    w.Put(MeshFileChecksum(w.bytes.data(), w.bytes.size()));
 
     std::error_code ec;
     const std::filesystem::path target(path);
@@ -263,22 +300,10 @@ std::unique_ptr<MeshState> LoadMesh(const std::string& path, bool& corrupt, std:
     RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    // Read in one call into a buffer of the file's size: a character-by-character read of the
-    // city's 2.6 MB mesh was about a tenth of a later launch.
-    std::vector<unsigned char> bytes;
-    {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        if (size > 0) {
-            bytes.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-            // A file that shrank under us reads short: only what was read is parsed (and refused).
-            bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        }
-    }
+    // Read in one call; each tile is then copied once, into the memory Detour owns and patches.
+    const WholeFile file(path);
     std::unique_ptr<MeshState> mesh;
-    const ParseResult result = Parse(bytes, expectedHash, mesh);
+    const ParseResult result = Parse(file.data.get(), file.size, expectedHash, mesh);
     if (result != ParseResult::Corrupt) return mesh;
     corrupt = true;
     const std::string aside = path + ".corrupt";

@@ -387,7 +387,26 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     it->second = std::move(value);
-    dirty_.emplace(key);
+    MarkDirty(key);
+}
+
+void PreferenceStore::MarkDirty(std::string_view key) {
+    if (dirty_.find(key) != dirty_.end()) return;
+    if (spareDirty_.empty()) {
+        dirty_.emplace(key);
+        return;
+    }
+    auto node = std::move(spareDirty_.back());
+    spareDirty_.pop_back();
+    node.value().assign(key);
+    dirty_.insert(std::move(node));
+}
+
+void PreferenceStore::ClearDirty() {
+    // A few are kept: a clear after a save of thousands of keys should give their memory back.
+    constexpr size_t kKept = 64;
+    while (!dirty_.empty() && spareDirty_.size() < kKept) spareDirty_.push_back(dirty_.extract(dirty_.begin()));
+    dirty_.clear();
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
@@ -410,7 +429,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_.emplace(key);
+    MarkDirty(key);
 }
 
 void PreferenceStore::DeleteAll() {
@@ -472,7 +491,7 @@ bool PreferenceStore::Save() {
     if (!run(commit_)) return failed("commit");
     clearAll_ = false;
     purgeForeignKeys_ = false;
-    dirty_.clear();
+    ClearDirty();
     ++saveCount_;
     return true;
 }

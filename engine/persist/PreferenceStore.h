@@ -88,6 +88,11 @@ private:
     void ReportDamage();
     void Close();
     void Set(std::string_view key, Value value);
+    // Marks a key set or deleted; reuses the nodes of keys saved before, so marking the same few
+    // keys save after save allocates nothing.
+    void MarkDirty(std::string_view key);
+    // Forgets the marks, keeping their nodes for the next ones.
+    void ClearDirty();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -103,6 +108,7 @@ private:
     bool legacyRows_ = false;        // rows of the layout without checksums
     std::vector<std::string> damaged_;  // keys whose checksum failed at open
     int saveCount_ = 0;
+    std::vector<std::set<std::string, std::less<>>::node_type> spareDirty_;  // MarkDirty's nodes to reuse
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,22 @@ TEST_F(GameExecutableTest, GoodCommandLineRunsItsFrames) {
 }
 
 // What the store finds at start-up is in the executable's log, and nothing saved is lost.
+// The time to the first game frame is reported once the game scene has run a frame, and said to
+// be missing when the run never reached it (the start-up scene's few frames).
+TEST_F(GameExecutableTest, ReportsTheTimeToTheFirstGameFrame) {
+    GameRun game = Game({"--scene", "Game", "--seconds", "0.05", "--data", Data(), "--report-start"});
+    EXPECT_EQ(game.exitCode, 0) << game.err;
+    const std::regex frame("first game frame: ([0-9]+\\.[0-9]) ms after start, at [0-9]+\\.[0-9]{6} s monotonic\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(game.out, m, frame)) << game.out;
+    EXPECT_GT(std::stod(m[1].str()), 0);
+    GameRun startup = Game({"--seconds", "0.05", "--data", Data(), "--report-start"});
+    EXPECT_EQ(startup.exitCode, 0) << startup.err;
+    EXPECT_NE(startup.out.find("first game frame: none\n"), std::string::npos) << startup.out;
+    GameRun quiet = Game({"--scene", "Game", "--seconds", "0.05", "--data", Data()});
+    EXPECT_EQ(quiet.out.find("first game frame"), std::string::npos) << "only when asked";
+}
+
 TEST_F(GameExecutableTest, StoreFileProblemsAreReportedAtStartUp) {
     Sql("CREATE TABLE Prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
         "INSERT INTO Prefs VALUES ('kept', 3, 'from an earlier run');"

@@ -97,6 +97,72 @@ TEST_F(SceneInstanceTest, SceneLookupRegistersWhatItFindsAndForgetsItWhenDestroy
     EXPECT_EQ(Found::Instance(), two);
 }
 
+// A lookup that found nothing is remembered; each way a manager can become findable afterwards
+// must still be found by the next lookup.
+TEST_F(SceneInstanceTest, SceneLookupFindsAManagerThatBecameFindableAfterAMiss) {
+    struct Case {
+        const char* how;
+        Found* (*appear)(engine::GameObject& home);  // home: an active object made before the miss
+    };
+    const Case cases[] = {
+        {"added to an active object", [](engine::GameObject& home) { return home.AddComponent<Found>(); }},
+        {"its object switched on",
+         [](engine::GameObject&) {
+             engine::GameObject* off = engine::GameObject::Create("off");
+             off->SetActive(false);
+             Found* f = off->AddComponent<Found>();
+             EXPECT_EQ(Found::Instance(), nullptr) << "inactive";
+             off->SetActive(true);
+             return f;
+         }},
+        {"its parent switched on",
+         [](engine::GameObject&) {
+             engine::GameObject* parent = engine::GameObject::Create("parent");
+             engine::GameObject* child = engine::GameObject::Create("child", &parent->transform());
+             Found* f = child->AddComponent<Found>();
+             parent->SetActive(false);
+             EXPECT_EQ(Found::Instance(), nullptr) << "under an inactive parent";
+             parent->SetActive(true);
+             return f;
+         }},
+        {"enabled", [](engine::GameObject& home) {
+             Found* f = home.AddComponent<Found>();
+             f->SetEnabled(false);
+             EXPECT_EQ(Found::Instance(), nullptr) << "disabled";
+             f->SetEnabled(true);
+             return f;
+         }},
+        {"instantiated from a template", [](engine::GameObject&) {
+             engine::GameObject* asset = engine::GameObject::CreateAsset("template");
+             asset->AddComponent<Found>();
+             EXPECT_EQ(Found::Instance(), nullptr) << "templates are not in a scene";
+             return engine::Instantiate(*asset)->GetComponent<Found>();
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* home = engine::GameObject::Create("home");
+        EXPECT_EQ(Found::Instance(), nullptr) << c.how;
+        EXPECT_EQ(Found::Instance(), nullptr) << c.how << ": the remembered miss";
+        Found* appeared = c.appear(*home);
+        ASSERT_NE(appeared, nullptr) << c.how;
+        EXPECT_EQ(Found::Instance(), appeared) << c.how;
+        for (Found* f : engine::FindObjectsOfType<Found>(true))
+            if (&f->gameObject() != home) engine::DestroyImmediate(&f->gameObject());
+        engine::DestroyImmediate(home);
+    }
+}
+
+// The miss is remembered as long as nothing that a search could find changes: a frame of a world
+// that only moves things keeps it.
+TEST_F(SceneInstanceTest, FramesThatOnlyMoveThingsKeepARememberedMiss) {
+    engine::GameObject* moving = engine::GameObject::Create("moving");
+    Frames(1);
+    const uint64_t stamp = engine::GameObject::FindableStamp();
+    moving->transform().SetPosition({1, 2, 3});
+    Frames(3);
+    EXPECT_EQ(engine::GameObject::FindableStamp(), stamp);
+}
+
 TEST_F(SceneInstanceTest, OwnFallbackRunsOnlyWhileNoneIsRegistered) {
     Located::located = 0;
     EXPECT_EQ(Located::Instance(), nullptr);

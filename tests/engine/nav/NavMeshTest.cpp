@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavInternal.h"
 #include "tests/engine/nav/NavFixture.h"
 #include "tests/support/TempDir.h"
 using testing_support::TempDir;
@@ -196,18 +198,12 @@ TEST_F(NavTest, CacheIsReusedAndACorruptFileIsMovedAsideAndRebuilt) {
     EXPECT_FALSE(NavMesh::LastBuild().fromCache);
 }
 
-// FNV-1a over the body's little-endian eight-byte words and then its last bytes, as the file's
-// writer sums it (wordwise = false: byte by byte, as the first version of the file did).
-void ResealNavFile(std::vector<char>& bytes, bool wordwise = true) {
-    uint64_t h = 1469598103934665603ull;
-    const size_t body = bytes.size() - sizeof h;
-    size_t i = 0;
-    for (; wordwise && i + 8 <= body; i += 8) {
-        uint64_t word = 0;
-        for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
-        h = (h ^ word) * 1099511628211ull;
-    }
-    for (; i < body; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+using Sum = uint64_t (*)(const unsigned char*, size_t);
+
+// Ends the body with its sum, as the file's writer does (or with an older version's sum).
+void ResealNavFile(std::vector<char>& bytes, Sum sum = engine::nav_detail::MeshFileChecksum) {
+    const size_t body = bytes.size() - sizeof(uint64_t);
+    const uint64_t h = sum(reinterpret_cast<const unsigned char*>(bytes.data()), body);
     std::memcpy(bytes.data() + body, &h, sizeof h);
 }
 
@@ -220,9 +216,45 @@ void WriteFile(const std::string& file, const std::vector<char>& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A cache of the first version (summed byte by byte) is rebuilt and replaced without reporting
-// damage; the same bytes under a version it never had are damage.
-TEST_F(NavTest, ACacheOfTheByteSummedVersionIsRebuiltQuietly) {
+// The file's sum changes with any one bit of the saved bytes, and with words trading places (the
+// sum reads words in lanes: neighbours, the same lane a stripe apart, the tail's words).
+TEST_F(NavTest, TheFileSumSeesEveryFlippedBitAndMovedWord) {
+    TempDir dir;
+    ASSERT_TRUE(BuildScene());
+    const std::string file = dir.File("scene.navmesh");
+    ASSERT_TRUE(NavMesh::Save(file));
+    std::vector<char> bytes = ReadFile(file);
+    bytes.resize(bytes.size() - sizeof(uint64_t));
+    ASSERT_GT(bytes.size(), 4096u);
+    auto sum = [](const std::vector<char>& b) {
+        return engine::nav_detail::MeshFileChecksum(reinterpret_cast<const unsigned char*>(b.data()), b.size());
+    };
+    const uint64_t sound = sum(bytes);
+    int flips = 0;
+    for (size_t at = 0; at < bytes.size(); at += at < 64 || at + 64 > bytes.size() ? 1 : 61) {
+        for (int bit = 0; bit < 8; ++bit) {
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            EXPECT_NE(sum(bytes), sound) << "byte " << at << " bit " << bit;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            ++flips;
+        }
+    }
+    EXPECT_GT(flips, 1000);
+    const size_t tail = bytes.size() / 32 * 32;
+    for (auto [a, b] : {std::pair<size_t, size_t>{0, 8}, {64, 96}, {1024, 1024 + 32 * 7}, {tail - 32, tail}}) {
+        if (b + 8 > bytes.size()) continue;
+        std::vector<char> moved = bytes;
+        std::swap_ranges(moved.begin() + static_cast<std::ptrdiff_t>(a), moved.begin() + static_cast<std::ptrdiff_t>(a + 8),
+                         moved.begin() + static_cast<std::ptrdiff_t>(b));
+        if (moved == bytes) continue;  // equal words
+        EXPECT_NE(sum(moved), sound) << "words at " << a << " and " << b;
+    }
+}
+
+// A cache of an older version, sound under the sum that version wrote (byte by byte for the
+// first, FNV over words for the third), is rebuilt and replaced without reporting damage; the
+// same bytes under a version it never had, or under another version's sum, are damage.
+TEST_F(NavTest, ACacheOfAnOlderSummedVersionIsRebuiltQuietly) {
     TempDir dir;
     engine::Application::SetPersistentDataPath(dir.Path().string());
     MakeScene();
@@ -231,17 +263,29 @@ TEST_F(NavTest, ACacheOfTheByteSummedVersionIsRebuiltQuietly) {
     ASSERT_TRUE(NavMesh::BuildFromScene(s));
     const std::string file = NavMesh::CachePath("fixture");
     const std::vector<char> current = ReadFile(file);
-    for (uint32_t version : {1u, 7u}) {
-        SCOPED_TRACE(version);
+    const struct {
+        uint32_t version;
+        Sum sum;
+        bool damaged;
+    } cases[] = {
+        {1, engine::nav_detail::ByteFnvChecksum, false},
+        {3, engine::nav_detail::WordFnvChecksum, false},
+        {7, engine::nav_detail::ByteFnvChecksum, true},
+        {3, engine::nav_detail::ByteFnvChecksum, true},
+        {1, engine::nav_detail::WordFnvChecksum, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::filesystem::remove(file + ".corrupt");
         std::vector<char> old = current;
-        std::memcpy(old.data() + 4, &version, sizeof version);
-        ResealNavFile(old, false);
+        std::memcpy(old.data() + 4, &c.version, sizeof c.version);
+        ResealNavFile(old, c.sum);
         WriteFile(file, old);
         engine::Log::Clear();
         ASSERT_TRUE(NavMesh::BuildFromScene(s));
         EXPECT_FALSE(NavMesh::LastBuild().fromCache);
-        EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Error, "is unreadable"), version != 1);
-        EXPECT_EQ(std::filesystem::exists(file + ".corrupt"), version != 1);
+        EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Error, "is unreadable"), c.damaged);
+        EXPECT_EQ(std::filesystem::exists(file + ".corrupt"), c.damaged);
         EXPECT_EQ(ReadFile(file), current) << "saved again in the current form";
         ASSERT_TRUE(NavMesh::BuildFromScene(s));
         EXPECT_TRUE(NavMesh::LastBuild().fromCache);
@@ -250,7 +294,7 @@ TEST_F(NavTest, ACacheOfTheByteSummedVersionIsRebuiltQuietly) {
     std::vector<char> old = current;
     const uint32_t first = 1;
     std::memcpy(old.data() + 4, &first, sizeof first);
-    ResealNavFile(old, false);
+    ResealNavFile(old, engine::nav_detail::ByteFnvChecksum);
     WriteFile(file, old);
     engine::Log::Clear();
     EXPECT_FALSE(NavMesh::Load(file));

@@ -33,17 +33,10 @@ void WriteFile(const std::string& file, const std::vector<char>& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The writer's sum: FNV-1a over the body's little-endian eight-byte words, then its last bytes.
-void Reseal(std::vector<char>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    const size_t body = bytes.size() - sizeof h;
-    size_t i = 0;
-    for (; i + 8 <= body; i += 8) {
-        uint64_t word = 0;
-        for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
-        h = (h ^ word) * 1099511628211ull;
-    }
-    for (; i < body; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+// Ends the body with its sum, as the file's writer does (or with an older version's sum).
+void Reseal(std::vector<char>& bytes, uint64_t (*sum)(const unsigned char*, size_t) = MeshFileChecksum) {
+    const size_t body = bytes.size() - sizeof(uint64_t);
+    const uint64_t h = sum(reinterpret_cast<const unsigned char*>(bytes.data()), body);
     std::memcpy(bytes.data() + body, &h, sizeof h);
 }
 
@@ -155,7 +148,7 @@ TEST_F(SavedTiles, ALayersOnlyCacheIsRebuiltQuietly) {
     old.resize(old.size() + 8);
     const uint32_t layersOnly = 2;
     std::memcpy(old.data() + 4, &layersOnly, sizeof layersOnly);
-    Reseal(old);
+    Reseal(old, WordFnvChecksum);
     WriteFile(file, old);
     engine::Log::Clear();
     ASSERT_TRUE(NavMesh::BuildFromScene(s));
