@@ -114,6 +114,18 @@ TEST(ComponentSlabs, SizeClassesAlignAndSeparateTheSlots) {
     FreeComponent(nullptr, 32);  // as delete of a null pointer: nothing
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The slabs keep their memory, so only the poisoning of free slots lets the sanitizer see a
+// destroyed component being used.
+TEST_F(ComponentSlabsTest, UseOfADestroyedComponentIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* c = GameObject::Create("o")->AddComponent<OddSized>();
+    volatile int* stale = &c->updates;
+    DestroyImmediate(&c->gameObject());
+    EXPECT_DEATH(*stale = 1, "use-after-poison");
+}
+#endif
+
 TEST(ComponentSlabs, ThreadsMakingAndFreeingAtOnceKeepTheirSlots) {
     const size_t before = LiveComponentSlots();
     auto work = [](unsigned char mark) {
