@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentSlabs.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Object.h"
 
@@ -38,6 +41,15 @@ public:
     Component() = default;
     Component(const Component& other) : Object(other) {}
     ~Component() override;
+
+    // Heap components come from the component slabs (engine/core/ComponentSlabs.h), so the
+    // behaviours a frame updates lie together; over-aligned classes use the global heap.
+    static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::FreeComponent(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     GameObject& gameObject() const { return *gameObject_; }
     // On an object (a component is attached right after it is made).

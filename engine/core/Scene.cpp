@@ -180,7 +180,9 @@ void SceneManager::DoUnload(int handle) {
     sceneUnloaded.Raise(Scene(handle));
 }
 
-void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
+void SceneManager::DoLoad(const std::string& requested, LoadSceneMode mode) {
+    // A copy: the caller's string may belong to a component of the scene unloaded below.
+    const std::string name = requested;
     auto it = Registry().find(name);
     if (it == Registry().end()) return;
     World& w = World::Current();

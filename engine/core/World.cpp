@@ -168,31 +168,43 @@ void World::CompactList(int which) {
     list.holes = 0;
 }
 
-void World::RunList(int which) {
-    auto& list = lists_[which];
-    ++iterating_[which];
-    const size_t n = list.items.size();
-    // Components lie among their objects, one or two cache lines each: the memory of the one
-    // eight ahead is asked for now, so the misses of a large world overlap instead of queueing.
+namespace {
+// One loop per hook, so the hook is not chosen again for every item. `n` is taken once: what an
+// Update adds waits for the next frame; what it removes becomes a null entry. The vector is read
+// again each time, as an append may move it.
+template <int Which>
+void CallEach(const std::vector<Component*>& items) {
+    const size_t n = items.size();
+    // Components of different classes lie in different slabs: the memory of the one eight ahead
+    // is asked for now, so the misses of a large, mixed world overlap instead of queueing.
     constexpr size_t kAhead = 8;
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) {
-            if (const Component* next = list.items[k + kAhead]) {
+            if (const Component* next = items[k + kAhead]) {
                 __builtin_prefetch(next);
                 __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
             }
         }
-        Component* c = list.items[k];
+        Component* c = items[k];
         if (!c) continue;
         try {
-            switch (which) {
-                case 0: c->Update(); break;
-                case 1: c->FixedUpdate(); break;
-                default: c->LateUpdate(); break;
-            }
+            if constexpr (Which == 0) c->Update();
+            else if constexpr (Which == 1) c->FixedUpdate();
+            else c->LateUpdate();
         } catch (const std::exception& e) {
             Log::Exception(e.what());
         }
+    }
+}
+}  // namespace
+
+void World::RunList(int which) {
+    const auto& items = lists_[which].items;
+    ++iterating_[which];
+    switch (which) {
+        case 0: CallEach<0>(items); break;
+        case 1: CallEach<1>(items); break;
+        default: CallEach<2>(items); break;
     }
     if (--iterating_[which] == 0) CompactList(which);
 }

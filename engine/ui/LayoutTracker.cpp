@@ -71,6 +71,17 @@ void LayoutTracker::Mark(const RectTransform& rect) {
     marked_.emplace_back(const_cast<RectTransform*>(&rect));
 }
 
+namespace {
+bool ChildrenDiffer(const GameObject* go, const std::vector<const GameObject*>& listed) {
+    if (!go) return false;  // a destroyed object is not read at all
+    const Transform& t = go->transform();
+    if (static_cast<size_t>(t.ChildCount()) != listed.size()) return true;
+    for (int i = 0; i < t.ChildCount(); ++i)
+        if (&t.GetChild(i)->gameObject() != listed[i]) return true;
+    return false;
+}
+}  // namespace
+
 uint64_t LayoutTracker::Signature(const Watched& w) {
     const GameObject* go = w.object.Get();
     if (!go) return 0;
@@ -100,7 +111,10 @@ void LayoutTracker::Watch(const GameObject& go) {
                 if (IsLayoutComponent(o.ComponentAt(i))) w.components.push_back(o.ComponentAt(i));
         };
         addComponents(go);
-        for (int i = 0; i < t.ChildCount(); ++i) addComponents(t.GetChild(i)->gameObject());
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            addComponents(t.GetChild(i)->gameObject());
+            w.children.push_back(&t.GetChild(i)->gameObject());
+        }
         w.signature = Signature(w);
         watched_.push_back(std::move(w));
     }
@@ -132,6 +146,15 @@ void LayoutTracker::Rebuild(const std::vector<Ref<Canvas>>& canvases) {
         laying_ = false;
         return;
     }
+    // A child destroyed since the list was made took its components with it (destroying an
+    // object does not advance the components stamp): list again before reading any of them.
+    for (const Watched& w : watched_)
+        if (ChildrenDiffer(w.object.Get(), w.children)) {
+            hierarchyChanged_ = true;
+            laying_ = false;
+            Rebuild(canvases);
+            return;
+        }
     for (Watched& w : watched_) {
         const uint64_t s = Signature(w);
         if (s == w.signature) continue;
