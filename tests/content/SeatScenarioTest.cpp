@@ -67,7 +67,9 @@ TEST_F(SeatScenario, TheFigureSitsInTheCarAndStandsBackOverTheFeetOnLeaving) {
         Frames(3);
         ASSERT_TRUE(pim->inVehicle);
         ASSERT_TRUE(pim->driverHips) << "the car has a seat pose";
-        if (walkTimedOut) EXPECT_LT(FigureFromSeat(), 0.05f) << "at once in the seat, not at the door";
+        if (walkTimedOut) {
+            EXPECT_LT(FigureFromSeat(), 0.05f) << "at once in the seat, not at the door";
+        }
         Seconds(2, 1.0f / 60.0f);
         EXPECT_LT(FigureFromSeat(), 0.05f) << "he sits in the car";
         EXPECT_TRUE(PanelShown(ControlsType::Car));

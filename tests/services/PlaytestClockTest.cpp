@@ -31,8 +31,9 @@ TEST_F(PlaytestClockTest, TheInterstitialGapOpensAfterItsSecondsOfFramesOnASlowM
             AdvanceWallClock(2);  // a loaded machine: every frame takes two seconds
             Frames(1, 0.25f);
             runner.AfterFrame();
-            if (runner.Frame() <= gapFrames)
+            if (runner.Frame() <= gapFrames) {
                 ASSERT_FALSE(facade.canShowInterBecauseOfTimeCheck()) << "open after " << runner.Frame() << " frames";
+            }
         }
         EXPECT_TRUE(facade.canShowInterBecauseOfTimeCheck()) << "still closed " << runner.Frame() << " frames on";
     }

@@ -115,7 +115,7 @@ TEST_F(AgentTest, AgentsReplanAroundANewObstacle) {
     agent->updatePosition = false;
     ASSERT_TRUE(agent->SetDestination({10, 0, 10}));
     ASSERT_GT(agent->steeringTarget().x, 19.0f);
-    engine::NavMeshObstacle* obstacle = CarvingBlock();
+    ASSERT_NE(CarvingBlock(), nullptr);
     Frames(1);
     EXPECT_LT(agent->steeringTarget().x, 0.0f);
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
