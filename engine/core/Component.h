@@ -48,7 +48,7 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept { detail::FreeComponent(p, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+        ::operator delete(p, align);  // the unsized form: not every compiler declares the sized one
     }
 
     GameObject& gameObject() const { return *gameObject_; }

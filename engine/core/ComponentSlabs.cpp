@@ -98,7 +98,7 @@ void* AllocateComponent(std::size_t size) {
 void FreeComponent(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (size > kComponentSlabMaxSize) {
-        ::operator delete(p, size);
+        ::operator delete(p);  // the unsized form: not every compiler declares the sized one
         return;
     }
     Slabs& s = TheSlabs();
