@@ -47,7 +47,7 @@ public:
     static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
     static void operator delete(void* p, std::size_t size) noexcept { detail::FreeComponent(p, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
         ::operator delete(p, align);  // the unsized form: not every compiler declares the sized one
     }
 
