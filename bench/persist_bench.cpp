@@ -222,4 +222,17 @@ void BM_Json_MapKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_Json_MapKeys)->RangeMultiplier(8)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
 
+// Where the int save's extra time goes: the save layer's own work around the SQLite statements,
+// the value written into the store in memory and read back, with no transaction.
+void BM_ProfileWork_Int(benchmark::State& state) {
+    ProfileOnFile profile;
+    const std::string key = BaseProfile::Key("Money");
+    int32_t i = 0;
+    for (auto _ : state) {
+        engine::PlayerPrefs::SetString(key, ZelvanSerializier::JSONSerialize(++i));
+        benchmark::DoNotOptimize(BaseProfile::ResolveValue<int32_t>("Money", 0));
+    }
+}
+BENCHMARK(BM_ProfileWork_Int);
+
 }  // namespace

@@ -12,7 +12,9 @@ constexpr const char* kSkipTraining = "SkipTraining";
 }  // namespace
 
 engine::SerialValue BaseProfile::ReadObject(std::string_view name) {
-    return ZelvanSerializier::JSONDeserialize(engine::PlayerPrefs::GetString(Key(name)));
+    // Read in place: nothing changes the store while its text is parsed.
+    const std::string* text = engine::PlayerPrefs::FindString(Key(name));
+    return ZelvanSerializier::JSONDeserialize(text ? std::string_view(*text) : std::string_view());
 }
 
 void BaseProfile::ReportReplaced(std::string_view name, const char* reason) {

@@ -26,7 +26,7 @@ public:
         const char* what() const noexcept override { return "BaseProfile.NullValueStoredExeption"; }
     };
 
-    static std::string Key(std::string_view name) { return SerializationPrefix + std::string(name); }
+    static std::string Key(std::string_view name) { return std::string(SerializationPrefix).append(name); }
 
     template <class T>
     static void StoreValue(const T& value, std::string_view name) {
@@ -160,8 +160,13 @@ public:
 private:
     template <class T>
     static void Write(const T& value, std::string_view name) {
-        engine::PlayerPrefs::SetString(Key(name), ZelvanSerializier::JSONSerialize(value));
+        // The text goes into the store's own copy at once: one buffer serves every write.
+        thread_local std::string text;
+        ZelvanSerializier::JSONSerializeInto(text, value);
+        engine::PlayerPrefs::SetString(Key(name), text);
+        if (text.capacity() > kKeptTextBuffer) std::string().swap(text);  // a large record's text is not kept
     }
+    static constexpr size_t kKeptTextBuffer = 4096;
     static std::string LengthName(std::string_view name) { return std::string(name) + ArrayLengthInteline; }
     // The stored element count, never a loop bound it cannot be: a count above kMaxArrayLength, or
     // one whose last element is not stored, is unreadable (logged, 0); a negative one is kept and

@@ -12,15 +12,23 @@ class ZelvanSerializier {
 public:
     // Most saved values fit in one allocation of this size.
     static constexpr size_t kTypicalText = 256;
+    // The longest number with its type name: {"$content":-9223372036854775808,"$type":"System.Int64"}.
+    static constexpr size_t kBoxedNumberText = 64;
 
     template <class T>
     static std::string JSONSerialize(const T& value) {
-        engine::SharedGraph::Scope graph;  // shared records are numbered across the whole value
         std::string text;
-        // A number's text fits the string's own buffer: reserving would allocate for nothing.
-        if constexpr (!std::is_arithmetic_v<T>) text.reserve(kTypicalText);
-        engine::AppendJson(text, value, engine::TypeRegistry::Object());
+        // A number carries its type name, so even its text outgrows the string's own buffer.
+        text.reserve(std::is_arithmetic_v<T> ? kBoxedNumberText : kTypicalText);
+        AppendSerialized(text, value);
         return text;
+    }
+
+    // The same text in place of what `text` held, in its buffer.
+    template <class T>
+    static void JSONSerializeInto(std::string& text, const T& value) {
+        text.clear();
+        AppendSerialized(text, value);
     }
 
     // The value rebuilt as the type its text records; null when the text names no known type.
@@ -38,6 +46,17 @@ public:
             return engine::FromValue<T>(value);
         } catch (const engine::SerialCastError&) {
             return T{};
+        }
+    }
+
+private:
+    template <class T>
+    static void AppendSerialized(std::string& text, const T& value) {
+        if constexpr (engine::kBareJson<T>) {
+            engine::AppendJson(text, value, engine::TypeRegistry::Object());  // a built-in value shares no records
+        } else {
+            engine::SharedGraph::Scope graph;  // shared records are numbered across the whole value
+            engine::AppendJson(text, value, engine::TypeRegistry::Object());
         }
     }
 };

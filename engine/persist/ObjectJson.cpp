@@ -451,8 +451,84 @@ void ObjectJson::AppendBare(std::string& out, float value) { WriteFractional(out
 void ObjectJson::AppendBare(std::string& out, double value) { WriteFractional(out, value); }
 void ObjectJson::AppendBare(std::string& out, std::string_view value) { WriteString(out, value); }
 
+namespace {
+// What follows a built-in value's content: its type name, written once.
+std::string BoxedTail(const TypeDesc& type) {
+    std::string tail = ",\"$type\":";
+    WriteString(tail, type.name);
+    return tail + '}';
+}
+
+template <class V, const TypeDesc& (*Type)()>
+void WriteBoxed(std::string& out, V value) {
+    static const std::string tail = BoxedTail(Type());
+    out += "{\"$content\":";
+    ObjectJson::AppendBare(out, value);
+    out += tail;
+}
+}  // namespace
+
+void ObjectJson::AppendBoxed(std::string& out, bool value) { WriteBoxed<bool, &TypeRegistry::Bool>(out, value); }
+void ObjectJson::AppendBoxed(std::string& out, int32_t value) { WriteBoxed<int32_t, &TypeRegistry::Int32>(out, value); }
+void ObjectJson::AppendBoxed(std::string& out, int64_t value) { WriteBoxed<int64_t, &TypeRegistry::Int64>(out, value); }
+void ObjectJson::AppendBoxed(std::string& out, float value) { WriteBoxed<float, &TypeRegistry::Single>(out, value); }
+void ObjectJson::AppendBoxed(std::string& out, double value) { WriteBoxed<double, &TypeRegistry::Double>(out, value); }
+void ObjectJson::AppendBoxed(std::string& out, std::string_view value) {
+    WriteBoxed<std::string_view, &TypeRegistry::String>(out, value);
+}
+
+namespace {
+
+struct BoxedScalar {
+    const TypeDesc* type = nullptr;  // null: not in the form
+    int64_t value = 0;
+};
+
+// A bool or a whole number in the writer's boxed form, {"$content":<value>,"$type":"<name>"},
+// read without parsing the text into a tape: most saved values are such. Only exactly the
+// writer's text is taken (no white space, a JSON integer without a leading zero or "-0", in its
+// type's range); anything else goes to the general reader, which decides as it always did.
+BoxedScalar ReadBoxedScalar(std::string_view text, const TypeDesc& declared) {
+    constexpr std::string_view head = "{\"$content\":", middle = ",\"$type\":\"", tail = "\"}";
+    if (!text.starts_with(head) || !text.ends_with(tail)) return {};
+    size_t comma = text.find(',', head.size());
+    if (comma == std::string_view::npos) return {};
+    std::string_view content = text.substr(head.size(), comma - head.size());
+    std::string_view rest = text.substr(comma);
+    if (!rest.starts_with(middle) || rest.size() < middle.size() + tail.size()) return {};
+    std::string_view name = rest.substr(middle.size(), rest.size() - middle.size() - tail.size());
+    const TypeDesc* type = &TypeRegistry::Int32();
+    if (name != type->name) {
+        type = &TypeRegistry::Int64();
+        if (name != type->name) type = &TypeRegistry::Bool();
+        if (name != type->name) return {};
+    }
+    if (&declared != type && &declared != &TypeRegistry::Object()) return {};
+    if (type->kind == SerialKind::Bool) {
+        if (content != "true" && content != "false") return {};
+        return {type, content == "true"};
+    }
+    std::string_view digits = content.starts_with('-') ? content.substr(1) : content;
+    if (digits.empty() || (digits[0] == '0' && content.size() > 1)) return {};
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(content.data(), content.data() + content.size(), value);
+    if (error != std::errc() || end != content.data() + content.size()) return {};
+    if (type->kind == SerialKind::Int32 && (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()))
+        return {};
+    return {type, value};
+}
+
+}  // namespace
+
 SerialValue ObjectJson::Read(std::string_view text, const TypeDesc& declared) {
     if (text.empty()) throw JsonParseError("the JSON text is empty");
+    if (BoxedScalar boxed = ReadBoxedScalar(text, declared); boxed.type) {
+        switch (boxed.type->kind) {
+            case SerialKind::Bool: return SerialValue::Bool(boxed.value != 0);
+            case SerialKind::Int64: return SerialValue::Int64(boxed.value);
+            default: return SerialValue::Int32(static_cast<int32_t>(boxed.value));
+        }
+    }
     // The tape's buffers are kept from one read to the next on a thread (a read started from
     // inside another, say by a log listener, gets its own).
     thread_local JsonTape kept;

@@ -38,6 +38,13 @@ public:
     static void AppendBare(std::string& out, float value);
     static void AppendBare(std::string& out, double value);
     static void AppendBare(std::string& out, std::string_view value);
+    // The same value where the general object type is declared: its content and type name.
+    static void AppendBoxed(std::string& out, bool value);
+    static void AppendBoxed(std::string& out, int32_t value);
+    static void AppendBoxed(std::string& out, int64_t value);
+    static void AppendBoxed(std::string& out, float value);
+    static void AppendBoxed(std::string& out, double value);
+    static void AppendBoxed(std::string& out, std::string_view value);
 
     static SerialValue Read(std::string_view text, const TypeDesc& declared = TypeRegistry::Object());
 

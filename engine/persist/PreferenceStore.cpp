@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -75,8 +76,18 @@ std::string FileUri(const std::string& path, const char* query) {
 class RowSum {
 public:
     RowSum& Add(const void* data, size_t size) {
+        constexpr uint64_t prime = 1099511628211ull;
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+        uint64_t hash = hash_;  // a local: the bytes may alias the member, which would be stored byte by byte
+        size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            hash = (hash ^ p[i]) * prime;
+            hash = (hash ^ p[i + 1]) * prime;
+            hash = (hash ^ p[i + 2]) * prime;
+            hash = (hash ^ p[i + 3]) * prime;
+        }
+        for (; i < size; ++i) hash = (hash ^ p[i]) * prime;
+        hash_ = hash;
         return *this;
     }
     RowSum& Add(int64_t v) {
@@ -207,9 +218,11 @@ bool PreferenceStore::ReadAll(Failure& failure) {
         return false;
     };
     values_.clear();
-    // A damaged page or index fails here, before any value is taken from the file.
+    // A damaged page or index fails here, before any value is taken from the file. Only the main
+    // database: checking them all opens the temporary one, and every later transaction would
+    // then begin and commit it too.
     std::string check;
-    if (int code = Exec(db_, "PRAGMA quick_check", [&](sqlite3_stmt* st) { if (check.empty()) check = ColumnText(st, 0); }))
+    if (int code = Exec(db_, "PRAGMA main.quick_check", [&](sqlite3_stmt* st) { if (check.empty()) check = ColumnText(st, 0); }))
         return fail(code);
     if (check != "ok") return fail(SQLITE_CORRUPT, "the quick check found: " + check);
 
@@ -383,6 +396,11 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
+const std::string* PreferenceStore::FindString(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+}
+
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
@@ -411,7 +429,17 @@ void PreferenceStore::ClearDirty() {
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    // A text replacing a text reuses its buffer: saving the same key over and over allocates nothing.
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (std::string* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            MarkDirty(key);
+            return;
+        }
+    Set(key, std::string(value));
+}
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -440,7 +468,9 @@ void PreferenceStore::DeleteAll() {
 
 std::vector<std::string> PreferenceStore::Keys() const {
     std::vector<std::string> keys;
+    keys.reserve(values_.size());
     for (auto& [key, value] : values_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 

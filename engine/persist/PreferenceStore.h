@@ -1,9 +1,9 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -46,6 +46,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // The text under the key without a copy; null when absent or of another type. It stays valid
+    // until the store is next changed.
+    const std::string* FindString(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -64,12 +67,18 @@ public:
     // Transactions committed so far (a save with nothing to write commits none).
     int SaveCount() const { return saveCount_; }
     bool HasUnsavedChanges() const { return clearAll_ || purgeForeignKeys_ || !dirty_.empty(); }
+    // In key order.
     std::vector<std::string> Keys() const;
     // The database file; empty for an in-memory store.
     const std::string& Path() const { return path_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
+    // Looks a text key up by any string-like key without building a std::string for it.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
 
     struct Failure {
         int code = 0;  // SQLite result code
@@ -100,7 +109,8 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     std::string path_;
-    std::map<std::string, Value, std::less<>> values_;
+    // Hashed: every set, get and save looks keys up, and the game's keys share long prefixes.
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last save
     bool clearAll_ = false;
     bool purgeForeignKeys_ = false;  // rows keyed by something other than text go at the next save

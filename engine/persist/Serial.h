@@ -238,6 +238,7 @@ template <class T>
 void AppendJson(std::string& out, const T& value, const TypeDesc& declared) {
     if constexpr (kBareJson<T>) {
         if (&declared == &Serial<T>::Desc()) return ObjectJson::AppendBare(out, value);
+        if (&declared == &TypeRegistry::Object()) return ObjectJson::AppendBoxed(out, value);
         ObjectJson::Append(out, Serial<T>::Box(value), declared);
     } else if constexpr (SerialRecord<T>) {
         ObjectJson::AppendRecord(out, &value, Serial<T>::Desc(), declared);

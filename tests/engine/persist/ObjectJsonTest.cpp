@@ -78,6 +78,49 @@ TEST_F(ObjectJsonTest, EachValueTypeHasItsExactStoredTextAndReadsBackAsTheSameTy
     EXPECT_EQ(Log::Count(engine::LogLevel::Warning), 0);
 }
 
+// Booleans and whole numbers in exactly the writer's form are read without the general parser;
+// the same text with a space in it takes the general one, and both must agree on every text,
+// including those that are not a value (out of range, a leading zero, the wrong declared type).
+TEST_F(ObjectJsonTest, TheWritersNumberFormReadsAsTheGeneralReaderReadsIt) {
+    auto spaced = [](std::string text) { return text.insert(1, " "); };
+    auto read = [](const std::string& text, const engine::TypeDesc& declared) -> std::string {
+        try {
+            SerialValue value = ObjectJson::Read(text, declared);
+            return value.IsNull() ? "null" : ObjectJson::Write(value, declared);
+        } catch (const JsonParseError&) {
+            return "parse error";
+        }
+    };
+    struct Case {
+        std::string text;
+        const engine::TypeDesc* declared;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"$content":0,"$type":"System.Int32"})", &TypeRegistry::Object(), R"({"$content":0,"$type":"System.Int32"})"},
+        {R"({"$content":-7,"$type":"System.Int32"})", &TypeRegistry::Int32(), "-7"},
+        {R"({"$content":2147483647,"$type":"System.Int32"})", &TypeRegistry::Object(), R"({"$content":2147483647,"$type":"System.Int32"})"},
+        {R"({"$content":2147483648,"$type":"System.Int32"})", &TypeRegistry::Object(), "null"},
+        {R"({"$content":-9223372036854775808,"$type":"System.Int64"})", &TypeRegistry::Object(),
+         R"({"$content":-9223372036854775808,"$type":"System.Int64"})"},
+        {R"({"$content":9223372036854775808,"$type":"System.Int64"})", &TypeRegistry::Object(), "null"},
+        {R"({"$content":5,"$type":"System.Int64"})", &TypeRegistry::Int32(), "null"},
+        {R"({"$content":-0,"$type":"System.Int32"})", &TypeRegistry::Object(), R"({"$content":0,"$type":"System.Int32"})"},
+        {R"({"$content":3.0,"$type":"System.Int32"})", &TypeRegistry::Object(), R"({"$content":3,"$type":"System.Int32"})"},
+        {R"({"$content":01,"$type":"System.Int32"})", &TypeRegistry::Object(), "parse error"},
+        {R"({"$content":1,"$type":"System.Int32","$type":"System.Int64"})", &TypeRegistry::Object(),
+         R"({"$content":1,"$type":"System.Int64"})"},
+        {R"({"$content":true,"$type":"System.Boolean"})", &TypeRegistry::Object(), R"({"$content":true,"$type":"System.Boolean"})"},
+        {R"({"$content":false,"$type":"System.Boolean"})", &TypeRegistry::Bool(), "false"},
+        {R"({"$content":1,"$type":"System.Boolean"})", &TypeRegistry::Object(), "null"},
+        {R"({"$content":tru,"$type":"System.Boolean"})", &TypeRegistry::Object(), "parse error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c.text, *c.declared), c.expected) << c.text;
+        EXPECT_EQ(read(spaced(c.text), *c.declared), c.expected) << spaced(c.text);
+    }
+}
+
 TEST_F(ObjectJsonTest, RecordsWriteDeclaredFieldsBareAndRoundTrip) {
     Score score;
     score.points = 12;

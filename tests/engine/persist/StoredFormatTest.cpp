@@ -216,6 +216,9 @@ TEST_F(StoredFormatTest, WritingStraightFromTheValueGivesTheBoxedText) {
         ExpectDirectTextIsTheBoxedText(f);
     for (double d : {5e-324, 1e300, 123456789012345680.0, -std::numeric_limits<double>::infinity()}) ExpectDirectTextIsTheBoxedText(d);
     ExpectDirectTextIsTheBoxedText(std::numeric_limits<int64_t>::min());
+    for (int32_t i : {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) ExpectDirectTextIsTheBoxedText(i);
+    ExpectDirectTextIsTheBoxedText(true);
+    ExpectDirectTextIsTheBoxedText(false);
     ExpectDirectTextIsTheBoxedText(std::string("bad \xff byte"));
     EXPECT_TRUE(Log::Contains(engine::LogLevel::Error, "\"$type\" of Tests.Clashing"));
 }
