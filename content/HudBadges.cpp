@@ -26,8 +26,9 @@ constexpr float kBadgeWidth = 220;
 constexpr float kBadgeHeight = 64;
 constexpr float kBadgeGap = 16;
 constexpr float kDotSize = 48;
+constexpr float kDotInset = 8;  // from the box's right end
 constexpr float kTitleInset = 12;
-constexpr float kTitleWidth = kBadgeWidth - kTitleInset - kDotSize - 8 - 2;
+constexpr float kTitleWidth = kBadgeWidth - kTitleInset - kDotSize - kDotInset - 2;
 
 // Title and count in a small box; the view slides the box within its slot.
 void Badge(GameObject& row, const char* name, float x, const char* title, std::shared_ptr<CountScriptable> counter) {
@@ -45,7 +46,7 @@ void Badge(GameObject& row, const char* name, float x, const char* title, std::s
     holder->AddComponent<engine::Image>()->SetColor(hud::kBox);
     hud::Label(*holder, "Title", {0, 0.5f}, {kTitleInset, 0}, {kTitleWidth, 56}, title, 24, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
     GameObject* dot = engine::CreateUIObject("Dot", &holder->transform());
-    hud::Place(*dot, {1, 0.5f}, {-8, 0}, {kDotSize, kDotSize});
+    hud::Place(*dot, {1, 0.5f}, {-kDotInset, 0}, {kDotSize, kDotSize});
     dot->AddComponent<engine::Image>()->SetColor({0.9f, 0.2f, 0.2f, 1});
     engine::Text* count = hud::Label(*dot, "Count", {0.5f, 0.5f}, {0, 0}, {kDotSize, kDotSize}, "", 28);
     count->SetRaycastTarget(false);
