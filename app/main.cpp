@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/StartClock.h"
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (runner) {
         // The window's default size, so screen positions in a script mean the same in both.
-        engine::Screen::SetResolution(1280, 720);
+        const auto [width, height] = runner->GetScript().screen.value_or(std::pair{1280, 720});
+        engine::Screen::SetResolution(width, height);
         while (!runner->Done() && !engine::Application::QuitRequested()) {
             runner->BeforeFrame();
             world.Frame(runner->GetScript().frameTime);

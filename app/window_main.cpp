@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     // Screenshots step fixed frames on the manual clock, so the picture is repeatable.
     if (!screenshot.empty()) options.fixedFrameTime = 1.0f / 60.0f;
     if (!playPath.empty()) options.fixedFrameTime = play.script.frameTime;
+    if (!playPath.empty() && play.script.screen) std::tie(options.width, options.height) = *play.script.screen;
     std::unique_ptr<engine::IClock> clock;
     if (screenshot.empty() && playPath.empty()) clock = std::make_unique<engine::SteadyClock>();
     engine::Driver driver({}, std::move(clock));

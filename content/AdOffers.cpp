@@ -73,10 +73,12 @@ engine::Text* Caption(GameObject& parent, const char* name, engine::Vector2 posi
 
 void BuildAdOffers(GameObject& hud) {
     GameObject* offer = engine::CreateUIObject("GemsVideo", &hud.transform());
-    Place(*offer, {0, 1}, {270, -86}, {210, 56});
+    // Beside the gems, ending where the top left column does.
+    constexpr engine::Vector2 size{210, 56};
+    Place(*offer, {0, 1}, {hud::kTopLeftReach - size.x, -86}, size);
     offer->AddComponent<engine::Image>()->SetColor({0.16f, 0.5f, 0.3f, 0.9f});
     auto* button = offer->AddComponent<engine::Button>();
-    Caption(*offer, "Label", {0, 0}, {210, 56}, "+100 VIDEO", 28);
+    Caption(*offer, "Label", {0, 0}, size, "+100 VIDEO", 28);
     auto* rewards = offer->AddComponent<RewardsManager>();
     rewards->isGems = true;
     engine::Ref<RewardsManager> reward(rewards);

@@ -36,7 +36,7 @@ public:
             for (GameObject* piece : pieces)
                 if (!IsOverlay(*piece) && piece->Name() != kAdBanner) Cover(*piece);
         }
-        for (const char* path : {"WeaponHud", kQuestHud, "Phone/PhoneButton"})
+        for (const char* path : {"WeaponHud", kQuestHud, kQuestLines, "Phone/PhoneButton"})
             if (engine::Transform* t = root.transform().Find(path)) Cover(t->gameObject());
     }
 

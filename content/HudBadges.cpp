@@ -20,25 +20,35 @@ using engine::GameObject;
 
 namespace {
 
+// A badge's box: the title, then the count's dot at its right end. The longest title (UPGRADES)
+// has to fit left of the dot in the drawn font, which runs wider than half the font size a letter.
+constexpr float kBadgeWidth = 220;
+constexpr float kBadgeHeight = 64;
+constexpr float kBadgeGap = 16;
+constexpr float kDotSize = 48;
+constexpr float kDotInset = 8;  // from the box's right end
+constexpr float kTitleInset = 12;
+constexpr float kTitleWidth = kBadgeWidth - kTitleInset - kDotSize - kDotInset - 2;
+
 // Title and count in a small box; the view slides the box within its slot.
 void Badge(GameObject& row, const char* name, float x, const char* title, std::shared_ptr<CountScriptable> counter) {
     GameObject* slot = engine::CreateUIObject(name, &row.transform());
-    hud::Place(*slot, {1, 1}, {x, 0}, {170, 64});
+    hud::Place(*slot, {1, 1}, {x, 0}, {kBadgeWidth, kBadgeHeight});
     // Pivoted in its middle: the view slides the box from there, so while shown the box fills the
     // slot (from the slot's corner it would stand half a box off to the upper right).
     auto* slotRect = slot->GetComponent<engine::RectTransform>();
     slotRect->SetPivot({0.5f, 0.5f});
-    slotRect->SetAnchoredPosition({x - 85, -32});
+    slotRect->SetAnchoredPosition({x - kBadgeWidth / 2, -kBadgeHeight / 2});
     auto* group = slot->AddComponent<engine::CanvasGroup>();
     group->SetBlocksRaycasts(false);
     GameObject* holder = engine::CreateUIObject("Holder", &slot->transform());
-    hud::Place(*holder, {0.5f, 0.5f}, {0, 0}, {170, 64});
+    hud::Place(*holder, {0.5f, 0.5f}, {0, 0}, {kBadgeWidth, kBadgeHeight});
     holder->AddComponent<engine::Image>()->SetColor(hud::kBox);
-    hud::Label(*holder, "Title", {0, 0.5f}, {12, 0}, {110, 56}, title, 24, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
+    hud::Label(*holder, "Title", {0, 0.5f}, {kTitleInset, 0}, {kTitleWidth, 56}, title, 24, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
     GameObject* dot = engine::CreateUIObject("Dot", &holder->transform());
-    hud::Place(*dot, {1, 0.5f}, {-8, 0}, {48, 48});
+    hud::Place(*dot, {1, 0.5f}, {-kDotInset, 0}, {kDotSize, kDotSize});
     dot->AddComponent<engine::Image>()->SetColor({0.9f, 0.2f, 0.2f, 1});
-    engine::Text* count = hud::Label(*dot, "Count", {0.5f, 0.5f}, {0, 0}, {48, 48}, "", 28);
+    engine::Text* count = hud::Label(*dot, "Count", {0.5f, 0.5f}, {0, 0}, {kDotSize, kDotSize}, "", 28);
     count->SetRaycastTarget(false);
     auto* view = slot->AddComponent<SimpleCountView>();
     counter->updateDelay = 0.5f;
@@ -79,10 +89,12 @@ FollowUsPages ReadPages() {
 
 void BuildHudBadges(GameObject& hud) {
     GameObject* row = engine::CreateUIObject("Badges", &hud.transform());
-    hud::Place(*row, {1, 1}, {-hud::kBadgesRight, -10}, {560, 64});
+    constexpr float step = kBadgeWidth + kBadgeGap;
+    constexpr float top = hud::kBadgesBottom - kBadgeHeight;
+    hud::Place(*row, {1, 1}, {-hud::kBadgesRight, -top}, {3 * kBadgeWidth + 2 * kBadgeGap, kBadgeHeight});
     Badge(*row, "Quests", 0, "QUESTS", std::make_shared<QuestCount>());
-    Badge(*row, "Achievements", -186, "GOALS", std::make_shared<AchievmentCount>());
-    Badge(*row, "Upgrades", -372, "UPGRADES", std::make_shared<UpgradeCount>());
+    Badge(*row, "Achievements", -step, "GOALS", std::make_shared<AchievmentCount>());
+    Badge(*row, "Upgrades", -2 * step, "UPGRADES", std::make_shared<UpgradeCount>());
 }
 
 void BuildFollowUsPanel(GameObject& hud) {

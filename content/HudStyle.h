@@ -46,6 +46,11 @@ inline constexpr float kPhoneButtonRight = 256;
 // A badge stands clear of the phone's button even while it slides in.
 inline constexpr float kBadgesRight = kPhoneButtonRight + kTopButtonSize + 16 + SimpleCountView::kSlide;
 
+// The top left column (money and gems, the video offer beside them) reaches kTopLeftReach in from
+// the left edge; the badges' row ends kBadgesBottom below the top.
+inline constexpr float kTopLeftReach = 480;
+inline constexpr float kBadgesBottom = 74;
+
 // Room along the bottom edge. The narrowest screen the HUD fits, 800 x 600, is 1663 canvas units
 // wide; the bottom-right cluster (the weapon in hand and the run button beside it) reaches 455 in
 // from the right edge, so what sits centred at the bottom stays within kBottomCentreMaxWidth.

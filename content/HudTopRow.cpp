@@ -3,8 +3,12 @@
 #include <optional>
 
 #include "content/CheatsPanel.h"
+#include "content/MapHud.h"
+#include "content/QuestHud.h"
+#include "content/StatBars.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/play/UiElements.h"
 
 namespace content {
@@ -12,6 +16,14 @@ namespace content {
 const std::vector<std::string> kTopRowElements = {
     "HUD/PauseButton",          "HUD/KillButton", "Phone/PhoneButton", "Phone/PhoneOff", kCheatsButton,
     "HUD/Badges/Quests/Holder", "HUD/Badges/Achievements/Holder",      "HUD/Badges/Upgrades/Holder"};
+
+const std::vector<std::string> kQuestLineNeighbours = [] {
+    std::vector<std::string> pieces = {"HUD/MoneyIcon", "HUD/Money",      "HUD/GemsIcon", "HUD/Gems",
+                                       "HUD/GemsVideo", kHealthBar,       kStaminaBar,    "HUD/MessageFeed",
+                                       kMiniMap};
+    pieces.insert(pieces.end(), kTopRowElements.begin(), kTopRowElements.end());
+    return pieces;
+}();
 
 namespace {
 
@@ -22,7 +34,26 @@ std::optional<engine::Rect> DrawnRect(const std::string& path) {
     return engine::play::ElementRect(path);
 }
 
+// A quest line's rectangle while it holds a text.
+std::optional<engine::Rect> ShownLine(const char* path) {
+    engine::GameObject* o = engine::play::FindElement(path);
+    engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+    if (!text || !text->Enabled() || text->GetText().empty()) return std::nullopt;
+    return engine::play::ElementRect(path);
+}
+
 }  // namespace
+
+std::vector<std::string> QuestLineOverlaps() {
+    std::vector<std::string> overlaps;
+    for (const char* line : {kQuestTaskLine, kQuestCountdown}) {
+        const std::optional<engine::Rect> r = ShownLine(line);
+        if (!r) continue;
+        for (const std::string& piece : kQuestLineNeighbours)
+            if (std::optional<engine::Rect> p = DrawnRect(piece); p && r->Overlaps(*p)) overlaps.push_back(std::string(line) + " + " + piece);
+    }
+    return overlaps;
+}
 
 std::vector<std::string> TopRowOverlaps() {
     std::vector<std::optional<engine::Rect>> rects;

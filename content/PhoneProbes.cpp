@@ -1,6 +1,7 @@
 #include "content/PhoneProbes.h"
 
 #include <string>
+#include <vector>
 
 #include "character/PlayerManager.h"
 #include "content/HudTopRow.h"
@@ -17,6 +18,13 @@ namespace {
 using engine::play::Value;
 
 bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->ActiveInHierarchy(); }
+
+// Pairs of covering pieces joined by ", " ("none" without any).
+std::string JoinedOrNone(const std::vector<std::string>& pairs) {
+    std::string joined;
+    for (const std::string& pair : pairs) joined += (joined.empty() ? "" : ", ") + pair;
+    return joined.empty() ? std::string("none") : joined;
+}
 
 MobilePhone* FootPhone() {
     for (MobilePhone* p : engine::FindObjectsOfType<MobilePhone>(true))
@@ -44,11 +52,11 @@ void AddPhoneProbes(engine::play::ProbeRegistry& r) {
         MenuPanelManager* menu = MenuPanelManager::Instance();
         return Value(menu && Shown(menu->mobileOnBtn));
     });
-    r.Add("hud.topRowOverlaps", "the pieces of the HUD's top right row that cover each other, \"A + B\" joined by \", \" (\"none\")", [] {
-        std::string joined;
-        for (const std::string& pair : TopRowOverlaps()) joined += (joined.empty() ? "" : ", ") + pair;
-        return Value(joined.empty() ? std::string("none") : joined);
-    });
+    r.Add("hud.topRowOverlaps", "the pieces of the HUD's top right row that cover each other, \"A + B\" joined by \", \" (\"none\")",
+          [] { return Value(JoinedOrNone(TopRowOverlaps())); });
+    r.Add("hud.questLineOverlaps",
+          "the HUD's pieces at the top that the quest's task line or countdown, while shown, covers, \"Line + Piece\" joined by \", \" (\"none\")",
+          [] { return Value(JoinedOrNone(QuestLineOverlaps())); });
     r.Add("phone.code", "the digits typed on the foot phone", [] {
         MobilePhone* p = FootPhone();
         return p ? Value(p->cheatCode) : Value{};

@@ -1,4 +1,5 @@
 #include "content/QuestHud.h"
+#include "content/HudStyle.h"
 #include "missions/IdentifyingTag.h"
 
 #include <map>
@@ -164,10 +165,22 @@ void BuildQuestHud(GameObject& uiRoot) {
     // Constant pixel size: the marks are placed in screen pixels.
     hud->AddComponent<engine::Canvas>();
 
-    engine::Text* task = Label(*hud, "TaskLine", {0.5f, 1}, {0, -60}, {900, 90}, 26);
+    // The lines scale with the HUD, so they keep their place among its pieces at every size: at
+    // the top, under the badges, between the money column with its video offer on the left and
+    // as far in from the right; the line grows with the screen's width. It holds three lines (a
+    // long task wrapped in two and a count under it), and the countdown under it ends above the
+    // message feed (256 units below the top).
+    GameObject* lines = engine::CreateUIObject(kQuestLines, &uiRoot.transform());
+    hud::ScaleCanvas(*lines->AddComponent<engine::Canvas>());
+    constexpr float kLinesTop = hud::kBadgesBottom + 10, kTaskHeight = 126, kSideInset = hud::kTopLeftReach + 16;
+    engine::Text* task = Label(*lines, "TaskLine", {0.5f, 1}, {0, -kLinesTop - kTaskHeight / 2}, {0, kTaskHeight}, 34);
+    auto* taskRect = task->GetComponent<engine::RectTransform>();
+    taskRect->SetAnchors({0, 1}, {1, 1});
+    taskRect->SetSizeDelta({-2 * kSideInset, kTaskHeight});
+    task->SetAlignment(engine::TextAnchor::UpperCenter);  // a short task stands right under the badges
     task->SetColor(kQuestColor);
     task->gameObject().AddComponent<QuestTaskLine>()->Label.Reset(task);
-    engine::Text* countdown = Label(*hud, "Countdown", {0.5f, 1}, {0, -120}, {300, 40}, 30);
+    engine::Text* countdown = Label(*lines, "Countdown", {0.5f, 1}, {0, -kLinesTop - kTaskHeight - 2 - 21}, {160, 42}, 36);
     countdown->SetColor(kQuestColor);
     countdown->gameObject().AddComponent<QuestCountdownLine>()->Label.Reset(countdown);
 

@@ -10,8 +10,9 @@ class GameEventManager;
 namespace content {
 
 inline constexpr const char* kQuestHud = "QuestHud";                // the canvas of the quest widgets
-inline constexpr const char* kQuestTaskLine = "QuestHud/TaskLine";  // the marked quest's status
-inline constexpr const char* kQuestCountdown = "QuestHud/Countdown";  // the timed quest's "mm:ss"
+inline constexpr const char* kQuestLines = "QuestLines";            // the canvas of the quest's lines
+inline constexpr const char* kQuestTaskLine = "QuestLines/TaskLine";  // the marked quest's status
+inline constexpr const char* kQuestCountdown = "QuestLines/Countdown";  // the timed quest's "mm:ss"
 inline constexpr const char* kQuestStaticMark = "QuestHud/Marks/StaticMark";
 inline constexpr const char* kDirectionArrow = "DirectionArrow";
 
@@ -36,7 +37,7 @@ public:
     void Update() override;
 };
 
-// The quest widgets under the UI root: the task line, the screen marks (the static quest-target
+// The quest widgets under the UI root: the task line and the countdown, the screen marks (the static quest-target
 // mark and the searches' marks) joined to the quest services, and the 3D direction arrow.
 void BuildQuestHud(engine::GameObject& uiRoot);
 // Trigger templates that show where they are: a coloured column at quest starts and points.

@@ -30,8 +30,9 @@ public:
         for (auto& [key, v] : root.items())
             if (key != "name" && key != "frameTime" && key != "frames" && key != "steps" && key != "about" && key != "firstStart" && key != "menu" &&
                 key != "hoursSinceFirstGame" && key != "development" && key != "timeServer" &&
-                key != "privacyPending")
-                throw Fault{"unknown field '" + key + "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, timeServer, privacyPending, steps)"};
+                key != "privacyPending" && key != "screen")
+                throw Fault{"unknown field '" + key +
+                            "' (name, about, frameTime, frames, firstStart, menu, hoursSinceFirstGame, development, timeServer, privacyPending, screen, steps)"};
         Script s;
         s.name = Text(root, "name", "script");
         if (root.contains("frameTime")) {
@@ -64,6 +65,13 @@ public:
             double hours = Number(root, "hoursSinceFirstGame", "script");
             if (!(hours >= 0 && hours <= 1e5)) throw Fault{"hoursSinceFirstGame " + root["hoursSinceFirstGame"].dump() + " is not in 0..100000"};
             s.hoursSinceFirstGame = hours;
+        }
+        if (root.contains("screen")) {
+            const json& v = root["screen"];
+            auto side = [](const json& n) { return n.is_number_integer() && n.get<long long>() >= 320 && n.get<long long>() <= 8192; };
+            if (!v.is_array() || v.size() != 2 || !side(v[0]) || !side(v[1]))
+                throw Fault{"screen " + v.dump() + " is not [width, height] in whole pixels of 320..8192"};
+            s.screen = std::pair{v[0].get<int>(), v[1].get<int>()};
         }
         frames_ = s.frames;
         if (!root.contains("steps") || !root["steps"].is_array()) throw Fault{"'steps' is missing or not a list"};

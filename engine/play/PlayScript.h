@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
@@ -145,6 +146,9 @@ struct Script {
     bool timeServer = false;
     // The player has not confirmed the privacy policy yet (by default a script plays one who has).
     bool privacyPending = false;
+    // The screen's size in pixels, for a layout that has to hold at that size (by default the
+    // executable's own: 1280 x 720 headless, the window's size).
+    std::optional<std::pair<int, int>> screen;
     std::vector<InputStep> inputs;  // in frame order
     std::vector<KeyWhenStep> keyWhens;
     std::vector<CheckStep> checks;

@@ -55,6 +55,14 @@ TEST(PlayScriptTest, ReadsEveryStepKind) {
     ASSERT_EQ(s.shots.size(), 1u);
     EXPECT_DOUBLE_EQ(s.shots[0].rules[0].numbers.at("maxFraction"), 0.1);
     ASSERT_EQ(s.traces.size(), 1u);
+    EXPECT_FALSE(s.screen) << "the executable's own size unless the script names one";
+}
+
+TEST(PlayScriptTest, AScriptMayNameTheScreensSize) {
+    ScriptResult r = ParseScript(R"({"name": "small", "frames": 10, "screen": [800, 600], "steps": []})", "small.json", TestProbes());
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.script.screen);
+    EXPECT_EQ(*r.script.screen, (std::pair{800, 600}));
 }
 
 // A drag on an on-screen stick goes to a point of the element, whatever the screen's size.
@@ -85,6 +93,10 @@ TEST(PlayScriptTest, BadScriptsGiveOneLineNamingTheFault) {
         {R"({"name": "x", "frames": 10, "frameTime": 5, "steps": []})", "frameTime 5 is not in"},
         {R"({"name": "x", "frames": 10, "development": "yes", "steps": []})", "development \"yes\" is not true or false"},
         {R"({"name": "x", "frames": 10, "privacyPending": 1, "steps": []})", "privacyPending 1 is not true or false"},
+        {R"({"name": "x", "frames": 10, "screen": [800], "steps": []})", "screen [800] is not [width, height]"},
+        {R"({"name": "x", "frames": 10, "screen": [800.5, 600], "steps": []})", "screen [800.5,600] is not [width, height]"},
+        {R"({"name": "x", "frames": 10, "screen": [0, 600], "steps": []})", "screen [0,600] is not [width, height] in whole pixels of 320..8192"},
+        {R"({"name": "x", "frames": 10, "screen": "800x600", "steps": []})", "screen \"800x600\" is not"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 12, "key": "W"}]})", "step 1 (frame 12): 'frame' 12 is not a frame in 0..9"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 1, "key": "Q1"}]})", "step 1 (frame 1): unknown key 'Q1'"},
         {R"({"name": "x", "frames": 10, "steps": [{"frame": 9, "key": "W"}]})", "release at frame 10 is past the end"},
