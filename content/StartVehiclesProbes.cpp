@@ -1,9 +1,12 @@
 #include "content/StartVehiclesProbes.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/SpawnInitialVehicles.h"
 
 namespace content {
@@ -12,6 +15,18 @@ namespace {
 using engine::play::Value;
 
 SpawnInitialVehicles* Start() { return SpawnInitialVehicles::Instance(); }
+
+// Metres along the ground from the nearest of the start's places (they lie far apart, so a vehicle
+// that rolled off is far from all of them).
+float FromNearestPlace(const SpawnInitialVehicles& s, engine::Vector3 p) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const engine::Ref<engine::Transform>& at : s.spawnPositions)
+        if (at) {
+            const engine::Vector3 d = p - at->Position();
+            nearest = std::min(nearest, engine::Vector3(d.x, 0, d.z).Magnitude());
+        }
+    return nearest;
+}
 
 }  // namespace
 
@@ -30,6 +45,16 @@ void AddStartVehiclesProbes(engine::play::ProbeRegistry& r) {
         if (!s || s->Spawned().empty() || !s->Spawned().back()) return Value(false);
         auto* body = s->Spawned().back()->GetComponent<engine::Rigidbody>();
         return Value(body && body->IsKinematic());
+    });
+    r.Add("start.inPlace", "how many placed start vehicles still stand on their place (out, nobody driving, within 1 m)", [] {
+        SpawnInitialVehicles* s = Start();
+        if (!s) return Value{};
+        int standing = 0;
+        for (const engine::Ref<engine::GameObject>& placed : s->Spawned()) {
+            auto* vehicle = placed && placed->ActiveInHierarchy() ? placed->GetComponent<DrivableVehicle>() : nullptr;
+            if (vehicle && !vehicle->Driver() && FromNearestPlace(*s, placed->transform().Position()) <= 1) ++standing;
+        }
+        return Value(static_cast<double>(standing));
     });
     r.Add("start.done", "every start vehicle has been placed", [] {
         SpawnInitialVehicles* s = Start();

@@ -16,6 +16,7 @@
 #include "ui/AdsUtility.h"
 #include "ui/InGameLogManager.h"
 #include "ui/ShopManager.h"
+#include "vehicles/DrivableVehicle.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ engine::Routine SpawnInitialVehicles::SpawnRoutine() {
         if (!templ || !at || !PoolManager::HasInstance()) continue;
         engine::GameObject* copy = Drop(*templ, *at);
         if (!copy) continue;
+        // The pool may hand back a traffic car still driving: parked, it must stand.
+        if (auto* vehicle = copy->GetComponent<DrivableVehicle>()) vehicle->ParkAtRest();
         spawned_.emplace_back(copy);
         if (OnSpawned) OnSpawned(*copy, i);
         auto* rb = copy->GetComponent<engine::Rigidbody>();

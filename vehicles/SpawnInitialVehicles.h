@@ -17,7 +17,8 @@ class Transform;
 
 // The start of the game scene: the starter weapon with its ammunition in hand (its name on the HUD,
 // the pickup sound), the start traffic limits stored in the settings, the shop's start ammunition,
-// then the vehicles of the list dropped one a second, each held still for its first second.
+// then the vehicles of the list dropped one a second, each parked at rest (the pool may hand back a
+// traffic car still driving) and held still for its first second.
 // Vehicles beyond the positions are left out (an authoring error). The live traffic's numbers stay
 // the game mode's: the hostile modes keep their streets empty and the open world its delay.
 // The drops draw from a generator of their own, so when they come does not shift the traffic's

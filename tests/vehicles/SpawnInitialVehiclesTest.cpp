@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/WheelCollider.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -56,6 +58,31 @@ TEST_F(StartVehiclesTest, NoMoreVehiclesThanPositions) {
     EXPECT_TRUE(start->Done());
     EXPECT_EQ(start->Spawned().size(), 2u);
     EXPECT_EQ(indices, (std::vector<size_t>{0, 1}));
+}
+
+// The pool hands back a traffic car as its driver left it (on its wheels, torque and steering on,
+// moving); dropped on a parking place it must stand there, not drive off once let go.
+TEST_F(StartVehiclesTest, ACarHandedBackWhileDrivingStaysOnItsParkingPlace) {
+    DrivableCar* traffic = TakeCar(content::kSedanTemplate, {60, 0.2f, 60});
+    Steps(20);
+    traffic->ChangeSubstrate(false);
+    for (engine::WheelCollider* w : traffic->GetComponentsInChildren<engine::WheelCollider>()) {
+        w->motorTorque = 70;
+        w->steerAngle = -12;
+    }
+    traffic->MainRigidbody()->SetVelocity(traffic->transform().Forward() * 6.0f);
+    Steps(5);
+    ASSERT_GT(traffic->MainRigidbody()->Velocity().Magnitude(), 2.0f) << "the fixture's car should be driving";
+    ASSERT_TRUE(Pool().ReturnToPool(&traffic->gameObject()));
+
+    SpawnInitialVehicles* start = Start(1, 1);
+    Seconds(2.4f);
+    ASSERT_EQ(start->Spawned().size(), 1u);
+    ASSERT_EQ(start->Spawned()[0].Get(), &traffic->gameObject()) << "the pool should hand the same car back";
+    Seconds(5);  // well past its first second held still
+    const engine::Vector3 at = traffic->transform().Position();
+    EXPECT_LT(engine::Vector3(at.x, 0, at.z).Magnitude(), 0.3f) << "it stays on its parking place";
+    EXPECT_LT(traffic->MainRigidbody()->Velocity().Magnitude(), 0.1f);
 }
 
 }  // namespace
