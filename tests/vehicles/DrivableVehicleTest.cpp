@@ -47,14 +47,7 @@ TEST_F(DrivableVehicleTest, EveryCarTemplateParksOnItsSubstrateAndDrivesOnItsWhe
 TEST_F(DrivableVehicleTest, ACarHandedBackWhileDrivingIsParkedAtRest) {
     DrivableCar* car = TakeCar(content::kSportsCarTemplate);
     Steps(20);
-    car->ChangeSubstrate(false);  // a traffic driver's hold: on its wheels, with its own inputs
-    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
-        w->motorTorque = 70;
-        w->brakeTorque = 10;
-        w->steerAngle = -12;
-    }
-    car->MainRigidbody()->SetVelocity(car->transform().Forward() * 6.0f);
-    Steps(5);
+    DriveLikeTraffic(*car, 10);
     ASSERT_GT(car->MainRigidbody()->Velocity().Magnitude(), 2.0f) << "the fixture's car should be driving";
     ASSERT_TRUE(Pool().ReturnToPool(&car->gameObject()));
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/WheelCollider.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -65,13 +63,7 @@ TEST_F(StartVehiclesTest, NoMoreVehiclesThanPositions) {
 TEST_F(StartVehiclesTest, ACarHandedBackWhileDrivingStaysOnItsParkingPlace) {
     DrivableCar* traffic = TakeCar(content::kSedanTemplate, {60, 0.2f, 60});
     Steps(20);
-    traffic->ChangeSubstrate(false);
-    for (engine::WheelCollider* w : traffic->GetComponentsInChildren<engine::WheelCollider>()) {
-        w->motorTorque = 70;
-        w->steerAngle = -12;
-    }
-    traffic->MainRigidbody()->SetVelocity(traffic->transform().Forward() * 6.0f);
-    Steps(5);
+    DriveLikeTraffic(*traffic);
     ASSERT_GT(traffic->MainRigidbody()->Velocity().Magnitude(), 2.0f) << "the fixture's car should be driving";
     ASSERT_TRUE(Pool().ReturnToPool(&traffic->gameObject()));
 

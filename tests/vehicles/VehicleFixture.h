@@ -10,6 +10,8 @@
 #include "engine/core/Resources.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "framework/PoolManager.h"
 #include "tests/support/WorldFixture.h"
 #include "vehicles/CarController.h"
@@ -60,6 +62,18 @@ protected:
         interactions->LastDrivableVehicle = car;
         Steps(40);  // onto the wheels
         return car;
+    }
+    // Sets a settled car driving as a traffic driver leaves it when it hands it back to the pool: on
+    // its wheels, torque and steering on, moving.
+    void DriveLikeTraffic(DrivableCar& car, float brakeTorque = 0) {
+        car.ChangeSubstrate(false);
+        for (engine::WheelCollider* w : car.GetComponentsInChildren<engine::WheelCollider>()) {
+            w->motorTorque = 70;
+            w->brakeTorque = brakeTorque;
+            w->steerAngle = -12;
+        }
+        car.MainRigidbody()->SetVelocity(car.transform().Forward() * 6.0f);
+        Steps(5);
     }
     CarController* Controller(DrivableVehicle* v) { return dynamic_cast<CarController*>(v->controller.Get()); }
 
